@@ -1,0 +1,93 @@
+// The engine's sound: effects and streams decoded by SDL2_mixer into PCM and
+// played by a voice mixer of our own (live volume, pan and pitch, slides over
+// time, any number of streams at once, pause and resume all).
+//
+// Channel handles carry a generation: a handle of a finished or stopped voice
+// is harmless. All calls are made on the game thread; the device's thread
+// only pulls samples through MixInto, under the mixer's lock.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// Decoded sound: 16-bit stereo at the mixer's rate.
+struct CAudioClip {
+    std::vector<int16_t> samples; // interleaved L R
+    size_t Frames() const { return samples.size() / 2; }
+};
+
+class CVoiceMixer {
+public:
+    static constexpr int kRate = 44100;
+    static constexpr int kVoices = 64;
+
+    enum Group { GROUP_EFFECT = 0, GROUP_STREAM = 1 };
+
+    explicit CVoiceMixer(int rate = kRate);
+
+    // Starts a voice; 0 when every voice is busy or the clip is empty.
+    uint32_t Play(std::shared_ptr<const CAudioClip> clip, Group group, int volume, int pan, float pitch, bool loop);
+
+    void SetVolume(uint32_t ch, int volume); // ends a volume slide
+    void SetPan(uint32_t ch, int pan);
+    void SetPitch(uint32_t ch, float pitch);
+    void Pause(uint32_t ch);
+    void Resume(uint32_t ch);
+    void Stop(uint32_t ch);
+    void PauseAll();
+    void ResumeAll();
+    void StopAll();
+    bool IsPlaying(uint32_t ch) const; // paused counts as playing
+    bool IsSliding(uint32_t ch) const;
+    float GetLength(uint32_t ch) const; // seconds
+    float GetPos(uint32_t ch) const;
+    void SetPos(uint32_t ch, float seconds);
+    // volume -1 keeps, -2 fades to 0 and stops; pan -101 keeps; pitch -1 keeps.
+    void SlideTo(uint32_t ch, float time, int volume, int pan, float pitch);
+
+    void SetGroupVolume(Group group, int volume); // 0..100
+    int GroupVolume(Group group) const;
+
+    // The mixing core: adds `frames` stereo frames into out (cleared first),
+    // stepping slides by frames / rate seconds. Safe to call without a device.
+    void MixInto(int16_t* out, size_t frames);
+
+    // Stops voices whose clip is this one (the clip is being freed).
+    void StopClip(const CAudioClip* clip);
+
+    int Rate() const { return m_rate; }
+
+private:
+    struct Voice;
+    Voice* Find(uint32_t ch);
+    const Voice* Find(uint32_t ch) const;
+
+    int m_rate;
+    int m_groupVolume[2] = {100, 100};
+    std::vector<Voice> m_voices;
+    mutable std::recursive_mutex m_lock;
+};
+
+// The device side: opens SDL audio through SDL2_mixer (falls back to silence
+// when no device opens, which never fails start-up), decodes effect and stream
+// data into clips and feeds the mixer.
+class CAudio {
+public:
+    CAudio();
+    ~CAudio();
+
+    bool Open(); // false: no device; the mixer still works, nothing is heard
+    void Close();
+    bool IsOpen() const { return m_open; }
+
+    // Decodes WAV or OGG data; null on failure.
+    std::shared_ptr<CAudioClip> Decode(const void* data, uint32_t size);
+
+    CVoiceMixer& Mixer() { return *m_mixer; }
+
+private:
+    std::unique_ptr<CVoiceMixer> m_mixer;
+    bool m_open = false;
+};

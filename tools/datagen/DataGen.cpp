@@ -1,0 +1,156 @@
+// vg_datagen STAGE: runs every registered generator into STAGE.
+#include "DataGen.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+std::vector<std::pair<std::string, DataGenFn>>& Generators()
+{
+    static std::vector<std::pair<std::string, DataGenFn>> list;
+    return list;
+}
+} // namespace
+
+DataGenRegistrar::DataGenRegistrar(const char* name, DataGenFn fn)
+{
+    Generators().emplace_back(name, fn);
+}
+
+std::string DataGenContext::HostPath(const std::string& gamePath) const
+{
+    std::string p = gamePath;
+    std::replace(p.begin(), p.end(), '\\', '/');
+    return stageDir + "/" + p;
+}
+
+bool DataGenContext::WriteFile(const std::string& gamePath, const void* data, size_t size) const
+{
+    fs::path p = HostPath(gamePath);
+    std::error_code ec;
+    fs::create_directories(p.parent_path(), ec);
+    std::ofstream out(p, std::ios::binary);
+    if (!out)
+        return false;
+    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    return bool(out);
+}
+
+bool DataGenContext::WriteText(const std::string& gamePath, const std::string& text) const
+{
+    return WriteFile(gamePath, text.data(), text.size());
+}
+
+bool DataGenContext::WritePNG(const std::string& gamePath, int width, int height, const uint32_t* argb) const
+{
+    fs::path p = HostPath(gamePath);
+    std::error_code ec;
+    fs::create_directories(p.parent_path(), ec);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), width, height, 32, width * 4,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    if (!s)
+        return false;
+    bool ok = IMG_SavePNG(s, p.string().c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+bool DataGenContext::WriteJPEG(const std::string& gamePath, int width, int height, const uint32_t* argb, int quality) const
+{
+    fs::path p = HostPath(gamePath);
+    std::error_code ec;
+    fs::create_directories(p.parent_path(), ec);
+    FILE* f = std::fopen(p.string().c_str(), "wb");
+    if (!f)
+        return false;
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, f);
+    cinfo.image_width = static_cast<JDIMENSION>(width);
+    cinfo.image_height = static_cast<JDIMENSION>(height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<unsigned char> row(static_cast<size_t>(width) * 3);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const uint32_t* src = argb + static_cast<size_t>(cinfo.next_scanline) * width;
+        for (int x = 0; x < width; ++x) {
+            row[x * 3 + 0] = (src[x] >> 16) & 0xFF;
+            row[x * 3 + 1] = (src[x] >> 8) & 0xFF;
+            row[x * 3 + 2] = src[x] & 0xFF;
+        }
+        JSAMPROW rp = row.data();
+        jpeg_write_scanlines(&cinfo, &rp, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::fclose(f);
+    return true;
+}
+
+bool DataGenContext::WriteWAV(const std::string& gamePath, const int16_t* samples, size_t frames, int rate, int channels) const
+{
+    const uint32_t dataBytes = static_cast<uint32_t>(frames * channels * 2);
+    std::vector<unsigned char> buf(44 + dataBytes);
+    auto put32 = [&](size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) buf[at + i] = (v >> (8 * i)) & 0xFF; };
+    auto put16 = [&](size_t at, uint16_t v) { buf[at] = v & 0xFF; buf[at + 1] = v >> 8; };
+    std::memcpy(&buf[0], "RIFF", 4);
+    put32(4, 36 + dataBytes);
+    std::memcpy(&buf[8], "WAVEfmt ", 8);
+    put32(16, 16);
+    put16(20, 1);
+    put16(22, static_cast<uint16_t>(channels));
+    put32(24, static_cast<uint32_t>(rate));
+    put32(28, static_cast<uint32_t>(rate * channels * 2));
+    put16(32, static_cast<uint16_t>(channels * 2));
+    put16(34, 16);
+    std::memcpy(&buf[36], "data", 4);
+    put32(40, dataBytes);
+    for (size_t i = 0; i < frames * channels; ++i)
+        put16(44 + i * 2, static_cast<uint16_t>(samples[i]));
+    return WriteFile(gamePath, buf.data(), buf.size());
+}
+
+bool DataGenContext::CopyFrom(const std::string& hostPath, const std::string& gamePath) const
+{
+    fs::path p = HostPath(gamePath);
+    std::error_code ec;
+    fs::create_directories(p.parent_path(), ec);
+    fs::copy_file(hostPath, p, fs::copy_options::overwrite_existing, ec);
+    return !ec;
+}
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: vg_datagen STAGE_FOLDER\n");
+        return 2;
+    }
+    DataGenContext ctx;
+    ctx.stageDir = argv[1];
+    auto gens = Generators();
+    std::sort(gens.begin(), gens.end());
+    int failed = 0;
+    for (auto& [name, fn] : gens) {
+        if (!fn(ctx)) {
+            std::fprintf(stderr, "vg_datagen: generator %s failed\n", name.c_str());
+            ++failed;
+        }
+    }
+    return failed ? 1 : 0;
+}

@@ -26,6 +26,7 @@ public:
     enum Group { GROUP_EFFECT = 0, GROUP_STREAM = 1 };
 
     explicit CVoiceMixer(int rate = kRate);
+    ~CVoiceMixer();
 
     // Starts a voice; 0 when every voice is busy or the clip is empty.
     uint32_t Play(std::shared_ptr<const CAudioClip> clip, Group group, int volume, int pan, float pitch, bool loop);
@@ -60,13 +61,20 @@ public:
     int Rate() const { return m_rate; }
 
 private:
+    // Pan is a balance: the far side falls linearly to silence at +-100, the
+    // near side stays at full volume, so a centred sound plays at full level.
+    // Slides, like the sound itself, stand still while a voice is paused.
     struct Voice;
     Voice* Find(uint32_t ch);
     const Voice* Find(uint32_t ch) const;
+    void StopVoice(Voice& v);
+    void StepSlide(Voice& v, float dt);
+    void MixVoice(Voice& v, int32_t* acc, size_t frames);
 
     int m_rate;
     int m_groupVolume[2] = {100, 100};
     std::vector<Voice> m_voices;
+    std::vector<int32_t> m_acc; // accumulation buffer of MixInto
     mutable std::recursive_mutex m_lock;
 };
 
@@ -88,6 +96,9 @@ public:
     CVoiceMixer& Mixer() { return *m_mixer; }
 
 private:
+    static void MixCallback(void* mixer, uint8_t* stream, int len);
+
     std::unique_ptr<CVoiceMixer> m_mixer;
     bool m_open = false;
+    int m_mixInitFlags = 0; // what Mix_Init answered, undone by Close
 };

@@ -33,6 +33,8 @@ public:
     const std::string& ProgramFolder() const { return m_programFolder; }
 
 private:
+    // Load searches the packs from the last attached to the first, so a pack
+    // attached later overrides the earlier ones, and then the program folder.
     struct Pack;
     std::vector<Pack*> m_packs;
     std::string m_programFolder;

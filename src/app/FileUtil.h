@@ -1,0 +1,20 @@
+// File helpers of the game: every file the game writes goes through
+// WriteFileAtomic (a temporary file in the same folder, then a rename), and
+// paths are joined with "/" only.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Writes the whole block to a temporary file next to path and renames it over
+// path. False (and path untouched) when anything fails.
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
+
+// a + "/" + b, without doubling a slash; backslashes in either become "/".
+std::string JoinPath(const std::string& a, const std::string& b);
+
+// Backslashes made "/".
+std::string NormalizeSlashes(const std::string& path);
+
+// Whole file into out; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& out);

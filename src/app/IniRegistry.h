@@ -1,0 +1,72 @@
+// The ini registry: reads the game's data ini files (from the resource pack,
+// else from the program's folder) and merges their sections into one ordered
+// list answering lookups by section and key. The one registry is a member of
+// the settings object (Settings.h); every other module reads it through that.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One key of a section: the name upper-cased, the value as written, and its
+// number forms computed once when the file is read.
+struct CIniKey {
+    std::string name;  // upper-cased
+    std::string value; // exactly as read
+    float fValue = 0;  // leading decimal number of the value, 0 if none
+    int nValue = 0;    // leading decimal integer of the value, 0 if none
+};
+
+struct CIniSection {
+    std::string name; // as written in the file, at most 63 characters
+    std::vector<CIniKey*> keys;
+    ~CIniSection();
+};
+
+struct CIniFile {
+    std::string shortName; // "common", "dna", ...
+    std::string path;      // "data/common.ini", ...
+    bool loaded = false;
+};
+
+class CIniRegistry {
+public:
+    static constexpr size_t kMaxName = 63;    // longest section or key name
+    static constexpr size_t kMaxValue = 8191; // longest value
+
+    CIniRegistry();
+    ~CIniRegistry();
+    CIniRegistry(const CIniRegistry&) = delete;
+    CIniRegistry& operator=(const CIniRegistry&) = delete;
+
+    // Reads the file of that short name (ignoring case) unless loaded already;
+    // "" reads every file not yet loaded, in the fixed order.
+    void Load(const char* shortName);
+    // Reads one file record; false when the file could not be loaded.
+    bool ParseFile(CIniFile* file);
+
+    // First like-named section in load order, first like-named key in it.
+    const CIniKey* FindKey(const char* section, const char* key);
+    int GetInt(const char* section, const char* key, int def);
+    float GetFloat(const char* section, const char* key, float def);
+    // The text stays valid until UnloadAll.
+    const char* GetString(const char* section, const char* key, const char* def);
+
+    // Forgets every file and section. Called once at exit.
+    void UnloadAll();
+
+    int LoadedCount() const { return m_nLoaded; }
+    const std::vector<CIniSection*>& Sections() const { return m_Sections; }
+
+    // Tests: forgets everything and replaces the file table by the given
+    // (short name, path) pairs; an empty list brings the game's table back.
+    void SetFilesForTest(const std::vector<std::pair<std::string, std::string>>& files);
+
+private:
+    void BuildFileTable();
+    void ParseText(const char* text, size_t len, const std::string& path);
+
+    std::vector<CIniFile*> m_Files;
+    std::vector<CIniSection*> m_Sections;
+    CIniSection* m_pCache = nullptr;
+    int m_nLoaded = 0;
+};

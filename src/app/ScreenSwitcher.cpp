@@ -1,0 +1,108 @@
+#include "app/ScreenSwitcher.h"
+
+#include "app/Game.h"
+#include "app/Screen.h"
+#include "app/Settings.h"
+
+CScreenSwitcher::CScreenSwitcher(CGame* game) : m_pGame(game), m_pFader(new CFader(0, 0)) {}
+
+CScreenSwitcher::~CScreenSwitcher() { delete m_pFader; }
+
+void CScreenSwitcher::Switch(CScreen* next, float fadeOut, float fadeIn) {
+    m_pNext = next;
+    m_bPending = true;
+    m_fFadeIn = fadeIn < 0 ? g_Settings.fFaderTime : fadeIn;
+    m_fFadeOut = fadeOut < 0 ? g_Settings.fFaderTime : fadeOut;
+    // A fade-in cut short by a new switch is never reported.
+    m_pAwaitingFadeIn = nullptr;
+
+    if (m_fFadeOut != 0) {
+        if (m_pCurrent) m_pCurrent->OnFadeOutStart();
+        m_pFader->Start(true, m_fFadeOut);
+        return;
+    }
+    if (m_pCurrent) m_pCurrent->SetFrozen(true);
+    if (m_fFadeIn != 0) {
+        // Straight to black, then fade in.
+        m_pFader->Start(true, m_fFadeIn);
+        m_pFader->Update(m_fFadeIn);
+        m_pFader->Start(false, m_fFadeIn);
+    }
+}
+
+void CScreenSwitcher::Update(float dt) {
+    bool done = m_pFader->Update(dt);
+
+    if (m_pFader->GetState() == CFader::TO_BLACK && m_pFader->GetAlpha() >= 1.0f) {
+        if (m_pCurrent) m_pCurrent->SetFrozen(true);
+        if (m_pNext) m_pFader->Start(false, m_fFadeIn);
+    } else if (!m_pCurrent && m_pNext) {
+        m_pFader->Start(false, m_fFadeIn);
+    }
+
+    if (done) {
+        if (!m_pCurrent) {
+            PerformSwitch();
+            return;
+        }
+        // The fade-in belongs to the screen that was entered last; a fade-in
+        // that ended before its screen was entered is reported at the entry.
+        if (m_pCurrent == m_pAwaitingFadeIn) {
+            m_pAwaitingFadeIn = nullptr;
+            m_pCurrent->OnFadeInDone();
+        }
+    }
+
+    if (m_pCurrent && !m_pCurrent->IsFrozen()) {
+        m_pCurrent->Update(dt);
+        return;
+    }
+    PerformSwitch();
+}
+
+void CScreenSwitcher::PerformSwitch() {
+    if (m_pCurrent) {
+        m_pCurrent->SetEditMode(false);
+        m_pCurrent->Leave();
+        if (m_pCurrent->IsLoaded()) {
+            m_pCurrent->Unload();
+            m_pCurrent->SetLoaded(false);
+        }
+    }
+    m_pPrevious = m_pCurrent;
+    m_pCurrent = m_pNext;
+    m_pNext = nullptr;
+    m_bPending = false;
+    m_pAwaitingFadeIn = nullptr;
+    if (!m_pCurrent) return;
+
+    if (m_pGame) m_pGame->OnScreenEnter();
+    CScreen* screen = m_pCurrent;
+    screen->SetFrozen(false);
+    screen->SetRunning(true);
+    if (!screen->IsLoaded()) {
+        screen->Load();
+        screen->SetLoaded(true);
+    }
+    screen->Enter();
+
+    // A switch without a fade-in, or with one that already ended (shorter than
+    // a frame), tells the screen at once: the loading screen waits for it.
+    if (m_bPending) return; // Enter asked for another switch at once
+    if (m_pFader->GetState() == CFader::FROM_BLACK)
+        m_pAwaitingFadeIn = screen;
+    else
+        screen->OnFadeInDone();
+}
+
+void CScreenSwitcher::Render() {
+    if (m_pCurrent) m_pCurrent->Render();
+}
+
+void CScreenSwitcher::RenderFader() { m_pFader->Render(); }
+
+void CScreenSwitcher::LeaveAll() {
+    if (!m_pCurrent && !m_pNext) return;
+    m_pNext = nullptr;
+    PerformSwitch();
+}

@@ -1,0 +1,99 @@
+#include "app/Settings.h"
+
+#include "Platform.h"
+#include "app/FileUtil.h"
+#include "app/Globals.h"
+
+CSettings g_Settings;
+
+namespace {
+const char* const kCommonIni = "data/common.ini";
+
+int ClampVolume(int v) { return v < 0 ? 0 : (v > 100 ? 100 : v); }
+} // namespace
+
+CSettings::CSettings() {
+    nJPEGQuality = 98;
+    MusicVol = 100;
+    SoundVol = 100;
+    Fullscreen = true;
+    fFaderSoundTime = 0.0f;
+    FindFolders();
+}
+
+void CSettings::FindFolders() {
+    // The platform layer creates the folder when it is missing.
+    m_sUserFolder = NormalizeSlashes(Platform_UserDataFolder());
+    m_sSettingsFile = JoinPath(m_sUserFolder, "settings.ini");
+}
+
+void CSettings::Load() {
+    // The runner's --user-dir (and the tests) may have moved the folder since
+    // the static construction.
+    FindFolders();
+    m_Registry.Load("common");
+    if (hge) {
+        hge->System_SetStateString(HGE_INIFILE, m_sSettingsFile.c_str());
+        MusicVol = ClampVolume(hge->Ini_GetInt("Settings", "MusicVol", 100));
+        SoundVol = ClampVolume(hge->Ini_GetInt("Settings", "SoundVol", 100));
+        Fullscreen = hge->Ini_GetInt("Settings", "Fullscreen", 1) != 0;
+        Precache = hge->Ini_GetInt("Settings", "Precache", 0) != 0;
+        hge->System_SetStateInt(HGE_STREAMVOLUME, MusicVol);
+        hge->System_SetStateInt(HGE_FXVOLUME, SoundVol);
+        hge->System_SetStateString(HGE_INIFILE, hge->Resource_MakePath(kCommonIni));
+    }
+    nJPEGQuality = GetInt("Common", "nJPEGQuality", 98);
+    fFaderTime = GetFloat("Common", "fFaderTime", 0.25f);
+    fLoaderFadeTime = GetFloat("Common", "fLoaderFadeTime", 0.25f);
+    fStartLogoFadeTime = GetFloat("Common", "fStartLogoFadeTime", 0.25f);
+    fStartLogoDisplayTime = GetFloat("Common", "fStartLogoDisplayTime", 0.25f);
+    nFreeplayUnlockLevel = GetInt("Common", "nFreeplayUnlockLevel", 1);
+    nEncyclopediaUnlockLevel = GetInt("Common", "nEncyclopediaUnlockLevel", 2);
+    nTreeDesignerUnlockLevel = GetInt("Common", "nTreeDesignerUnlockLevel", 3);
+    nBonusUnlockLevel = GetInt("Common", "nBonusUnlockLevel", 4);
+    fFaderSoundTime = GetFloat("Common", "fFaderSoundTime", 0.0f);
+}
+
+void CSettings::Save() {
+    if (!hge) return;
+    MusicVol = ClampVolume(MusicVol);
+    SoundVol = ClampVolume(SoundVol);
+    hge->System_SetStateString(HGE_INIFILE, m_sSettingsFile.c_str());
+    hge->Ini_SetInt("Settings", "Fullscreen", hge->System_GetStateBool(HGE_WINDOWED) ? 0 : 1);
+    hge->Ini_SetInt("Settings", "MusicVol", MusicVol);
+    hge->Ini_SetInt("Settings", "SoundVol", SoundVol);
+    hge->System_SetStateString(HGE_INIFILE, hge->Resource_MakePath(kCommonIni));
+}
+
+int CSettings::GetInt(const char* section, const char* key, int def) {
+    return m_Registry.GetInt(section, key, def);
+}
+
+float CSettings::GetFloat(const char* section, const char* key, float def) {
+    return m_Registry.GetFloat(section, key, def);
+}
+
+const char* CSettings::GetString(const char* section, const char* key, const char* def) {
+    return m_Registry.GetString(section, key, def);
+}
+
+DWORD CSettings::GetColor(const char* section, const char* key, const char* def) {
+    return HexToColor(GetString(section, key, def));
+}
+
+DWORD CSettings::HexToColor(const char* text) {
+    DWORD value = 0;
+    if (!text) return 0;
+    for (int i = 0; i < 255 && text[i]; i++) {
+        char c = text[i];
+        DWORD d = 0;
+        if (c >= '0' && c <= '9')
+            d = DWORD(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            d = DWORD(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F')
+            d = DWORD(c - 'A' + 10);
+        value = value * 16 + d;
+    }
+    return value;
+}

@@ -1,0 +1,58 @@
+// The one settings object of the program (g_Settings, a static object built
+// before GameMain): the player's settings kept in the per-user "settings.ini",
+// the framework values of section Common, the per-user folder, and the ini
+// registry through which every module reads an ini value.
+#pragma once
+
+#include <string>
+
+#include "app/IniRegistry.h"
+#include "hge.h"
+
+class CSettings {
+public:
+    CSettings();
+
+    // Reads "data/common.ini", section Settings of "settings.ini" (through the
+    // engine) and section Common. Called once before the engine is initiated.
+    void Load();
+    // Writes Fullscreen, MusicVol and SoundVol to "settings.ini". Once at exit.
+    void Save();
+
+    int GetInt(const char* section, const char* key, int def);
+    float GetFloat(const char* section, const char* key, float def);
+    const char* GetString(const char* section, const char* key, const char* def);
+    // HexToColor of the text found, or of the default text.
+    DWORD GetColor(const char* section, const char* key, const char* def);
+
+    // Hexadecimal ARGB text ("FF102030"); stray characters count as 0.
+    static DWORD HexToColor(const char* text);
+
+    CIniRegistry& Registry() { return m_Registry; }
+    const std::string& UserFolder() const { return m_sUserFolder; }
+    const std::string& SettingsFile() const { return m_sSettingsFile; }
+
+    float fFaderTime = 0.25f;
+    float fLoaderFadeTime = 0.25f;
+    float fStartLogoFadeTime = 0.25f;
+    float fStartLogoDisplayTime = 0.25f;
+    int nJPEGQuality = 98;
+    int nFreeplayUnlockLevel = 1;
+    int nEncyclopediaUnlockLevel = 2;
+    int nTreeDesignerUnlockLevel = 3;
+    int nBonusUnlockLevel = 4;
+    int MusicVol = 100; // 0..100
+    int SoundVol = 100; // 0..100
+    bool Fullscreen = true;
+    bool Precache = false;
+    float fFaderSoundTime = 0.0f;
+
+private:
+    void FindFolders();
+
+    std::string m_sUserFolder;
+    std::string m_sSettingsFile;
+    CIniRegistry m_Registry;
+};
+
+extern CSettings g_Settings;

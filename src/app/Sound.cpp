@@ -1,0 +1,96 @@
+#include "app/Sound.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/Globals.h"
+#include "app/Music.h"
+#include "app/Settings.h"
+#include "hgeresource.h"
+
+namespace {
+int ClampVolume(int v) { return v < 0 ? 0 : (v > 100 ? 100 : v); }
+} // namespace
+
+CSound::~CSound() { Stop(); }
+
+void CSound::Load(const char* section) {
+    std::string def = std::string("sound") + (section ? section : "");
+    std::string name = g_Settings.GetString(section, "sound", def.c_str());
+    if (name.size() > 255) name.resize(255);
+    m_hEffect = g_pResources ? g_pResources->GetEffect(name.c_str()) : 0;
+    m_bLoop = g_Settings.GetInt(section, "loop", 0) == 1;
+    m_nVolume = g_Settings.GetInt(section, "volume", 100);
+    m_nPan = g_Settings.GetInt(section, "pan", 0);
+    m_fPitch = g_Settings.GetFloat(section, "pitch", 1.0f);
+    m_fMuffleFactor = float(g_Settings.GetInt(section, "muffle_volume", 100)) / 100.0f;
+    m_fMuffleTime = g_Settings.GetFloat(section, "muffle_time", 0.0f);
+    m_fFadeTime = g_Settings.GetFloat(section, "fader_time", g_Settings.fFaderSoundTime);
+}
+
+void CSound::Play() {
+    if (m_hEffect && hge)
+        m_hChannel = hge->Effect_PlayEx(m_hEffect, ClampVolume(int(float(m_nVolume) * m_fVolumeScale)), m_nPan,
+                                        m_fPitch, m_bLoop);
+    if (m_fMuffleTime != 0 && m_fMuffleFactor < 1.0f && g_pMusicManager)
+        g_pMusicManager->Muffle(m_fMuffleFactor, m_fMuffleTime);
+}
+
+void CSound::FadeIn(float time) {
+    if (!m_hEffect || !hge) return;
+    if (time == -1.0f) time = m_fFadeTime;
+    if (!m_hChannel || !hge->Channel_IsPlaying(m_hChannel))
+        m_hChannel = hge->Effect_PlayEx(m_hEffect, 1, m_nPan, m_fPitch, m_bLoop);
+    hge->Channel_SlideTo(m_hChannel, time, ClampVolume(m_nVolume), -101, -1.0f);
+}
+
+void CSound::FadeOut(float time) {
+    if (!hge) return;
+    if (time == -1.0f) time = m_fFadeTime;
+    if (m_hChannel && hge->Channel_IsPlaying(m_hChannel)) hge->Channel_SlideTo(m_hChannel, time, -2, -101, -1.0f);
+}
+
+void CSound::SetPitch(float pitch) {
+    m_fPitch = pitch;
+    if (m_hChannel && hge) hge->Channel_SetPitch(m_hChannel, pitch);
+}
+
+void CSound::Stop() {
+    if (m_hChannel && hge) hge->Channel_Stop(m_hChannel);
+    m_hChannel = 0;
+}
+
+CSoundManager::~CSoundManager() {
+    for (int i = 0; i < m_nCount; i++) {
+        m_Entries[i].sound->Stop();
+        delete m_Entries[i].sound;
+        m_Entries[i].sound = nullptr;
+    }
+    m_nCount = 0;
+}
+
+bool CSoundManager::Register(CSound* sound, const char* name) {
+    if (m_nCount >= kMaxSounds || !sound) return false;
+    Entry& e = m_Entries[m_nCount++];
+    e.sound = sound;
+    snprintf(e.name, sizeof e.name, "%s", name ? name : "");
+    return true;
+}
+
+CSound* CSoundManager::Create(const char* section) {
+    CSound* sound = new CSound;
+    sound->Load(section);
+    if (!Register(sound, section)) {
+        delete sound; // a full manager keeps nothing
+        return nullptr;
+    }
+    return sound;
+}
+
+CSound* CSoundManager::Find(const char* name) const {
+    if (!name) return nullptr;
+    for (int i = 0; i < m_nCount; i++)
+        if (strlen(name) <= kMaxName && strcmp(m_Entries[i].name, name) == 0) return m_Entries[i].sound;
+    return nullptr;
+}

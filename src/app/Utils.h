@@ -1,0 +1,67 @@
+// Small free functions shared by many modules: code page 1251 upper-casing,
+// plural forms and the time-left text, second conversions, the hour-window
+// test, string splitting, a shuffle on the engine's generator, a numbered
+// sprite list, folder deletion, a rectangle outline and the log call.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "hge.h"
+
+class hgeSprite;
+
+// ---- Text (code page 1251)
+char CharToUpperCP1251(char& c);
+void StrToUpperCP1251(char* text);
+std::vector<std::string> SplitString(const std::string& text, const char* delimiters);
+std::vector<float> StringsToFloats(const std::vector<std::string>& strings);
+std::string IntToString(int n);
+void AddUniqueInt(std::vector<int>& v, int value);
+
+// ---- Numbers and time
+// English: 1 when n > 1, else 0. Russian: 0 one, 1 few, 2 many.
+int PluralForm(int n, bool russian);
+int SecondsToHours(float seconds);
+int SecondsToDays(float seconds);
+int SecondsToMinuteOfHour(float seconds);
+int SecondsToSecondOfMinute(float seconds);
+// Where hour lies inside the daily window [start, start + length), 0..1;
+// 0 outside it and at its ends.
+float TimeWindowFraction(float hour, float start, float length);
+void ShuffleInts(std::vector<int>& v);
+// "1 day, 02 hrs", "02 hrs", "50 min, 00 sec" from the "strCommon" formats.
+std::string FormatTimeLeft(float seconds);
+// Tests: forget the formats read by the first FormatTimeLeft.
+void ResetTimeLeftFormats();
+
+// True when fmt holds exactly the conversions of `expected` in order, e.g.
+// "dsds" for "%d %s, %02d %s" (flags and widths allowed, "%%" ignored).
+bool FormatMatches(const char* fmt, const char* expected);
+
+// ---- Resources, folders, drawing
+class CSpriteList {
+public:
+    static constexpr int kMaxSprites = 30;
+    int Load(const char* prefix); // sprites prefix1, prefix2, ... up to the first missing
+    int Count() const { return m_nCount; }
+    hgeSprite* Get(int i) const { return (i >= 0 && i < m_nCount) ? m_pSprites[i] : nullptr; }
+
+private:
+    int m_nCount = 0;
+    hgeSprite* m_pSprites[kMaxSprites] = {};
+};
+
+// Removes the files directly in the folder (sub-folders are not descended
+// into), then the folder itself. True when the folder is gone afterwards.
+bool DeleteFolder(const char* path);
+void DrawRectOutline(float x1, float y1, float x2, float y2, DWORD color);
+
+// ---- Logging
+// The game's one log call: level 0 information, 2 error; the format begins
+// with the module name and " -- ". Lines go to the engine's trace (shown with
+// --trace) when the engine exists, else nowhere.
+void Log(int level, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+
+inline void NoOp(float) {}
+inline void NoOp(void*) {}

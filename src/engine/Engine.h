@@ -1,0 +1,310 @@
+// CEngine: our implementation of the engine interface (hge.h) on SDL2. One
+// object per process, made by hgeCreate and deleted by the last Release.
+//
+// It owns the window, the renderer, the persistent 800 x 600 screen target
+// the game draws into, every texture and render target (each texture keeps a
+// CPU copy, so locking and device loss work), the input state latched once
+// per frame, the frame loop with its timer, and the headless script runner.
+// Resources, ini files, the random generator and sound are forwarded to
+// CResourcePacks, CProfileIni, CRandom and CAudio.
+//
+// The code is split by area: EngineSystem.cpp (states, loop, log, snapshot,
+// forwarding), EngineGraphics.cpp (textures, targets, batching, drawing) and
+// EngineInput.cpp (events, keys, characters, mouse).
+#pragma once
+
+#include "hge.h"
+
+#include "Audio.h"
+#include "Pack.h"
+#include "ProfileIni.h"
+#include "Random.h"
+#include "ScriptRunner.h"
+
+#include <SDL.h>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Key names and code page helpers, shared with the script runner and tests.
+const char* Engine_KeyName(int key);          // "Enter", "A", "F1", ...; "?" for unknown codes
+int Engine_KeyFromName(const std::string& n);  // the code of a name (ignoring case), 0 when unknown
+int Engine_KeyFromSDL(SDL_Keycode sym, SDL_Scancode scan); // virtual-key code, 0 when unmapped
+int Engine_UnicodeToCp1251(uint32_t cp);       // byte 1..255, 0 when the code page has no such character
+// Converts UTF-8 text to code page 1251; characters the code page lacks are
+// dropped. Returns false when any character was dropped or the text is not UTF-8.
+bool Engine_Utf8ToCp1251(const char* utf8, std::string* out);
+
+class CEngine final : public HGE, public IScriptSink {
+public:
+    CEngine();
+    ~CEngine() override;
+
+    static CEngine* Instance() { return s_instance; }
+    static CEngine* Create();
+
+    // ---- HGE
+    void Release() override;
+
+    bool System_Initiate() override;
+    void System_Shutdown() override;
+    bool System_Start() override;
+    const char* System_GetErrorMessage() override { return m_error.c_str(); }
+    void System_Log(const char* format, ...) override __attribute__((format(printf, 2, 3)));
+    bool System_Launch(const char* url) override;
+    void System_Snapshot(const char* filename = nullptr) override;
+
+    void System_SetStateBool(hgeBoolState state, bool value) override;
+    void System_SetStateFunc(hgeFuncState state, hgeCallback value) override;
+    void System_SetStateHwnd(hgeHwndState state, HWND value) override;
+    void System_SetStateInt(hgeIntState state, int value) override;
+    void System_SetStateString(hgeStringState state, const char* value) override;
+    bool System_GetStateBool(hgeBoolState state) override;
+    hgeCallback System_GetStateFunc(hgeFuncState state) override;
+    HWND System_GetStateHwnd(hgeHwndState state) override;
+    int System_GetStateInt(hgeIntState state) override;
+    const char* System_GetStateString(hgeStringState state) override;
+    void System_Trace(const char* line) override;
+
+    bool Resource_AttachPack(const char* filename, const char* password = nullptr) override;
+    void Resource_RemovePack(const char* filename) override;
+    void Resource_RemoveAllPacks() override;
+    void* Resource_Load(const char* filename, DWORD* size = nullptr) override;
+    void Resource_Free(void* res) override;
+    const char* Resource_MakePath(const char* filename = nullptr) override;
+    const char* Resource_EnumFiles(const char* wildcard = nullptr) override;
+    const char* Resource_EnumFolders(const char* wildcard = nullptr) override;
+
+    void Ini_SetInt(const char* section, const char* name, int value) override;
+    int Ini_GetInt(const char* section, const char* name, int def_val) override;
+    void Ini_SetFloat(const char* section, const char* name, float value) override;
+    float Ini_GetFloat(const char* section, const char* name, float def_val) override;
+    void Ini_SetString(const char* section, const char* name, const char* value) override;
+    const char* Ini_GetString(const char* section, const char* name, const char* def_val) override;
+
+    void Random_Seed(int seed = 0) override { m_random.Seed(seed); }
+    int Random_Int(int min, int max) override { return m_random.Int(min, max); }
+    float Random_Float(float min, float max) override { return m_random.Float(min, max); }
+
+    float Timer_GetTime() override;
+    float Timer_GetDelta() override { return m_delta; }
+    int Timer_GetFPS() override { return m_fps; }
+
+    HEFFECT Effect_Load(const char* filename, DWORD size = 0) override;
+    void Effect_Free(HEFFECT eff) override;
+    HCHANNEL Effect_Play(HEFFECT eff) override;
+    HCHANNEL Effect_PlayEx(HEFFECT eff, int volume = 100, int pan = 0, float pitch = 1.0f, bool loop = false) override;
+    HSTREAM Stream_Load(const char* filename, DWORD size = 0) override;
+    void Stream_Free(HSTREAM stream) override;
+    HCHANNEL Stream_Play(HSTREAM stream, bool loop, int volume = 100) override;
+    void Channel_SetPanning(HCHANNEL chn, int pan) override;
+    void Channel_SetVolume(HCHANNEL chn, int volume) override;
+    void Channel_SetPitch(HCHANNEL chn, float pitch) override;
+    void Channel_Pause(HCHANNEL chn) override;
+    void Channel_Resume(HCHANNEL chn) override;
+    void Channel_Stop(HCHANNEL chn) override;
+    void Channel_PauseAll() override;
+    void Channel_ResumeAll() override;
+    void Channel_StopAll() override;
+    bool Channel_IsPlaying(HCHANNEL chn) override;
+    float Channel_GetLength(HCHANNEL chn) override;
+    float Channel_GetPos(HCHANNEL chn) override;
+    void Channel_SetPos(HCHANNEL chn, float seconds) override;
+    void Channel_SlideTo(HCHANNEL channel, float time, int volume, int pan = -101, float pitch = -1) override;
+    bool Channel_IsSliding(HCHANNEL channel) override;
+
+    void Input_GetMousePos(float* x, float* y) override;
+    void Input_SetMousePos(float x, float y) override;
+    int Input_GetMouseWheel() override { return m_wheel; }
+    bool Input_IsMouseOver() override { return m_mouseOver; }
+    bool Input_KeyDown(int key) override;
+    bool Input_KeyUp(int key) override;
+    bool Input_GetKeyState(int key) override;
+    const char* Input_GetKeyName(int key) override { return Engine_KeyName(key); }
+    int Input_GetKey() override { return m_frameKey; }
+    int Input_GetChar() override { return m_frameChar; }
+
+    bool Gfx_BeginScene(HTARGET target = 0) override;
+    void Gfx_EndScene() override;
+    void Gfx_Clear(DWORD color) override;
+    void Gfx_RenderLine(float x1, float y1, float x2, float y2, DWORD color = 0xFFFFFFFF, float z = 0.5f) override;
+    void Gfx_RenderTriple(const hgeTriple* triple) override;
+    void Gfx_RenderQuad(const hgeQuad* quad) override;
+    void Gfx_SetClipping(int x = 0, int y = 0, int w = 0, int h = 0) override;
+    void Gfx_SetTransform(float x = 0, float y = 0, float dx = 0, float dy = 0, float rot = 0, float hscale = 0, float vscale = 0) override;
+
+    HTARGET Target_Create(int width, int height, bool zbuffer) override;
+    void Target_Free(HTARGET target) override;
+    HTEXTURE Target_GetTexture(HTARGET target) override;
+
+    HTEXTURE Texture_Create(int width, int height) override;
+    HTEXTURE Texture_Load(const char* filename, DWORD size = 0, bool bMipmap = false) override;
+    void Texture_Free(HTEXTURE tex) override;
+    int Texture_GetWidth(HTEXTURE tex, bool bOriginal = false) override;
+    int Texture_GetHeight(HTEXTURE tex, bool bOriginal = false) override;
+    DWORD* Texture_Lock(HTEXTURE tex, bool bReadOnly = true, int left = 0, int top = 0, int width = 0, int height = 0) override;
+    void Texture_Unlock(HTEXTURE tex) override;
+
+    bool Gfx_ReadPixels(HTARGET target, int x, int y, int width, int height, DWORD* out) override;
+    void Gfx_SimulateDeviceLoss() override;
+
+    // ---- IScriptSink: the script runner's input goes the same way as events.
+    void ScriptMouseMove(float x, float y) override;
+    void ScriptKey(int key, bool down) override;
+    void ScriptChar(int chr) override;
+    void ScriptShot(const std::string& name) override;
+    void ScriptQuit() override;
+
+    // For the benchmark and tools: the SDL objects (null before Initiate).
+    SDL_Renderer* Renderer() const { return m_renderer; }
+    SDL_Window* Window() const { return m_window; }
+
+private:
+    // ---- graphics records
+    struct Texture {
+        SDL_Texture* sdl = nullptr;
+        SDL_Texture* silhouette = nullptr; // white with the texture's alpha (colour-add pass)
+        int width = 0, height = 0;
+        std::vector<uint32_t> pixels; // ARGB CPU copy (targets: filled when locked)
+        HTARGET target = 0;           // owning render target, 0 for plain textures
+        bool locked = false;
+        bool lockReadOnly = true;
+        int lockX = 0, lockY = 0, lockW = 0, lockH = 0;
+    };
+    struct Target {
+        HTEXTURE texture = 0;
+        int width = 0, height = 0;
+    };
+    struct SceneState {
+        HTARGET target = 0;
+        bool clipping = false;
+        SDL_Rect clip{0, 0, 0, 0};
+        bool transform = false;
+        float m[6] = {1, 0, 0, 1, 0, 0};
+    };
+    struct InputEvent {
+        enum Kind { MOVE, KEY, CHAR, WHEEL } kind;
+        float x = 0, y = 0;
+        int key = 0;
+        bool down = false;
+        bool repeat = false;
+    };
+
+    // EngineSystem.cpp
+    void Fail(const std::string& message);
+    bool CreateWindowAndRenderer();
+    void ApplyWindowed();
+    void HandleEvent(const SDL_Event& e, bool* quit);
+    bool RequestClose(); // the exit callback may refuse; true when the loop should end
+    std::string LogPath() const;
+    bool WriteScreenImage(const std::string& path, bool png);
+
+    // EngineInput.cpp
+    void BeginInputFrame();
+    void ApplyInputEvent(const InputEvent& e);
+    void WindowToScreen(float wx, float wy, float* sx, float* sy) const;
+    void ClearHeldInput();
+
+    // EngineGraphics.cpp
+    bool CreateScreenTarget();
+    void DestroyAllGraphics();
+    void RebuildGraphics(bool recreateTextures);
+    Texture* FindTexture(HTEXTURE tex);
+    HTEXTURE AddTexture(std::unique_ptr<Texture> t);
+    Target* FindTarget(HTARGET t);
+    SDL_Texture* TargetSDL(HTARGET t); // 0 = the screen
+    void SetRenderTargetOf(const SceneState& s);
+    void ApplyClip(const SceneState& s);
+    void ClearSDLTexture(SDL_Texture* t, uint32_t argb);
+    SDL_Texture* Silhouette(Texture& t);
+    SDL_Texture* UploadTexture(int w, int h, const uint32_t* pixels);
+    void Flush();
+    void Emit(SDL_Texture* tex, SDL_BlendMode mode, const hgeVertex* v, int n, bool transformed, bool whiteColour);
+    void SubmitPolygon(HTEXTURE tex, int blend, const hgeVertex* v, int n);
+    void SubmitQuadSplit(HTEXTURE tex, int blend, const hgeVertex* v);
+    SDL_Rect Letterbox(int outW, int outH) const;
+    void Present();
+    bool ReadSDLTexture(SDL_Texture* t, const SDL_Rect& r, uint32_t* out);
+
+    static CEngine* s_instance;
+    int m_refs = 0;
+
+    // states
+    bool m_windowed = true;
+    bool m_zbuffer = false;
+    bool m_textureFilter = true;
+    bool m_useSound = true;
+    bool m_dontSuspend = false;
+    bool m_hideMouse = true;
+    bool m_showSplash = false;
+    hgeCallback m_funcs[6] = {};
+    int m_screenW = 800, m_screenH = 600, m_bpp = 32;
+    int m_sampleRate = 44100;
+    int m_fxVolume = 100, m_musVolume = 100, m_streamVolume = 100;
+    int m_fpsLimit = 0;
+    int m_icon = 0;
+    std::string m_title = "Verdigrove";
+    std::string m_iniFile;
+    std::string m_logFile;
+    std::string m_error;
+    std::string m_stringResult;
+
+    // services
+    CResourcePacks m_packs;
+    CProfileIni m_ini;
+    CRandom m_random;
+    std::unique_ptr<CAudio> m_audio;
+    std::map<uint32_t, std::shared_ptr<CAudioClip>> m_effects, m_streams;
+
+    // SDL
+    bool m_initiated = false;
+    bool m_sdlUp = false;
+    bool m_imgUp = false;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_screen = nullptr;
+    bool m_running = false;
+    bool m_focused = true;
+
+    // graphics
+    // Handles are base + index and never come back, not even from a later
+    // engine in the same process, so a stale handle finds nothing.
+    std::vector<std::unique_ptr<Texture>> m_textures; // index 0 unused
+    std::vector<std::unique_ptr<Target>> m_targets;   // index 0 unused
+    uint32_t m_texBase = 0, m_targetBase = 0;
+    static uint32_t s_texBaseNext, s_targetBaseNext, s_soundNext;
+    std::vector<SceneState> m_scenes;                 // open scenes, innermost last
+    SceneState m_current;                             // state of the innermost scene
+    SDL_Texture* m_batchTex = nullptr;
+    SDL_BlendMode m_batchMode = SDL_BLENDMODE_BLEND;
+    std::vector<SDL_Vertex> m_verts;
+    std::vector<int> m_indices;
+
+    // timer
+    uint64_t m_startCounter = 0;
+    double m_time = 0;       // seconds since Initiate (fixed step: sum of steps)
+    float m_delta = 0;
+    int m_fps = 0;
+    int m_fpsFrames = 0;
+    double m_fpsTime = 0;
+
+    // input
+    bool m_held[256] = {};
+    bool m_down[256] = {};
+    bool m_up[256] = {};
+    int m_frameKey = 0;
+    int m_frameChar = 0;
+    int m_wheel = 0;
+    float m_mouseX = 0, m_mouseY = 0;
+    bool m_mouseOver = true;
+    std::deque<int> m_chars;
+    std::vector<InputEvent> m_injected;
+    bool m_quitRequested = false;
+
+    // headless runner
+    CScriptRunner m_script;
+    bool m_scriptActive = false;
+};

@@ -1,0 +1,766 @@
+// CEngine, graphics side: the persistent screen target and its letterboxed
+// presentation, textures with CPU copies, render targets, batched textured
+// geometry with per-vertex colour, the blend modes (colour-add in two
+// passes), repeating texture coordinates, the CPU transform, clipping,
+// read-back and the rebuild after a lost device.
+#include "Engine.h"
+
+#include "Platform.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr size_t kMaxBatchVertices = 65536;
+
+inline SDL_Color ToColor(DWORD c)
+{
+    return SDL_Color{Uint8(c >> 16), Uint8(c >> 8), Uint8(c), Uint8(c >> 24)};
+}
+
+inline bool InUnitRange(float v) { return v >= -1e-4f && v <= 1.0001f; }
+
+// Parameters in (0, 1) where a coordinate running from a (at 0) to b (at 1)
+// crosses a whole number.
+void AddBreaks(double a, double b, std::vector<double>& out)
+{
+    if (a == b)
+        return;
+    double lo = std::min(a, b), hi = std::max(a, b);
+    for (double k = std::floor(lo) + 1; k < hi; k += 1.0) {
+        if (k <= lo)
+            continue;
+        out.push_back((k - a) / (b - a));
+        if (out.size() > 4096)
+            return;
+    }
+}
+
+template <class T>
+T Bilerp(T v0, T v1, T v2, T v3, double s, double t)
+{
+    // v0 top left, v1 top right, v2 bottom right, v3 bottom left
+    return T((1 - t) * ((1 - s) * v0 + s * v1) + t * ((1 - s) * v3 + s * v2));
+}
+
+DWORD BilerpColor(const hgeVertex* v, double s, double t)
+{
+    DWORD out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        double c = Bilerp<double>((v[0].col >> shift) & 0xFF, (v[1].col >> shift) & 0xFF, (v[2].col >> shift) & 0xFF,
+                                  (v[3].col >> shift) & 0xFF, s, t);
+        int ci = int(std::lround(c));
+        out |= DWORD(std::clamp(ci, 0, 255)) << shift;
+    }
+    return out;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- records
+
+CEngine::Texture* CEngine::FindTexture(HTEXTURE tex)
+{
+    if (tex <= m_texBase || tex - m_texBase >= m_textures.size())
+        return nullptr;
+    return m_textures[tex - m_texBase].get();
+}
+
+HTEXTURE CEngine::AddTexture(std::unique_ptr<Texture> t)
+{
+    m_textures.push_back(std::move(t));
+    return HTEXTURE(m_texBase + m_textures.size() - 1);
+}
+
+CEngine::Target* CEngine::FindTarget(HTARGET t)
+{
+    if (t <= m_targetBase || t - m_targetBase >= m_targets.size())
+        return nullptr;
+    return m_targets[t - m_targetBase].get();
+}
+
+SDL_Texture* CEngine::TargetSDL(HTARGET t)
+{
+    if (t == 0)
+        return m_screen;
+    Target* tg = FindTarget(t);
+    Texture* tx = tg ? FindTexture(tg->texture) : nullptr;
+    return tx ? tx->sdl : m_screen;
+}
+
+void CEngine::ApplyClip(const SceneState& s)
+{
+    SDL_RenderSetClipRect(m_renderer, s.clipping ? &s.clip : nullptr);
+}
+
+void CEngine::SetRenderTargetOf(const SceneState& s)
+{
+    SDL_SetRenderTarget(m_renderer, TargetSDL(s.target));
+    ApplyClip(s);
+}
+
+void CEngine::ClearSDLTexture(SDL_Texture* t, uint32_t argb)
+{
+    Flush();
+    SDL_SetRenderTarget(m_renderer, t);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawColor(m_renderer, Uint8(argb >> 16), Uint8(argb >> 8), Uint8(argb), Uint8(argb >> 24));
+    SDL_RenderClear(m_renderer);
+    SetRenderTargetOf(m_current);
+}
+
+SDL_Texture* CEngine::UploadTexture(int w, int h, const uint32_t* pixels)
+{
+    SDL_Texture* t = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t)
+        return nullptr;
+    SDL_UpdateTexture(t, nullptr, pixels, w * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, m_textureFilter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    return t;
+}
+
+bool CEngine::CreateScreenTarget()
+{
+    if (m_textures.empty()) {
+        m_texBase = s_texBaseNext;
+        m_textures.emplace_back();
+    }
+    if (m_targets.empty()) {
+        m_targetBase = s_targetBaseNext;
+        m_targets.emplace_back();
+    }
+    m_verts.reserve(kMaxBatchVertices);
+    m_indices.reserve(kMaxBatchVertices / 4 * 6);
+    m_screen = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_screenW, m_screenH);
+    if (!m_screen) {
+        Fail(std::string("cannot create the screen target: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureBlendMode(m_screen, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(m_screen, SDL_ScaleModeLinear);
+    m_current = SceneState{};
+    m_scenes.clear();
+    ClearSDLTexture(m_screen, 0xFF000000);
+    // Make sure the renderer really draws: a blank setup is a failed start.
+    uint32_t probe = 0;
+    SDL_Rect r{0, 0, 1, 1};
+    if (SDL_RenderReadPixels(m_renderer, &r, SDL_PIXELFORMAT_ARGB8888, &probe, 4) != 0 || probe != 0xFF000000) {
+        Fail(std::string("the renderer does not draw into targets: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void CEngine::DestroyAllGraphics()
+{
+    m_verts.clear();
+    m_indices.clear();
+    m_batchTex = nullptr;
+    for (auto& t : m_textures) {
+        if (!t)
+            continue;
+        if (t->sdl)
+            SDL_DestroyTexture(t->sdl);
+        if (t->silhouette)
+            SDL_DestroyTexture(t->silhouette);
+    }
+    s_texBaseNext = std::max<uint32_t>(s_texBaseNext, m_texBase + uint32_t(m_textures.size()));
+    s_targetBaseNext = std::max<uint32_t>(s_targetBaseNext, m_targetBase + uint32_t(m_targets.size()));
+    m_textures.clear();
+    m_targets.clear();
+    if (m_screen)
+        SDL_DestroyTexture(m_screen);
+    m_screen = nullptr;
+    m_scenes.clear();
+    m_current = SceneState{};
+}
+
+void CEngine::RebuildGraphics(bool recreateTextures)
+{
+    if (!m_renderer)
+        return;
+    // Whatever was queued was drawn into the lost device.
+    m_verts.clear();
+    m_indices.clear();
+    m_batchTex = nullptr;
+    for (auto& t : m_textures) {
+        if (!t)
+            continue;
+        if (t->silhouette)
+            SDL_DestroyTexture(t->silhouette);
+        t->silhouette = nullptr;
+        if (recreateTextures) {
+            if (t->sdl)
+                SDL_DestroyTexture(t->sdl);
+            if (t->target) {
+                t->sdl = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, t->width, t->height);
+                if (t->sdl) {
+                    SDL_SetTextureBlendMode(t->sdl, SDL_BLENDMODE_BLEND);
+                    SDL_SetTextureScaleMode(t->sdl, m_textureFilter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+                }
+            } else {
+                t->sdl = UploadTexture(t->width, t->height, t->pixels.data());
+            }
+        }
+        if (t->target && t->sdl)
+            ClearSDLTexture(t->sdl, 0);
+    }
+    if (recreateTextures) {
+        if (m_screen)
+            SDL_DestroyTexture(m_screen);
+        m_screen = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_screenW, m_screenH);
+        if (m_screen) {
+            SDL_SetTextureBlendMode(m_screen, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(m_screen, SDL_ScaleModeLinear);
+        }
+    }
+    if (m_screen)
+        ClearSDLTexture(m_screen, 0xFF000000);
+    SetRenderTargetOf(m_current);
+}
+
+void CEngine::Gfx_SimulateDeviceLoss()
+{
+    if (!m_renderer)
+        return;
+    RebuildGraphics(true);
+    if (hgeCallback f = m_funcs[HGE_GFXRESTOREFUNC - HGE_FRAMEFUNC])
+        f();
+}
+
+// ---------------------------------------------------------------- textures
+
+HTEXTURE CEngine::Texture_Create(int width, int height)
+{
+    if (!m_renderer || width <= 0 || height <= 0 || width > 16384 || height > 16384)
+        return 0;
+    auto t = std::make_unique<Texture>();
+    t->width = width;
+    t->height = height;
+    t->pixels.assign(size_t(width) * height, 0);
+    t->sdl = UploadTexture(width, height, t->pixels.data());
+    if (!t->sdl)
+        return 0;
+    return AddTexture(std::move(t));
+}
+
+HTEXTURE CEngine::Texture_Load(const char* filename, DWORD size, bool)
+{
+    if (!m_renderer || !filename)
+        return 0;
+    const void* data = filename;
+    DWORD n = size;
+    void* block = nullptr;
+    if (size == 0) {
+        block = Resource_Load(filename, &n);
+        if (!block)
+            return 0;
+        data = block;
+    }
+    SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(data, int(n)), 1);
+    Resource_Free(block);
+    if (!loaded) {
+        System_Log("cannot read the picture %s: %s", size ? "(memory)" : filename, IMG_GetError());
+        return 0;
+    }
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!s)
+        return 0;
+    auto t = std::make_unique<Texture>();
+    t->width = s->w;
+    t->height = s->h;
+    t->pixels.resize(size_t(s->w) * s->h);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(&t->pixels[size_t(y) * s->w], static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch, size_t(s->w) * 4);
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    t->sdl = UploadTexture(t->width, t->height, t->pixels.data());
+    if (!t->sdl)
+        return 0;
+    return AddTexture(std::move(t));
+}
+
+void CEngine::Texture_Free(HTEXTURE tex)
+{
+    Texture* t = FindTexture(tex);
+    if (!t || t->target)
+        return; // a target's texture goes with Target_Free
+    Flush();
+    if (t->sdl)
+        SDL_DestroyTexture(t->sdl);
+    if (t->silhouette)
+        SDL_DestroyTexture(t->silhouette);
+    m_textures[tex - m_texBase].reset();
+}
+
+int CEngine::Texture_GetWidth(HTEXTURE tex, bool)
+{
+    Texture* t = FindTexture(tex);
+    return t ? t->width : 0;
+}
+
+int CEngine::Texture_GetHeight(HTEXTURE tex, bool)
+{
+    Texture* t = FindTexture(tex);
+    return t ? t->height : 0;
+}
+
+DWORD* CEngine::Texture_Lock(HTEXTURE tex, bool bReadOnly, int left, int top, int width, int height)
+{
+    Texture* t = FindTexture(tex);
+    if (!t || t->locked)
+        return nullptr;
+    if (width <= 0)
+        width = t->width - left;
+    if (height <= 0)
+        height = t->height - top;
+    if (left < 0 || top < 0 || width <= 0 || height <= 0 || left + width > t->width || top + height > t->height)
+        return nullptr;
+    if (t->target) {
+        // A target's pixels live on the device: bring them over first.
+        t->pixels.resize(size_t(t->width) * t->height);
+        SDL_Rect all{0, 0, t->width, t->height};
+        if (!ReadSDLTexture(t->sdl, all, t->pixels.data()))
+            return nullptr;
+    }
+    t->locked = true;
+    t->lockReadOnly = bReadOnly;
+    t->lockX = left;
+    t->lockY = top;
+    t->lockW = width;
+    t->lockH = height;
+    return &t->pixels[size_t(top) * t->width + left];
+}
+
+void CEngine::Texture_Unlock(HTEXTURE tex)
+{
+    Texture* t = FindTexture(tex);
+    if (!t || !t->locked)
+        return;
+    t->locked = false;
+    if (t->lockReadOnly || !t->sdl)
+        return;
+    // What was drawn before the lock shows the old picture.
+    Flush();
+    SDL_Rect r{t->lockX, t->lockY, t->lockW, t->lockH};
+    SDL_UpdateTexture(t->sdl, &r, &t->pixels[size_t(t->lockY) * t->width + t->lockX], t->width * 4);
+    if (t->silhouette) {
+        SDL_DestroyTexture(t->silhouette);
+        t->silhouette = nullptr;
+    }
+}
+
+SDL_Texture* CEngine::Silhouette(Texture& t)
+{
+    if (t.silhouette)
+        return t.silhouette;
+    std::vector<uint32_t> px;
+    if (t.target) {
+        px.resize(size_t(t.width) * t.height);
+        SDL_Rect all{0, 0, t.width, t.height};
+        if (!ReadSDLTexture(t.sdl, all, px.data()))
+            return nullptr;
+    } else {
+        px = t.pixels;
+    }
+    for (uint32_t& p : px)
+        p = (p & 0xFF000000u) | 0x00FFFFFFu;
+    t.silhouette = UploadTexture(t.width, t.height, px.data());
+    if (t.silhouette)
+        SDL_SetTextureBlendMode(t.silhouette, SDL_BLENDMODE_ADD);
+    return t.silhouette;
+}
+
+// ---------------------------------------------------------------- targets
+
+HTARGET CEngine::Target_Create(int width, int height, bool)
+{
+    if (!m_renderer || width <= 0 || height <= 0 || width > 16384 || height > 16384)
+        return 0;
+    SDL_Texture* sdl = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!sdl) {
+        System_Log("cannot create a %dx%d render target: %s", width, height, SDL_GetError());
+        return 0;
+    }
+    SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(sdl, m_textureFilter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    ClearSDLTexture(sdl, 0);
+
+    auto tg = std::make_unique<Target>();
+    tg->width = width;
+    tg->height = height;
+    const HTARGET th = HTARGET(m_targetBase + m_targets.size());
+    auto tx = std::make_unique<Texture>();
+    tx->sdl = sdl;
+    tx->width = width;
+    tx->height = height;
+    tx->target = th;
+    tg->texture = AddTexture(std::move(tx));
+    m_targets.push_back(std::move(tg));
+    return th;
+}
+
+void CEngine::Target_Free(HTARGET target)
+{
+    Target* tg = FindTarget(target);
+    if (!tg)
+        return;
+    Flush();
+    if (Texture* tx = FindTexture(tg->texture)) {
+        if (tx->sdl)
+            SDL_DestroyTexture(tx->sdl);
+        if (tx->silhouette)
+            SDL_DestroyTexture(tx->silhouette);
+        m_textures[tg->texture - m_texBase].reset();
+    }
+    m_targets[target - m_targetBase].reset();
+}
+
+HTEXTURE CEngine::Target_GetTexture(HTARGET target)
+{
+    Target* tg = FindTarget(target);
+    return tg ? tg->texture : 0;
+}
+
+// ---------------------------------------------------------------- scenes
+
+bool CEngine::Gfx_BeginScene(HTARGET target)
+{
+    if (!m_renderer)
+        return false;
+    Target* tg = nullptr;
+    if (target != 0) {
+        tg = FindTarget(target);
+        if (!tg)
+            return false;
+    }
+    Flush();
+    m_scenes.push_back(m_current);
+    m_current = SceneState{};
+    m_current.target = target;
+    if (tg) {
+        // The picture is about to change: its colour-add silhouette is stale.
+        if (Texture* tx = FindTexture(tg->texture)) {
+            if (tx->silhouette)
+                SDL_DestroyTexture(tx->silhouette);
+            tx->silhouette = nullptr;
+        }
+    }
+    SetRenderTargetOf(m_current);
+    return true;
+}
+
+void CEngine::Gfx_EndScene()
+{
+    if (m_scenes.empty() || !m_renderer)
+        return;
+    Flush();
+    const bool screen = m_current.target == 0;
+    m_current = m_scenes.back();
+    m_scenes.pop_back();
+    if (screen)
+        Present();
+    SetRenderTargetOf(m_current);
+}
+
+SDL_Rect CEngine::Letterbox(int outW, int outH) const
+{
+    if (outW <= 0 || outH <= 0)
+        return SDL_Rect{0, 0, m_screenW, m_screenH};
+    double scale = std::min(double(outW) / m_screenW, double(outH) / m_screenH);
+    int w = int(std::lround(m_screenW * scale)), h = int(std::lround(m_screenH * scale));
+    return SDL_Rect{(outW - w) / 2, (outH - h) / 2, w, h};
+}
+
+void CEngine::Present()
+{
+    if (!m_renderer || !m_screen)
+        return;
+    Flush();
+    SDL_SetRenderTarget(m_renderer, nullptr);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(m_renderer, &ow, &oh);
+    SDL_Rect box = Letterbox(ow, oh);
+    SDL_RenderCopy(m_renderer, m_screen, nullptr, &box);
+    SDL_RenderPresent(m_renderer);
+    SetRenderTargetOf(m_current);
+}
+
+void CEngine::Gfx_Clear(DWORD color)
+{
+    if (!m_renderer)
+        return;
+    Flush();
+    if (m_current.clipping) {
+        // Only the clipping rectangle is cleared.
+        const SDL_Rect& r = m_current.clip;
+        SDL_Color c = ToColor(color);
+        SDL_Vertex v[4] = {
+            {{float(r.x), float(r.y)}, c, {0, 0}},
+            {{float(r.x + r.w), float(r.y)}, c, {0, 0}},
+            {{float(r.x + r.w), float(r.y + r.h)}, c, {0, 0}},
+            {{float(r.x), float(r.y + r.h)}, c, {0, 0}},
+        };
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderGeometry(m_renderer, nullptr, v, 4, idx, 6);
+        return;
+    }
+    SDL_SetRenderDrawColor(m_renderer, Uint8(color >> 16), Uint8(color >> 8), Uint8(color), Uint8(color >> 24));
+    SDL_RenderClear(m_renderer);
+}
+
+void CEngine::Gfx_SetClipping(int x, int y, int w, int h)
+{
+    if (!m_renderer)
+        return;
+    Flush();
+    if (x == 0 && y == 0 && w == 0 && h == 0) {
+        m_current.clipping = false;
+    } else {
+        int tw = m_screenW, th = m_screenH;
+        if (Target* tg = FindTarget(m_current.target)) {
+            tw = tg->width;
+            th = tg->height;
+        }
+        int x0 = std::clamp(x, 0, tw), y0 = std::clamp(y, 0, th);
+        int x1 = std::clamp(x + std::max(w, 0), 0, tw), y1 = std::clamp(y + std::max(h, 0), 0, th);
+        m_current.clipping = true;
+        m_current.clip = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    }
+    ApplyClip(m_current);
+}
+
+void CEngine::Gfx_SetTransform(float x, float y, float dx, float dy, float rot, float hscale, float vscale)
+{
+    if (x == 0 && y == 0 && dx == 0 && dy == 0 && rot == 0 && hscale == 0 && vscale == 0) {
+        m_current.transform = false;
+        return;
+    }
+    // v' = R(rot) * S(hscale, vscale) * (v - (x, y)) + (x + dx, y + dy)
+    const float c = std::cos(rot), s = std::sin(rot);
+    float* m = m_current.m;
+    m[0] = c * hscale;
+    m[1] = -s * vscale;
+    m[2] = s * hscale;
+    m[3] = c * vscale;
+    m[4] = x + dx - (m[0] * x + m[1] * y);
+    m[5] = y + dy - (m[2] * x + m[3] * y);
+    m_current.transform = true;
+}
+
+// ---------------------------------------------------------------- drawing
+
+void CEngine::Flush()
+{
+    if (m_indices.empty() || !m_renderer) {
+        m_verts.clear();
+        m_indices.clear();
+        return;
+    }
+    if (m_batchTex)
+        SDL_SetTextureBlendMode(m_batchTex, m_batchMode);
+    else
+        SDL_SetRenderDrawBlendMode(m_renderer, m_batchMode);
+    SDL_RenderGeometry(m_renderer, m_batchTex, m_verts.data(), int(m_verts.size()), m_indices.data(), int(m_indices.size()));
+    m_verts.clear();
+    m_indices.clear();
+}
+
+// Queues one triangle (n = 3) or quad (n = 4) of already transformed vertices.
+// whiteColour: keep only the alpha of the vertex colours (colour-add, first pass).
+void CEngine::Emit(SDL_Texture* tex, SDL_BlendMode mode, const hgeVertex* v, int n, bool transformed, bool whiteColour)
+{
+    if (tex != m_batchTex || mode != m_batchMode || m_verts.size() + 4 > kMaxBatchVertices) {
+        Flush();
+        m_batchTex = tex;
+        m_batchMode = mode;
+    }
+    const int base = int(m_verts.size());
+    const bool xf = !transformed && m_current.transform;
+    const float* m = m_current.m;
+    for (int i = 0; i < n; ++i) {
+        SDL_Vertex o;
+        if (xf) {
+            o.position.x = m[0] * v[i].x + m[1] * v[i].y + m[4];
+            o.position.y = m[2] * v[i].x + m[3] * v[i].y + m[5];
+        } else {
+            o.position.x = v[i].x;
+            o.position.y = v[i].y;
+        }
+        o.color = ToColor(whiteColour ? (v[i].col | 0x00FFFFFFu) : v[i].col);
+        o.tex_coord.x = v[i].tx;
+        o.tex_coord.y = v[i].ty;
+        m_verts.push_back(o);
+    }
+    m_indices.push_back(base);
+    m_indices.push_back(base + 1);
+    m_indices.push_back(base + 2);
+    if (n == 4) {
+        m_indices.push_back(base);
+        m_indices.push_back(base + 2);
+        m_indices.push_back(base + 3);
+    }
+}
+
+void CEngine::SubmitPolygon(HTEXTURE htex, int blend, const hgeVertex* v, int n)
+{
+    Texture* t = htex ? FindTexture(htex) : nullptr;
+    SDL_Texture* tex = t ? t->sdl : nullptr;
+    const SDL_BlendMode mode = (blend & BLEND_ALPHABLEND) ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_ADD;
+    if (!(blend & BLEND_COLORADD) || !tex) {
+        Emit(tex, mode, v, n, false, false);
+        return;
+    }
+    // Colour-add: (texel + colour) * alpha. First the texel with the vertex
+    // alpha, then the texture's white silhouette tinted by the vertex colour,
+    // added on top.
+    SDL_Texture* silhouette = Silhouette(*t);
+    Emit(tex, mode, v, n, false, true);
+    if (silhouette)
+        Emit(silhouette, SDL_BLENDMODE_ADD, v, n, false, false);
+}
+
+void CEngine::SubmitQuadSplit(HTEXTURE tex, int blend, const hgeVertex* v)
+{
+    // Which parameter each texture coordinate follows: s runs left to right
+    // (v0 -> v1), t top to bottom (v0 -> v3).
+    const bool uOnS = v[0].tx == v[3].tx && v[1].tx == v[2].tx;
+    const bool uOnT = v[0].tx == v[1].tx && v[3].tx == v[2].tx;
+    const bool vOnS = v[0].ty == v[3].ty && v[1].ty == v[2].ty;
+    const bool vOnT = v[0].ty == v[1].ty && v[3].ty == v[2].ty;
+    if (!(uOnS || uOnT) || !(vOnS || vOnT)) {
+        SubmitPolygon(tex, blend, v, 4); // not axis-aligned in the texture: drawn clamped
+        return;
+    }
+    std::vector<double> sb{0.0, 1.0}, tb{0.0, 1.0};
+    if (uOnS && !uOnT)
+        AddBreaks(v[0].tx, v[1].tx, sb);
+    if (uOnT && !uOnS)
+        AddBreaks(v[0].tx, v[3].tx, tb);
+    if (vOnS && !vOnT)
+        AddBreaks(v[0].ty, v[1].ty, sb);
+    if (vOnT && !vOnS)
+        AddBreaks(v[0].ty, v[3].ty, tb);
+    if (sb.size() * tb.size() > 4096) {
+        SubmitPolygon(tex, blend, v, 4);
+        return;
+    }
+    std::sort(sb.begin(), sb.end());
+    std::sort(tb.begin(), tb.end());
+    sb.erase(std::unique(sb.begin(), sb.end()), sb.end());
+    tb.erase(std::unique(tb.begin(), tb.end()), tb.end());
+
+    auto at = [&](double s, double t, double ku, double kv) {
+        hgeVertex o;
+        o.x = float(Bilerp<double>(v[0].x, v[1].x, v[2].x, v[3].x, s, t));
+        o.y = float(Bilerp<double>(v[0].y, v[1].y, v[2].y, v[3].y, s, t));
+        o.z = v[0].z;
+        o.col = BilerpColor(v, s, t);
+        o.tx = float(std::clamp(Bilerp<double>(v[0].tx, v[1].tx, v[2].tx, v[3].tx, s, t) - ku, 0.0, 1.0));
+        o.ty = float(std::clamp(Bilerp<double>(v[0].ty, v[1].ty, v[2].ty, v[3].ty, s, t) - kv, 0.0, 1.0));
+        return o;
+    };
+    for (size_t j = 0; j + 1 < tb.size(); ++j) {
+        for (size_t i = 0; i + 1 < sb.size(); ++i) {
+            const double s0 = sb[i], s1 = sb[i + 1], t0 = tb[j], t1 = tb[j + 1];
+            const double sm = (s0 + s1) / 2, tm = (t0 + t1) / 2;
+            const double ku = std::floor(Bilerp<double>(v[0].tx, v[1].tx, v[2].tx, v[3].tx, sm, tm));
+            const double kv = std::floor(Bilerp<double>(v[0].ty, v[1].ty, v[2].ty, v[3].ty, sm, tm));
+            hgeVertex q[4] = {at(s0, t0, ku, kv), at(s1, t0, ku, kv), at(s1, t1, ku, kv), at(s0, t1, ku, kv)};
+            SubmitPolygon(tex, blend, q, 4);
+        }
+    }
+}
+
+void CEngine::Gfx_RenderQuad(const hgeQuad* quad)
+{
+    if (!quad || !m_renderer || m_scenes.empty())
+        return;
+    const hgeVertex* v = quad->v;
+    if (quad->tex && !(InUnitRange(v[0].tx) && InUnitRange(v[1].tx) && InUnitRange(v[2].tx) && InUnitRange(v[3].tx) &&
+                       InUnitRange(v[0].ty) && InUnitRange(v[1].ty) && InUnitRange(v[2].ty) && InUnitRange(v[3].ty))) {
+        SubmitQuadSplit(quad->tex, quad->blend, v);
+        return;
+    }
+    SubmitPolygon(quad->tex, quad->blend, v, 4);
+}
+
+void CEngine::Gfx_RenderTriple(const hgeTriple* triple)
+{
+    if (!triple || !m_renderer || m_scenes.empty())
+        return;
+    SubmitPolygon(triple->tex, triple->blend, triple->v, 3);
+}
+
+void CEngine::Gfx_RenderLine(float x1, float y1, float x2, float y2, DWORD color, float z)
+{
+    if (!m_renderer || m_scenes.empty())
+        return;
+    if (m_current.transform) {
+        const float* m = m_current.m;
+        float ax = m[0] * x1 + m[1] * y1 + m[4], ay = m[2] * x1 + m[3] * y1 + m[5];
+        float bx = m[0] * x2 + m[1] * y2 + m[4], by = m[2] * x2 + m[3] * y2 + m[5];
+        x1 = ax, y1 = ay, x2 = bx, y2 = by;
+    }
+    // A one-pixel-wide quad along the line, through the pixel centres.
+    x1 += 0.5f, y1 += 0.5f, x2 += 0.5f, y2 += 0.5f;
+    float dx = x2 - x1, dy = y2 - y1;
+    float len = std::sqrt(dx * dx + dy * dy);
+    float nx, ny, ex, ey;
+    if (len < 1e-4f) {
+        nx = 0, ny = 0.5f, ex = 0.5f, ey = 0;
+    } else {
+        nx = -dy / len * 0.5f, ny = dx / len * 0.5f;
+        ex = 0, ey = 0;
+    }
+    hgeVertex q[4];
+    q[0] = {x1 - ex + nx, y1 - ey + ny, z, color, 0, 0};
+    q[1] = {x2 + ex + nx, y2 + ey + ny, z, color, 0, 0};
+    q[2] = {x2 + ex - nx, y2 + ey - ny, z, color, 0, 0};
+    q[3] = {x1 - ex - nx, y1 - ey - ny, z, color, 0, 0};
+    Emit(nullptr, SDL_BLENDMODE_BLEND, q, 4, true, false);
+}
+
+// ---------------------------------------------------------------- read-back
+
+bool CEngine::ReadSDLTexture(SDL_Texture* t, const SDL_Rect& r, uint32_t* out)
+{
+    if (!t)
+        return false;
+    Flush();
+    SDL_SetRenderTarget(m_renderer, t);
+    int rc = SDL_RenderReadPixels(m_renderer, &r, SDL_PIXELFORMAT_ARGB8888, out, r.w * 4);
+    SetRenderTargetOf(m_current);
+    return rc == 0;
+}
+
+bool CEngine::Gfx_ReadPixels(HTARGET target, int x, int y, int width, int height, DWORD* out)
+{
+    if (!m_renderer || !out || width <= 0 || height <= 0)
+        return false;
+    int tw = m_screenW, th = m_screenH;
+    SDL_Texture* t = m_screen;
+    if (target) {
+        Target* tg = FindTarget(target);
+        Texture* tx = tg ? FindTexture(tg->texture) : nullptr;
+        if (!tx)
+            return false;
+        tw = tg->width;
+        th = tg->height;
+        t = tx->sdl;
+    }
+    if (x < 0 || y < 0 || x + width > tw || y + height > th)
+        return false;
+    return ReadSDLTexture(t, SDL_Rect{x, y, width, height}, out);
+}

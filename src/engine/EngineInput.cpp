@@ -1,0 +1,376 @@
+// CEngine, input side: the per-frame latch of keys, buttons, wheel and
+// typed characters, the mouse in screen coordinates, key codes from SDL,
+// key names and the code page 1251 conversion of typed text.
+#include "Engine.h"
+
+#include "Platform.h"
+
+#include <array>
+#include <cctype>
+#include <cstring>
+#include <strings.h>
+
+// ---------------------------------------------------------------- key names
+
+namespace {
+
+const std::array<const char*, 256>& KeyNames()
+{
+    static const std::array<const char*, 256> names = [] {
+        std::array<const char*, 256> n{};
+        n[HGEK_LBUTTON] = "Left Mouse Button";
+        n[HGEK_RBUTTON] = "Right Mouse Button";
+        n[HGEK_MBUTTON] = "Middle Mouse Button";
+        n[HGEK_BACKSPACE] = "Backspace";
+        n[HGEK_TAB] = "Tab";
+        n[HGEK_ENTER] = "Enter";
+        n[HGEK_SHIFT] = "Shift";
+        n[HGEK_CTRL] = "Ctrl";
+        n[HGEK_ALT] = "Alt";
+        n[HGEK_PAUSE] = "Pause";
+        n[HGEK_CAPSLOCK] = "Caps Lock";
+        n[HGEK_ESCAPE] = "Escape";
+        n[HGEK_SPACE] = "Space";
+        n[HGEK_PGUP] = "Page Up";
+        n[HGEK_PGDN] = "Page Down";
+        n[HGEK_END] = "End";
+        n[HGEK_HOME] = "Home";
+        n[HGEK_LEFT] = "Left";
+        n[HGEK_UP] = "Up";
+        n[HGEK_RIGHT] = "Right";
+        n[HGEK_DOWN] = "Down";
+        n[HGEK_INSERT] = "Insert";
+        n[HGEK_DELETE] = "Delete";
+        static const char* digits[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+        for (int i = 0; i < 10; ++i)
+            n[HGEK_0 + i] = digits[i];
+        static const char* letters[26] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
+                                          "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
+        for (int i = 0; i < 26; ++i)
+            n[HGEK_A + i] = letters[i];
+        n[HGEK_LWIN] = "Left Win";
+        n[HGEK_RWIN] = "Right Win";
+        n[HGEK_APPS] = "Application";
+        static const char* pads[10] = {"Numpad 0", "Numpad 1", "Numpad 2", "Numpad 3", "Numpad 4",
+                                       "Numpad 5", "Numpad 6", "Numpad 7", "Numpad 8", "Numpad 9"};
+        for (int i = 0; i < 10; ++i)
+            n[HGEK_NUMPAD0 + i] = pads[i];
+        n[HGEK_MULTIPLY] = "Numpad *";
+        n[HGEK_ADD] = "Numpad +";
+        n[HGEK_SUBTRACT] = "Numpad -";
+        n[HGEK_DECIMAL] = "Numpad .";
+        n[HGEK_DIVIDE] = "Numpad /";
+        static const char* fkeys[12] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+        for (int i = 0; i < 12; ++i)
+            n[HGEK_F1 + i] = fkeys[i];
+        n[HGEK_NUMLOCK] = "Num Lock";
+        n[HGEK_SCROLLLOCK] = "Scroll Lock";
+        n[HGEK_SEMICOLON] = ";";
+        n[HGEK_EQUALS] = "=";
+        n[HGEK_COMMA] = ",";
+        n[HGEK_MINUS] = "-";
+        n[HGEK_PERIOD] = ".";
+        n[HGEK_SLASH] = "/";
+        n[HGEK_GRAVE] = "`";
+        n[HGEK_LBRACKET] = "[";
+        n[HGEK_BACKSLASH] = "\\";
+        n[HGEK_RBRACKET] = "]";
+        n[HGEK_APOSTROPHE] = "'";
+        return n;
+    }();
+    return names;
+}
+
+// Code page 1251, bytes 0x80 to 0xBF (0: unused); 0xC0 to 0xFF are U+0410 to U+044F.
+const uint16_t kCp1251High[64] = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0,      0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
+};
+
+bool IsMouseKey(int key) { return key == HGEK_LBUTTON || key == HGEK_RBUTTON || key == HGEK_MBUTTON; }
+
+} // namespace
+
+const char* Engine_KeyName(int key)
+{
+    if (key <= 0 || key > 255 || !KeyNames()[key])
+        return "?";
+    return KeyNames()[key];
+}
+
+int Engine_KeyFromName(const std::string& name)
+{
+    if (name.empty())
+        return 0;
+    for (int k = 1; k < 256; ++k) {
+        const char* n = KeyNames()[k];
+        if (n && strcasecmp(n, name.c_str()) == 0)
+            return k;
+    }
+    return 0;
+}
+
+int Engine_KeyFromSDL(SDL_Keycode sym, SDL_Scancode scan)
+{
+    if (sym >= SDLK_a && sym <= SDLK_z)
+        return HGEK_A + int(sym - SDLK_a);
+    if (sym >= SDLK_0 && sym <= SDLK_9)
+        return HGEK_0 + int(sym - SDLK_0);
+    if (sym >= SDLK_F1 && sym <= SDLK_F12)
+        return HGEK_F1 + int(sym - SDLK_F1);
+    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9)
+        return HGEK_NUMPAD1 + int(sym - SDLK_KP_1);
+    switch (sym) {
+    case SDLK_RETURN: case SDLK_KP_ENTER: return HGEK_ENTER;
+    case SDLK_ESCAPE: return HGEK_ESCAPE;
+    case SDLK_BACKSPACE: return HGEK_BACKSPACE;
+    case SDLK_TAB: return HGEK_TAB;
+    case SDLK_SPACE: return HGEK_SPACE;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return HGEK_SHIFT;
+    case SDLK_LCTRL: case SDLK_RCTRL: return HGEK_CTRL;
+    case SDLK_LALT: case SDLK_RALT: return HGEK_ALT;
+    case SDLK_LGUI: return HGEK_LWIN;
+    case SDLK_RGUI: return HGEK_RWIN;
+    case SDLK_APPLICATION: return HGEK_APPS;
+    case SDLK_PAUSE: return HGEK_PAUSE;
+    case SDLK_CAPSLOCK: return HGEK_CAPSLOCK;
+    case SDLK_NUMLOCKCLEAR: return HGEK_NUMLOCK;
+    case SDLK_SCROLLLOCK: return HGEK_SCROLLLOCK;
+    case SDLK_PAGEUP: return HGEK_PGUP;
+    case SDLK_PAGEDOWN: return HGEK_PGDN;
+    case SDLK_HOME: return HGEK_HOME;
+    case SDLK_END: return HGEK_END;
+    case SDLK_INSERT: return HGEK_INSERT;
+    case SDLK_DELETE: return HGEK_DELETE;
+    case SDLK_LEFT: return HGEK_LEFT;
+    case SDLK_UP: return HGEK_UP;
+    case SDLK_RIGHT: return HGEK_RIGHT;
+    case SDLK_DOWN: return HGEK_DOWN;
+    case SDLK_BACKQUOTE: return HGEK_GRAVE;
+    case SDLK_MINUS: return HGEK_MINUS;
+    case SDLK_EQUALS: return HGEK_EQUALS;
+    case SDLK_BACKSLASH: return HGEK_BACKSLASH;
+    case SDLK_LEFTBRACKET: return HGEK_LBRACKET;
+    case SDLK_RIGHTBRACKET: return HGEK_RBRACKET;
+    case SDLK_SEMICOLON: return HGEK_SEMICOLON;
+    case SDLK_QUOTE: return HGEK_APOSTROPHE;
+    case SDLK_COMMA: return HGEK_COMMA;
+    case SDLK_PERIOD: return HGEK_PERIOD;
+    case SDLK_SLASH: return HGEK_SLASH;
+    case SDLK_KP_0: return HGEK_NUMPAD0;
+    case SDLK_KP_MULTIPLY: return HGEK_MULTIPLY;
+    case SDLK_KP_DIVIDE: return HGEK_DIVIDE;
+    case SDLK_KP_PLUS: return HGEK_ADD;
+    case SDLK_KP_MINUS: return HGEK_SUBTRACT;
+    case SDLK_KP_PERIOD: return HGEK_DECIMAL;
+    default: break;
+    }
+    // Layouts whose keys carry other letters: go by the key's position.
+    if (scan >= SDL_SCANCODE_A && scan <= SDL_SCANCODE_Z)
+        return HGEK_A + int(scan - SDL_SCANCODE_A);
+    if (scan >= SDL_SCANCODE_1 && scan <= SDL_SCANCODE_9)
+        return HGEK_1 + int(scan - SDL_SCANCODE_1);
+    switch (scan) {
+    case SDL_SCANCODE_0: return HGEK_0;
+    case SDL_SCANCODE_GRAVE: return HGEK_GRAVE;
+    case SDL_SCANCODE_MINUS: return HGEK_MINUS;
+    case SDL_SCANCODE_EQUALS: return HGEK_EQUALS;
+    case SDL_SCANCODE_BACKSLASH: return HGEK_BACKSLASH;
+    case SDL_SCANCODE_LEFTBRACKET: return HGEK_LBRACKET;
+    case SDL_SCANCODE_RIGHTBRACKET: return HGEK_RBRACKET;
+    case SDL_SCANCODE_SEMICOLON: return HGEK_SEMICOLON;
+    case SDL_SCANCODE_APOSTROPHE: return HGEK_APOSTROPHE;
+    case SDL_SCANCODE_COMMA: return HGEK_COMMA;
+    case SDL_SCANCODE_PERIOD: return HGEK_PERIOD;
+    case SDL_SCANCODE_SLASH: return HGEK_SLASH;
+    default: return 0;
+    }
+}
+
+int Engine_UnicodeToCp1251(uint32_t cp)
+{
+    if (cp < 0x80)
+        return int(cp);
+    if (cp >= 0x0410 && cp <= 0x044F)
+        return int(0xC0 + (cp - 0x0410));
+    for (int i = 0; i < 64; ++i)
+        if (kCp1251High[i] && kCp1251High[i] == cp)
+            return 0x80 + i;
+    return 0;
+}
+
+bool Engine_Utf8ToCp1251(const char* utf8, std::string* out)
+{
+    out->clear();
+    if (!utf8)
+        return true;
+    bool ok = true;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8);
+    while (*p) {
+        uint32_t cp = 0;
+        int extra = 0;
+        if (*p < 0x80) {
+            cp = *p;
+        } else if ((*p & 0xE0) == 0xC0) {
+            cp = *p & 0x1F;
+            extra = 1;
+        } else if ((*p & 0xF0) == 0xE0) {
+            cp = *p & 0x0F;
+            extra = 2;
+        } else if ((*p & 0xF8) == 0xF0) {
+            cp = *p & 0x07;
+            extra = 3;
+        } else {
+            ok = false;
+            ++p;
+            continue;
+        }
+        ++p;
+        bool good = true;
+        for (int i = 0; i < extra; ++i) {
+            if ((*p & 0xC0) != 0x80) {
+                good = false;
+                break;
+            }
+            cp = (cp << 6) | (*p & 0x3F);
+            ++p;
+        }
+        if (!good) {
+            ok = false;
+            continue;
+        }
+        int c = Engine_UnicodeToCp1251(cp);
+        if (c == 0) {
+            ok = false;
+            continue;
+        }
+        out->push_back(char(c));
+    }
+    return ok;
+}
+
+// ---------------------------------------------------------------- per-frame latch
+
+void CEngine::BeginInputFrame()
+{
+    std::memset(m_down, 0, sizeof(m_down));
+    std::memset(m_up, 0, sizeof(m_up));
+    m_frameKey = 0;
+    m_frameChar = 0;
+    m_wheel = 0;
+}
+
+void CEngine::ClearHeldInput()
+{
+    std::memset(m_held, 0, sizeof(m_held));
+    std::memset(m_down, 0, sizeof(m_down));
+    std::memset(m_up, 0, sizeof(m_up));
+    m_frameKey = 0;
+    m_frameChar = 0;
+    m_wheel = 0;
+}
+
+void CEngine::ApplyInputEvent(const InputEvent& e)
+{
+    switch (e.kind) {
+    case InputEvent::MOVE:
+        m_mouseX = e.x;
+        m_mouseY = e.y;
+        break;
+    case InputEvent::WHEEL:
+        m_wheel += e.key;
+        break;
+    case InputEvent::CHAR:
+        if (e.key > 0 && e.key < 256)
+            m_chars.push_back(e.key);
+        break;
+    case InputEvent::KEY: {
+        const int k = e.key;
+        if (k <= 0 || k > 255)
+            break;
+        if (e.down) {
+            if (!e.repeat && !m_held[k]) {
+                m_held[k] = true;
+                m_down[k] = true;
+            }
+            if (!IsMouseKey(k)) {
+                if (!m_frameKey)
+                    m_frameKey = k;
+                // The edit box reads Enter and Backspace as characters too.
+                if (k == HGEK_ENTER)
+                    m_chars.push_back(13);
+                else if (k == HGEK_BACKSPACE)
+                    m_chars.push_back(8);
+            }
+        } else if (m_held[k]) {
+            m_held[k] = false;
+            m_up[k] = true;
+        }
+        break;
+    }
+    }
+}
+
+bool CEngine::Input_KeyDown(int key) { return key > 0 && key < 256 && m_down[key]; }
+bool CEngine::Input_KeyUp(int key) { return key > 0 && key < 256 && m_up[key]; }
+bool CEngine::Input_GetKeyState(int key) { return key > 0 && key < 256 && m_held[key]; }
+
+void CEngine::Input_GetMousePos(float* x, float* y)
+{
+    if (x)
+        *x = m_mouseX;
+    if (y)
+        *y = m_mouseY;
+}
+
+void CEngine::WindowToScreen(float wx, float wy, float* sx, float* sy) const
+{
+    int w = m_screenW, h = m_screenH;
+    if (m_window && !Platform_Options().headless)
+        SDL_GetWindowSize(m_window, &w, &h);
+    SDL_Rect box = Letterbox(w, h);
+    *sx = box.w > 0 ? (wx - box.x) * float(m_screenW) / float(box.w) : wx;
+    *sy = box.h > 0 ? (wy - box.y) * float(m_screenH) / float(box.h) : wy;
+}
+
+void CEngine::Input_SetMousePos(float x, float y)
+{
+    m_mouseX = x;
+    m_mouseY = y;
+    if (m_window && !Platform_Options().headless) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(m_window, &w, &h);
+        SDL_Rect box = Letterbox(w, h);
+        SDL_WarpMouseInWindow(m_window, int(box.x + x * box.w / m_screenW), int(box.y + y * box.h / m_screenH));
+    }
+}
+
+// ---------------------------------------------------------------- script input
+
+void CEngine::ScriptMouseMove(float x, float y)
+{
+    InputEvent e{};
+    e.kind = InputEvent::MOVE;
+    e.x = x;
+    e.y = y;
+    m_injected.push_back(e);
+}
+
+void CEngine::ScriptKey(int key, bool down)
+{
+    InputEvent e{};
+    e.kind = InputEvent::KEY;
+    e.key = key;
+    e.down = down;
+    m_injected.push_back(e);
+}
+
+void CEngine::ScriptChar(int chr)
+{
+    InputEvent e{};
+    e.kind = InputEvent::CHAR;
+    e.key = chr;
+    m_injected.push_back(e);
+}

@@ -1,0 +1,277 @@
+// Zip packs and the program folder behind Resource_*; see Pack.h.
+//
+// Lookup order: the packs from the last attached to the first (a pack
+// attached later overrides the ones before it), then the program folder.
+#include "Pack.h"
+
+#include <SDL.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unordered_map>
+
+struct CResourcePacks::Pack {
+    std::string filename;
+    zip_t* archive = nullptr;
+    std::unordered_map<std::string, zip_uint64_t> index; // normalised name -> entry
+};
+
+namespace {
+
+// "\" made "/", and leading "./" dropped.
+std::string Slashes(const char* name)
+{
+    std::string s = name ? name : "";
+    std::replace(s.begin(), s.end(), '\\', '/');
+    while (s.size() >= 2 && s[0] == '.' && s[1] == '/')
+        s.erase(0, 2);
+    return s;
+}
+
+// The key a name is matched by inside a pack: slashes, no leading "/", lower case.
+std::string PackKey(const char* name)
+{
+    std::string s = Slashes(name);
+    while (!s.empty() && s[0] == '/')
+        s.erase(0, 1);
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool IsAbsolute(const std::string& path)
+{
+    return !path.empty() && path[0] == '/';
+}
+
+std::string FullPath(const std::string& programFolder, const char* filename)
+{
+    const std::string name = Slashes(filename);
+    return IsAbsolute(name) ? name : programFolder + name;
+}
+
+void* ReadDiskFile(const std::string& path, uint32_t* size)
+{
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 0xFFFFFFF0LL)
+        return nullptr;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return nullptr;
+    const size_t len = static_cast<size_t>(st.st_size);
+    char* block = static_cast<char*>(std::malloc(len + 1));
+    if (!block) {
+        std::fclose(f);
+        return nullptr;
+    }
+    const size_t got = std::fread(block, 1, len, f);
+    std::fclose(f);
+    if (got != len) {
+        std::free(block);
+        return nullptr;
+    }
+    block[len] = 0;
+    if (size)
+        *size = static_cast<uint32_t>(len);
+    return block;
+}
+
+} // namespace
+
+CResourcePacks::CResourcePacks()
+{
+    if (char* base = SDL_GetBasePath()) {
+        SetProgramFolder(base);
+        SDL_free(base);
+    } else {
+        SetProgramFolder("./");
+    }
+}
+
+CResourcePacks::~CResourcePacks()
+{
+    RemoveAllPacks();
+}
+
+void CResourcePacks::SetProgramFolder(const std::string& folder)
+{
+    m_programFolder = Slashes(folder.c_str());
+    if (m_programFolder.empty())
+        m_programFolder = "./";
+    if (m_programFolder.back() != '/')
+        m_programFolder += '/';
+}
+
+bool CResourcePacks::AttachPack(const char* filename, const char* password)
+{
+    if (!filename || !*filename)
+        return false;
+    const std::string path = FullPath(m_programFolder, filename);
+    for (Pack* p : m_packs)
+        if (p->filename == path)
+            return true;
+
+    int err = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &err);
+    if (!archive)
+        return false;
+    if (password && *password)
+        zip_set_default_password(archive, password);
+
+    Pack* pack = new Pack;
+    pack->filename = path;
+    pack->archive = archive;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        if (!name || !*name || name[std::strlen(name) - 1] == '/')
+            continue; // folder entries
+        pack->index.emplace(PackKey(name), static_cast<zip_uint64_t>(i)); // first of duplicates wins
+    }
+    m_packs.push_back(pack);
+    return true;
+}
+
+void CResourcePacks::RemovePack(const char* filename)
+{
+    if (!filename)
+        return;
+    const std::string path = FullPath(m_programFolder, filename);
+    for (auto it = m_packs.begin(); it != m_packs.end(); ++it) {
+        if ((*it)->filename == path) {
+            zip_discard((*it)->archive);
+            delete *it;
+            m_packs.erase(it);
+            return;
+        }
+    }
+}
+
+void CResourcePacks::RemoveAllPacks()
+{
+    for (Pack* p : m_packs) {
+        zip_discard(p->archive);
+        delete p;
+    }
+    m_packs.clear();
+}
+
+void* CResourcePacks::Load(const char* filename, uint32_t* size)
+{
+    if (size)
+        *size = 0;
+    if (!filename || !*filename)
+        return nullptr;
+
+    const std::string name = Slashes(filename);
+    if (IsAbsolute(name))
+        return ReadDiskFile(name, size);
+
+    const std::string key = PackKey(filename);
+    for (auto it = m_packs.rbegin(); it != m_packs.rend(); ++it) {
+        Pack* pack = *it;
+        auto found = pack->index.find(key);
+        if (found == pack->index.end())
+            continue;
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(pack->archive, found->second, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
+            st.size > 0xFFFFFFF0ULL)
+            continue;
+        zip_file_t* zf = zip_fopen_index(pack->archive, found->second, 0);
+        if (!zf)
+            continue;
+        const size_t len = static_cast<size_t>(st.size);
+        char* block = static_cast<char*>(std::malloc(len + 1));
+        zip_int64_t got = block ? zip_fread(zf, block, len) : -1;
+        zip_fclose(zf);
+        if (!block || got < 0 || static_cast<size_t>(got) != len) {
+            std::free(block);
+            continue;
+        }
+        block[len] = 0;
+        if (size)
+            *size = static_cast<uint32_t>(len);
+        return block;
+    }
+    return ReadDiskFile(m_programFolder + name, size);
+}
+
+void CResourcePacks::Free(void* block)
+{
+    std::free(block);
+}
+
+const char* CResourcePacks::MakePath(const char* filename)
+{
+    m_madePath = FullPath(m_programFolder, filename);
+    return m_madePath.c_str();
+}
+
+namespace {
+
+// The sorted bare names in the pattern's folder that match it, folders or files.
+std::vector<std::string> ListFolder(const std::string& programFolder, const char* wildcard, bool folders)
+{
+    std::vector<std::string> names;
+    std::string pattern = Slashes(wildcard);
+    std::string dir;
+    const size_t slash = pattern.rfind('/');
+    if (slash != std::string::npos) {
+        dir = pattern.substr(0, slash + 1);
+        pattern.erase(0, slash + 1);
+    }
+    if (!IsAbsolute(dir))
+        dir = programFolder + dir;
+    if (pattern.empty())
+        return names;
+
+    DIR* d = opendir(dir.c_str());
+    if (!d)
+        return names;
+    while (dirent* e = readdir(d)) {
+        const char* n = e->d_name;
+        if (std::strcmp(n, ".") == 0 || std::strcmp(n, "..") == 0)
+            continue;
+        if (fnmatch(pattern.c_str(), n, FNM_CASEFOLD) != 0)
+            continue;
+        struct stat st;
+        if (stat((dir + n).c_str(), &st) != 0)
+            continue;
+        if (folders ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode))
+            names.emplace_back(n);
+    }
+    closedir(d);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+const char* CResourcePacks::EnumFiles(const char* wildcard)
+{
+    if (wildcard) {
+        m_enumFiles = ListFolder(m_programFolder, wildcard, false);
+        m_enumFilePos = 0;
+    }
+    if (m_enumFilePos >= m_enumFiles.size())
+        return nullptr;
+    return m_enumFiles[m_enumFilePos++].c_str();
+}
+
+const char* CResourcePacks::EnumFolders(const char* wildcard)
+{
+    if (wildcard) {
+        m_enumFolders = ListFolder(m_programFolder, wildcard, true);
+        m_enumFolderPos = 0;
+    }
+    if (m_enumFolderPos >= m_enumFolders.size())
+        return nullptr;
+    return m_enumFolders[m_enumFolderPos++].c_str();
+}

@@ -1,0 +1,246 @@
+// Windows-style profile ini reading and writing; see ProfileIni.h.
+#include "ProfileIni.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
+std::string Trim(const std::string& s)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && IsSpace(s[b]))
+        ++b;
+    while (e > b && IsSpace(s[e - 1]))
+        --e;
+    return s.substr(b, e - b);
+}
+
+bool SameName(const std::string& a, const char* b)
+{
+    return strcasecmp(a.c_str(), b) == 0;
+}
+
+// Reads the whole file into lines without their line ends; `crlf` tells
+// whether the file uses "\r\n" (kept when new lines are written).
+bool ReadLines(const std::string& path, std::vector<std::string>& lines, bool& crlf, bool& endsWithNewline)
+{
+    lines.clear();
+    crlf = false;
+    endsWithNewline = true;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    std::string data;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        data.append(buf, n);
+    std::fclose(f);
+
+    size_t start = 0;
+    while (start < data.size()) {
+        size_t nl = data.find('\n', start);
+        if (nl == std::string::npos) {
+            lines.push_back(data.substr(start));
+            endsWithNewline = false;
+            break;
+        }
+        size_t end = nl;
+        if (end > start && data[end - 1] == '\r') {
+            --end;
+            crlf = true;
+        }
+        lines.push_back(data.substr(start, end - start));
+        start = nl + 1;
+    }
+    return true;
+}
+
+// "[Name]" gives true and the trimmed name.
+bool ParseSection(const std::string& line, std::string& name)
+{
+    const std::string t = Trim(line);
+    if (t.size() < 2 || t[0] != '[')
+        return false;
+    const size_t close = t.find(']');
+    if (close == std::string::npos)
+        return false;
+    name = Trim(t.substr(1, close - 1));
+    return true;
+}
+
+// "key=value" gives true with the trimmed key and value; comments (";") and
+// lines without "=" are not entries.
+bool ParseEntry(const std::string& line, std::string& key, std::string& value)
+{
+    const std::string t = Trim(line);
+    if (t.empty() || t[0] == ';' || t[0] == '[')
+        return false;
+    const size_t eq = t.find('=');
+    if (eq == std::string::npos)
+        return false;
+    key = Trim(t.substr(0, eq));
+    value = Trim(t.substr(eq + 1));
+    return !key.empty();
+}
+
+// Writes through a temporary file in the same folder and a rename, so a
+// crash never leaves a half-written file behind.
+bool WriteAtomic(const std::string& path, const std::string& data)
+{
+    const std::string tmp = path + ".tmp" + std::to_string(static_cast<long>(getpid()));
+    FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f)
+        return false;
+    bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+    ok = (std::fflush(f) == 0) && ok;
+    ok = (std::fclose(f) == 0) && ok;
+    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool CProfileIni::Lookup(const char* section, const char* key, std::string& out) const
+{
+    if (m_path.empty() || !section || !key)
+        return false;
+    std::vector<std::string> lines;
+    bool crlf, endsWithNewline;
+    if (!ReadLines(m_path, lines, crlf, endsWithNewline))
+        return false;
+    bool inSection = false;
+    std::string name, k, v;
+    for (const std::string& line : lines) {
+        if (ParseSection(line, name)) {
+            inSection = SameName(name, section);
+            continue;
+        }
+        if (inSection && ParseEntry(line, k, v) && SameName(k, key)) {
+            out = v;
+            return true;
+        }
+    }
+    return false;
+}
+
+int CProfileIni::GetInt(const char* section, const char* key, int def) const
+{
+    std::string v;
+    // An empty value counts as absent, as on Windows.
+    if (!Lookup(section, key, v) || v.empty())
+        return def;
+    long n = std::strtol(v.c_str(), nullptr, 10);
+    if (n > INT_MAX)
+        n = INT_MAX;
+    if (n < INT_MIN)
+        n = INT_MIN;
+    return static_cast<int>(n);
+}
+
+float CProfileIni::GetFloat(const char* section, const char* key, float def) const
+{
+    std::string v;
+    if (!Lookup(section, key, v) || v.empty())
+        return def;
+    return std::strtof(v.c_str(), nullptr);
+}
+
+std::string CProfileIni::GetString(const char* section, const char* key, const char* def) const
+{
+    std::string v;
+    if (!Lookup(section, key, v))
+        return def ? def : "";
+    return v;
+}
+
+bool CProfileIni::SetInt(const char* section, const char* key, int value)
+{
+    return SetString(section, key, std::to_string(value).c_str());
+}
+
+bool CProfileIni::SetFloat(const char* section, const char* key, float value)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(value));
+    return SetString(section, key, buf);
+}
+
+bool CProfileIni::SetString(const char* section, const char* key, const char* value)
+{
+    if (m_path.empty() || !section || !key || !*key)
+        return false;
+    if (!value)
+        value = "";
+    // A line break, or "=" in a key or "]" in a section name, would write a
+    // line that reads back as something else.
+    if (std::strpbrk(section, "\r\n]") || std::strpbrk(key, "\r\n=") || std::strpbrk(value, "\r\n"))
+        return false;
+
+    std::vector<std::string> lines;
+    bool crlf = false, endsWithNewline = true;
+    ReadLines(m_path, lines, crlf, endsWithNewline); // a missing file starts empty
+
+    // Find the first section of that name, then the key within it.
+    size_t sectionLine = std::string::npos;
+    size_t lastEntry = std::string::npos; // last non-blank line of the section
+    size_t keyLine = std::string::npos;
+    std::string keyName = key;
+    std::string name, k, v;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (ParseSection(lines[i], name)) {
+            if (sectionLine != std::string::npos)
+                break;
+            if (SameName(name, section)) {
+                sectionLine = i;
+                lastEntry = i;
+            }
+            continue;
+        }
+        if (sectionLine == std::string::npos)
+            continue;
+        if (!Trim(lines[i]).empty())
+            lastEntry = i;
+        if (ParseEntry(lines[i], k, v) && SameName(k, key)) {
+            keyLine = i;
+            keyName = k; // keep the spelling the file already has
+            break;
+        }
+    }
+
+    const std::string entry = keyName + "=" + value;
+    if (keyLine != std::string::npos) {
+        lines[keyLine] = entry;
+    } else if (sectionLine != std::string::npos) {
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lastEntry + 1), entry);
+    } else {
+        if (!lines.empty() && !Trim(lines.back()).empty())
+            lines.push_back("");
+        lines.push_back(std::string("[") + section + "]");
+        lines.push_back(entry);
+        endsWithNewline = true;
+    }
+
+    const char* eol = crlf ? "\r\n" : "\n";
+    std::string out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        out += lines[i];
+        if (i + 1 < lines.size() || endsWithNewline || keyLine == std::string::npos)
+            out += eol;
+    }
+    return WriteAtomic(m_path, out);
+}

@@ -1,0 +1,362 @@
+// The voice mixer behind the engine's channels; see Audio.h.
+#include "Audio.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr uint32_t kIndexBits = 8;
+constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
+constexpr uint32_t kGenerationMask = 0xFFFFFFu;
+constexpr size_t kBlock = 64; // frames mixed with one set of gains
+constexpr float kMinPitch = 0.01f;
+constexpr float kMaxPitch = 16.0f;
+
+static_assert(CVoiceMixer::kVoices <= (1 << kIndexBits), "voice index must fit the handle");
+
+float ClampVolume(int v) { return static_cast<float>(std::clamp(v, 0, 100)); }
+float ClampPan(int p) { return static_cast<float>(std::clamp(p, -100, 100)); }
+float ClampPitch(float p)
+{
+    if (!(p >= kMinPitch)) // also NaN
+        return kMinPitch;
+    return std::min(p, kMaxPitch);
+}
+
+struct Ramp {
+    bool on = false;
+    float from = 0, to = 0;
+};
+
+} // namespace
+
+struct CVoiceMixer::Voice {
+    std::shared_ptr<const CAudioClip> clip;
+    uint32_t generation = 0;
+    bool active = false;
+    bool paused = false;      // Pause
+    bool pausedByAll = false; // PauseAll, undone by ResumeAll
+    bool loop = false;
+    Group group = GROUP_EFFECT;
+    double pos = 0; // frames
+    float volume = 100, pan = 0, pitch = 1;
+
+    Ramp volRamp, panRamp, pitchRamp;
+    float slideTime = 0, slideElapsed = 0;
+    bool stopAtSlideEnd = false;
+
+    bool Sliding() const { return volRamp.on || panRamp.on || pitchRamp.on; }
+    void EndSlide()
+    {
+        volRamp.on = panRamp.on = pitchRamp.on = false;
+        stopAtSlideEnd = false;
+    }
+};
+
+CVoiceMixer::CVoiceMixer(int rate) : m_rate(rate > 0 ? rate : kRate), m_voices(kVoices) {}
+
+CVoiceMixer::~CVoiceMixer() = default;
+
+CVoiceMixer::Voice* CVoiceMixer::Find(uint32_t ch)
+{
+    const uint32_t index = ch & kIndexMask;
+    const uint32_t generation = ch >> kIndexBits;
+    if (index >= m_voices.size())
+        return nullptr;
+    Voice& v = m_voices[index];
+    if (!v.active || v.generation != generation)
+        return nullptr;
+    return &v;
+}
+
+const CVoiceMixer::Voice* CVoiceMixer::Find(uint32_t ch) const
+{
+    return const_cast<CVoiceMixer*>(this)->Find(ch);
+}
+
+void CVoiceMixer::StopVoice(Voice& v)
+{
+    v.active = false;
+    v.EndSlide();
+    v.clip.reset();
+}
+
+uint32_t CVoiceMixer::Play(std::shared_ptr<const CAudioClip> clip, Group group, int volume, int pan, float pitch,
+                           bool loop)
+{
+    if (!clip || clip->Frames() == 0)
+        return 0;
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    for (size_t i = 0; i < m_voices.size(); ++i) {
+        Voice& v = m_voices[i];
+        if (v.active)
+            continue;
+        const uint32_t generation = ((v.generation + 1) & kGenerationMask) ? ((v.generation + 1) & kGenerationMask) : 1;
+        v = Voice();
+        v.generation = generation;
+        v.clip = std::move(clip);
+        v.active = true;
+        v.loop = loop;
+        v.group = group == GROUP_STREAM ? GROUP_STREAM : GROUP_EFFECT;
+        v.volume = ClampVolume(volume);
+        v.pan = ClampPan(pan);
+        v.pitch = ClampPitch(pitch);
+        return (generation << kIndexBits) | static_cast<uint32_t>(i);
+    }
+    return 0;
+}
+
+void CVoiceMixer::SetVolume(uint32_t ch, int volume)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (Voice* v = Find(ch)) {
+        v->volume = ClampVolume(volume);
+        v->volRamp.on = false;
+        v->stopAtSlideEnd = false; // a fade-out to stop is a volume slide too
+    }
+}
+
+void CVoiceMixer::SetPan(uint32_t ch, int pan)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (Voice* v = Find(ch)) {
+        v->pan = ClampPan(pan);
+        v->panRamp.on = false;
+    }
+}
+
+void CVoiceMixer::SetPitch(uint32_t ch, float pitch)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (Voice* v = Find(ch)) {
+        v->pitch = ClampPitch(pitch);
+        v->pitchRamp.on = false;
+    }
+}
+
+void CVoiceMixer::Pause(uint32_t ch)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (Voice* v = Find(ch))
+        v->paused = true;
+}
+
+void CVoiceMixer::Resume(uint32_t ch)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (Voice* v = Find(ch))
+        v->paused = v->pausedByAll = false;
+}
+
+void CVoiceMixer::Stop(uint32_t ch)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (Voice* v = Find(ch))
+        StopVoice(*v);
+}
+
+void CVoiceMixer::PauseAll()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    for (Voice& v : m_voices)
+        if (v.active)
+            v.pausedByAll = true;
+}
+
+void CVoiceMixer::ResumeAll()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    // A voice paused on its own before PauseAll stays paused.
+    for (Voice& v : m_voices)
+        v.pausedByAll = false;
+}
+
+void CVoiceMixer::StopAll()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    for (Voice& v : m_voices)
+        if (v.active)
+            StopVoice(v);
+}
+
+bool CVoiceMixer::IsPlaying(uint32_t ch) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    return Find(ch) != nullptr;
+}
+
+bool CVoiceMixer::IsSliding(uint32_t ch) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    const Voice* v = Find(ch);
+    return v && v->Sliding();
+}
+
+float CVoiceMixer::GetLength(uint32_t ch) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    const Voice* v = Find(ch);
+    return v ? static_cast<float>(static_cast<double>(v->clip->Frames()) / m_rate) : 0.0f;
+}
+
+float CVoiceMixer::GetPos(uint32_t ch) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    const Voice* v = Find(ch);
+    return v ? static_cast<float>(v->pos / m_rate) : 0.0f;
+}
+
+void CVoiceMixer::SetPos(uint32_t ch, float seconds)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (Voice* v = Find(ch)) {
+        const double frames = static_cast<double>(v->clip->Frames());
+        double pos = std::isfinite(seconds) ? static_cast<double>(seconds) * m_rate : 0.0;
+        v->pos = std::clamp(pos, 0.0, frames); // at the end: a one-shot ends on the next mix
+        if (v->loop && v->pos >= frames)
+            v->pos = 0;
+    }
+}
+
+void CVoiceMixer::SlideTo(uint32_t ch, float time, int volume, int pan, float pitch)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    Voice* v = Find(ch);
+    if (!v)
+        return;
+    v->EndSlide(); // a new slide replaces a running one, from the current values
+
+    const bool fadeStop = volume == -2;
+    const bool setVolume = volume >= 0 || fadeStop;
+    const bool setPan = pan >= -100;
+    const bool setPitch = pitch >= 0;
+    const float toVolume = fadeStop ? 0.0f : ClampVolume(volume);
+    const float toPan = ClampPan(pan);
+    const float toPitch = ClampPitch(pitch);
+
+    if (!(time > 0)) {
+        if (fadeStop) {
+            StopVoice(*v);
+            return;
+        }
+        if (setVolume)
+            v->volume = toVolume;
+        if (setPan)
+            v->pan = toPan;
+        if (setPitch)
+            v->pitch = toPitch;
+        return;
+    }
+    if (setVolume)
+        v->volRamp = {true, v->volume, toVolume};
+    if (setPan)
+        v->panRamp = {true, v->pan, toPan};
+    if (setPitch)
+        v->pitchRamp = {true, v->pitch, toPitch};
+    v->stopAtSlideEnd = fadeStop;
+    v->slideTime = time;
+    v->slideElapsed = 0;
+}
+
+void CVoiceMixer::StepSlide(Voice& v, float dt)
+{
+    if (!v.Sliding())
+        return;
+    v.slideElapsed += dt;
+    const float t = std::min(1.0f, v.slideElapsed / v.slideTime);
+    auto apply = [t](Ramp& r, float& value) {
+        if (!r.on)
+            return;
+        value = t >= 1.0f ? r.to : r.from + (r.to - r.from) * t;
+        if (t >= 1.0f)
+            r.on = false;
+    };
+    apply(v.volRamp, v.volume);
+    apply(v.panRamp, v.pan);
+    apply(v.pitchRamp, v.pitch);
+    if (t >= 1.0f) {
+        const bool stop = v.stopAtSlideEnd;
+        v.EndSlide();
+        if (stop)
+            StopVoice(v);
+    }
+}
+
+void CVoiceMixer::SetGroupVolume(Group group, int volume)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    m_groupVolume[group == GROUP_STREAM ? 1 : 0] = std::clamp(volume, 0, 100);
+}
+
+int CVoiceMixer::GroupVolume(Group group) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    return m_groupVolume[group == GROUP_STREAM ? 1 : 0];
+}
+
+void CVoiceMixer::StopClip(const CAudioClip* clip)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    for (Voice& v : m_voices)
+        if (v.active && v.clip.get() == clip)
+            StopVoice(v);
+}
+
+// Adds one voice into the accumulator, block by block: gains are fixed within
+// a block, slides step at its end. Ends the voice when a one-shot runs out.
+void CVoiceMixer::MixVoice(Voice& v, int32_t* acc, size_t frames)
+{
+    const int16_t* s = v.clip->samples.data();
+    const size_t n = v.clip->Frames();
+    const double length = static_cast<double>(n);
+    size_t done = 0;
+    while (done < frames && v.active) {
+        const size_t count = std::min(kBlock, frames - done);
+        const float gain = v.volume / 100.0f * static_cast<float>(m_groupVolume[v.group]) / 100.0f;
+        const float p = v.pan / 100.0f;
+        const float gl = gain * std::min(1.0f, 1.0f - p);
+        const float gr = gain * std::min(1.0f, 1.0f + p);
+        const double step = v.pitch;
+        int32_t* out = acc + done * 2;
+        for (size_t f = 0; f < count; ++f) {
+            const size_t i = static_cast<size_t>(v.pos);
+            const float frac = static_cast<float>(v.pos - static_cast<double>(i));
+            const size_t j = i + 1 < n ? i + 1 : (v.loop ? 0 : i);
+            const float l = s[i * 2] + (s[j * 2] - s[i * 2]) * frac;
+            const float r = s[i * 2 + 1] + (s[j * 2 + 1] - s[i * 2 + 1]) * frac;
+            out[f * 2] += static_cast<int32_t>(std::lrint(l * gl));
+            out[f * 2 + 1] += static_cast<int32_t>(std::lrint(r * gr));
+            v.pos += step;
+            if (v.pos >= length) {
+                if (!v.loop) {
+                    StopVoice(v);
+                    return;
+                }
+                v.pos = std::fmod(v.pos, length);
+            }
+        }
+        done += count;
+        StepSlide(v, static_cast<float>(count) / static_cast<float>(m_rate));
+    }
+}
+
+void CVoiceMixer::MixInto(int16_t* out, size_t frames)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    m_acc.assign(frames * 2, 0);
+    for (Voice& v : m_voices) {
+        if (!v.active || v.paused || v.pausedByAll)
+            continue;
+        if (v.pos >= static_cast<double>(v.clip->Frames())) { // SetPos to the end
+            if (!v.loop) {
+                StopVoice(v);
+                continue;
+            }
+            v.pos = 0;
+        }
+        MixVoice(v, m_acc.data(), frames);
+    }
+    for (size_t i = 0; i < frames * 2; ++i)
+        out[i] = static_cast<int16_t>(std::clamp(m_acc[i], -32768, 32767));
+}

@@ -1,0 +1,366 @@
+#include "hgefont.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Code page 1251, bytes 0x80..0xBF; 0xC0..0xFF are U+0410..U+044F.
+const unsigned short kCp1251High[64] = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x0000, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
+};
+
+const unsigned char kCaret = 0x80;
+
+std::string FormatV(const char* format, va_list ap)
+{
+    if (!format) return std::string();
+    va_list ap2;
+    va_copy(ap2, ap);
+    char small[512];
+    int n = std::vsnprintf(small, sizeof small, format, ap);
+    std::string out;
+    if (n < 0) {
+        out.clear();
+    } else if (size_t(n) < sizeof small) {
+        out.assign(small, size_t(n));
+    } else {
+        out.resize(size_t(n) + 1);
+        std::vsnprintf(&out[0], out.size(), format, ap2);
+        out.resize(size_t(n));
+    }
+    va_end(ap2);
+    return out;
+}
+
+// One glyph picture before packing: alpha values of w x h.
+struct GlyphBitmap {
+    int w = 0, h = 0;
+    std::vector<unsigned char> alpha;
+    float pre = 0, post = 0;
+    int x = 0, y = 0; // place in the atlas
+};
+
+bool RenderGlyph(TTF_Font* font, unsigned cp, int yoff, int cellHeight, GlyphBitmap* out)
+{
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) return false;
+    SDL_Color white = {255, 255, 255, 255};
+    SDL_Surface* s = TTF_RenderGlyph32_Blended(font, cp, white);
+    if (!s) return false;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    if (!argb) return false;
+
+    // The pen starts at the surface's left edge, or further right when the
+    // glyph reaches left of the pen.
+    int origin = minx < 0 ? -minx : 0;
+    out->w = argb->w;
+    out->h = cellHeight > argb->h + yoff ? cellHeight : argb->h + (yoff > 0 ? yoff : 0);
+    out->alpha.assign(size_t(out->w) * size_t(out->h), 0);
+    SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h; ++y) {
+        int ty = y + yoff;
+        if (ty < 0 || ty >= out->h) continue;
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x)
+            out->alpha[size_t(ty) * size_t(out->w) + size_t(x)] = (unsigned char)(row[x] >> 24);
+    }
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    out->pre = float(-origin);
+    out->post = float(advance - (out->w - origin));
+    return true;
+}
+
+} // namespace
+
+unsigned hgeFont::CodePointOf(unsigned char chr)
+{
+    if (chr < 0x80) return chr;
+    if (chr >= 0xC0) return 0x0410u + (chr - 0xC0u);
+    return kCp1251High[chr - 0x80];
+}
+
+hgeFont::hgeFont(const char* filename, int size, bool bold, const char* fallback)
+{
+    HGE* hge = hgeGetInstance();
+    if (!hge || !filename) return;
+    DWORD dataSize = 0, fbSize = 0;
+    void* data = hge->Resource_Load(filename, &dataSize);
+    if (!data) {
+        hge->System_Log("Font %s: file not found", filename);
+        return;
+    }
+    void* fb = nullptr;
+    if (fallback && *fallback) {
+        fb = hge->Resource_Load(fallback, &fbSize);
+        if (!fb) hge->System_Log("Font %s: fallback %s not found", filename, fallback);
+    }
+    if (!Build(data, dataSize, size, bold, fb, fbSize)) hge->System_Log("Font %s: cannot be rasterised", filename);
+    hge->Resource_Free(data);
+    if (fb) hge->Resource_Free(fb);
+}
+
+hgeFont::hgeFont(const void* data, size_t dataSize, int size, bool bold, const void* fallbackData, size_t fallbackSize)
+{
+    Build(data, dataSize, size, bold, fallbackData, fallbackSize);
+}
+
+hgeFont::~hgeFont()
+{
+    if (texture) {
+        if (HGE* hge = hgeGetInstance()) hge->Texture_Free(texture);
+    }
+}
+
+bool hgeFont::Build(const void* data, size_t dataSize, int size, bool bold, const void* fbData, size_t fbSize)
+{
+    HGE* hge = hgeGetInstance();
+    if (!hge || !data || dataSize == 0 || size <= 0) return false;
+    if (TTF_Init() != 0) return false;
+
+    TTF_Font* font = TTF_OpenFontRW(SDL_RWFromConstMem(data, int(dataSize)), 1, size);
+    TTF_Font* fb = (fbData && fbSize) ? TTF_OpenFontRW(SDL_RWFromConstMem(fbData, int(fbSize)), 1, size) : nullptr;
+    bool ok = false;
+    if (font) {
+        if (bold) {
+            TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+            if (fb) TTF_SetFontStyle(fb, TTF_STYLE_BOLD);
+        }
+        int height = TTF_FontHeight(font);
+        int ascent = TTF_FontAscent(font);
+        fHeight = float(height);
+
+        std::vector<GlyphBitmap> bitmaps(256);
+        std::vector<bool> have(256, false);
+        for (int c = 0x20; c <= 0xFF; ++c) {
+            if (c == kCaret) continue;
+            unsigned cp = CodePointOf((unsigned char)c);
+            if (!cp) continue;
+            TTF_Font* f = font;
+            int yoff = 0;
+            if (!TTF_GlyphIsProvided32(font, cp)) {
+                if (!fb || !TTF_GlyphIsProvided32(fb, cp)) continue;
+                f = fb;
+                yoff = ascent - TTF_FontAscent(fb); // keep the baselines together
+            }
+            have[c] = RenderGlyph(f, cp, yoff, height, &bitmaps[c]);
+        }
+        // The caret: a thin bar over the line's height.
+        {
+            GlyphBitmap& g = bitmaps[kCaret];
+            g.w = height >= 24 ? height / 12 : 2;
+            if (g.w < 1) g.w = 1;
+            g.h = height;
+            g.alpha.assign(size_t(g.w) * size_t(g.h), 0);
+            for (int y = 1; y + 1 < g.h; ++y)
+                for (int x = 0; x < g.w; ++x) g.alpha[size_t(y) * size_t(g.w) + size_t(x)] = 255;
+            g.pre = 0;
+            g.post = 0;
+            have[kCaret] = true;
+        }
+
+        // Shelf packing with two pixels between glyphs, so filtering never
+        // pulls in a neighbour.
+        const int pad = 2;
+        int atlasW = 256;
+        while (atlasW < 2048 && atlasW < (height + pad) * 12) atlasW *= 2;
+        int x = pad, y = pad, rowH = 0;
+        for (int c = 0x20; c <= 0xFF; ++c) {
+            if (!have[c]) continue;
+            GlyphBitmap& g = bitmaps[c];
+            if (x + g.w + pad > atlasW) {
+                x = pad;
+                y += rowH + pad;
+                rowH = 0;
+            }
+            g.x = x;
+            g.y = y;
+            x += g.w + pad;
+            if (g.h > rowH) rowH = g.h;
+        }
+        int atlasH = 16;
+        while (atlasH < y + rowH + pad) atlasH *= 2;
+
+        texture = hge->Texture_Create(atlasW, atlasH);
+        DWORD* pixels = texture ? hge->Texture_Lock(texture, false) : nullptr;
+        if (pixels) {
+            int stride = hge->Texture_GetWidth(texture);
+            if (stride < atlasW) stride = atlasW;
+            for (int i = 0; i < atlasH; ++i)
+                for (int j = 0; j < atlasW; ++j) pixels[size_t(i) * size_t(stride) + size_t(j)] = 0x00FFFFFF;
+            for (int c = 0x20; c <= 0xFF; ++c) {
+                if (!have[c]) continue;
+                const GlyphBitmap& g = bitmaps[c];
+                for (int gy = 0; gy < g.h; ++gy)
+                    for (int gx = 0; gx < g.w; ++gx) {
+                        DWORD a = g.alpha[size_t(gy) * size_t(g.w) + size_t(gx)];
+                        pixels[size_t(g.y + gy) * size_t(stride) + size_t(g.x + gx)] = (a << 24) | 0x00FFFFFF;
+                    }
+            }
+            hge->Texture_Unlock(texture);
+            for (int c = 0x20; c <= 0xFF; ++c) {
+                if (!have[c]) continue;
+                const GlyphBitmap& g = bitmaps[c];
+                glyphs[c] = std::make_unique<hgeSprite>(texture, float(g.x), float(g.y), float(g.w), float(g.h));
+                pre[c] = g.pre;
+                post[c] = g.post;
+            }
+            ok = true;
+        } else if (texture) {
+            hge->Texture_Free(texture);
+            texture = 0;
+        }
+    }
+    if (fb) TTF_CloseFont(fb);
+    if (font) TTF_CloseFont(font);
+    TTF_Quit();
+    return ok;
+}
+
+float hgeFont::LineWidth(const char* s, const char* end) const
+{
+    float w = 0;
+    int n = 0;
+    for (; s < end; ++s) {
+        unsigned char c = (unsigned char)*s;
+        const hgeSprite* spr = glyphs[c].get();
+        if (!spr) continue;
+        w += pre[c] + spr->GetWidth() + post[c];
+        ++n;
+    }
+    if (n > 1) w += fTracking * float(n - 1);
+    return w;
+}
+
+float hgeFont::GetStringWidth(const char* string, bool bMultiline) const
+{
+    if (!string) return 0;
+    float widest = 0;
+    const char* s = string;
+    for (;;) {
+        const char* e = s;
+        while (*e && *e != '\n') ++e;
+        float w = LineWidth(s, e);
+        if (w > widest) widest = w;
+        if (!*e || !bMultiline) break;
+        s = e + 1;
+    }
+    return widest * fScale * fProportion;
+}
+
+void hgeFont::RenderLine(float x, float y, const char* s, const char* end)
+{
+    float k = fScale * fProportion;
+    for (; s < end; ++s) {
+        unsigned char c = (unsigned char)*s;
+        hgeSprite* spr = glyphs[c].get();
+        if (!spr) continue;
+        x += pre[c] * k;
+        spr->SetColor(color);
+        spr->SetZ(fZ);
+        spr->SetBlendMode(nBlend);
+        spr->RenderEx(x, y, 0.0f, k, fScale);
+        x += (spr->GetWidth() + post[c] + fTracking) * k;
+    }
+}
+
+void hgeFont::Render(float x, float y, int align, const char* string)
+{
+    if (!string || !texture) return;
+    const char* s = string;
+    for (;;) {
+        const char* e = s;
+        while (*e && *e != '\n') ++e;
+        float lx = x;
+        switch (align & HGETEXT_HORZMASK) {
+        case HGETEXT_RIGHT: lx -= LineWidth(s, e) * fScale * fProportion; break;
+        case HGETEXT_CENTER: lx -= LineWidth(s, e) * fScale * fProportion / 2.0f; break;
+        default: break;
+        }
+        RenderLine(lx, y, s, e);
+        if (!*e) break;
+        y += fHeight * fScale * fSpacing;
+        s = e + 1;
+    }
+}
+
+void hgeFont::printf(float x, float y, int align, const char* format, ...)
+{
+    va_list ap;
+    va_start(ap, format);
+    std::string text = FormatV(format, ap);
+    va_end(ap);
+    Render(x, y, align, text.c_str());
+}
+
+void hgeFont::printfb(float x, float y, float w, float h, int align, const char* format, ...)
+{
+    va_list ap;
+    va_start(ap, format);
+    std::string text = FormatV(format, ap);
+    va_end(ap);
+    if (!texture) return;
+
+    // Break into lines: paragraphs at "\n", then greedily at spaces.
+    std::vector<std::string> lines;
+    float k = fScale * fProportion;
+    size_t p = 0;
+    for (;;) {
+        size_t e = text.find('\n', p);
+        std::string para = text.substr(p, e == std::string::npos ? std::string::npos : e - p);
+        std::string line;
+        bool first = true;
+        size_t q = 0;
+        for (;;) {
+            size_t sp = para.find(' ', q);
+            std::string word = para.substr(q, sp == std::string::npos ? std::string::npos : sp - q);
+            if (first) {
+                line = word;
+                first = false;
+            } else {
+                std::string candidate = line + " " + word;
+                if (LineWidth(candidate.data(), candidate.data() + candidate.size()) * k <= w) {
+                    line.swap(candidate);
+                } else {
+                    lines.push_back(line);
+                    line = word;
+                }
+            }
+            if (sp == std::string::npos) break;
+            q = sp + 1;
+        }
+        lines.push_back(line);
+        if (e == std::string::npos) break;
+        p = e + 1;
+    }
+
+    float step = fHeight * fScale * fSpacing;
+    float total = float(lines.size() - 1) * step + fHeight * fScale;
+    float ty = y;
+    switch (align & HGETEXT_VERTMASK) {
+    case HGETEXT_BOTTOM: ty += h - total; break;
+    case HGETEXT_MIDDLE: ty += (h - total) / 2.0f; break;
+    default: break;
+    }
+    float tx = x;
+    switch (align & HGETEXT_HORZMASK) {
+    case HGETEXT_RIGHT: tx += w; break;
+    case HGETEXT_CENTER: tx += w / 2.0f; break;
+    default: break;
+    }
+    for (const std::string& line : lines) {
+        Render(tx, ty, align & HGETEXT_HORZMASK, line.c_str());
+        ty += step;
+    }
+}

@@ -1,0 +1,123 @@
+// hgeGUIObject and hgeGUI: the control base and the container every window
+// keeps its controls in. The container owns its controls, draws them in the
+// order they were added and feeds them the mouse and keys once a frame:
+//
+// - Update(dt) on every control, in order.
+// - The control under the mouse is the last added one that is enabled, not
+//   static and whose rectangle holds the mouse; visibility does not count
+//   (invisible tab buttons stay clickable). It gets MouseOver(true) when it
+//   becomes the one under the mouse, the previous one MouseOver(false), also
+//   when the mouse leaves every control. While a control holds the mouse
+//   lock only it can be under the mouse.
+// - Left button down: the control under the mouse takes the lock and the
+//   focus, then gets MouseLButton(true). Left button up: MouseLButton(false)
+//   to the locked control wherever the mouse is (without a lock, to the one
+//   under the mouse). The right button goes the same way with MouseRButton.
+//   The lock ends when no button is held.
+// - MouseMove(x, y) relative to the rectangle's top-left corner every frame
+//   to the locked control or the one under the mouse, except in a frame in
+//   which one of its button calls answered true.
+// - MouseWheel(notches) to the focused control (to the one under the mouse
+//   when nothing has the focus); KeyClick(key, chr) to the focused control.
+// - Update answers the id of a control whose button, wheel or key call
+//   answered true this frame, else 0 (what MouseMove answers is not counted).
+//
+// Focus changes call Focus(false) on the old control and Focus(true) on the
+// new one; SetFocus may be called from inside a control's handler.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "hge.h"
+#include "hgerect.h"
+
+class hgeGUI;
+
+class hgeGUIObject {
+public:
+    hgeGUIObject() = default;
+    virtual ~hgeGUIObject() = default;
+
+    virtual void Render() {}
+    virtual void Update(float dt) { (void)dt; }
+    virtual void Enter() {}
+    virtual void Leave() {}
+    virtual void Reset() {}
+    virtual bool IsDone() { return true; }
+    virtual void Focus(bool bFocused) { (void)bFocused; }
+    virtual void MouseOver(bool bOver) { (void)bOver; }
+    virtual bool MouseMove(float x, float y) { (void)x; (void)y; return false; }
+    virtual bool MouseLButton(bool bDown) { (void)bDown; return false; }
+    virtual bool MouseRButton(bool bDown) { (void)bDown; return false; }
+    virtual bool MouseWheel(int nNotches) { (void)nNotches; return false; }
+    virtual bool KeyClick(int key, int chr) { (void)key; (void)chr; return false; }
+    // Stores the colour; controls that tint parts of themselves override it.
+    virtual void SetColor(DWORD _color) { color = _color; }
+
+    int id = 0;
+    bool bStatic = false;  // takes no mouse
+    bool bVisible = true;  // drawn by the container
+    bool bEnabled = true;  // takes the mouse
+    hgeRect rect;
+    DWORD color = 0xFFFFFFFF;
+    hgeGUI* gui = nullptr; // the container, set by AddCtrl
+};
+
+// What the container reads from the engine each frame; tests feed it directly.
+struct hgeGUIInput {
+    float mx = 0, my = 0;
+    bool lDown = false, lUp = false, lHeld = false; // went down, went up, held now
+    bool rDown = false, rUp = false, rHeld = false;
+    int wheel = 0; // notches
+    int key = 0;   // a key that went down this frame, 0 when none
+    int chr = 0;   // a typed character (code page 1251), 0 when none
+};
+
+class hgeGUI {
+public:
+    hgeGUI() = default;
+    ~hgeGUI();
+    hgeGUI(const hgeGUI&) = delete;
+    hgeGUI& operator=(const hgeGUI&) = delete;
+
+    // Takes ownership; the control becomes the topmost one.
+    void AddCtrl(hgeGUIObject* ctrl);
+    // Deletes the first control with this id.
+    void DelCtrl(int id);
+    // The first control with this id, null when none.
+    hgeGUIObject* GetCtrl(int id) const;
+
+    // Moves the control's top-left corner to (x, y); its size stays.
+    void MoveCtrl(int id, float x, float y);
+    void ShowCtrl(int id, bool bVisible);
+    void EnableCtrl(int id, bool bEnabled);
+    // SetColor on every control.
+    void SetColor(DWORD color);
+    // Reset on every control; focus, lock and mouse-over are forgotten.
+    void Reset();
+    // Shifts every control by (dx, dy).
+    void Move(float dx, float dy);
+    // An id no control has clears the focus.
+    void SetFocus(int id);
+    int GetFocus() const; // 0 when none
+    void Enter();
+    void Leave();
+
+    // Reads the mouse and keys from the engine and runs UpdateInput.
+    int Update(float dt);
+    int UpdateInput(float dt, const hgeGUIInput& in);
+    // Visible controls in the order they were added.
+    void Render();
+
+    size_t GetCtrlCount() const { return ctrls.size(); }
+
+private:
+    hgeGUIObject* FindAt(float x, float y) const;
+    bool Owns(const hgeGUIObject* ctrl) const;
+
+    std::vector<hgeGUIObject*> ctrls;
+    hgeGUIObject* ctrlOver = nullptr;
+    hgeGUIObject* ctrlLock = nullptr;
+    hgeGUIObject* ctrlFocus = nullptr;
+};

@@ -1,0 +1,37 @@
+// hgeStringTable: named texts read from a text file of our own format,
+// one entry a line:
+//
+//     ; a comment line (also after an entry)
+//     Plant.Magic.1 = "The first magic zone\nof the garden"
+//
+// The value is quoted; escapes are \n \t \" \\ and \xHH (one byte). File
+// bytes are code page 1251, as are the texts handed out. Keys are matched
+// ignoring case (ASCII); a later entry with the same key replaces an earlier
+// one. A malformed line is reported once in the engine log with its line
+// number and skipped. Owned by the resource manager, or by whoever made it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+
+class hgeStringTable {
+public:
+    // Reads the file through the engine's resources (packs, then disk).
+    explicit hgeStringTable(const char* filename);
+    // An empty table; fill it with LoadFromText.
+    hgeStringTable() = default;
+
+    // Parses a whole file's text; name is used in log lines. Answers whether
+    // every line was well-formed (bad lines are skipped either way).
+    bool LoadFromText(const char* text, size_t size, const char* name);
+    bool IsLoaded() const { return bLoaded; }
+
+    // The text of a key, or null when the table has no such key.
+    const char* GetString(const char* name) const;
+    size_t GetCount() const { return strings.size(); }
+
+private:
+    std::unordered_map<std::string, std::string> strings; // lowered key -> text
+    bool bLoaded = false;
+};

@@ -1,0 +1,93 @@
+// The tree designer's editable form of a plant: the values its sliders and
+// sprite grids are bound to, mapped both ways onto the gene words of the work
+// record, with the slider ranges and the random design (a random cross of two
+// library plants, then a small jitter of the sliders). CDesignerBackup is the
+// save image's slot for the designer's work plant. The designer window owns
+// one block and its work record.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "hgecolor.h"
+#include "plants/DNARecord.h"
+
+class CDNATable;
+
+// One slider of the designer bound to a value of the block.
+struct CDesignSlider {
+    int id;       // control id of the slider in the designer window
+    float min, max;
+    bool centred; // drawn from the middle
+    bool jitter;  // varied by the random design
+};
+
+// Sprite counts the random design draws from (the part sprite library's).
+struct CDesignSpriteCounts {
+    int trunkLists = 0; // trunk lists holding a sprite, from the first, at most 20
+    int leaves = 0;
+    int flowers = 0;
+    int centers = 0;
+};
+
+class CTreeDesignParams {
+public:
+    CTreeDesignParams();
+
+    // Block into record (the mapped words and the like slots only).
+    void ApplyParamsToRecord(CDNARecord& record) const;
+    // Record into block, the exact inverse.
+    void LoadParamsFromRecord(const CDNARecord& record);
+    // What resetting the pages does to loaded values: each slider-bound value
+    // clamped into its slider's range.
+    void ClampToSliderRanges();
+    // Gives each slider its range through the callback.
+    static void SetSliderRanges(const std::function<void(int id, float min, float max)>& setRange);
+
+    // Every slider, in the order of the window's pages.
+    static const std::vector<CDesignSlider>& GetSliders();
+    static const CDesignSlider* FindSlider(int id);
+    // The value a slider is bound to; null for an unknown id.
+    float* GetSliderValue(int id);
+
+    // First half of the random design: seeds from the clock, draws two
+    // different library plants and crosses them with the designer's cross into
+    // child (parents -1). False, child unchanged, when the library holds fewer
+    // than two plants.
+    static bool CrossRandomPlants(CDNATable& library, CDNARecord& child);
+    // Second half: seeds from the clock and varies the jittered sliders by 2.5
+    // per cent of their range around their values, then draws the sprites.
+    void JitterParams(const CDesignSpriteCounts& sprites);
+    // The whole random design into the work record: the cross (loaded as the
+    // designer loads a record), the jitter, then ApplyParamsToRecord.
+    bool NewRandomPlant(CDNATable& library, CDNARecord& work, const CDesignSpriteCounts& sprites);
+
+    float trunkSize, trunkThickness, trunkCrookedness, limbsSize, limbsThickness, limbsQuantity,
+        limbsOrientation, limbsBend, limbsSpread;
+    float leavesSize, leavesSizeVariation, leavesSizeShift, leavesProportion, leavesOrientation, leavesSpread,
+        leavesCoverage, leavesDensity;
+    float flowersSize, flowersSizeVariation, flowersSizeShift, flowersCenterSize, flowersPetalsCount,
+        flowersPetalsProportion, flowersCoverage, flowersDensity;
+    uint32_t liked1, liked2, disliked1, disliked2;
+    int32_t trunkSprite;
+    hgeColorHSV trunkColor, trunkColorShift;
+    int32_t leavesSprite;
+    hgeColorHSV leavesColor, leavesColorVariation, leavesColorShift;
+    int32_t flowerCenterSprite, petalSprite;
+    hgeColorHSV flowerColor, flowerColorVariation, innerColor, outerColor;
+};
+
+static_assert(sizeof(CTreeDesignParams) == (25 + 4 + 1 + 8 + 1 + 12 + 2 + 16) * 4);
+
+// The save image's slot of the work plant: the record (discovery time 1 when
+// a work plant was saved, 0 when none) and the preview plant's seed (-1 none).
+#pragma pack(push, 4)
+struct CDesignerBackup {
+    CDNARecord record;
+    int32_t previewSeed;
+};
+#pragma pack(pop)
+static_assert(sizeof(CDesignerBackup) == 564);
+static_assert(offsetof(CDesignerBackup, previewSeed) == 560);

@@ -1,0 +1,106 @@
+// Helpers of the framework tests: a fresh temporary folder, the real engine
+// (created without starting it) as the game's global `hge`, and small zip
+// packs for the resource loader.
+#pragma once
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <zip.h>
+
+#include "Platform.h"
+#include "app/Globals.h"
+#include "hge.h"
+
+namespace apptest {
+
+// A new empty folder below the system's temporary folder, removed at the end.
+class TempDir {
+public:
+    TempDir() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "vgapp_XXXXXX").string();
+        char* p = mkdtemp(tmpl.data());
+        path = p ? p : "";
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string File(const std::string& name) const { return path + "/" + name; }
+    std::string path;
+};
+
+inline void WriteText(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+inline std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Writes a zip pack holding the given (name, content) entries.
+inline bool WritePack(const std::string& path, const std::vector<std::pair<std::string, std::string>>& files) {
+    int err = 0;
+    zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    if (!z) return false;
+    for (const auto& f : files) {
+        void* copy = malloc(f.second.size() + 1);
+        memcpy(copy, f.second.data(), f.second.size());
+        zip_source_t* src = zip_source_buffer(z, copy, f.second.size(), 1);
+        if (!src || zip_file_add(z, f.first.c_str(), src, ZIP_FL_OVERWRITE) < 0) {
+            zip_discard(z);
+            return false;
+        }
+    }
+    return zip_close(z) == 0;
+}
+
+// The real engine as the global `hge` for one test, with the per-user folder
+// (and so the engine log) in a fresh temporary folder. Not started.
+class EngineScope {
+public:
+    EngineScope() {
+        savedUserDir = Platform_Options().userDir;
+        Platform_Options().userDir = user.path;
+        hge = hgeCreate(HGE_VERSION);
+        hge->System_SetStateString(HGE_LOGFILE, "test.log");
+    }
+    ~EngineScope() {
+        hge->System_Shutdown();
+        hge->Release();
+        hge = nullptr;
+        Platform_Options().userDir = savedUserDir;
+    }
+    std::string Log() const { return ReadText(user.File("test.log")); }
+    TempDir user;
+    std::string savedUserDir;
+};
+
+inline int CountOf(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) n++;
+    return n;
+}
+
+} // namespace apptest
+
+// Reads section Settings of a profile-style ini file with the engine's own
+// reader.
+#include "ProfileIni.h"
+class CProfileIniReader {
+public:
+    explicit CProfileIniReader(const std::string& path) { ini.SetPath(path); }
+    int Int(const char* key, int def = -999) const { return ini.GetInt("Settings", key, def); }
+    CProfileIni ini;
+};

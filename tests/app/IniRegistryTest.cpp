@@ -1,0 +1,199 @@
+// The ini registry: the syntax of the data ini files, the order of files and
+// sections, lookups, and the one format message.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "AppTestUtil.h"
+#include "app/IniRegistry.h"
+
+using namespace apptest;
+
+namespace {
+
+class IniRegistryTest : public ::testing::Test {
+protected:
+    // Reads the texts as files "a", "b", ... (in this order) from the folder.
+    void LoadTexts(const std::vector<std::string>& texts) {
+        std::vector<std::pair<std::string, std::string>> table;
+        for (size_t i = 0; i < texts.size(); i++) {
+            std::string name(1, char('a' + i));
+            std::string path = dir.File(name + ".ini");
+            WriteText(path, texts[i]);
+            table.emplace_back(name, path);
+        }
+        reg.SetFilesForTest(table);
+        reg.Load("");
+    }
+    std::string Str(const char* s, const char* k) { return reg.GetString(s, k, "<none>"); }
+
+    EngineScope engine;
+    TempDir dir;
+    CIniRegistry reg;
+};
+
+TEST_F(IniRegistryTest, ValuesAndTheirNumberForms) {
+    LoadTexts({"[S]\nv = 12.5\nw = abc\nx=-3x\ny = 7\n"});
+    EXPECT_EQ(Str("S", "v"), "12.5");
+    EXPECT_FLOAT_EQ(reg.GetFloat("S", "v", -1), 12.5f);
+    EXPECT_EQ(reg.GetInt("S", "v", -1), 12);
+    EXPECT_EQ(reg.GetFloat("S", "w", -1), 0.0f);
+    EXPECT_EQ(reg.GetInt("S", "w", -1), 0);
+    EXPECT_EQ(reg.GetInt("S", "x", 0), -3);
+    EXPECT_EQ(reg.GetInt("S", "y", 0), 7);
+    EXPECT_EQ(reg.GetInt("S", "missing", 42), 42);
+    EXPECT_EQ(reg.GetInt("Nope", "y", 42), 42);
+    EXPECT_STREQ(reg.GetString("S", "missing", "def"), "def");
+}
+
+struct SyntaxCase {
+    const char* text;
+    const char* key;
+    const char* value; // null: the key must not exist
+};
+
+TEST_F(IniRegistryTest, SyntaxTable) {
+    const SyntaxCase cases[] = {
+        {"[S]\nq = \"two words\"\n", "q", "two words"},
+        {"[S]\nq = two words\n", "q", "two"},
+        {"[S]\ne = \"a\\nb \\\"c\\\" d\\\\e\"\n", "e", "a\nb \"c\" d\\e"},
+        {"[S]\nt = \"abc\\", "t", "abc"},                         // backslash at the very end
+        {"[S]\nu = \"open to the end", "u", "open to the end"},  // no closing quote
+        {"[S]\nj = \"first   \n     second\"\n", "j", "first second"},
+        {"[S]\nj = \"one\r\n\r\n  two\"\n", "j", "one two"},
+        {"[S]\na = 1 b = 2\n", "b", "2"},
+        {"[S]\na = 1 ; c = 3\n", "c", nullptr},
+        {"[S]\na = 1\n; b = 2\n", "b", nullptr},
+        {"[S]\na =\nb = 3\n", "a", "b"},
+        {"[S]\na =\nb = 3\n", "", "3"},
+        {"[S]\nk;x = 5\n", "k;x", "5"},
+        {"[S] trailing words\nk = 5\n", "k", "5"},
+        {"[S]\r\nk = 5\r\nm = \"x y\"  \r\n", "m", "x y"},
+        {"[S]\nempty = \"\"\n", "empty", ""},
+        {"k = 1\n[S]\nm = 2\n", "k", nullptr}, // a key before the first section is dropped
+        {"k = 1\n[S]\nm = 2\n", "m", "2"},
+    };
+    for (const SyntaxCase& c : cases) {
+        CIniRegistry r;
+        std::string path = dir.File("case.ini");
+        WriteText(path, c.text);
+        r.SetFilesForTest({{"case", path}});
+        r.Load("case");
+        const CIniKey* key = r.FindKey("S", c.key);
+        if (!c.value) {
+            EXPECT_EQ(key, nullptr) << c.text;
+        } else {
+            ASSERT_NE(key, nullptr) << c.text;
+            EXPECT_EQ(key->value, c.value) << c.text;
+        }
+    }
+}
+
+TEST_F(IniRegistryTest, MalformedLineEndsTheFileWithOneMessage) {
+    LoadTexts({"[S]\nfirst = 1\nk = two words\nlater = 2\n[T]\nx = 1\n", "[U]\nok = 1\n"});
+    EXPECT_EQ(reg.GetInt("S", "first", 0), 1);
+    EXPECT_EQ(Str("S", "k"), "two");
+    EXPECT_EQ(Str("S", "later"), "<none>");
+    EXPECT_EQ(Str("T", "x"), "<none>");
+    EXPECT_EQ(reg.GetInt("U", "ok", 0), 1); // the next file is read as usual
+    EXPECT_EQ(reg.LoadedCount(), 2);        // the broken file counts as loaded
+    std::string log = engine.Log();
+    std::string message = "Ini-file " + dir.File("a.ini") + " has incorrect format.";
+    EXPECT_EQ(CountOf(log, message), 1) << log;
+    EXPECT_EQ(CountOf(log, "has incorrect format."), 1) << log;
+
+    // A key with "=" and nothing after it at the end of the text is malformed too.
+    CIniRegistry r;
+    WriteText(dir.File("end.ini"), "[S]\nk = 1\nlast =   ");
+    r.SetFilesForTest({{"end", dir.File("end.ini")}});
+    r.Load("end");
+    EXPECT_EQ(r.GetInt("S", "k", 0), 1);
+    EXPECT_EQ(CountOf(engine.Log(), "has incorrect format."), 2);
+}
+
+TEST_F(IniRegistryTest, SectionsOrderEmptySectionsAndCase) {
+    LoadTexts({"[Empty]\n[Window.Map]\nsize = 3\n[Last]\n", "[Last]\nk = 5\n[Window.Map]\nsize = 4\nother = 1\n[Empty]\nk = 6\n"});
+    std::vector<std::string> names;
+    for (const CIniSection* s : reg.Sections()) names.push_back(s->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Window.Map", "Last", "Last", "Window.Map", "Empty"}));
+    EXPECT_EQ(reg.GetInt("window.map", "Size", 0), 3);
+    EXPECT_EQ(reg.GetInt("WINDOW.MAP", "SIZE", 0), 3);
+    // The first like-named section wins, even for keys it lacks.
+    EXPECT_EQ(reg.GetInt("Window.Map", "other", -1), -1);
+    // The empty last section of the first file stops the lookup there.
+    EXPECT_EQ(reg.GetInt("Last", "k", -1), -1);
+    // An empty section that is followed by a header is dropped.
+    EXPECT_EQ(reg.GetInt("Empty", "k", -1), 6);
+    // The one-section cache never changes a result.
+    EXPECT_EQ(reg.GetInt("Last", "k", -1), -1);
+    EXPECT_EQ(reg.GetInt("Window.Map", "size", 0), 3);
+    EXPECT_EQ(reg.GetInt("Empty", "k", -1), 6);
+}
+
+TEST_F(IniRegistryTest, LongNamesAndValuesAreBounded) {
+    std::string longSection(100, 'S'), longKey(80, 'k'), longValue(10000, 'v');
+    LoadTexts({"[" + longSection + "]\n" + longKey + " = " + longValue + "\nnext = 1\n"});
+    ASSERT_EQ(reg.Sections().size(), 1u);
+    EXPECT_EQ(reg.Sections()[0]->name.size(), CIniRegistry::kMaxName);
+    const CIniKey* k = reg.FindKey(longSection.c_str(), longKey.c_str());
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(k->name.size(), CIniRegistry::kMaxName);
+    EXPECT_EQ(k->value.size(), CIniRegistry::kMaxValue);
+    EXPECT_EQ(reg.GetInt(longSection.c_str(), "next", 0), 1);
+}
+
+TEST_F(IniRegistryTest, LoadByShortNameOnceAndMissingFiles) {
+    WriteText(dir.File("one.ini"), "[A]\nk = 1\n");
+    reg.SetFilesForTest({{"one", dir.File("one.ini")}, {"gone", dir.File("gone.ini")}});
+    reg.Load("ONE");
+    EXPECT_EQ(reg.GetInt("A", "k", 0), 1);
+    WriteText(dir.File("one.ini"), "[A]\nk = 2\n");
+    reg.Load("one"); // read only once
+    EXPECT_EQ(reg.GetInt("A", "k", 0), 1);
+    EXPECT_EQ(reg.Sections().size(), 1u);
+    reg.Load("gone");
+    reg.Load("unknown");
+    EXPECT_EQ(reg.Sections().size(), 1u);
+    reg.UnloadAll();
+    EXPECT_EQ(reg.GetInt("A", "k", 9), 9);
+    EXPECT_EQ(reg.LoadedCount(), 0);
+}
+
+TEST_F(IniRegistryTest, ReadsFromThePackBeforeTheFolder) {
+    // The registry's own file table, relative to the program's folder: the
+    // pack's copy wins over a file of the same name on disk.
+    std::string pack = dir.File("test.paq");
+    ASSERT_TRUE(WritePack(pack, {{"data/common.ini", "[Common]\nfFaderTime = 0.5\nnJPEGQuality = 77\n"},
+                                 {"data/sound.ini", "[Sound.X]\nvolume = 33\n"}}));
+    ASSERT_TRUE(hge->Resource_AttachPack(pack.c_str()));
+    CIniRegistry fresh;
+    fresh.Load("common");
+    EXPECT_FLOAT_EQ(fresh.GetFloat("Common", "fFaderTime", 0), 0.5f);
+    EXPECT_EQ(fresh.GetInt("Common", "nJPEGQuality", 0), 77);
+    EXPECT_EQ(fresh.GetInt("Sound.X", "volume", 0), 0); // not loaded yet
+    fresh.Load("");
+    EXPECT_EQ(fresh.GetInt("Sound.X", "volume", 0), 33);
+    hge->Resource_RemovePack(pack.c_str());
+}
+
+} // namespace
+
+namespace {
+
+// Every data ini file the game ships reads without the format message (one
+// stray word would silently drop the rest of its file).
+TEST(ShippedIniFiles, ReadWithoutFormatErrors) {
+    EngineScope engine;
+    ASSERT_TRUE(hge->Resource_AttachPack("game.paq"));
+    CIniRegistry reg;
+    reg.Load("");
+    EXPECT_GE(reg.LoadedCount(), 3); // common, music and sound at least
+    EXPECT_EQ(CountOf(engine.Log(), "has incorrect format."), 0) << engine.Log();
+    for (const char* s : {"Sound.defaultButtonOver", "Sound.defaultButtonPress", "Sound.MMButtonLockOver",
+                          "Sound.MapPlayPress", "Sound.IntroOkPress", "MusicTitle", "MusicStory"})
+        EXPECT_NE(reg.FindKey(s, "volume"), nullptr) << s;
+    EXPECT_FLOAT_EQ(reg.GetFloat("Common", "fFaderTime", -1), 0.25f);
+    hge->Resource_RemovePack("game.paq");
+}
+
+} // namespace

@@ -1,0 +1,91 @@
+// The settings object: Common values with their defaults, the per-user
+// "settings.ini" read and written through the engine, colours.
+#include <gtest/gtest.h>
+
+#include "AppTestUtil.h"
+#include "app/Settings.h"
+
+using namespace apptest;
+
+namespace {
+
+TEST(SettingsTest, DefaultsWithoutAnyFile) {
+    EngineScope engine;
+    CSettings s;
+    s.Load();
+    EXPECT_EQ(s.UserFolder(), engine.user.path);
+    EXPECT_EQ(s.SettingsFile(), engine.user.File("settings.ini"));
+    EXPECT_FLOAT_EQ(s.fFaderTime, 0.25f);
+    EXPECT_FLOAT_EQ(s.fLoaderFadeTime, 0.25f);
+    EXPECT_FLOAT_EQ(s.fStartLogoFadeTime, 0.25f);
+    EXPECT_FLOAT_EQ(s.fStartLogoDisplayTime, 0.25f);
+    EXPECT_EQ(s.nJPEGQuality, 98);
+    EXPECT_EQ(s.nFreeplayUnlockLevel, 1);
+    EXPECT_EQ(s.nEncyclopediaUnlockLevel, 2);
+    EXPECT_EQ(s.nTreeDesignerUnlockLevel, 3);
+    EXPECT_EQ(s.nBonusUnlockLevel, 4);
+    EXPECT_FLOAT_EQ(s.fFaderSoundTime, 0.0f);
+    EXPECT_EQ(s.MusicVol, 100);
+    EXPECT_EQ(s.SoundVol, 100);
+    EXPECT_TRUE(s.Fullscreen);
+    EXPECT_FALSE(s.Precache);
+    EXPECT_EQ(s.GetColor("Common", "fader_color", "66000000"), 0x66000000u);
+
+    // Save creates the file with the engine's current mode.
+    hge->System_SetStateBool(HGE_WINDOWED, true);
+    s.Save();
+    CProfileIniReader ini(s.SettingsFile());
+    EXPECT_EQ(ini.Int("Fullscreen"), 0);
+    EXPECT_EQ(ini.Int("MusicVol"), 100);
+    EXPECT_EQ(ini.Int("SoundVol"), 100);
+}
+
+TEST(SettingsTest, CommonFromThePackAndSettingsWrittenBack) {
+    EngineScope engine;
+    TempDir dir;
+    std::string pack = dir.File("t.paq");
+    ASSERT_TRUE(WritePack(pack, {{"data/common.ini", "[Common]\nfFaderTime = 0.5\nnJPEGQuality = 70\n"
+                                                     "nBonusUnlockLevel = 9\nfader_color = FF00ZZ00\n"}}));
+    ASSERT_TRUE(hge->Resource_AttachPack(pack.c_str()));
+    WriteText(engine.user.File("settings.ini"),
+              "[Settings]\nFullscreen=0\nMusicVol=500\nSoundVol=-5\nPrecache=1\n");
+    CSettings s;
+    s.Load();
+    EXPECT_FLOAT_EQ(s.fFaderTime, 0.5f);
+    EXPECT_EQ(s.nJPEGQuality, 70);
+    EXPECT_EQ(s.nBonusUnlockLevel, 9);
+    EXPECT_FLOAT_EQ(s.fLoaderFadeTime, 0.25f);
+    EXPECT_EQ(s.GetColor("Common", "fader_color", "66000000"), 0xFF000000u);
+    EXPECT_FALSE(s.Fullscreen);
+    EXPECT_TRUE(s.Precache);
+    // Volumes are clamped before they reach the engine.
+    EXPECT_EQ(s.MusicVol, 100);
+    EXPECT_EQ(s.SoundVol, 0);
+    EXPECT_EQ(hge->System_GetStateInt(HGE_STREAMVOLUME), 100);
+    EXPECT_EQ(hge->System_GetStateInt(HGE_FXVOLUME), 0);
+    // The engine's ini file points back at the common file.
+    EXPECT_NE(std::string(hge->System_GetStateString(HGE_INIFILE)).find("data/common.ini"), std::string::npos);
+
+    // The options dialog switched to full screen and changed a volume.
+    hge->System_SetStateBool(HGE_WINDOWED, false);
+    s.SoundVol = 40;
+    s.Save();
+    CProfileIniReader ini(s.SettingsFile());
+    EXPECT_EQ(ini.Int("Fullscreen"), 1);
+    EXPECT_EQ(ini.Int("MusicVol"), 100);
+    EXPECT_EQ(ini.Int("SoundVol"), 40);
+    EXPECT_EQ(ini.Int("Precache"), 1); // never written, survives
+    hge->Resource_RemovePack(pack.c_str());
+}
+
+TEST(SettingsTest, HexToColor) {
+    const std::pair<const char*, DWORD> cases[] = {
+        {"ff8", 0xFF8u},          {"123456789", 0x23456789u}, {"", 0u},
+        {"FF00ZZ00", 0xFF000000u}, {"0x1F104080", 0x1F104080u}, {"66000000", 0x66000000u},
+        {"aBcDeF01", 0xABCDEF01u},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CSettings::HexToColor(c.first), c.second) << c.first;
+    EXPECT_EQ(CSettings::HexToColor(nullptr), 0u);
+}
+
+} // namespace

@@ -1,0 +1,276 @@
+// Drawing through the real engine, headless, read back from the device.
+#include "HeadlessEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+namespace {
+
+class EngineGraphics : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(eng.Ok()) << eng->System_GetErrorMessage(); }
+
+    // Draws into a fresh target: clear to dst, then the quad.
+    DWORD DrawOne(const hgeQuad& q, DWORD dst)
+    {
+        HTARGET t = eng->Target_Create(16, 16, false);
+        EXPECT_NE(t, 0u);
+        EXPECT_TRUE(eng->Gfx_BeginScene(t));
+        eng->Gfx_Clear(dst);
+        eng->Gfx_RenderQuad(&q);
+        eng->Gfx_EndScene();
+        DWORD p = eng.Pixel(t, 8, 8);
+        eng->Target_Free(t);
+        return p;
+    }
+
+    HeadlessEngine eng;
+};
+
+struct BlendCase {
+    const char* name;
+    int blend;
+    DWORD texel; // 0: no texture
+    DWORD vertex;
+    DWORD dst;
+    DWORD expect; // rgb compared
+};
+
+TEST_F(EngineGraphics, BlendModesGiveTheExpectedColours)
+{
+    const BlendCase cases[] = {
+        {"alpha blend", BLEND_DEFAULT, 0x80FF0000, 0xFFFFFFFF, 0xFF0000FF, 0xFF80007F},
+        {"vertex colour multiplies", BLEND_DEFAULT, 0xFFFFFFFF, 0xFF00FF80, 0xFF0000FF, 0xFF00FF80},
+        {"additive", BLEND_COLORMUL | BLEND_ALPHAADD, 0x80FF0000, 0xFFFFFFFF, 0xFF2000FF, 0xFFA000FF},
+        {"colour-add opaque", BLEND_COLORADD | BLEND_ALPHABLEND, 0xFF400000, 0xFF204060, 0xFF0000FF, 0xFF604060},
+        {"colour-add half alpha", BLEND_COLORADD | BLEND_ALPHABLEND, 0xFF400000, 0x80204060, 0xFF0000FF, 0xFF3020AF},
+        {"colour-add additive", BLEND_COLORADD | BLEND_ALPHAADD, 0xFF400000, 0xFF102030, 0xFF101010, 0xFF603040},
+        {"untextured", BLEND_DEFAULT, 0, 0x80FFFFFF, 0xFF000000, 0xFF808080},
+    };
+    for (const BlendCase& c : cases) {
+        HTEXTURE tex = c.texel ? eng.MakeTexture(4, 4, std::vector<DWORD>(16, c.texel)) : 0;
+        hgeQuad q = MakeQuad(0, 0, 16, 16, tex, c.blend, c.vertex);
+        DWORD got = DrawOne(q, c.dst);
+        EXPECT_TRUE(ColorNear(got, c.expect, 2, true)) << c.name << ": got " << ColorText(got) << ", want " << ColorText(c.expect);
+        if (tex)
+            eng->Texture_Free(tex);
+    }
+}
+
+TEST_F(EngineGraphics, RotatedScaledTransformMovesVerticesAndResets)
+{
+    HTARGET t = eng->Target_Create(256, 256, false);
+    ASSERT_TRUE(eng->Gfx_BeginScene(t));
+    eng->Gfx_Clear(0xFF000000);
+    // Local (4..8, 0..4) around (100, 100), scaled by 2, turned 90 degrees,
+    // moved by (20, -10): x 112..120, y 98..106.
+    eng->Gfx_SetTransform(100, 100, 20, -10, float(M_PI / 2), 2, 2);
+    hgeQuad red = MakeQuad(104, 100, 108, 104, 0, BLEND_DEFAULT, 0xFFFF0000);
+    eng->Gfx_RenderQuad(&red);
+    eng->Gfx_SetTransform();
+    hgeQuad green = MakeQuad(0, 0, 4, 4, 0, BLEND_DEFAULT, 0xFF00FF00);
+    eng->Gfx_RenderQuad(&green);
+    eng->Gfx_EndScene();
+
+    for (auto [x, y] : {std::pair{116, 102}, {113, 99}, {119, 105}})
+        EXPECT_EQ(eng.Pixel(t, x, y), 0xFFFF0000u) << x << "," << y;
+    for (auto [x, y] : {std::pair{110, 102}, {121, 102}, {116, 96}, {116, 107}, {106, 102}})
+        EXPECT_EQ(eng.Pixel(t, x, y), 0xFF000000u) << x << "," << y;
+    EXPECT_EQ(eng.Pixel(t, 2, 2), 0xFF00FF00u);
+}
+
+TEST_F(EngineGraphics, LinesCoverTheirPixelsAndFollowTheTransform)
+{
+    HTARGET t = eng->Target_Create(64, 64, false);
+    ASSERT_TRUE(eng->Gfx_BeginScene(t));
+    eng->Gfx_Clear(0xFF000000);
+    eng->Gfx_RenderLine(10, 20, 30, 20, 0xFFFFFFFF);
+    eng->Gfx_SetTransform(0, 0, 5, 5, 0, 1, 1); // a plain shift
+    eng->Gfx_RenderLine(10, 30, 10, 50, 0xFF00FF00);
+    eng->Gfx_EndScene();
+    EXPECT_EQ(eng.Pixel(t, 15, 20), 0xFFFFFFFFu);
+    EXPECT_EQ(eng.Pixel(t, 15, 19), 0xFF000000u);
+    EXPECT_EQ(eng.Pixel(t, 15, 21), 0xFF000000u);
+    EXPECT_EQ(eng.Pixel(t, 15, 45), 0xFF00FF00u);
+    EXPECT_EQ(eng.Pixel(t, 10, 45), 0xFF000000u);
+}
+
+TEST_F(EngineGraphics, TextureLockRoundTripUsesTheTextureWidthAsStride)
+{
+    auto pattern = [](int x, int y) { return DWORD(ARGB(255, x * 50, y * 100, 7)); };
+    HTEXTURE tex = eng->Texture_Create(5, 3);
+    ASSERT_NE(tex, 0u);
+    EXPECT_EQ(eng->Texture_GetWidth(tex), 5);
+    EXPECT_EQ(eng->Texture_GetHeight(tex), 3);
+    DWORD* p = eng->Texture_Lock(tex, false);
+    ASSERT_NE(p, nullptr);
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ(p[i], 0u) << "a new texture is transparent black";
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            p[y * 5 + x] = pattern(x, y);
+    eng->Texture_Unlock(tex);
+
+    DWORD* sub = eng->Texture_Lock(tex, true, 2, 1, 2, 2);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub[0], pattern(2, 1));
+    EXPECT_EQ(sub[1], pattern(3, 1));
+    EXPECT_EQ(sub[5], pattern(2, 2)) << "rows are the texture's width apart";
+    eng->Texture_Unlock(tex);
+    EXPECT_EQ(eng->Texture_Lock(tex, true, 4, 0, 2, 1), nullptr);
+    EXPECT_EQ(eng->Texture_Lock(tex, true, -1, 0, 1, 1), nullptr);
+    EXPECT_EQ(eng->Texture_Lock(tex, true, 0, 2, 5, 2), nullptr);
+
+    // A write lock of one pixel changes only that pixel on the device.
+    DWORD* one = eng->Texture_Lock(tex, false, 1, 1, 1, 1);
+    ASSERT_NE(one, nullptr);
+    one[0] = 0xFF00FF00;
+    eng->Texture_Unlock(tex);
+
+    HTARGET t = eng->Target_Create(5, 3, false);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            ASSERT_EQ(eng.Pixel(t, x, y), 0u) << "a new target is transparent black";
+    ASSERT_TRUE(eng->Gfx_BeginScene(t));
+    hgeQuad q = MakeQuad(0, 0, 5, 3, tex, BLEND_DEFAULT, 0xFFFFFFFF);
+    eng->Gfx_RenderQuad(&q);
+    eng->Gfx_EndScene();
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) {
+            DWORD want = (x == 1 && y == 1) ? 0xFF00FF00 : pattern(x, y);
+            EXPECT_TRUE(ColorNear(eng.Pixel(t, x, y), want, 1)) << x << "," << y << " " << ColorText(eng.Pixel(t, x, y));
+        }
+
+    // A target's texture locks too, with what was drawn into it.
+    DWORD* tp = eng->Texture_Lock(eng->Target_GetTexture(t), true);
+    ASSERT_NE(tp, nullptr);
+    EXPECT_TRUE(ColorNear(tp[1 * 5 + 1], 0xFF00FF00, 1));
+    eng->Texture_Unlock(eng->Target_GetTexture(t));
+}
+
+int g_restoreCalls = 0;
+bool CountRestore()
+{
+    ++g_restoreCalls;
+    return true;
+}
+
+TEST_F(EngineGraphics, DeviceLossRebuildsTexturesClearsTargetsAndCallsRestore)
+{
+    g_restoreCalls = 0;
+    eng->System_SetStateFunc(HGE_GFXRESTOREFUNC, CountRestore);
+    HTEXTURE tex = eng.MakeTexture(2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF});
+    HTARGET t = eng->Target_Create(2, 2, false);
+    HTEXTURE tt = eng->Target_GetTexture(t);
+    auto draw = [&] {
+        ASSERT_TRUE(eng->Gfx_BeginScene(t));
+        hgeQuad q = MakeQuad(0, 0, 2, 2, tex, BLEND_DEFAULT, 0xFFFFFFFF);
+        eng->Gfx_RenderQuad(&q);
+        eng->Gfx_EndScene();
+    };
+    draw();
+    ASSERT_EQ(eng.Pixel(t, 1, 0), 0xFF00FF00u);
+
+    eng->Gfx_SimulateDeviceLoss();
+    EXPECT_EQ(g_restoreCalls, 1);
+    EXPECT_EQ(eng.Pixel(t, 1, 0), 0u) << "target contents are gone";
+    EXPECT_EQ(eng->Target_GetTexture(t), tt);
+    draw();
+    EXPECT_EQ(eng.Pixel(t, 0, 0), 0xFFFF0000u);
+    EXPECT_EQ(eng.Pixel(t, 1, 0), 0xFF00FF00u);
+    EXPECT_EQ(eng.Pixel(t, 0, 1), 0xFF0000FFu);
+
+    // Colour-add builds its silhouette again after the loss.
+    ASSERT_TRUE(eng->Gfx_BeginScene(t));
+    eng->Gfx_Clear(0xFF000000);
+    hgeQuad q = MakeQuad(0, 0, 2, 2, tex, BLEND_COLORADD | BLEND_ALPHABLEND, 0xFF000080);
+    eng->Gfx_RenderQuad(&q);
+    eng->Gfx_EndScene();
+    EXPECT_TRUE(ColorNear(eng.Pixel(t, 0, 0), 0xFFFF0080, 1)) << ColorText(eng.Pixel(t, 0, 0));
+}
+
+TEST_F(EngineGraphics, TextureCoordinatesBeyondOneRepeat)
+{
+    eng->System_SetStateBool(HGE_TEXTUREFILTER, false);
+    HTEXTURE tex = eng.MakeTexture(2, 1, {0xFFFF0000, 0xFF00FF00});
+    HTARGET t = eng->Target_Create(16, 2, false);
+    ASSERT_TRUE(eng->Gfx_BeginScene(t));
+    eng->Gfx_Clear(0xFF000000);
+    hgeQuad a = MakeQuad(0, 0, 16, 1, tex, BLEND_DEFAULT, 0xFFFFFFFF, 0, 0, 2, 1);
+    hgeQuad b = MakeQuad(0, 1, 16, 2, tex, BLEND_DEFAULT, 0xFFFFFFFF, -1, 0, 1, 1);
+    eng->Gfx_RenderQuad(&a);
+    eng->Gfx_RenderQuad(&b);
+    eng->Gfx_EndScene();
+    for (int row = 0; row < 2; ++row)
+        for (int x = 0; x < 16; ++x) {
+            DWORD want = ((x / 4) % 2 == 0) ? 0xFFFF0000 : 0xFF00FF00;
+            EXPECT_EQ(eng.Pixel(t, x, row), want) << "row " << row << " x " << x;
+        }
+}
+
+TEST_F(EngineGraphics, ScreenKeepsItsPictureAndScenesNest)
+{
+    HTARGET t = eng->Target_Create(8, 8, false);
+    ASSERT_TRUE(eng->Gfx_BeginScene());
+    eng->Gfx_Clear(0xFF112233);
+    eng->Gfx_EndScene();
+
+    ASSERT_TRUE(eng->Gfx_BeginScene());
+    ASSERT_TRUE(eng->Gfx_BeginScene(t)); // a thumbnail drawn in the middle of a frame
+    eng->Gfx_Clear(0xFF00FF00);
+    eng->Gfx_EndScene();
+    hgeQuad q = MakeQuad(0, 0, 10, 10, 0, BLEND_DEFAULT, 0xFFFF0000);
+    eng->Gfx_RenderQuad(&q);
+    eng->Gfx_EndScene();
+
+    EXPECT_EQ(eng.Pixel(0, 5, 5), 0xFFFF0000u);
+    EXPECT_EQ(eng.Pixel(0, 400, 300), 0xFF112233u) << "nothing clears the screen between frames";
+    EXPECT_EQ(eng.Pixel(t, 5, 5), 0xFF00FF00u);
+    EXPECT_FALSE(eng->Gfx_BeginScene(12345)) << "no such target";
+}
+
+TEST_F(EngineGraphics, ClippingLimitsDrawingAndClearing)
+{
+    HTARGET t = eng->Target_Create(16, 16, false);
+    ASSERT_TRUE(eng->Gfx_BeginScene(t));
+    eng->Gfx_Clear(0xFF000000);
+    eng->Gfx_SetClipping(4, 4, 4, 4);
+    hgeQuad q = MakeQuad(0, 0, 16, 16, 0, BLEND_DEFAULT, 0xFFFF0000);
+    eng->Gfx_RenderQuad(&q);
+    eng->Gfx_SetClipping(10, 10, 2, 2);
+    eng->Gfx_Clear(0xFF0000FF);
+    eng->Gfx_SetClipping();
+    eng->Gfx_EndScene();
+    EXPECT_EQ(eng.Pixel(t, 5, 5), 0xFFFF0000u);
+    EXPECT_EQ(eng.Pixel(t, 3, 5), 0xFF000000u);
+    EXPECT_EQ(eng.Pixel(t, 8, 8), 0xFF000000u);
+    EXPECT_EQ(eng.Pixel(t, 11, 11), 0xFF0000FFu);
+    EXPECT_EQ(eng.Pixel(t, 12, 12), 0xFF000000u);
+}
+
+TEST_F(EngineGraphics, SnapshotWritesTheLastFrameAsBmp)
+{
+    ASSERT_TRUE(eng->Gfx_BeginScene());
+    eng->Gfx_Clear(0xFF204080);
+    hgeQuad q = MakeQuad(0, 0, 1, 1, 0, BLEND_DEFAULT, 0xFFFFFFFF);
+    eng->Gfx_RenderQuad(&q);
+    eng->Gfx_EndScene();
+    const std::string path = eng.UserDir() + "/snap.bmp";
+    eng->System_Snapshot(path.c_str());
+    ASSERT_TRUE(std::filesystem::exists(path));
+    HTEXTURE tex = eng->Texture_Load(path.c_str());
+    ASSERT_NE(tex, 0u);
+    EXPECT_EQ(eng->Texture_GetWidth(tex), 800);
+    EXPECT_EQ(eng->Texture_GetHeight(tex), 600);
+    DWORD* p = eng->Texture_Lock(tex, true);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p[0], 0xFFFFFFFFu);
+    EXPECT_EQ(p[1], 0xFF204080u);
+    EXPECT_EQ(p[599 * 800 + 799], 0xFF204080u);
+    eng->Texture_Unlock(tex);
+    EXPECT_EQ(eng->Texture_Load("no/such/picture.png"), 0u);
+}
+
+} // namespace

@@ -133,12 +133,12 @@ std::shared_ptr<CAudioClip> CAudio::Decode(const void* data, uint32_t size)
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw)
         return nullptr;
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len))
+    if (!SDL_LoadWAV_RW(rw, 1, &wavFormat, &buf, &len))
         return nullptr;
-    auto clip = ToClip(buf, len, spec.format, spec.channels, spec.freq, rate);
+    auto clip = ToClip(buf, len, wavFormat.format, wavFormat.channels, wavFormat.freq, rate);
     SDL_FreeWAV(buf);
     return clip;
 }

@@ -7,7 +7,8 @@
 #include <string>
 
 // Writes the whole block to a temporary file next to path and renames it over
-// path. False (and path untouched) when anything fails.
+// path (Platform_WriteFileAtomic, after NormalizeSlashes). False (and path
+// untouched) when anything fails.
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
 
 // a + "/" + b, without doubling a slash; backslashes in either become "/".

@@ -8,6 +8,7 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -86,6 +87,71 @@ SDL_Surface* MakeIcon()
         }
     }
     return s;
+}
+
+// A write-only SDL stream that grows a block in memory, so SDL's image savers
+// encode there and the file is then written safely in one go. Seeking is
+// needed: the BMP saver goes back to fill in the header.
+struct MemoryOut {
+    std::vector<unsigned char> bytes;
+    size_t pos = 0;
+};
+
+MemoryOut* Out(SDL_RWops* rw) { return static_cast<MemoryOut*>(rw->hidden.unknown.data1); }
+
+Sint64 MemSize(SDL_RWops* rw) { return Sint64(Out(rw)->bytes.size()); }
+
+Sint64 MemSeek(SDL_RWops* rw, Sint64 offset, int whence)
+{
+    MemoryOut* m = Out(rw);
+    Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? Sint64(m->pos) : Sint64(m->bytes.size());
+    Sint64 at = base + offset;
+    if (at < 0)
+        return SDL_SetError("seek before the start");
+    m->pos = size_t(at);
+    return at;
+}
+
+size_t MemRead(SDL_RWops*, void*, size_t, size_t)
+{
+    SDL_SetError("write-only stream");
+    return 0;
+}
+
+size_t MemWrite(SDL_RWops* rw, const void* ptr, size_t size, size_t num)
+{
+    if (size == 0 || num == 0)
+        return 0;
+    if (num > SIZE_MAX / size)
+        return 0;
+    MemoryOut* m = Out(rw);
+    const size_t n = size * num;
+    if (m->pos + n > m->bytes.size())
+        m->bytes.resize(m->pos + n);
+    std::memcpy(m->bytes.data() + m->pos, ptr, n);
+    m->pos += n;
+    return num;
+}
+
+int MemClose(SDL_RWops* rw)
+{
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+SDL_RWops* OpenMemoryOut(MemoryOut* out)
+{
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw)
+        return nullptr;
+    rw->size = MemSize;
+    rw->seek = MemSeek;
+    rw->read = MemRead;
+    rw->write = MemWrite;
+    rw->close = MemClose;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = out;
+    return rw;
 }
 
 } // namespace
@@ -697,11 +763,11 @@ bool CEngine::WriteScreenImage(const std::string& path, bool png)
     SDL_FreeSurface(argb);
     if (!rgb)
         return false;
-    const std::string tmp = path + ".tmp";
-    int rc = png ? IMG_SavePNG(rgb, tmp.c_str()) : SDL_SaveBMP(rgb, tmp.c_str());
+    MemoryOut encoded;
+    SDL_RWops* rw = OpenMemoryOut(&encoded);
+    int rc = !rw ? -1 : png ? IMG_SavePNG_RW(rgb, rw, 1) : SDL_SaveBMP_RW(rgb, rw, 1);
     SDL_FreeSurface(rgb);
-    if (rc != 0 || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
+    if (rc != 0 || !Platform_WriteFileAtomic(path, encoded.bytes.data(), encoded.bytes.size())) {
         System_Log("cannot write %s", path.c_str());
         return false;
     }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <initializer_list>
 #include <strings.h>
 
 // ---------------------------------------------------------------- key names
@@ -41,28 +42,25 @@ const std::array<const char*, 256>& KeyNames()
         n[HGEK_DOWN] = "Down";
         n[HGEK_INSERT] = "Insert";
         n[HGEK_DELETE] = "Delete";
-        static const char* digits[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
-        for (int i = 0; i < 10; ++i)
-            n[HGEK_0 + i] = digits[i];
-        static const char* letters[26] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
-                                          "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
-        for (int i = 0; i < 26; ++i)
-            n[HGEK_A + i] = letters[i];
+        // Names of keys whose codes follow one another from first.
+        auto run = [&n](int first, std::initializer_list<const char*> names) {
+            for (const char* name : names)
+                n[size_t(first++)] = name;
+        };
+        run(HGEK_0, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"});
+        run(HGEK_A, {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
+                     "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"});
         n[HGEK_LWIN] = "Left Win";
         n[HGEK_RWIN] = "Right Win";
         n[HGEK_APPS] = "Application";
-        static const char* pads[10] = {"Numpad 0", "Numpad 1", "Numpad 2", "Numpad 3", "Numpad 4",
-                                       "Numpad 5", "Numpad 6", "Numpad 7", "Numpad 8", "Numpad 9"};
-        for (int i = 0; i < 10; ++i)
-            n[HGEK_NUMPAD0 + i] = pads[i];
+        run(HGEK_NUMPAD0, {"Numpad 0", "Numpad 1", "Numpad 2", "Numpad 3", "Numpad 4",
+                           "Numpad 5", "Numpad 6", "Numpad 7", "Numpad 8", "Numpad 9"});
         n[HGEK_MULTIPLY] = "Numpad *";
         n[HGEK_ADD] = "Numpad +";
         n[HGEK_SUBTRACT] = "Numpad -";
         n[HGEK_DECIMAL] = "Numpad .";
         n[HGEK_DIVIDE] = "Numpad /";
-        static const char* fkeys[12] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
-        for (int i = 0; i < 12; ++i)
-            n[HGEK_F1 + i] = fkeys[i];
+        run(HGEK_F1, {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"});
         n[HGEK_NUMLOCK] = "Num Lock";
         n[HGEK_SCROLLLOCK] = "Scroll Lock";
         n[HGEK_SEMICOLON] = ";";

@@ -1,11 +1,11 @@
 #include "JpegWriter.h"
 
+#include "Platform.h"
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <jpeglib.h>
 
@@ -76,25 +76,7 @@ bool Jpeg_WriteFile(const char* path, int w, int h, const DWORD* argb, int quali
     if (!path || !*path) return false;
     std::vector<unsigned char> data;
     if (!Jpeg_Encode(w, h, argb, quality, data)) return false;
-    std::string tmp = std::string(path) + ".tmpXXXXXX";
-    int fd = mkstemp(tmp.data());
-    if (fd < 0) return false;
-    bool ok = true;
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            ok = false;
-            break;
-        }
-        done += size_t(n);
-    }
-    if (ok && fsync(fd) != 0) ok = false;
-    if (ok) fchmod(fd, 0644);
-    if (close(fd) != 0) ok = false;
-    if (ok && rename(tmp.c_str(), path) != 0) ok = false;
-    if (!ok) unlink(tmp.c_str());
-    return ok;
+    return Platform_WriteFileAtomic(path, data.data(), data.size());
 }
 
 bool Jpeg_DecodeFile(const char* path, int* w, int* h, std::vector<DWORD>& argb) {

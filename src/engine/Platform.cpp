@@ -230,3 +230,37 @@ std::string Platform_ProgramFolder()
     }
     return "./";
 }
+
+bool Platform_WriteFileAtomic(const std::string& path, const void* data, size_t size)
+{
+    if (path.empty() || path.back() == '/')
+        return false;
+    std::string tmp = path + ".tmpXXXXXX";
+    int fd = mkstemp(tmp.data());
+    if (fd < 0)
+        return false;
+    const char* p = static_cast<const char*>(data);
+    size_t left = size;
+    bool ok = true;
+    while (left > 0) {
+        ssize_t n = write(fd, p, left);
+        if (n < 0) {
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= size_t(n);
+    }
+    if (ok && fsync(fd) != 0)
+        ok = false;
+    // mkstemp makes the file private; give it the usual rights.
+    if (ok)
+        fchmod(fd, 0644);
+    if (close(fd) != 0)
+        ok = false;
+    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0)
+        ok = false;
+    if (!ok)
+        unlink(tmp.c_str());
+    return ok;
+}

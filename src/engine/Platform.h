@@ -1,11 +1,13 @@
 // Platform services of the engine layer that are not part of the engine
 // interface: the run options (headless runner), the per-user and desktop
-// folders, and the hook through which tests drive the real loop.
+// folders, the safe way to write a file, and the hook through which tests
+// drive the real loop.
 //
 // The game code reads no command line: the program's main() (ProgramMain.cpp)
 // hands argv to Platform_ParseCommandLine and then calls GameMain().
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,6 +53,11 @@ std::string Platform_DesktopFolder();
 
 // The folder the program lives in, with a trailing slash.
 std::string Platform_ProgramFolder();
+
+// Writes the whole block to a temporary file in the same folder, flushes it to
+// disk and renames it over path. False (path untouched, no temporary file left
+// behind) when anything fails.
+bool Platform_WriteFileAtomic(const std::string& path, const void* data, size_t size);
 
 // The game's entry (the windowed program's WinMain), in src/app.
 int GameMain();

@@ -1,12 +1,13 @@
 // Windows-style profile ini reading and writing; see ProfileIni.h.
 #include "ProfileIni.h"
 
+#include "Platform.h"
+
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -93,24 +94,6 @@ bool ParseEntry(const std::string& line, std::string& key, std::string& value)
     key = Trim(t.substr(0, eq));
     value = Trim(t.substr(eq + 1));
     return !key.empty();
-}
-
-// Writes through a temporary file in the same folder and a rename, so a
-// crash never leaves a half-written file behind.
-bool WriteAtomic(const std::string& path, const std::string& data)
-{
-    const std::string tmp = path + ".tmp" + std::to_string(static_cast<long>(getpid()));
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -242,5 +225,5 @@ bool CProfileIni::SetString(const char* section, const char* key, const char* va
         if (i + 1 < lines.size() || endsWithNewline || keyLine == std::string::npos)
             out += eol;
     }
-    return WriteAtomic(m_path, out);
+    return Platform_WriteFileAtomic(m_path, out.data(), out.size());
 }

@@ -111,8 +111,18 @@ bool ParseColorRGB(const std::string& v, hgeColorRGB* out)
     return true;
 }
 
-// alphablend|alphaadd [+coloradd|+colormul] [+zwrite|+nozwrite], "default", or 0..7.
-bool ParseBlend(const std::string& v, int* out)
+// One word of a "token+token" flag value: the bits it clears, then the bits it sets.
+struct FlagToken {
+    const char* token;
+    int set;
+    int clear;
+};
+
+// Flags written as words joined by '+', ' ' or '|' (case ignored) and applied
+// in order to initial, or a plain number 0..7. An empty value or an unknown
+// word is an error.
+template <size_t N>
+bool ParseFlags(const std::string& v, int initial, const FlagToken (&table)[N], int* out)
 {
     int n;
     if (ParseInt(v, &n)) {
@@ -120,7 +130,7 @@ bool ParseBlend(const std::string& v, int* out)
         *out = n;
         return true;
     }
-    int blend = BLEND_DEFAULT;
+    int flags = initial;
     std::string s = Lower(v);
     size_t p = 0;
     bool any = false;
@@ -129,54 +139,48 @@ bool ParseBlend(const std::string& v, int* out)
         std::string tok = s.substr(p, e == std::string::npos ? std::string::npos : e - p);
         if (!tok.empty()) {
             any = true;
-            if (tok == "alphablend") blend |= BLEND_ALPHABLEND;
-            else if (tok == "alphaadd") blend &= ~BLEND_ALPHABLEND;
-            else if (tok == "coloradd") blend |= BLEND_COLORADD;
-            else if (tok == "colormul") blend &= ~BLEND_COLORADD;
-            else if (tok == "zwrite") blend |= BLEND_ZWRITE;
-            else if (tok == "nozwrite") blend &= ~BLEND_ZWRITE;
-            else if (tok == "default") blend = BLEND_DEFAULT;
-            else return false;
+            const FlagToken* hit = nullptr;
+            for (const FlagToken& t : table)
+                if (tok == t.token) { hit = &t; break; }
+            if (!hit) return false;
+            flags = (flags & ~hit->clear) | hit->set;
         }
         if (e == std::string::npos) break;
         p = e + 1;
     }
     if (!any) return false;
-    *out = blend;
+    *out = flags;
     return true;
 }
 
+// alphablend|alphaadd [+coloradd|+colormul] [+zwrite|+nozwrite], "default", or 0..7.
+const FlagToken kBlendTokens[] = {
+    {"alphablend", BLEND_ALPHABLEND, 0},
+    {"alphaadd", 0, BLEND_ALPHABLEND},
+    {"coloradd", BLEND_COLORADD, 0},
+    {"colormul", 0, BLEND_COLORADD},
+    {"zwrite", BLEND_ZWRITE, 0},
+    {"nozwrite", 0, BLEND_ZWRITE},
+    {"default", BLEND_DEFAULT, BLEND_ALPHABLEND | BLEND_COLORADD | BLEND_ZWRITE},
+};
+
+bool ParseBlend(const std::string& v, int* out)
+{
+    return ParseFlags(v, BLEND_DEFAULT, kBlendTokens, out);
+}
+
 // forward|reverse|pingpong [+loop|+noloop], or a number.
+const FlagToken kModeTokens[] = {
+    {"forward", 0, HGEANIM_REV},
+    {"reverse", HGEANIM_REV, 0},
+    {"pingpong", HGEANIM_PINGPONG, 0},
+    {"loop", HGEANIM_LOOP, 0},
+    {"noloop", 0, HGEANIM_LOOP},
+};
+
 bool ParseMode(const std::string& v, int* out)
 {
-    int n;
-    if (ParseInt(v, &n)) {
-        if (n < 0 || n > 7) return false;
-        *out = n;
-        return true;
-    }
-    int mode = HGEANIM_FWD;
-    std::string s = Lower(v);
-    size_t p = 0;
-    bool any = false;
-    while (p <= s.size()) {
-        size_t e = s.find_first_of("+ |", p);
-        std::string tok = s.substr(p, e == std::string::npos ? std::string::npos : e - p);
-        if (!tok.empty()) {
-            any = true;
-            if (tok == "forward") mode &= ~HGEANIM_REV;
-            else if (tok == "reverse") mode |= HGEANIM_REV;
-            else if (tok == "pingpong") mode |= HGEANIM_PINGPONG;
-            else if (tok == "loop") mode |= HGEANIM_LOOP;
-            else if (tok == "noloop") mode &= ~HGEANIM_LOOP;
-            else return false;
-        }
-        if (e == std::string::npos) break;
-        p = e + 1;
-    }
-    if (!any) return false;
-    *out = mode;
-    return true;
+    return ParseFlags(v, HGEANIM_FWD, kModeTokens, out);
 }
 
 } // namespace
@@ -497,22 +501,25 @@ bool hgeResourceManager::Load(hgeResourceItem* item)
     if (!hge || !item) return false;
     if (item->failed) return false;
 
-    auto loadBlock = [&](const std::string& file, DWORD* size) -> void* {
-        void* data = file.empty() ? nullptr : hge->Resource_Load(file.c_str(), size);
-        if (!data) LogOnce(item, "file '" + file + "' not found");
-        return data;
+    // A texture, sound or music from the item's file: the block is read,
+    // handed to make and freed; kind says what the file should have been.
+    auto fromFile = [&](auto make, const char* kind) -> DWORD {
+        DWORD size = 0;
+        void* data = item->file.empty() ? nullptr : hge->Resource_Load(item->file.c_str(), &size);
+        if (!data) {
+            LogOnce(item, "file '" + item->file + "' not found");
+            return 0;
+        }
+        DWORD handle = make(static_cast<const char*>(data), size);
+        hge->Resource_Free(data);
+        if (!handle) LogOnce(item, "file '" + item->file + "' is not " + kind);
+        return handle;
     };
 
     switch (item->type) {
     case RES_TEXTURE: {
         if (item->tex) return true;
-        DWORD size = 0;
-        void* data = loadBlock(item->file, &size);
-        if (data) {
-            item->tex = hge->Texture_Load(static_cast<const char*>(data), size);
-            hge->Resource_Free(data);
-            if (!item->tex) LogOnce(item, "file '" + item->file + "' is not a picture");
-        }
+        item->tex = fromFile([&](const char* data, DWORD size) { return hge->Texture_Load(data, size); }, "a picture");
         break;
     }
     case RES_SPRITE:
@@ -592,24 +599,12 @@ bool hgeResourceManager::Load(hgeResourceItem* item)
     }
     case RES_EFFECT: {
         if (item->eff) return true;
-        DWORD size = 0;
-        void* data = loadBlock(item->file, &size);
-        if (data) {
-            item->eff = hge->Effect_Load(static_cast<const char*>(data), size);
-            hge->Resource_Free(data);
-            if (!item->eff) LogOnce(item, "file '" + item->file + "' is not a sound");
-        }
+        item->eff = fromFile([&](const char* data, DWORD size) { return hge->Effect_Load(data, size); }, "a sound");
         break;
     }
     case RES_STREAM: {
         if (item->stream) return true;
-        DWORD size = 0;
-        void* data = loadBlock(item->file, &size);
-        if (data) {
-            item->stream = hge->Stream_Load(static_cast<const char*>(data), size);
-            hge->Resource_Free(data);
-            if (!item->stream) LogOnce(item, "file '" + item->file + "' is not music");
-        }
+        item->stream = fromFile([&](const char* data, DWORD size) { return hge->Stream_Load(data, size); }, "music");
         break;
     }
     default: break;

@@ -40,8 +40,13 @@ hgeSprite::hgeSprite(HTEXTURE tex, float x, float y, float w, float h)
 
 void hgeSprite::UpdateUV()
 {
-    float u1 = tx / texWidth, v1 = ty / texHeight;
-    float u2 = (tx + width) / texWidth, v2 = (ty + height) / texHeight;
+    SetUV(tx, ty, width, height);
+}
+
+void hgeSprite::SetUV(float x, float y, float w, float h)
+{
+    float u1 = x / texWidth, v1 = y / texHeight;
+    float u2 = (x + w) / texWidth, v2 = (y + h) / texHeight;
     if (bXFlip) { float t = u1; u1 = u2; u2 = t; }
     if (bYFlip) { float t = v1; v1 = v2; v2 = t; }
     quad.v[0].tx = u1; quad.v[0].ty = v1;
@@ -73,12 +78,7 @@ void hgeSprite::Submit()
 void hgeSprite::Render(float x, float y)
 {
     float x1 = x - hotX, y1 = y - hotY;
-    float x2 = x1 + width, y2 = y1 + height;
-    quad.v[0].x = x1; quad.v[0].y = y1;
-    quad.v[1].x = x2; quad.v[1].y = y1;
-    quad.v[2].x = x2; quad.v[2].y = y2;
-    quad.v[3].x = x1; quad.v[3].y = y2;
-    Submit();
+    RenderStretch(x1, y1, x1 + width, y1 + height);
 }
 
 void hgeSprite::RenderEx(float x, float y, float rot, float hscale, float vscale)
@@ -150,14 +150,7 @@ void hgeSprite::SetTextureRect(float x, float y, float w, float h, bool adjSize)
         return;
     }
     // The drawn size stays; only the texture area changes.
-    float u1 = x / texWidth, v1 = y / texHeight;
-    float u2 = (x + w) / texWidth, v2 = (y + h) / texHeight;
-    if (bXFlip) { float t = u1; u1 = u2; u2 = t; }
-    if (bYFlip) { float t = v1; v1 = v2; v2 = t; }
-    quad.v[0].tx = u1; quad.v[0].ty = v1;
-    quad.v[1].tx = u2; quad.v[1].ty = v1;
-    quad.v[2].tx = u2; quad.v[2].ty = v2;
-    quad.v[3].tx = u1; quad.v[3].ty = v2;
+    SetUV(x, y, w, h);
 }
 
 void hgeSprite::SetColor(DWORD col, int i)

@@ -76,7 +76,10 @@ protected:
     // Brings the texture handle up to date with the source; false when the
     // sprite has a source that cannot give a texture (nothing is drawn then).
     bool ResolveTexture();
+    // UVs of the texture rectangle (tx, ty, width, height), flips applied.
     void UpdateUV();
+    // UVs of the texture rectangle (x, y, w, h), flips applied.
+    void SetUV(float x, float y, float w, float h);
     void Submit();
 
     hgeQuad quad;

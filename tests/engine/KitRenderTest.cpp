@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -218,6 +219,58 @@ TEST_F(KitRender, ResourceScriptEnumerationAndMalformedLines)
     EXPECT_STREQ(st->GetString("KIT.hello"), "Hello, garden");
     EXPECT_STREQ(st->GetString("kit.cyrillic"), "\xC6\xE5\xEB\xF2\xFB\xE9 \xF1\xE0\xE4");
     EXPECT_STREQ(st->GetString("kit.escaped"), "two\nlines");
+}
+
+// Blend and animation modes are words joined by '+', ' ' or '|', applied in
+// order, or a plain number; a bad value is reported and the default kept.
+TEST_F(KitRender, BlendAndModeWordsInTheScript)
+{
+    struct FlagCase {
+        const char* value;
+        int want;
+        bool bad;
+    };
+    const FlagCase blends[] = {
+        {"alphaadd+coloradd", BLEND_ALPHAADD | BLEND_COLORADD, false},
+        {"COLORADD | zwrite", BLEND_DEFAULT_Z | BLEND_COLORADD, false},
+        {"coloradd+zwrite+default", BLEND_DEFAULT, false},
+        {"alphaadd alphablend", BLEND_ALPHABLEND, false},
+        {"5", 5, false},
+        {"8", BLEND_DEFAULT, true},
+        {"alphablend+sparkle", BLEND_DEFAULT, true},
+        {"+", BLEND_DEFAULT, true},
+    };
+    const FlagCase modes[] = {
+        {"reverse+noloop", HGEANIM_REV, false},
+        {"pingpong loop", HGEANIM_PINGPONG | HGEANIM_LOOP, false},
+        {"Reverse|forward|loop", HGEANIM_FWD | HGEANIM_LOOP, false},
+        {"loop+noloop", HGEANIM_FWD, false},
+        {"3", 3, false},
+        {"backwards", HGEANIM_FWD | HGEANIM_LOOP, true},
+        {"", HGEANIM_FWD | HGEANIM_LOOP, true},
+    };
+    std::string script;
+    size_t bad = 0;
+    for (size_t i = 0; i < std::size(blends); ++i) {
+        script += "[Sprite sprBlend" + std::to_string(i) + "]\nrect = 0,0,4,4\nblend = " + blends[i].value + "\n";
+        bad += blends[i].bad;
+    }
+    for (size_t i = 0; i < std::size(modes); ++i) {
+        script += "[Animation aniMode" + std::to_string(i) + "]\nrect = 0,0,4,4\nmode = " + modes[i].value + "\n";
+        bad += modes[i].bad;
+    }
+    hgeResourceManager res(WriteScript(script).c_str());
+    for (size_t i = 0; i < std::size(blends); ++i) {
+        hgeSprite* spr = res.GetSprite(("sprBlend" + std::to_string(i)).c_str());
+        ASSERT_NE(spr, nullptr) << blends[i].value;
+        EXPECT_EQ(spr->GetBlendMode(), blends[i].want) << blends[i].value;
+    }
+    for (size_t i = 0; i < std::size(modes); ++i) {
+        hgeAnimation* anim = res.GetAnimation(("aniMode" + std::to_string(i)).c_str());
+        ASSERT_NE(anim, nullptr) << modes[i].value;
+        EXPECT_EQ(anim->GetMode(), modes[i].want) << modes[i].value;
+    }
+    EXPECT_EQ(res.GetScriptMessages().size(), bad);
 }
 
 TEST_F(KitRender, ResourceObjectsSurvivePurgeAndDrawAgain)

@@ -77,7 +77,7 @@ TEST(PlantNames, EmptyListsAndMissingPatternsGiveShortNamesNotCrashes)
 TEST(PlantNames, TheShippedSyllablesMakeVariedNamesThatFitTheRecord)
 {
     CFakeEngineScope engine;
-    const std::string path = std::string(VG_TEST_DATA_DIR) + "/../../data/strings/names.txt";
+    const std::string path = std::string(VG_SOURCE_DIR) + "/data/strings/names.txt";
     std::vector<uint8_t> text = ReadBytes(path);
     ASSERT_FALSE(text.empty()) << path;
     hgeStringTable table;

@@ -1,9 +1,10 @@
 // vg_datagen STAGE: runs every registered generator into STAGE.
 #include "DataGen.h"
 
+#include "JpegWriter.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
-#include <jpeglib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -68,39 +69,10 @@ bool DataGenContext::WritePNG(const std::string& gamePath, int width, int height
 
 bool DataGenContext::WriteJPEG(const std::string& gamePath, int width, int height, const uint32_t* argb, int quality) const
 {
-    fs::path p = HostPath(gamePath);
-    std::error_code ec;
-    fs::create_directories(p.parent_path(), ec);
-    FILE* f = std::fopen(p.string().c_str(), "wb");
-    if (!f)
+    std::vector<unsigned char> jpeg;
+    if (!Jpeg_Encode(width, height, argb, quality, jpeg))
         return false;
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, f);
-    cinfo.image_width = static_cast<JDIMENSION>(width);
-    cinfo.image_height = static_cast<JDIMENSION>(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<unsigned char> row(static_cast<size_t>(width) * 3);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const uint32_t* src = argb + static_cast<size_t>(cinfo.next_scanline) * width;
-        for (int x = 0; x < width; ++x) {
-            row[x * 3 + 0] = (src[x] >> 16) & 0xFF;
-            row[x * 3 + 1] = (src[x] >> 8) & 0xFF;
-            row[x * 3 + 2] = src[x] & 0xFF;
-        }
-        JSAMPROW rp = row.data();
-        jpeg_write_scanlines(&cinfo, &rp, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::fclose(f);
-    return true;
+    return WriteFile(gamePath, jpeg.data(), jpeg.size());
 }
 
 bool DataGenContext::WriteWAV(const std::string& gamePath, const int16_t* samples, size_t frames, int rate, int channels) const

@@ -16,7 +16,8 @@ CDNAClusterProcessor::CDNAClusterProcessor(CDNATable* library)
 void CDNAClusterProcessor::BuildClusterMixTables(int seed)
 {
     for (int t = 0; t < kClusters; ++t) {
-        hge->Random_Seed(seed + 100 * t);
+        // The seed comes from the save image: the sum wraps round as 32 bits.
+        hge->Random_Seed(static_cast<int>(static_cast<uint32_t>(seed) + 100u * static_cast<uint32_t>(t)));
         for (int i = 0; i < kIds; ++i) {
             s_mix[t][i][i] = static_cast<uint8_t>(i);
             for (int j = 0; j < i; ++j) {

@@ -135,7 +135,8 @@ int CDNATable::SaveRange(const char* path, int first, int last)
     if (!path)
         return EINVAL;
     std::vector<uint8_t> bytes;
-    for (int i = first < 0 ? 0 : first; i <= last; ++i) {
+    // Stops at the first empty slot; a negative first names no slot at all.
+    for (int i = first; i <= last; ++i) {
         const CDNARecord* r = Get(i);
         if (!r)
             break;

@@ -18,8 +18,12 @@ bool CDNAValueProcessor::IsIdeal(CDNARecord* record)
         record->hash = m_pLibrary->Hash(*record);
     if (m_params.target >= 0 && m_pLibrary->FindByHash(record->hash) == m_params.target)
         return true;
+    // The factor is worked out exactly and rounded once to a float (so 3 stars
+    // with an empty last star give 2/3 as a float, and 0.84 x 75 stays 63). A
+    // star count below 1 from the ini counts as 1 rather than dividing by 0.
+    const int stars = g_DNAProcessorSettings.ideal_stars_num < 1 ? 1 : g_DNAProcessorSettings.ideal_stars_num;
     const float factor = static_cast<float>(
-        1.0f - (1.0f - g_DNAProcessorSettings.last_star_fill) / static_cast<float>(g_DNAProcessorSettings.ideal_stars_num));
+        1.0 - (1.0 - static_cast<double>(g_DNAProcessorSettings.last_star_fill)) / static_cast<double>(stars));
     return factor * static_cast<float>(m_params.idealValue) <= static_cast<float>(record->value);
 }
 

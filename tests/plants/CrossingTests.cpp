@@ -1,4 +1,5 @@
 // Gene groups, the value and cluster processors and the designer's even cross.
+#include <cmath>
 #include <cstring>
 #include <set>
 
@@ -260,15 +261,23 @@ TEST_F(CrossTest, IdealTestAndStars)
 {
     Crossing x(lib);
     CDNARecord r = MakePlant(400);
-    const struct { float fill; int stars; int value; bool ideal; } cases[] = {
-        {1.0f, 5, 29, false}, {1.0f, 5, 30, true}, {1.0f, 5, 31, true}, {0.5f, 5, 27, true}, {0.5f, 5, 26, false}};
+    const struct { float fill; int stars; int idealValue; int value; bool ideal; } cases[] = {
+        {1.0f, 5, 30, 29, false}, {1.0f, 5, 30, 30, true}, {1.0f, 5, 30, 31, true},
+        {0.5f, 5, 30, 27, true},  {0.5f, 5, 30, 26, false},
+        // The factor is rounded once: 1 - 0.96 / 6 = 0.84, and 0.84 x 75 = 63.
+        {0.04f, 6, 75, 63, true}, {0.04f, 6, 75, 62, false},
+        {0.0f, 3, 30, 20, true},  {0.0f, 3, 30, 19, false},
+        // A star count of 0 from the ini counts as 1.
+        {1.0f, 0, 30, 30, true},  {0.5f, 0, 30, 15, true}, {0.5f, 0, 30, 14, false}};
     for (const auto& c : cases) {
         g_DNAProcessorSettings.last_star_fill = c.fill;
         g_DNAProcessorSettings.ideal_stars_num = c.stars;
+        x.proc.Params().idealValue = c.idealValue;
         r.value = c.value;
-        EXPECT_EQ(x.proc.IsIdeal(&r), c.ideal) << c.value;
+        EXPECT_EQ(x.proc.IsIdeal(&r), c.ideal) << c.fill << " " << c.stars << " " << c.idealValue << " " << c.value;
     }
     g_DNAProcessorSettings = CDNAProcessorSettings();
+    x.proc.Params().idealValue = 30;
 
     // The target plant is ideal whatever its value.
     x.proc.Params().target = 12;
@@ -298,6 +307,125 @@ TEST_F(CrossTest, SetZoneNamesTheTenBasePlantsOfTheZone)
     x.proc.Init(false);
     EXPECT_EQ(x.proc.GetBaseIndices(), (std::vector<int>{4, 9}));
     EXPECT_EQ(x.proc.GetGroupCount(), 13);
+}
+
+// The value cross worked out by hand with the engine's generator: seeded with
+// the sum of the hashes, then per leaf group in the order L1, L2, L4, L3, L6,
+// L7, L8, L5, L10, L11, L9, L12, L13 one draw r of 1..100 and either p of 0..1
+// (first parent when p is non-zero) or k of 0..9 (base plant k).
+TEST_F(CrossTest, TheValueCrossDrawsInTheGameOrder)
+{
+    const int order[] = {1, 2, 4, 3, 6, 7, 8, 5, 10, 11, 9, 12, 13};
+    for (int percent : {25, 60}) {
+        g_DNAProcessorSettings.cluster_mix_percent = percent;
+        Crossing x(lib, 2);
+        for (int pair = 0; pair < 12; ++pair) {
+            const int ia = 70 + pair % 4, ib = pair * 5 % 70;
+            const CDNARecord* first = lib.Get(ia);
+            const CDNARecord* second = lib.Get(ib);
+            if (second->hash < first->hash)
+                std::swap(first, second);
+
+            CRandom rnd;
+            rnd.Seed(static_cast<int>(first->hash + second->hash));
+            CGeneBlock expected;
+            for (int leaf : order) {
+                const CDNARecord* source;
+                if (rnd.Int(1, 100) > percent)
+                    source = rnd.Int(0, 1) ? first : second;
+                else
+                    source = lib.Get(10 + rnd.Int(0, 9)); // zone 2: records 10..19
+                const CGeneLeafGroup group(leaf);
+                for (int w : group.GetWords())
+                    expected.m_words[w] = source->genes.m_words[w];
+            }
+
+            const int draws = engine.engine.draws;
+            CDNARecord child;
+            x.proc.CrossByIndex(ia, ib, &child, false);
+            EXPECT_EQ(engine.engine.draws - draws, 26) << ia << " x " << ib;
+            EXPECT_EQ(child.genes, expected) << ia << " x " << ib << " at " << percent << "%";
+            EXPECT_EQ(child.value, 1 + static_cast<int>((first->hash + second->hash) % 5u) +
+                                       (first->value > second->value ? first->value : second->value));
+        }
+    }
+}
+
+// The designer's even cross worked out by hand: seeded with 1, one draw of 0..1
+// per word range in the game's order (from the smaller-hash parent when
+// non-zero), the petal rule, the hue jitters, then the four like draws.
+TEST_F(CrossTest, TheEvenCrossDrawsInTheGameOrder)
+{
+    const int ranges[][2] = {{3, 3},   {0, 2},   {4, 11},  {12, 15}, {16, 17}, {18, 21}, {22, 25},
+                             {26, 29}, {32, 33}, {30, 31}, {34, 36}, {37, 41}, {42, 42}, {55, 57},
+                             {58, 60}, {61, 63}, {64, 66}, {43, 46}, {47, 50}, {51, 54}};
+    auto frac = [](float v) { return v - std::floor(v); };
+    for (int variant = 0; variant < 3; ++variant) {
+        CDNARecord a = *lib.Get(6), b = *lib.Get(41);
+        a.likes[0] = 1; a.likes[1] = 2; a.dislikes[0] = 3; a.dislikes[1] = 4;
+        b.likes[0] = 5; b.likes[1] = 6; b.dislikes[0] = 7; b.dislikes[1] = 8;
+        if (variant > 0) { // two single-petal parents
+            a.genes.SetInt(69, 1);
+            a.genes.SetByte(70, 1);
+            b.genes.SetInt(69, 1);
+            b.genes.SetByte(70, variant == 1 ? 0 : 1);
+        }
+        lib.Set(a, 100);
+        lib.Set(b, 101);
+        const CDNARecord* ra = lib.Get(100);
+        const CDNARecord* rb = lib.Get(101);
+        const CGeneBlock& lo = ra->hash <= rb->hash ? ra->genes : rb->genes;
+        const CGeneBlock& hi = ra->hash <= rb->hash ? rb->genes : ra->genes;
+
+        CRandom rnd;
+        rnd.Seed(1);
+        auto pick = [&]() -> const CGeneBlock& { return rnd.Int(0, 1) ? lo : hi; };
+        auto take = [](CGeneBlock& out, const CGeneBlock& src, int f, int l) {
+            for (int w = f; w <= l; ++w)
+                out.m_words[w] = src.m_words[w];
+        };
+        CGeneBlock e;
+        for (const auto& r : ranges)
+            take(e, pick(), r[0], r[1]);
+        if (variant > 0) {
+            if (rnd.Int(0, 1)) {
+                e.SetInt(69, 1);
+                e.m_words[70] = pick().m_words[70];
+            } else {
+                e.SetInt(69, rnd.Int(3, 6));
+                e.m_words[70] = 0;
+            }
+        }
+        take(e, pick(), 67, 67);
+        take(e, pick(), 68, 68);
+        take(e, pick(), 83, 86);
+        e.SetFloat(83, frac(e.GetFloat(83) + rnd.Float(-0.2f, 0.2f)));
+        take(e, pick(), 71, 82);
+        e.SetFloat(71, frac(e.GetFloat(71) + rnd.Float(-0.2f, 0.2f)));
+        e.SetFloat(75, frac(e.GetFloat(75) + rnd.Float(-0.2f, 0.2f)));
+        take(e, pick(), 91, 93);
+        take(e, pick(), 98, 100);
+        take(e, pick(), 94, 96);
+        {
+            const CGeneBlock& s = pick();
+            e.m_words[97] = s.m_words[97];
+            e.m_words[101] = s.m_words[101];
+        }
+        take(e, pick(), 102, 102);
+        const uint32_t likes[4] = {rnd.Int(0, 1) ? 1u : 5u, rnd.Int(0, 1) ? 2u : 6u, rnd.Int(0, 1) ? 3u : 7u,
+                                   rnd.Int(0, 1) ? 4u : 8u};
+
+        CCrossRequest req;
+        req.parentA = 100;
+        req.parentB = 101;
+        CDNARecord child;
+        ASSERT_TRUE(lib.Cross(req, &child));
+        EXPECT_EQ(child.genes, e) << "variant " << variant;
+        EXPECT_EQ(child.likes[0], likes[0]);
+        EXPECT_EQ(child.likes[1], likes[1]);
+        EXPECT_EQ(child.dislikes[0], likes[2]);
+        EXPECT_EQ(child.dislikes[1], likes[3]);
+    }
 }
 
 TEST_F(CrossTest, DesignersEvenCross)
@@ -358,6 +486,18 @@ TEST_F(CrossTest, ClusterProcessor)
                 EXPECT_LE(CDNAClusterProcessor::GetMixCell(t, i, j), 9);
             }
         }
+
+    // A seed near the top of the range wraps round: table 1 of INT32_MAX is
+    // table 0 of INT32_MIN + 99.
+    CDNAClusterProcessor::BuildClusterMixTables(INT32_MAX);
+    int wrapped[10][10];
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 10; ++j)
+            wrapped[i][j] = CDNAClusterProcessor::GetMixCell(1, i, j);
+    CDNAClusterProcessor::BuildClusterMixTables(INT32_MIN + 99);
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 10; ++j)
+            EXPECT_EQ(CDNAClusterProcessor::GetMixCell(0, i, j), wrapped[i][j]);
 
     CBaseSet set{};
     CClusterPairMarks marks{};

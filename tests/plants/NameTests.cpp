@@ -1,4 +1,5 @@
 // Plant names from gene hashes.
+#include <cctype>
 #include <cstring>
 #include <set>
 
@@ -47,6 +48,52 @@ TEST(PlantNames, PatternsSuffixesAndCase)
         const char c = n[0];
         EXPECT_TRUE(c == 'Z' || c == '\xE0' || c == '4') << n;
     }
+}
+
+// Generate worked out by hand with the engine's generator: the pattern draw,
+// one draw per syllable, r1 and r2 always, then a suffix (SF when r2 < 50) or
+// the second-word pattern draw and its syllables.
+TEST(PlantNames, DrawsInTheGameOrder)
+{
+    CFakeEngineScope engine;
+    const std::vector<std::vector<std::string>> first = {{"C", "V"}, {"DC", "V", "C"}, {"V", "T"}};
+    const std::vector<std::vector<std::string>> second = {{"C", "SE"}, {"V", "C", "V"}};
+    const std::map<std::string, std::vector<std::string>> lists = {
+        {"C", {"b", "d", "k"}}, {"DC", {"st", "pl"}}, {"V", {"a", "o", "u", "e"}}, {"T", {"x", "nd"}},
+        {"SE", {"us", "um"}},   {"SM", {"major", "albus", "minor"}}, {"SF", {"alba", "nana"}}};
+    CPlantNameGenerator g;
+    g.Load(NameTable({{"C", "b,d,k"}, {"DC", "st,pl"}, {"V", "a,o,u,e"}, {"T", "x,nd"}, {"SE", "us,um"},
+                      {"SM", "major,albus,minor"}, {"SF", "alba,nana"}, {"F0", "C,V"}, {"F1", "DC,V,C"},
+                      {"F2", "V,T"}, {"S0", "C,SE"}, {"S1", "V,C,V"}}));
+    ASSERT_EQ(g.GetFirstPatternCount(), 3u);
+    ASSERT_EQ(g.GetSecondPatternCount(), 2u);
+
+    std::set<std::string> endings;
+    for (uint32_t seed = 1; seed < 300; seed += 7) {
+        CRandom rnd;
+        rnd.Seed(static_cast<int>(seed * 2654435761u));
+        auto syllable = [&](const std::string& key) {
+            const auto& l = lists.at(key);
+            return l[static_cast<size_t>(rnd.Int(0, static_cast<int>(l.size()) - 1))];
+        };
+        std::string name;
+        for (const auto& key : first[static_cast<size_t>(rnd.Int(0, 2))])
+            name += syllable(key);
+        name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+        name += ' ';
+        const int r1 = rnd.Int(0, 100);
+        const int r2 = rnd.Int(0, 100);
+        if (r1 < 50) {
+            name += syllable(r2 < 50 ? "SF" : "SM");
+            endings.insert(r2 < 50 ? "SF" : "SM");
+        } else {
+            for (const auto& key : second[static_cast<size_t>(rnd.Int(0, 1))])
+                name += syllable(key);
+            endings.insert("S");
+        }
+        EXPECT_EQ(NameOf(g, seed * 2654435761u), name) << seed;
+    }
+    EXPECT_EQ(endings.size(), 3u); // every branch was taken
 }
 
 TEST(PlantNames, AnUnknownPatternKeyIsSkippedWithoutADraw)

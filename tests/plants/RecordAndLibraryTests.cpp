@@ -232,4 +232,19 @@ TEST_F(LibraryTest, AnEmptyLibrarySavesAnEmptyFileThatCountsAsMissing)
     EXPECT_EQ(std::filesystem::file_size(path), 0u);
     EXPECT_FALSE(lib.Load(path.c_str()));
     EXPECT_NE(lib.Save(TempPath("no-such-folder/x/dna.dat").c_str()), 0);
+
+    // A range writes its slots up to the first empty one; a negative first
+    // names no slot.
+    FillLibrary(lib);
+    lib.Set(MakePlant(90), 75); // slots 70..74 stay empty
+    const struct { int first, last; size_t records; } ranges[] = {
+        {3, 5, 3}, {69, 80, 1}, {-1, 5, 0}, {6, 5, 0}, {72, 75, 0}, {75, 75, 1}};
+    for (const auto& r : ranges) {
+        ASSERT_EQ(lib.SaveRange(path.c_str(), r.first, r.last), 0);
+        const std::vector<uint8_t> bytes = ReadBytes(path);
+        ASSERT_EQ(bytes.size(), r.records * 560) << r.first << ".." << r.last;
+        if (r.records) {
+            EXPECT_EQ(std::memcmp(bytes.data(), lib.Get(r.first), 560), 0);
+        }
+    }
 }

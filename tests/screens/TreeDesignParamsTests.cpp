@@ -133,3 +133,32 @@ TEST(TreeDesignParams, RandomDesign)
     EXPECT_EQ(check.trunkSize, p.trunkSize);
     EXPECT_EQ(work.genes.GetInt(69), static_cast<int>(p.flowersPetalsCount));
 }
+
+TEST(TreeDesignParams, TheRandomDesignLeavesTheSizeShiftsUnvaried)
+{
+    CFakeEngineScope engine;
+    const CDesignSpriteCounts sprites{3, 4, 5, 2};
+    // Every plant has the same size shifts, so the cross passes them on
+    // whichever parents it takes: in range they stay, out of range they are
+    // clamped, and the jitter never moves them.
+    const struct { float leaves, flowers, leavesShown, flowersShown; } cases[] = {
+        {0.3f, -0.2f, 0.3f, -0.2f}, {5.0f, -0.9f, 1.0f, -0.5f}};
+    for (const auto& c : cases) {
+        CDNATable lib(DefaultNames());
+        for (int i = 0; i < 12; ++i) {
+            CDNARecord r = MakePlant(i);
+            r.genes.SetFloat(60, c.leaves);
+            r.genes.SetFloat(95, c.flowers);
+            lib.Set(r, i);
+        }
+        CTreeDesignParams p;
+        CDNARecord work;
+        for (int round = 0; round < 5; ++round) {
+            ASSERT_TRUE(p.NewRandomPlant(lib, work, sprites));
+            EXPECT_EQ(p.leavesSizeShift, c.leavesShown);
+            EXPECT_EQ(p.flowersSizeShift, c.flowersShown);
+            EXPECT_EQ(work.genes.GetFloat(60), c.leavesShown);
+            EXPECT_EQ(work.genes.GetFloat(95), c.flowersShown);
+        }
+    }
+}

@@ -29,9 +29,13 @@ bool CFader::Update(float dt) {
     return false;
 }
 
+DWORD CFader::QuadColor() const {
+    int a = int(float(GETA(m_dwColor)) * m_fAlpha);
+    return SETA(m_dwColor, DWORD(a));
+}
+
 void CFader::Render() {
     if (m_fAlpha == 0) return;
-    int a = int(float(GETA(m_dwColor)) * m_fAlpha);
-    m_pSprite->SetColor(SETA(m_dwColor, DWORD(a)));
+    m_pSprite->SetColor(QuadColor());
     m_pSprite->Render(0, 0);
 }

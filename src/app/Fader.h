@@ -24,6 +24,10 @@ public:
     bool Update(float dt);
     void Render();
 
+    // The quad's colour: the fader colour with its alpha byte replaced by the
+    // whole part of (colour alpha x alpha).
+    DWORD QuadColor() const;
+
     int GetState() const { return m_nState; }
     float GetAlpha() const { return m_fAlpha; }
     float GetTime() const { return m_fTime; }

@@ -125,7 +125,8 @@ bool CIniRegistry::ParseFile(CIniFile* file) {
     if (!block) return false;
     std::string text(static_cast<const char*>(block), size);
     hge->Resource_Free(block);
-    ParseText(text.c_str(), text.size(), file->path);
+    // The text ends at its first zero character, as a C string would.
+    ParseText(text.c_str(), strlen(text.c_str()), file->path);
     file->loaded = true;
     return true;
 }

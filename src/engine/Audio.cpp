@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -105,6 +106,21 @@ void CAudio::Close()
     m_mixInitFlags = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     m_open = false;
+}
+
+void CAudio::AdvanceSilently(float seconds)
+{
+    if (m_open || !(seconds > 0))
+        return;
+    // A stall of more than a second counts as one second: nothing that long
+    // is needed to end a sound, and the buffer stays small.
+    m_silentFrames += std::min(static_cast<double>(seconds), 1.0) * m_mixer->Rate();
+    const size_t frames = static_cast<size_t>(m_silentFrames);
+    if (frames == 0)
+        return;
+    m_silentFrames -= static_cast<double>(frames);
+    m_scratch.resize(frames * 2);
+    m_mixer->MixInto(m_scratch.data(), frames);
 }
 
 std::shared_ptr<CAudioClip> CAudio::Decode(const void* data, uint32_t size)

@@ -95,10 +95,17 @@ public:
 
     CVoiceMixer& Mixer() { return *m_mixer; }
 
+    // Without a device nothing pulls samples, so the engine calls this once a
+    // frame with the frame time: voices then end, slides run and fade-outs
+    // stop their channels as they would when heard. Does nothing while open.
+    void AdvanceSilently(float seconds);
+
 private:
     static void MixCallback(void* mixer, uint8_t* stream, int len);
 
     std::unique_ptr<CVoiceMixer> m_mixer;
     bool m_open = false;
     int m_mixInitFlags = 0; // what Mix_Init answered, undone by Close
+    double m_silentFrames = 0;     // AdvanceSilently: part of a frame still owed
+    std::vector<int16_t> m_scratch; // AdvanceSilently: samples thrown away
 };

@@ -295,9 +295,17 @@ void CEngine::System_SetStateString(hgeStringState state, const char* value)
             v.clear();
         m_logFile = v;
         if (!m_logFile.empty()) {
-            // A new log for every run.
-            if (FILE* f = std::fopen(LogPath().c_str(), "w"))
+            // A new log for every run. It starts with what was logged before
+            // it was named: the settings are read, and may report a broken
+            // ini file, before the entry function names the log.
+            if (FILE* f = std::fopen(LogPath().c_str(), "w")) {
+                for (const std::string& line : m_earlyLog) {
+                    std::fputs(line.c_str(), f);
+                    std::fputc('\n', f);
+                }
                 std::fclose(f);
+            }
+            m_earlyLog.clear();
         }
         break;
     }
@@ -318,19 +326,38 @@ const char* CEngine::System_GetStateString(hgeStringState state)
 
 std::string CEngine::LogPath() const { return Platform_UserDataFolder() + "/" + m_logFile; }
 
+namespace {
+
+// One call, one line: a line end the caller put at the end is dropped, one
+// inside (a file name may hold one) becomes a blank.
+void OneLine(char* text)
+{
+    size_t n = std::strlen(text);
+    while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r'))
+        text[--n] = '\0';
+    for (size_t i = 0; i < n; ++i)
+        if (text[i] == '\n' || text[i] == '\r')
+            text[i] = ' ';
+}
+
+} // namespace
+
 void CEngine::System_Log(const char* format, ...)
 {
     char buf[4096];
     va_list ap;
     va_start(ap, format);
-    std::vsnprintf(buf, sizeof(buf), format, ap);
+    std::vsnprintf(buf, sizeof(buf), format ? format : "", ap);
     va_end(ap);
+    OneLine(buf);
     if (!m_logFile.empty()) {
         if (FILE* f = std::fopen(LogPath().c_str(), "a")) {
             std::fputs(buf, f);
             std::fputc('\n', f);
             std::fclose(f);
         }
+    } else if (m_earlyLog.size() < kEarlyLogLines) {
+        m_earlyLog.emplace_back(buf);
     }
     if (Platform_Options().trace)
         std::fprintf(stderr, "%s\n", buf);
@@ -338,8 +365,11 @@ void CEngine::System_Log(const char* format, ...)
 
 void CEngine::System_Trace(const char* line)
 {
-    if (Platform_Options().trace && line)
-        std::fprintf(stderr, "%s\n", line);
+    if (!Platform_Options().trace || !line)
+        return;
+    std::string text = line;
+    OneLine(text.data());
+    std::fprintf(stderr, "%s\n", text.c_str());
 }
 
 void CEngine::Fail(const std::string& message)
@@ -723,6 +753,7 @@ bool CEngine::System_Start()
             break;
         if (hgeCallback renderFunc = m_funcs[1])
             renderFunc();
+        m_audio->AdvanceSilently(m_delta);
         ++frame;
         if (o.onFrame && o.onFrame(this, frame))
             break;

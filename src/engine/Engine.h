@@ -8,7 +8,7 @@
 // Resources, ini files, the random generator and sound are forwarded to
 // CResourcePacks, CProfileIni, CRandom and CAudio.
 //
-// The code is split by area: EngineSystem.cpp (states, loop, log, snapshot,
+// The code is split by area: Engine.cpp (states, loop, log, snapshot,
 // forwarding), EngineGraphics.cpp (textures, targets, batching, drawing) and
 // EngineInput.cpp (events, keys, characters, mouse).
 #pragma once
@@ -249,6 +249,8 @@ private:
     std::string m_title = "Verdigrove";
     std::string m_iniFile;
     std::string m_logFile;
+    static constexpr size_t kEarlyLogLines = 200;
+    std::vector<std::string> m_earlyLog; // logged before HGE_LOGFILE was set
     std::string m_error;
     std::string m_stringResult;
 
@@ -296,6 +298,7 @@ private:
     bool m_down[256] = {};
     bool m_up[256] = {};
     int m_frameKey = 0;
+    bool m_frameKeyRepeat = false; // m_frameKey came from a repeat, not a press
     int m_frameChar = 0;
     int m_wheel = 0;
     float m_mouseX = 0, m_mouseY = 0;

@@ -547,12 +547,16 @@ void CEngine::Gfx_SetTransform(float x, float y, float dx, float dy, float rot, 
         m_current.transform = false;
         return;
     }
-    // v' = R(rot) * S(hscale, vscale) * (v - (x, y)) + (x + dx, y + dy)
+    // v' = R(rot) * S(hscale, vscale) * (v - (x, y)) + (x + dx, y + dy), where
+    // R(rot) turns a vector the way hgeVector::Rotate(-rot) does. The field's
+    // holes rely on this: a hole builds its own transform from the camera by
+    // turning its offset from the camera centre by -rotation, and picking
+    // turns the mouse offset back by +rotation.
     const float c = std::cos(rot), s = std::sin(rot);
     float* m = m_current.m;
     m[0] = c * hscale;
-    m[1] = -s * vscale;
-    m[2] = s * hscale;
+    m[1] = s * vscale;
+    m[2] = -s * hscale;
     m[3] = c * vscale;
     m[4] = x + dx - (m[0] * x + m[1] * y);
     m[5] = y + dy - (m[2] * x + m[3] * y);
@@ -616,6 +620,8 @@ void CEngine::Emit(SDL_Texture* tex, SDL_BlendMode mode, const hgeVertex* v, int
 void CEngine::SubmitPolygon(HTEXTURE htex, int blend, const hgeVertex* v, int n)
 {
     Texture* t = htex ? FindTexture(htex) : nullptr;
+    if (htex && !t)
+        return; // a freed texture (a thumbnail target being rebuilt): nothing, not a white box
     SDL_Texture* tex = t ? t->sdl : nullptr;
     const SDL_BlendMode mode = (blend & BLEND_ALPHABLEND) ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_ADD;
     if (!(blend & BLEND_COLORADD) || !tex) {

@@ -256,6 +256,7 @@ void CEngine::BeginInputFrame()
     std::memset(m_down, 0, sizeof(m_down));
     std::memset(m_up, 0, sizeof(m_up));
     m_frameKey = 0;
+    m_frameKeyRepeat = false;
     m_frameChar = 0;
     m_wheel = 0;
 }
@@ -266,6 +267,7 @@ void CEngine::ClearHeldInput()
     std::memset(m_down, 0, sizeof(m_down));
     std::memset(m_up, 0, sizeof(m_up));
     m_frameKey = 0;
+    m_frameKeyRepeat = false;
     m_frameChar = 0;
     m_wheel = 0;
 }
@@ -294,8 +296,13 @@ void CEngine::ApplyInputEvent(const InputEvent& e)
                 m_down[k] = true;
             }
             if (!IsMouseKey(k)) {
-                if (!m_frameKey)
+                // The frame's key: the first one, but a key that really went
+                // down wins over a held key's repeat, so that "a key went
+                // down this frame" (Input_GetKey with Input_KeyDown) sees it.
+                if (!m_frameKey || (m_frameKeyRepeat && m_down[k])) {
                     m_frameKey = k;
+                    m_frameKeyRepeat = !m_down[k];
+                }
                 // The edit box reads Enter and Backspace as characters too.
                 if (k == HGEK_ENTER)
                     m_chars.push_back(13);

@@ -245,7 +245,11 @@ public:
     virtual void Gfx_RenderQuad(const hgeQuad* quad) = 0;
     virtual void Gfx_SetClipping(int x = 0, int y = 0, int w = 0, int h = 0) = 0; // all zeros: none
     // v' = R(rot) * S(hscale, vscale) * (v - (x, y)) + (x + dx, y + dy),
-    // applied on the CPU to every later vertex; all zeros: none.
+    // applied on the CPU to every later vertex of the scene; all zeros: none.
+    // R(rot) turns as hgeVector::Rotate(-rot) does (the opposite way to a
+    // sprite's RenderEx rotation), so a screen point goes back to the local
+    // one by turning its offset with hgeVector::Rotate(+rot) and dividing by
+    // the scales.
     virtual void Gfx_SetTransform(float x = 0, float y = 0, float dx = 0, float dy = 0, float rot = 0, float hscale = 0, float vscale = 0) = 0;
 
     virtual HTARGET Target_Create(int width, int height, bool zbuffer) = 0; // cleared to transparent black

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -42,15 +43,20 @@ std::string FormatV(const char* format, va_list ap)
     return out;
 }
 
-// One glyph picture before packing: alpha values of w x h.
+// One glyph picture before packing: alpha values of w x h, and the row of
+// the picture on which the main font's line top lies (negative: below the
+// picture's top edge).
 struct GlyphBitmap {
     int w = 0, h = 0;
+    int top = 0;
     std::vector<unsigned char> alpha;
     float pre = 0, post = 0;
     int x = 0, y = 0; // place in the atlas
 };
 
-bool RenderGlyph(TTF_Font* font, unsigned cp, int yoff, int cellHeight, GlyphBitmap* out)
+// lineShift: how far the font's baseline lies below the main font's line
+// top, less the font's own ascent (0 for the main font).
+bool RenderGlyph(TTF_Font* font, unsigned cp, int lineShift, GlyphBitmap* out)
 {
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     if (TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) return false;
@@ -62,18 +68,23 @@ bool RenderGlyph(TTF_Font* font, unsigned cp, int yoff, int cellHeight, GlyphBit
     if (!argb) return false;
 
     // The pen starts at the surface's left edge, or further right when the
-    // glyph reaches left of the pen.
+    // glyph reaches left of the pen. The surface is the font's line height,
+    // taller when the glyph reaches above the ascent (capital accents) or
+    // below the descent; above, the line moves down by the overshoot.
     int origin = minx < 0 ? -minx : 0;
+    int extra = argb->h - TTF_FontHeight(font);
+    int over = maxy - TTF_FontAscent(font);
+    if (over > extra) over = extra;
+    if (over < 0) over = 0;
     out->w = argb->w;
-    out->h = cellHeight > argb->h + yoff ? cellHeight : argb->h + (yoff > 0 ? yoff : 0);
+    out->h = argb->h;
+    out->top = over - lineShift;
     out->alpha.assign(size_t(out->w) * size_t(out->h), 0);
     SDL_LockSurface(argb);
     for (int y = 0; y < argb->h; ++y) {
-        int ty = y + yoff;
-        if (ty < 0 || ty >= out->h) continue;
         const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
         for (int x = 0; x < argb->w; ++x)
-            out->alpha[size_t(ty) * size_t(out->w) + size_t(x)] = (unsigned char)(row[x] >> 24);
+            out->alpha[size_t(y) * size_t(out->w) + size_t(x)] = (unsigned char)(row[x] >> 24);
     }
     SDL_UnlockSurface(argb);
     SDL_FreeSurface(argb);
@@ -148,22 +159,47 @@ bool hgeFont::Build(const void* data, size_t dataSize, int size, bool bold, cons
             unsigned cp = CodePointOf((unsigned char)c);
             if (!cp) continue;
             TTF_Font* f = font;
-            int yoff = 0;
+            int shift = 0;
             if (!TTF_GlyphIsProvided32(font, cp)) {
                 if (!fb || !TTF_GlyphIsProvided32(fb, cp)) continue;
                 f = fb;
-                yoff = ascent - TTF_FontAscent(fb); // keep the baselines together
+                shift = ascent - TTF_FontAscent(fb); // keep the baselines together
             }
-            have[c] = RenderGlyph(f, cp, yoff, height, &bitmaps[c]);
+            have[c] = RenderGlyph(f, cp, shift, &bitmaps[c]);
+        }
+
+        // Every glyph gets a cell of the same height with the line top at
+        // row cellTop (the sprites' hot spot), so that accents reaching
+        // above the line and tails below it are neither cut nor shift the
+        // glyph off the common baseline.
+        int cellTop = 0, cellBelow = height;
+        for (int c = 0x20; c <= 0xFF; ++c) {
+            if (!have[c]) continue;
+            const GlyphBitmap& g = bitmaps[c];
+            if (g.top > cellTop) cellTop = g.top;
+            if (g.h - g.top > cellBelow) cellBelow = g.h - g.top;
+        }
+        const int cellH = cellTop + cellBelow;
+        for (int c = 0x20; c <= 0xFF; ++c) {
+            if (!have[c]) continue;
+            GlyphBitmap& g = bitmaps[c];
+            std::vector<unsigned char> cell(size_t(g.w) * size_t(cellH), 0);
+            for (int y = 0; y < g.h; ++y) {
+                int cy = y - g.top + cellTop;
+                if (cy < 0 || cy >= cellH) continue;
+                std::copy_n(&g.alpha[size_t(y) * size_t(g.w)], size_t(g.w), &cell[size_t(cy) * size_t(g.w)]);
+            }
+            g.alpha.swap(cell);
+            g.h = cellH;
         }
         // The caret: a thin bar over the line's height.
         {
             GlyphBitmap& g = bitmaps[kCaret];
             g.w = height >= 24 ? height / 12 : 2;
             if (g.w < 1) g.w = 1;
-            g.h = height;
+            g.h = cellH;
             g.alpha.assign(size_t(g.w) * size_t(g.h), 0);
-            for (int y = 1; y + 1 < g.h; ++y)
+            for (int y = cellTop + 1; y + 1 < cellTop + height; ++y)
                 for (int x = 0; x < g.w; ++x) g.alpha[size_t(y) * size_t(g.w) + size_t(x)] = 255;
             g.pre = 0;
             g.post = 0;
@@ -174,7 +210,7 @@ bool hgeFont::Build(const void* data, size_t dataSize, int size, bool bold, cons
         // pulls in a neighbour.
         const int pad = 2;
         int atlasW = 256;
-        while (atlasW < 2048 && atlasW < (height + pad) * 12) atlasW *= 2;
+        while (atlasW < 2048 && atlasW < (cellH + pad) * 12) atlasW *= 2;
         int x = pad, y = pad, rowH = 0;
         for (int c = 0x20; c <= 0xFF; ++c) {
             if (!have[c]) continue;
@@ -213,6 +249,7 @@ bool hgeFont::Build(const void* data, size_t dataSize, int size, bool bold, cons
                 if (!have[c]) continue;
                 const GlyphBitmap& g = bitmaps[c];
                 glyphs[c] = std::make_unique<hgeSprite>(texture, float(g.x), float(g.y), float(g.w), float(g.h));
+                glyphs[c]->SetHotSpot(0, float(cellTop));
                 pre[c] = g.pre;
                 post[c] = g.post;
             }
@@ -262,6 +299,11 @@ float hgeFont::GetStringWidth(const char* string, bool bMultiline) const
 void hgeFont::RenderLine(float x, float y, const char* s, const char* end)
 {
     float k = fScale * fProportion;
+    // Unscaled glyphs land on whole pixels: between pixels the filtering
+    // would smear every stem over two columns (centred and boxed texts
+    // often start half-way).
+    const bool snap = k == 1.0f && fScale == 1.0f;
+    const float gy = snap ? std::floor(y + 0.5f) : y;
     for (; s < end; ++s) {
         unsigned char c = (unsigned char)*s;
         hgeSprite* spr = glyphs[c].get();
@@ -270,7 +312,7 @@ void hgeFont::RenderLine(float x, float y, const char* s, const char* end)
         spr->SetColor(color);
         spr->SetZ(fZ);
         spr->SetBlendMode(nBlend);
-        spr->RenderEx(x, y, 0.0f, k, fScale);
+        spr->RenderEx(snap ? std::floor(x + 0.5f) : x, gy, 0.0f, k, fScale);
         x += (spr->GetWidth() + post[c] + fTracking) * k;
     }
 }

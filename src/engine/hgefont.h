@@ -4,7 +4,8 @@
 // glyphs with alpha, so the colour tints them. Character 0x80 is not the
 // code page's letter but the text caret: a thin vertical bar.
 //
-// Texts are 8-bit code page 1251 strings; "\n" breaks a line. Each glyph has
+// Texts are 8-bit code page 1251 strings; "\n" breaks a line. Unscaled
+// text is drawn on whole pixels (positions are rounded) so it stays sharp. Each glyph has
 // a sprite and its spacing before (pre) and after (post) the sprite, so a
 // character advances pre + width + post; tracking is added between
 // characters. Widths scale with scale x proportion, heights with scale; the
@@ -72,6 +73,11 @@ public:
 
     // The glyph sprite of a character (null when the font has none); its
     // colour, blend and depth are set each time the font draws with it.
+    // All glyph sprites of a font are equally tall, at least the line
+    // height: accents above capitals may reach over the line's top and
+    // tails under it. Their hot spot (0, n) lies on the line's top left,
+    // so a glyph drawn at (x, y) stands on the same baseline as a line of
+    // text rendered at y.
     hgeSprite* GetSprite(char chr) const { return glyphs[(unsigned char)chr].get(); }
     float GetPreWidth(char chr) const { return pre[(unsigned char)chr]; }
     float GetPostWidth(char chr) const { return post[(unsigned char)chr]; }

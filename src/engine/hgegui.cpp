@@ -77,7 +77,11 @@ void hgeGUI::Move(float dx, float dy)
 
 void hgeGUI::SetFocus(int id)
 {
-    hgeGUIObject* next = GetCtrl(id);
+    FocusOn(id != 0 ? GetCtrl(id) : nullptr);
+}
+
+void hgeGUI::FocusOn(hgeGUIObject* next)
+{
     hgeGUIObject* prev = ctrlFocus;
     if (next == prev) return;
     ctrlFocus = next;
@@ -105,7 +109,7 @@ hgeGUIObject* hgeGUI::FindAt(float x, float y) const
 {
     for (auto it = ctrls.rbegin(); it != ctrls.rend(); ++it) {
         hgeGUIObject* c = *it;
-        if (c->bEnabled && !c->bStatic && c->rect.TestPoint(x, y)) return c;
+        if (c->bEnabled && c->rect.TestPoint(x, y)) return c;
     }
     return nullptr;
 }
@@ -160,7 +164,7 @@ int hgeGUI::UpdateInput(float dt, const hgeGUIInput& in)
     if (in.lDown && ctrlOver) {
         hgeGUIObject* c = ctrlOver;
         ctrlLock = c;
-        SetFocus(c->id);
+        if (!c->bStatic) FocusOn(c);
         if (Owns(c) && answered(c, c->MouseLButton(true))) buttonAnswered = c;
     }
     if (in.lUp) {
@@ -187,7 +191,7 @@ int hgeGUI::UpdateInput(float dt, const hgeGUIInput& in)
 
     // Wheel and keys.
     if (in.wheel) {
-        hgeGUIObject* c = ctrlFocus ? ctrlFocus : ctrlOver;
+        hgeGUIObject* c = (ctrlLock && Owns(ctrlLock)) ? ctrlLock : ctrlOver;
         if (c && Owns(c)) answered(c, c->MouseWheel(in.wheel));
     }
     if ((in.key || in.chr) && ctrlFocus && Owns(ctrlFocus)) answered(ctrlFocus, ctrlFocus->KeyClick(in.key, in.chr));

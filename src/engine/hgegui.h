@@ -3,22 +3,24 @@
 // order they were added and feeds them the mouse and keys once a frame:
 //
 // - Update(dt) on every control, in order.
-// - The control under the mouse is the last added one that is enabled, not
-//   static and whose rectangle holds the mouse; visibility does not count
-//   (invisible tab buttons stay clickable). It gets MouseOver(true) when it
+// - The control under the mouse is the last added one that is enabled and
+//   whose rectangle holds the mouse; visibility does not count (invisible
+//   tab buttons stay clickable), nor does the static flag (an enabled
+//   picture takes clicks). It gets MouseOver(true) when it
 //   becomes the one under the mouse, the previous one MouseOver(false), also
 //   when the mouse leaves every control. While a control holds the mouse
 //   lock only it can be under the mouse.
-// - Left button down: the control under the mouse takes the lock and the
-//   focus, then gets MouseLButton(true). Left button up: MouseLButton(false)
+// - Left button down: the control under the mouse takes the lock and, unless
+//   it is static, the focus, then gets MouseLButton(true). Left button up: MouseLButton(false)
 //   to the locked control wherever the mouse is (without a lock, to the one
 //   under the mouse). The right button goes the same way with MouseRButton.
 //   The lock ends when no button is held.
 // - MouseMove(x, y) relative to the rectangle's top-left corner every frame
 //   to the locked control or the one under the mouse, except in a frame in
 //   which one of its button calls answered true.
-// - MouseWheel(notches) to the focused control (to the one under the mouse
-//   when nothing has the focus); KeyClick(key, chr) to the focused control.
+// - MouseWheel(notches) to the locked control or the one under the mouse (a
+//   list scrolls under the mouse whatever was clicked before);
+//   KeyClick(key, chr) to the focused control.
 // - Update answers the id of a control whose button, wheel or key call
 //   answered true this frame, else 0 (what MouseMove answers is not counted).
 //
@@ -56,7 +58,7 @@ public:
     virtual void SetColor(DWORD _color) { color = _color; }
 
     int id = 0;
-    bool bStatic = false;  // takes no mouse
+    bool bStatic = false;  // a press does not give it the focus (labels, pictures)
     bool bVisible = true;  // drawn by the container
     bool bEnabled = true;  // takes the mouse
     hgeRect rect;
@@ -98,7 +100,8 @@ public:
     void Reset();
     // Shifts every control by (dx, dy).
     void Move(float dx, float dy);
-    // An id no control has clears the focus.
+    // 0, or an id no control has, clears the focus (GetFocus answers 0 for
+    // none, and windows number their background picture 0).
     void SetFocus(int id);
     int GetFocus() const; // 0 when none
     void Enter();
@@ -114,6 +117,7 @@ public:
 
 private:
     hgeGUIObject* FindAt(float x, float y) const;
+    void FocusOn(hgeGUIObject* ctrl);
     bool Owns(const hgeGUIObject* ctrl) const;
 
     std::vector<hgeGUIObject*> ctrls;

@@ -26,6 +26,8 @@ hgeSprite::hgeSprite(HTEXTURE tex, float x, float y, float w, float h)
     ty = y;
     width = w;
     height = h;
+    tw = w;
+    th = h;
     TextureSize(tex, &texWidth, &texHeight);
     quad.tex = tex;
     quad.blend = BLEND_DEFAULT;
@@ -40,7 +42,7 @@ hgeSprite::hgeSprite(HTEXTURE tex, float x, float y, float w, float h)
 
 void hgeSprite::UpdateUV()
 {
-    SetUV(tx, ty, width, height);
+    SetUV(tx, ty, tw, th);
 }
 
 void hgeSprite::SetUV(float x, float y, float w, float h)
@@ -143,14 +145,13 @@ void hgeSprite::SetTextureRect(float x, float y, float w, float h, bool adjSize)
 {
     tx = x;
     ty = y;
+    tw = w;
+    th = h;
     if (adjSize) {
         width = w;
         height = h;
-        UpdateUV();
-        return;
     }
-    // The drawn size stays; only the texture area changes.
-    SetUV(x, y, w, h);
+    UpdateUV();
 }
 
 void hgeSprite::SetColor(DWORD col, int i)

@@ -45,7 +45,8 @@ public:
 
     // A new texture keeps the texture rectangle; UVs follow the new texture's size.
     void SetTexture(HTEXTURE tex);
-    // With adjSize the sprite's size becomes w x h (the usual case).
+    // With adjSize the sprite's size becomes w x h (the usual case); without,
+    // the drawn size stays and the w x h area is stretched over it.
     void SetTextureRect(float x, float y, float w, float h, bool adjSize = true);
     // i = -1: all four corners, else corner i (0 top left, 1 top right, 2 bottom right, 3 bottom left).
     void SetColor(DWORD col, int i = -1);
@@ -58,7 +59,7 @@ public:
     void SetTextureSource(hgeTextureSource* source);
 
     HTEXTURE GetTexture() const;
-    void GetTextureRect(float* x, float* y, float* w, float* h) const { *x = tx; *y = ty; *w = width; *h = height; }
+    void GetTextureRect(float* x, float* y, float* w, float* h) const { *x = tx; *y = ty; *w = tw; *h = th; }
     DWORD GetColor(int i = 0) const { return quad.v[i & 3].col; }
     float GetZ(int i = 0) const { return quad.v[i & 3].z; }
     int GetBlendMode() const { return quad.blend; }
@@ -76,7 +77,7 @@ protected:
     // Brings the texture handle up to date with the source; false when the
     // sprite has a source that cannot give a texture (nothing is drawn then).
     bool ResolveTexture();
-    // UVs of the texture rectangle (tx, ty, width, height), flips applied.
+    // UVs of the texture rectangle (tx, ty, tw, th), flips applied.
     void UpdateUV();
     // UVs of the texture rectangle (x, y, w, h), flips applied.
     void SetUV(float x, float y, float w, float h);
@@ -84,6 +85,7 @@ protected:
 
     hgeQuad quad;
     float tx = 0, ty = 0, width = 0, height = 0;
+    float tw = 0, th = 0; // the texture area; the drawn size unless set apart
     float texWidth = 1, texHeight = 1;
     float hotX = 0, hotY = 0;
     bool bXFlip = false, bYFlip = false, bHSFlip = false;

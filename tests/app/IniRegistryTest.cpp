@@ -89,6 +89,51 @@ TEST_F(IniRegistryTest, SyntaxTable) {
     }
 }
 
+TEST_F(IniRegistryTest, TheTextEndsAtAZeroCharacter) {
+    WriteText(dir.File("z.ini"), std::string("[S]\nk = 1\n\0m = 2\n[T]\nn = 3\n", 27));
+    reg.SetFilesForTest({{"z", dir.File("z.ini")}});
+    reg.Load("z");
+    EXPECT_EQ(reg.GetInt("S", "k", 0), 1);
+    EXPECT_EQ(reg.GetInt("S", "m", 0), 0);
+    EXPECT_EQ(reg.GetInt("T", "n", 0), 0);
+    EXPECT_EQ(CountOf(engine.Log(), "has incorrect format."), 0);
+}
+
+TEST_F(IniRegistryTest, TheThirteenFilesTheirNamesAndTheirOrder) {
+    const char* names[] = {"common", "dna",        "encycl", "gameplay", "intro", "level",   "map",
+                           "scene",  "treedesign", "window", "music",    "sound", "tutorial"};
+    // Each file names its own section, and all of them define section Shared.
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const char* n : names)
+        files.emplace_back(std::string("data/") + n + ".ini",
+                           std::string("[File.") + n + "]\nn = 1\n[Shared]\nfrom = " + n + "\n");
+    std::string pack = dir.File("all.paq");
+    ASSERT_TRUE(WritePack(pack, files));
+    ASSERT_TRUE(hge->Resource_AttachPack(pack.c_str()));
+
+    CIniRegistry all;
+    all.Load("");
+    EXPECT_EQ(all.LoadedCount(), 13);
+    std::vector<std::string> order, want;
+    for (const CIniSection* s : all.Sections())
+        if (s->name != "Shared") order.push_back(s->name);
+    for (const char* n : names) want.push_back(std::string("File.") + n);
+    EXPECT_EQ(order, want);
+    EXPECT_STREQ(all.GetString("Shared", "from", ""), "common"); // the first loaded wins
+
+    // Each short name, in any case, reads its own file and no other.
+    for (const char* n : names) {
+        std::string upper = n;
+        for (char& c : upper) c = char(toupper(c));
+        CIniRegistry one;
+        one.Load(upper.c_str());
+        ASSERT_EQ(one.Sections().size(), 2u) << n;
+        EXPECT_EQ(one.Sections()[0]->name, std::string("File.") + n);
+        EXPECT_EQ(one.LoadedCount(), 1) << n;
+    }
+    hge->Resource_RemovePack(pack.c_str());
+}
+
 TEST_F(IniRegistryTest, MalformedLineEndsTheFileWithOneMessage) {
     LoadTexts({"[S]\nfirst = 1\nk = two words\nlater = 2\n[T]\nx = 1\n", "[U]\nok = 1\n"});
     EXPECT_EQ(reg.GetInt("S", "first", 0), 1);

@@ -186,4 +186,22 @@ TEST(FaderTest, AlphaSpeedAndTheOneReport) {
     EXPECT_FALSE(f.Update(0.5f));
 }
 
+TEST(FaderTest, QuadAlphaIsTheWholePartOfColourAlphaTimesAlpha) {
+    // Alpha after fading to black over 1 s for the given time.
+    const struct { float t; DWORD color; } cases[] = {
+        {0.5f, 0x7F000000u},  // 127.5 is cut, not rounded
+        {0.25f, 0x3F000000u}, // 63.75
+        {0.999f, 0xFE000000u},
+        {1.0f, 0xFF000000u},
+        {2.0f, 0xFF000000u},  // clamped at 1
+        {0.001f, 0x00000000u},
+    };
+    for (const auto& c : cases) {
+        CFader f(0, 0);
+        f.Start(true, 1.0f);
+        f.Update(c.t);
+        EXPECT_EQ(f.QuadColor(), c.color) << c.t;
+    }
+}
+
 } // namespace

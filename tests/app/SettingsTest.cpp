@@ -86,6 +86,9 @@ TEST(SettingsTest, HexToColor) {
     };
     for (const auto& c : cases) EXPECT_EQ(CSettings::HexToColor(c.first), c.second) << c.first;
     EXPECT_EQ(CSettings::HexToColor(nullptr), 0u);
+    // Only the first 255 characters count.
+    EXPECT_EQ(CSettings::HexToColor((std::string(254, '0') + "F").c_str()), 0xFu);
+    EXPECT_EQ(CSettings::HexToColor((std::string(255, '0') + "F").c_str()), 0u);
 }
 
 } // namespace

@@ -75,7 +75,9 @@ protected:
                   "[Sound.Muffler]\nmuffle_volume = 40\nmuffle_time = 3\n"
                   "[Sound.Plain]\nvolume = 70\npan = -20\npitch = 1.5\nfader_time = 0.3\n"
                   "[Sound.Loop2]\nloop = 2\n[Sound.Loop1]\nloop = 1\n"
-                  "[Sound.Missing]\nsound = noSuchEffect\n");
+                  "[Sound.Missing]\nsound = noSuchEffect\n"
+                  "[Sound.FullMuffle]\nmuffle_volume = 100\nmuffle_time = 2\n"
+                  "[Sound.TimelessMuffle]\nmuffle_volume = 40\n");
         WriteText(dir.File("music.ini"), "[MusicA]\nvolume = 80\nfader_time = 1\n[MusicB]\nloop = 2\n[MusicC]\nloop = 0\n");
         g_Settings.Registry().SetFilesForTest({{"sound", dir.File("sound.ini")}, {"music", dir.File("music.ini")}});
         g_Settings.Registry().Load("");
@@ -241,6 +243,17 @@ TEST_F(SoundMusicTest, SoundKeysFadesAndPitch) {
     EXPECT_EQ(none.GetVolume(), 100);
     EXPECT_FLOAT_EQ(none.GetPitch(), 1.0f);
     EXPECT_FLOAT_EQ(none.GetMuffleFactor(), 1.0f);
+    // A muffle needs both a factor below 1 and a time.
+    for (const char* section : {"Sound.FullMuffle", "Sound.TimelessMuffle"}) {
+        CSound quiet;
+        LoadSound(quiet, section);
+        engine.Take();
+        quiet.Play();
+        EXPECT_EQ(engine.Take().size(), 1u) << section; // the effect only
+        EXPECT_EQ(music.GetMuffleTimer(), 0.0f) << section;
+        EXPECT_EQ(music.GetMuffleFactor(), 1.0f) << section;
+    }
+    engine.Take();
 }
 
 TEST_F(SoundMusicTest, SoundManagerFindsAndRefusesWhenFull) {

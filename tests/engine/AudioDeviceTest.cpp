@@ -2,6 +2,7 @@
 // which writes what it plays to a file), the silent fallback when no device
 // opens, and the decoding of sound data into the mixer's format.
 #include "Audio.h"
+#include "HeadlessEngine.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -190,4 +191,32 @@ TEST(AudioDevice, UndecodableDataGivesNoClip)
     EXPECT_EQ(audio.Decode(nullptr, 10), nullptr);
     const auto wav = MonoWav(44100, 100, 1000);
     EXPECT_EQ(audio.Decode(wav.data(), 20), nullptr) << "a cut-off header";
+}
+
+TEST(AudioDevice, WithoutADeviceChannelsStillEndWithTheFrames)
+{
+    // A machine without sound: nothing pulls samples, yet a finished sound
+    // must stop counting as playing and a fade-out must stop its channel.
+    HeadlessEngine eng(0.02f, false);
+    eng.Options().audioDriver = "no-such-audio-driver";
+    ASSERT_TRUE(eng->System_Initiate()) << "no sound never stops the start";
+    const auto wav = MonoWav(44100, 4410, 3000); // 0.1 s
+    HEFFECT eff = eng->Effect_Load(reinterpret_cast<const char*>(wav.data()), static_cast<DWORD>(wav.size()));
+    ASSERT_NE(eff, 0u);
+    const HCHANNEL once = eng->Effect_PlayEx(eff, 100, 0, 1.0f, false);
+    const HCHANNEL loop = eng->Effect_PlayEx(eff, 100, 0, 1.0f, true);
+    const HCHANNEL fading = eng->Effect_PlayEx(eff, 100, 0, 1.0f, true);
+    eng->Channel_SlideTo(fading, 0.15f, -2);
+    std::vector<bool> onceAt, fadingAt;
+    eng.RunFrames(12, [&](int) {
+        onceAt.push_back(eng->Channel_IsPlaying(once));
+        fadingAt.push_back(eng->Channel_IsPlaying(fading));
+        return false;
+    });
+    ASSERT_EQ(onceAt.size(), 12u);
+    EXPECT_TRUE(onceAt[3]) << "0.06 s in";
+    EXPECT_FALSE(onceAt[6]) << "0.12 s in: the 0.1 s sound is over";
+    EXPECT_TRUE(fadingAt[5]) << "0.10 s into a 0.15 s fade";
+    EXPECT_FALSE(fadingAt[9]) << "0.18 s: the fade has stopped it";
+    EXPECT_TRUE(eng->Channel_IsPlaying(loop)) << "a loop goes on";
 }

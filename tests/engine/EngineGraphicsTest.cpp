@@ -1,5 +1,6 @@
 // Drawing through the real engine, headless, read back from the device.
 #include "HeadlessEngine.h"
+#include "hgevector.h"
 
 #include <gtest/gtest.h>
 
@@ -64,8 +65,9 @@ TEST_F(EngineGraphics, RotatedScaledTransformMovesVerticesAndResets)
     HTARGET t = eng->Target_Create(256, 256, false);
     ASSERT_TRUE(eng->Gfx_BeginScene(t));
     eng->Gfx_Clear(0xFF000000);
-    // Local (4..8, 0..4) around (100, 100), scaled by 2, turned 90 degrees,
-    // moved by (20, -10): x 112..120, y 98..106.
+    // Local (4..8, 0..4) around (100, 100), scaled by 2 to (8..16, 0..8),
+    // turned by 90 degrees the transform's way, (x, y) -> (y, -x), to
+    // (0..8, -16..-8), moved to (120, 90): x 120..128, y 74..82.
     eng->Gfx_SetTransform(100, 100, 20, -10, float(M_PI / 2), 2, 2);
     hgeQuad red = MakeQuad(104, 100, 108, 104, 0, BLEND_DEFAULT, 0xFFFF0000);
     eng->Gfx_RenderQuad(&red);
@@ -74,11 +76,74 @@ TEST_F(EngineGraphics, RotatedScaledTransformMovesVerticesAndResets)
     eng->Gfx_RenderQuad(&green);
     eng->Gfx_EndScene();
 
-    for (auto [x, y] : {std::pair{116, 102}, {113, 99}, {119, 105}})
+    for (auto [x, y] : {std::pair{124, 78}, {121, 75}, {127, 81}})
         EXPECT_EQ(eng.Pixel(t, x, y), 0xFFFF0000u) << x << "," << y;
-    for (auto [x, y] : {std::pair{110, 102}, {121, 102}, {116, 96}, {116, 107}, {106, 102}})
+    for (auto [x, y] : {std::pair{119, 78}, {129, 78}, {124, 73}, {124, 83}, {116, 102}})
         EXPECT_EQ(eng.Pixel(t, x, y), 0xFF000000u) << x << "," << y;
     EXPECT_EQ(eng.Pixel(t, 2, 2), 0xFF00FF00u);
+}
+
+// Where a small red square around the local point (lx, ly) lands under a
+// transform: the centre of its red pixels on an 800 x 600 target.
+struct Xform {
+    float x, y, dx, dy, rot, hs, vs;
+};
+hgeVector DrawnAt(HeadlessEngine& eng, const Xform& f, float lx, float ly)
+{
+    HTARGET t = eng->Target_Create(800, 600, false);
+    EXPECT_TRUE(eng->Gfx_BeginScene(t));
+    eng->Gfx_Clear(0xFF000000);
+    eng->Gfx_SetTransform(f.x, f.y, f.dx, f.dy, f.rot, f.hs, f.vs);
+    hgeQuad q = MakeQuad(lx - 3, ly - 3, lx + 3, ly + 3, 0, BLEND_DEFAULT, 0xFFFF0000);
+    eng->Gfx_RenderQuad(&q);
+    eng->Gfx_EndScene();
+    std::vector<DWORD> px(800 * 600);
+    EXPECT_TRUE(eng->Gfx_ReadPixels(t, 0, 0, 800, 600, px.data()));
+    eng->Target_Free(t);
+    double sx = 0, sy = 0, n = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            if (GETR(px[size_t(y) * 800 + x]) > 128) {
+                sx += x + 0.5;
+                sy += y + 0.5;
+                ++n;
+            }
+    EXPECT_GT(n, 0) << "nothing drawn";
+    return n > 0 ? hgeVector(float(sx / n), float(sy / n)) : hgeVector(-1, -1);
+}
+
+TEST_F(EngineGraphics, HoleTransformsMatchTheFieldCameraAndPickingInvertsThem)
+{
+    // The field draws in its camera transform; each hole draws its plant in a
+    // transform of its own about the hole, built from the camera: shifted by
+    // (scale - 1) * (hole - camera centre) + camera shift, plus, for a turned
+    // camera, (that offset turned by -rotation - the offset) * scale. Without
+    // a tilt of its own the hole must draw exactly where the camera does.
+    const float cx = 400, cy = 300, cdx = 12, cdy = -7, crot = 0.35f, cs = 1.4f;
+    const float hx = 480, hy = 350;
+    hgeVector off(hx - cx, hy - cy), turned = off;
+    turned.Rotate(-crot);
+    const Xform camera{cx, cy, cdx, cdy, crot, cs, cs};
+    const Xform hole{hx, hy, (cs - 1) * off.x + cdx + (turned.x - off.x) * cs,
+                     (cs - 1) * off.y + cdy + (turned.y - off.y) * cs, crot, cs, cs};
+    const float lx = hx + 20, ly = hy - 30; // a point of the plant
+    const hgeVector byCamera = DrawnAt(eng, camera, lx, ly);
+    const hgeVector byHole = DrawnAt(eng, hole, lx, ly);
+    EXPECT_NEAR(byCamera.x, byHole.x, 0.6f);
+    EXPECT_NEAR(byCamera.y, byHole.y, 0.6f);
+    hgeVector want(lx - cx, ly - cy);
+    want.Rotate(-crot);
+    EXPECT_NEAR(byCamera.x, cx + cdx + want.x * cs, 0.6f);
+    EXPECT_NEAR(byCamera.y, cy + cdy + want.y * cs, 0.6f);
+
+    // Picking in a tilted hole: the mouse offset from the hole turned by the
+    // hole's rotation and divided by its scale gives the plant's own point.
+    const float tilt = 0.6f, s = 1.25f;
+    const hgeVector seen = DrawnAt(eng, Xform{hx, hy, 0, 0, tilt, s, s}, lx, ly);
+    hgeVector back(seen.x - hx, seen.y - hy);
+    back.Rotate(tilt);
+    EXPECT_NEAR(hx + back.x / s, lx, 0.6f);
+    EXPECT_NEAR(hy + back.y / s, ly, 0.6f);
 }
 
 TEST_F(EngineGraphics, LinesCoverTheirPixelsAndFollowTheTransform)
@@ -271,6 +336,23 @@ TEST_F(EngineGraphics, SnapshotWritesTheLastFrameAsBmp)
     EXPECT_EQ(p[599 * 800 + 799], 0xFF204080u);
     eng->Texture_Unlock(tex);
     EXPECT_EQ(eng->Texture_Load("no/such/picture.png"), 0u);
+}
+
+TEST_F(EngineGraphics, AQuadWithAFreedTextureDrawsNothing)
+{
+    HTEXTURE tex = eng.MakeTexture(2, 2, std::vector<DWORD>(4, 0xFFFF0000));
+    eng->Texture_Free(tex);
+    HTARGET old = eng->Target_Create(4, 4, false);
+    HTEXTURE oldTex = eng->Target_GetTexture(old);
+    eng->Target_Free(old); // as a thumbnail cache does when the device comes back
+    for (HTEXTURE gone : {tex, oldTex}) {
+        hgeQuad q = MakeQuad(0, 0, 16, 16, gone, BLEND_DEFAULT, 0xFFFFFFFF);
+        EXPECT_EQ(DrawOne(q, 0xFF000000), 0xFF000000u) << "no white box for a stale handle";
+        q.v[1].tx = q.v[2].tx = 3; // the repeating path too
+        EXPECT_EQ(DrawOne(q, 0xFF000000), 0xFF000000u);
+    }
+    hgeQuad plain = MakeQuad(0, 0, 16, 16, 0, BLEND_DEFAULT, 0xFFFFFFFF);
+    EXPECT_EQ(DrawOne(plain, 0xFF000000), 0xFFFFFFFFu) << "no texture at all still draws the colour";
 }
 
 } // namespace

@@ -134,20 +134,23 @@ TEST(KitGui, MouseScripts)
          [](TwoControls& s) { s.gui.EnableCtrl(2, false); },
          {{75, 75, 'd'}, {75, 75, 'u'}, {120, 120, 'c'}},
          "A:over | A:focus | A:down | A:up | A:leave"},
-        {"a static control takes no mouse",
+        {"an enabled static control (a picture with a listener) takes the mouse but not the focus",
          [](TwoControls& s) { s.b->bStatic = true; },
-         {{120, 120, 'c'}, {75, 75, '-'}},
-         "A:over"},
+         {{20, 20, 'c'}, {120, 120, 'c'}, {120, 120, '-', 0, 0x41, 'a'}},
+         "A:over | A:focus | A:down | A:up | A:leave | B:over | B:down | B:up | A:key 65/97"},
         {"release without a press goes to the control under the mouse", Nothing,
          {{20, 20, 'u'}},
          "A:over | A:up"},
         {"the focus moves with the presses", Nothing,
          {{20, 20, 'c'}, {120, 120, 'c'}},
          "A:over | A:focus | A:down | A:up | A:leave | B:over | A:blur | B:focus | B:down | B:up"},
-        {"keys and the wheel go to the focused control, wherever the mouse is", Nothing,
-         {{20, 20, 'c'}, {300, 300, '-', 2, 0x41, 'a'}},
-         "A:over | A:focus | A:down | A:up | A:leave | A:wheel 2 | A:key 65/97"},
-        {"without a focus the wheel goes to the control under the mouse; keys go nowhere", Nothing,
+        {"keys go to the focused control wherever the mouse is; the wheel to the one under the mouse", Nothing,
+         {{20, 20, 'c'}, {120, 120, '-', 2, 0x41, 'a'}, {300, 300, '-', 1, 0, 0}},
+         "A:over | A:focus | A:down | A:up | A:leave | B:over | B:wheel 2 | A:key 65/97 | B:leave"},
+        {"while the lock is held the wheel stays with the locked control", Nothing,
+         {{20, 20, 'd'}, {300, 300, 'h', -1}},
+         "A:over | A:focus | A:down | A:leave | A:wheel -1"},
+        {"without a focus keys go nowhere", Nothing,
          {{120, 120, '-', -1, 0x0D, 0}},
          "B:over | B:wheel -1"},
     };
@@ -202,6 +205,14 @@ TEST(KitGui, ContainerOperations)
     s.gui.SetFocus(-1); // no such control: the focus is cleared
     EXPECT_EQ(s.gui.GetFocus(), 0);
     EXPECT_EQ(Join(g_log), "B:focus | B:blur");
+    // 0 clears it too, also when a control (a window's background picture) has id 0.
+    Probe* background = new Probe(0, 0, 0, 800, 600);
+    s.gui.AddCtrl(background);
+    s.gui.SetFocus(1);
+    s.gui.SetFocus(0);
+    EXPECT_EQ(s.gui.GetFocus(), 0);
+    EXPECT_EQ(Join(g_log), "B:focus | B:blur | A:focus | A:blur");
+    s.gui.DelCtrl(0);
 
     // Deleting the focused, hovered control leaves nothing dangling.
     s.Run({{100, 100, 'c'}});

@@ -415,11 +415,39 @@ TEST_F(KitFont, StringWidthFollowsScaleProportionAndTracking)
     for (char c : std::string("Hello")) sum += font->GetPreWidth(c) + font->GetSprite(c)->GetWidth() + font->GetPostWidth(c);
     EXPECT_NEAR(sum, w, 1e-3);
 
-    // The caret is a thin bar of the line's height.
+    // The caret is a thin bar of the line's height, drawn where the edit box
+    // puts it: right after the text.
     hgeSprite* caret = font->GetSprite('\x80');
     ASSERT_NE(caret, nullptr);
     EXPECT_LE(caret->GetWidth(), 3);
-    EXPECT_FLOAT_EQ(caret->GetHeight(), font->GetHeight());
+    EXPECT_FLOAT_EQ(font->GetStringWidth("\x80"), caret->GetWidth());
+    font->SetTracking(0);
+    Picture p = Draw([&] {
+        font->Render(100, 100, HGETEXT_LEFT, "Hello");
+        font->Render(100 + w, 100, HGETEXT_LEFT, "\x80");
+    });
+    Box bar = InkBox(p, int(100 + w), 0, kW, kH);
+    ASSERT_FALSE(bar.Empty());
+    EXPECT_EQ(bar.x1, int(100 + w + 0.5f));
+    EXPECT_LE(bar.x2 - bar.x1, 2);
+    EXPECT_GE(bar.y1, 100);
+    EXPECT_LE(bar.y1, 102);
+    EXPECT_LE(bar.y2, int(100 + font->GetHeight()));
+    EXPECT_GE(bar.y2, int(100 + font->GetHeight()) - 3);
+}
+
+TEST_F(KitFont, UnscaledTextLandsOnWholePixels)
+{
+    // Centred and boxed texts start half-way between pixels; drawn there as
+    // they are, every stem would be smeared over two columns.
+    Picture whole = Draw([&] { font->Render(101, 51, HGETEXT_LEFT, "Hill lamp"); });
+    Picture half = Draw([&] { font->Render(100.5f, 50.5f, HGETEXT_LEFT, "Hill lamp"); });
+    EXPECT_TRUE(whole.px == half.px);
+    Picture low = Draw([&] { font->Render(101.3f, 50.8f, HGETEXT_LEFT, "Hill lamp"); });
+    EXPECT_TRUE(whole.px == low.px);
+    // The stem of an 'l' is fully inked, not two half-grey columns.
+    Box b = InkBox(whole, 0, 0, kW, kH, 250);
+    EXPECT_FALSE(b.Empty());
 }
 
 TEST_F(KitFont, ScaledTextDrawsAtItsMeasuredWidth)
@@ -513,6 +541,43 @@ TEST_F(KitFont, RenderAlignsEachLineOnX)
     EXPECT_NEAR((b.x1 + b.x2 + 1) / 2.0f, 400, 2);
 }
 
+TEST_F(KitRender, AccentedLettersStandOnTheCommonBaseline)
+{
+    // Capitals with marks (Ё, Й) and tall signs reach above the font's
+    // ascent; they must keep the baseline of plain letters and their marks
+    // must not be cut. The Cyrillic of the script font comes from its
+    // fallback, whose baseline must match too.
+    hgeResourceManager res("data/verdigrove.res");
+    const char* const fonts[] = {"defaultFont", "trajan_pro_21_bold", "goudy24", "book_antiqua_12_num", "french_script_37"};
+    for (const char* name : fonts) {
+        SCOPED_TRACE(name);
+        hgeFont* font = res.GetFont(name);
+        ASSERT_NE(font, nullptr);
+        font->SetColor(0xFFFFFFFF);
+        auto ink = [&](const char* text) {
+            Picture p = Draw([&] { font->Render(100, 100, HGETEXT_LEFT, text); });
+            return InkBox(p, 0, 0, kW, kH, 100);
+        };
+        const Box plain = ink("\xC5"), yo = ink("\xA8"), short_i = ink("\xC9"); // Е, Ё, Й
+        ASSERT_FALSE(plain.Empty());
+        EXPECT_EQ(yo.y2, plain.y2) << "Ё sits on Е's baseline";
+        EXPECT_NEAR(short_i.y2, plain.y2, 1) << "Й sits on Е's baseline"; // italic serifs may dip a pixel
+        EXPECT_LE(yo.y1, plain.y1 - 2) << "Ё keeps its marks above the Е";
+        EXPECT_NEAR(ink("\xEE").y2, ink("o").y2, 1) << "Cyrillic о sits on Latin o's baseline";
+        // Glyph sprites share one height and hot spot, so a letter drawn on
+        // its own (the wave texts) lines up like the font's own lines.
+        float hx1, hy1, hx2, hy2;
+        hgeSprite* e = font->GetSprite('\xC5');
+        e->GetHotSpot(&hx1, &hy1);
+        font->GetSprite('\xA8')->GetHotSpot(&hx2, &hy2);
+        EXPECT_EQ(hy1, hy2);
+        EXPECT_EQ(e->GetHeight(), font->GetSprite('\xA8')->GetHeight());
+        EXPECT_GE(e->GetHeight(), font->GetHeight());
+        Picture alone = Draw([&] { e->Render(100 + font->GetPreWidth('\xC5'), 100); });
+        EXPECT_EQ(InkBox(alone, 0, 0, kW, kH, 100).y2, plain.y2);
+    }
+}
+
 TEST_F(KitRender, SpritesDrawTheirTextureRectangles)
 {
     HTEXTURE tex = Quadrants();
@@ -538,12 +603,18 @@ TEST_F(KitRender, SpritesDrawTheirTextureRectangles)
          {{320, 304, 0xFFFF0000}, {360, 312, 0xFFFFFFFF}, {320, 296, 0xFF000000}, {320, 318, 0xFF000000}}},
         {"turned a quarter clockwise", [](hgeSprite& s) { s.SetHotSpot(4, 4); s.RenderEx(300, 300, 3.14159265f / 2, 10); },
          {{320, 280, 0xFFFF0000}, {280, 280, 0xFF0000FF}, {320, 320, 0xFF00FF00}}},
+        {"a negative horizontal scale mirrors about the hot spot (mirrored pictures)",
+         [](hgeSprite& s) { s.RenderEx(300, 300, 0, -10, 10); },
+         {{290, 310, 0xFFFF0000}, {230, 310, 0xFF00FF00}, {290, 370, 0xFF0000FF}, {310, 310, 0xFF000000}}},
         {"flipped", [](hgeSprite& s) { s.SetFlip(true, false); s.RenderStretch(100, 100, 180, 180); },
          {{120, 120, 0xFF00FF00}, {160, 160, 0xFF0000FF}}},
         {"four corners", [](hgeSprite& s) { s.Render4V(500, 100, 580, 100, 580, 180, 500, 180); },
          {{520, 120, 0xFFFF0000}, {560, 160, 0xFFFFFFFF}}},
         {"tinted", [](hgeSprite& s) { s.SetColor(0xFF808080); s.RenderStretch(100, 100, 180, 180); },
          {{160, 160, 0xFF808080}, {120, 120, 0xFF800000}}},
+        {"a texture area stretched over the sprite's own size stays through a texture change",
+         [](hgeSprite& s) { s.SetTextureRect(4, 0, 4, 4, false); s.SetTexture(s.GetTexture()); s.RenderStretch(100, 100, 180, 180); },
+         {{110, 110, 0xFF00FF00}, {170, 170, 0xFF00FF00}, {110, 170, 0xFF00FF00}}},
         {"a rectangle beyond the texture repeats it", [](hgeSprite& s) { s.SetTextureRect(0, 0, 16, 8); s.RenderEx(100, 100, 0, 5); },
          {{110, 110, 0xFFFF0000}, {130, 110, 0xFF00FF00}, {150, 110, 0xFFFF0000}, {170, 110, 0xFF00FF00},
           {150, 130, 0xFF0000FF}, {170, 130, 0xFFFFFFFF}, {185, 110, 0xFF000000}}},

@@ -267,6 +267,44 @@ TEST(EngineLoop, SdlEventsReachTheGameAndQuitEndsTheLoop)
     EXPECT_EQ(g_frames[2].wheel, 0);
 }
 
+TEST(EngineLoop, AKeyPressedDuringAnotherKeysRepeatIsTheFramesKey)
+{
+    // "Any key skips": the logo and intro screens take Input_GetKey and ask
+    // Input_KeyDown of it; a held key's repeat must not hide a real press.
+    HeadlessEngine eng;
+    ASSERT_TRUE(eng.Ok());
+    g_hge = eng.Get();
+    g_frames.clear();
+    eng.Options().onFrame = [](HGE*, int frame) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_SPACE;
+        e.key.keysym.scancode = SDL_SCANCODE_SPACE;
+        if (frame == 1) {
+            SDL_PushEvent(&e); // Space goes down
+        } else if (frame == 2) {
+            e.key.repeat = 1; // ... and repeats while A goes down
+            SDL_PushEvent(&e);
+            e = SDL_Event{};
+            e.type = SDL_KEYDOWN;
+            e.key.keysym.sym = SDLK_a;
+            e.key.keysym.scancode = SDL_SCANCODE_A;
+            SDL_PushEvent(&e);
+        } else if (frame == 3) {
+            e.key.repeat = 1; // only the repeat
+            SDL_PushEvent(&e);
+        }
+        return false;
+    };
+    eng.RunFrames(4, [](int) { return RecordEvents(); });
+    ASSERT_EQ(g_frames.size(), 4u);
+    EXPECT_EQ(g_frames[1].key, HGEK_SPACE);
+    EXPECT_EQ(g_frames[2].key, HGEK_A);
+    EXPECT_TRUE(g_frames[2].aDown);
+    EXPECT_EQ(g_frames[3].key, HGEK_SPACE) << "a repeat alone is still the frame's key";
+    EXPECT_FALSE(g_hge->Input_KeyDown(HGEK_SPACE)) << "but it did not go down again";
+}
+
 TEST(EngineLoop, ShotWritesAPngIntoTheShotsFolder)
 {
     HeadlessEngine eng;
@@ -282,8 +320,14 @@ TEST(EngineLoop, ShotWritesAPngIntoTheShotsFolder)
         });
     const std::string path = shots.Path() + "/first.png";
     ASSERT_TRUE(std::filesystem::exists(path));
+    std::ifstream file(path, std::ios::binary);
+    char magic[8] = {};
+    file.read(magic, 8);
+    EXPECT_EQ(std::string(magic, 8), std::string("\x89PNG\r\n\x1a\n", 8));
     HTEXTURE tex = eng->Texture_Load(path.c_str());
     ASSERT_NE(tex, 0u);
+    EXPECT_EQ(eng->Texture_GetWidth(tex), 800);
+    EXPECT_EQ(eng->Texture_GetHeight(tex), 600);
     DWORD* p = eng->Texture_Lock(tex, true, 400, 300, 1, 1);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(*p, 0xFF336699u);
@@ -339,12 +383,29 @@ TEST(EngineSystem, StatesLogAndVolumes)
     EXPECT_FALSE(eng->System_GetStateBool(HGE_WINDOWED));
     EXPECT_NE(eng->System_GetStateHwnd(HGE_HWND), nullptr);
 
+    // Lines logged before the log is named open it (the start-up reads the
+    // settings first); Initiate's own line is one of them.
+    eng->System_Log("Ini-file %s has incorrect format.", "data/common.ini");
     eng->System_SetStateString(HGE_LOGFILE, "../outside.log"); // stays in the user folder
     eng->System_Log("hello %d", 5);
+    eng->System_Log("Ini-file %s has incorrect format.", "a\nb.ini"); // a file name may hold a line end
+    eng->System_Log("ends with its own line end\n");
     std::ifstream in(eng.UserDir() + "/outside.log");
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_NE(text.str().find("hello 5\n"), std::string::npos);
+    const std::string log = text.str();
+    const std::string early = "Ini-file data/common.ini has incorrect format.\n";
+    ASSERT_GE(log.size(), early.size());
+    EXPECT_EQ(log.find("engine started"), 0u) << log;
+    EXPECT_EQ(log.find(early), log.find('\n') + 1) << log;
+    EXPECT_EQ(log.substr(log.find(early) + early.size()),
+              "hello 5\nIni-file a b.ini has incorrect format.\nends with its own line end\n")
+        << "one line per call, each ending in a line end";
+    eng->System_SetStateString(HGE_LOGFILE, "outside.log");
+    std::ifstream again(eng.UserDir() + "/outside.log");
+    std::stringstream fresh;
+    fresh << again.rdbuf();
+    EXPECT_EQ(fresh.str(), "") << "naming the log again starts it anew, without the early lines";
     EXPECT_EQ(eng->Effect_Load("no/such/sound.wav"), 0u);
     EXPECT_EQ(eng->Effect_Play(12345), 0u);
 }

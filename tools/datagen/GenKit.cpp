@@ -17,7 +17,7 @@ struct FontFile {
 // Every font file "data/verdigrove.res" names.
 const FontFile kFonts[] = {
     {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "data/fonts/DejaVuSans.ttf"},
-    {"/usr/share/fonts/truetype/ebgaramond/EBGaramondSC12-Regular.ttf", "data/fonts/EBGaramondSC12-Regular.ttf"},
+    {"/usr/share/fonts/opentype/urw-base35/P052-Bold.otf", "data/fonts/P052-Bold.otf"},
     {"/usr/share/fonts/truetype/ebgaramond/EBGaramond12-Regular.ttf", "data/fonts/EBGaramond12-Regular.ttf"},
     {"/usr/share/fonts/truetype/ebgaramond/EBGaramond12-Italic.ttf", "data/fonts/EBGaramond12-Italic.ttf"},
     {"/usr/share/fonts/truetype/liberation2/LiberationSerif-Bold.ttf", "data/fonts/LiberationSerif-Bold.ttf"},

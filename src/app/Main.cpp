@@ -11,6 +11,7 @@
 #include "app/ScreenSwitcher.h"
 #include "app/Settings.h"
 #include "app/Sound.h"
+#include "gui/ControlFactory.h"
 #include "hgeresource.h"
 #include "plants/DNATable.h"
 
@@ -81,7 +82,7 @@ int GameMain() {
         // The part sprite library (CPartSpriteLibrary, and at once its Init)
         // takes its place here.
         g_pSoundManager = new CSoundManager;
-        // The control factory (CControlFactory) takes its place here.
+        g_pControlFactory = new CControlFactory;
         new CGame; // sets g_pGame
         g_pGame->Start();
 
@@ -89,7 +90,9 @@ int GameMain() {
 
         delete g_pGame; // clears g_pGame
         g_pGame = nullptr;
-        // The part sprite library, then the control factory are deleted here.
+        // The part sprite library is deleted here, before the control factory.
+        delete g_pControlFactory;
+        g_pControlFactory = nullptr;
         delete g_pSoundManager;
         g_pSoundManager = nullptr;
         delete g_pDNATable;

@@ -1,0 +1,174 @@
+#include "gui/OptionsWindow.h"
+
+#include "app/Globals.h"
+#include "app/Profile.h"
+#include "app/ProfileList.h"
+#include "app/Settings.h"
+#include "gui/ConfirmWindow.h"
+#include "gui/ControlFactory.h"
+#include "gui/GuiControl.h"
+#include "gui/GuiPicture.h"
+#include "gui/GuiSlider.h"
+#include "gui/GuiText.h"
+#include "gui/WindowStack.h"
+
+namespace {
+CControlCreator* Creator(int type) { return g_pControlFactory ? g_pControlFactory->GetCreator(type) : nullptr; }
+
+int VolumeOf(float sliderValue) {
+    int v = int(100.0f - sliderValue);
+    return v < 0 ? 0 : (v > 100 ? 100 : v);
+}
+} // namespace
+
+COptionsWindow::COptionsWindow(int form, CWindowStack* stack, CGame* game, CProfileList* profiles)
+    : m_pKeys(new CKeyHandler<COptionsWindow>(this)), m_pStack(stack), m_pGame(game), m_pProfiles(profiles),
+      m_nForm(form) {
+    SetSectionName(kSection);
+    m_bClearMarks = true;
+    const char* sec = kSection;
+
+    CreateAndAddCtrl(ID_BACKGROUND, sec, "Window.Background.Medium", Creator(CT_PICTURE));
+    {
+        CCreatorListenerScope boxes(Creator(CT_CHECK_BOX), &m_Events);
+        CCreatorListenerScope sliders(Creator(CT_SLIDER), &m_Events);
+        if (CControlCreator* c = Creator(CT_CHECK_BOX)) {
+            AddCtrl(sec, "CheckBox.FullScreen", c->Create(ID_FULLSCREEN, "Checkbox"));
+            AddCtrl(sec, "CheckBox.ShowTutor", c->Create(ID_TUTORIAL, "Checkbox"));
+        }
+        if (CControlCreator* c = Creator(CT_SLIDER)) {
+            for (auto [id, key] : {std::pair{int(ID_MUSIC), "Slider.MusicVol"}, std::pair{int(ID_SOUND), "Slider.SoundVol"}}) {
+                hgeGUIObject* ctrl = c->Create(id, "Window.Slider.Options");
+                if (auto* s = dynamic_cast<CGuiSlider*>(ctrl)) {
+                    s->SetVertical(true);
+                    s->SetRange(0, 100);
+                }
+                AddCtrl(sec, key, ctrl);
+            }
+        }
+    }
+    CreateAndAddCtrl(ID_IMAGE1, sec, "Image.Options.1", Creator(CT_PICTURE));
+    CreateAndAddCtrl(ID_IMAGE2, sec, "Image.Options.2", Creator(CT_PICTURE));
+    CreateAndAddCtrl(ID_BOTTLES, sec, "Image.Bottles", Creator(CT_PICTURE));
+    CreateAndAddCtrl(ID_TITLE, sec, "Window.Text.Title", Creator(CT_TEXT));
+
+    m_Events.Bind(ID_CLOSE, GUI_EVENT_PRESS, &COptionsWindow::OnClose);
+    m_Events.Bind(ID_FULLSCREEN, GUI_EVENT_PRESS, &COptionsWindow::OnFullScreen);
+    m_Events.Bind(ID_TUTORIAL, GUI_EVENT_PRESS, &COptionsWindow::OnShowTutorial);
+    m_Events.Bind(ID_MUSIC, GUI_EVENT_RELEASE, &COptionsWindow::OnMusicVolume);
+    m_Events.Bind(ID_SOUND, GUI_EVENT_RELEASE, &COptionsWindow::OnSoundVolume);
+    m_pKeys->Bind(HGEK_ESCAPE, &COptionsWindow::OnClose);
+    m_pKeys->Bind(HGEK_ENTER, &COptionsWindow::OnClose);
+    m_pKeyHandler = m_pKeys;
+
+    const char* titleKey;
+    {
+        CCreatorListenerScope buttons(Creator(CT_BUTTON), &m_Events);
+        CControlCreator* b = Creator(CT_BUTTON);
+        if (form == FORM_MENU) {
+            if (b) AddCtrl(sec, "Button.OK", b->Create(ID_CLOSE, "Button.Done"));
+            titleKey = "MainMenuTitle";
+        } else {
+            if (b) {
+                CreateAndAddCtrl(ID_CLOSE, sec, "Button.Continue", b);
+                CreateAndAddCtrl(ID_QUIT, sec, "Button.Quit", b);
+                CreateAndAddCtrl(ID_RESTART, sec, "Button.RestartLevel", b);
+            }
+            titleKey = "InGameTitle";
+        }
+    }
+    if (auto* title = dynamic_cast<CGuiText*>(m_pGui->GetCtrl(ID_TITLE))) {
+        const char* text = GetText(titleKey);
+        title->SetText("%s", text ? text : "");
+        title->SetAlign((title->GetAlign() & ~0x03) | CGuiText::ALIGN_CENTER);
+    }
+
+    if (form != FORM_MENU) {
+        m_Events.Bind(ID_QUIT, GUI_EVENT_PRESS, &COptionsWindow::OnQuit);
+        m_Events.Bind(ID_RESTART, GUI_EVENT_PRESS, &COptionsWindow::OnRestart);
+        m_Events.Bind(GUI_WINDOW_ID, RESULT_RESTART, &COptionsWindow::OnRestartConfirmed);
+        m_pRestart = new CConfirmWindow("Window.Confirm.RestartLevel");
+        m_pRestart->SetOwnerListener(&m_Events);
+        m_pRestart->nOkResult = RESULT_RESTART;
+        m_pRestart->nCancelResult = -1;
+        m_pRestart->AddButton(CConfirmWindow::ID_YES, "Button.Yes", "Button.OK");
+        m_pRestart->AddButton(CConfirmWindow::ID_NO, "Button.No", "Button.Cancel");
+        const char* t = m_pRestart->GetText("Title");
+        const char* i = m_pRestart->GetText("Info");
+        if (t) m_pRestart->SetTitle("%s", t);
+        if (i) m_pRestart->SetInfo("%s", i);
+        m_pRestart->CreateAndAddCtrl(ID_IMAGE1, m_pRestart->GetSectionName(), "Image.Bottles", Creator(CT_PICTURE));
+    }
+
+    SetPosFromIni(kSection);
+}
+
+COptionsWindow::~COptionsWindow() {
+    if (m_pStack && m_pRestart && m_pStack->Contains(m_pRestart)) m_pStack->CloseAll();
+    delete m_pRestart;
+    m_pKeyHandler = nullptr;
+    delete m_pKeys;
+}
+
+CProfile* COptionsWindow::CurrentProfile() const { return m_pProfiles ? m_pProfiles->GetCurrent() : nullptr; }
+
+void COptionsWindow::OnEnter() {
+    Show(true, true);
+    if (auto* box = dynamic_cast<CGuiCheckBox*>(m_pGui->GetCtrl(ID_FULLSCREEN)))
+        box->bChecked = hge ? !hge->System_GetStateBool(HGE_WINDOWED) : false;
+    // Back from the restart question the choice made before it still stands.
+    if (!m_bCovered) {
+        if (CProfile* p = CurrentProfile()) m_bShowTutorial = p->Progress().showTutorial != 0;
+    }
+    m_bCovered = false;
+    if (auto* box = dynamic_cast<CGuiCheckBox*>(m_pGui->GetCtrl(ID_TUTORIAL))) box->bChecked = m_bShowTutorial;
+    if (auto* s = dynamic_cast<CGuiSlider*>(m_pGui->GetCtrl(ID_MUSIC))) s->SetValue(100.0f - float(g_Settings.MusicVol));
+    if (auto* s = dynamic_cast<CGuiSlider*>(m_pGui->GetCtrl(ID_SOUND))) s->SetValue(100.0f - float(g_Settings.SoundVol));
+}
+
+void COptionsWindow::OnLeave() {
+    // Pushing the restart question leaves this dialog too, but it stays open
+    // under the question: only a real closing stores the choice and reports.
+    if (!IsClosed()) {
+        m_bCovered = true;
+        return;
+    }
+    if (CProfile* p = CurrentProfile()) p->SetShowTutorial(m_bShowTutorial, m_bClearMarks);
+    Report(RESULT_LEFT);
+}
+
+void COptionsWindow::OnClose() { Show(false, true); }
+
+void COptionsWindow::OnFullScreen() {
+    auto* box = dynamic_cast<CGuiCheckBox*>(m_pGui->GetCtrl(ID_FULLSCREEN));
+    if (box && hge) hge->System_SetStateBool(HGE_WINDOWED, !box->bChecked);
+}
+
+void COptionsWindow::OnShowTutorial() {
+    if (auto* box = dynamic_cast<CGuiCheckBox*>(m_pGui->GetCtrl(ID_TUTORIAL))) m_bShowTutorial = box->bChecked;
+}
+
+void COptionsWindow::OnMusicVolume() {
+    auto* s = dynamic_cast<CGuiSlider*>(m_pGui->GetCtrl(ID_MUSIC));
+    if (!s) return;
+    g_Settings.MusicVol = VolumeOf(s->GetValue());
+    if (hge) hge->System_SetStateInt(HGE_STREAMVOLUME, g_Settings.MusicVol);
+}
+
+void COptionsWindow::OnSoundVolume() {
+    auto* s = dynamic_cast<CGuiSlider*>(m_pGui->GetCtrl(ID_SOUND));
+    if (!s) return;
+    g_Settings.SoundVol = VolumeOf(s->GetValue());
+    if (hge) hge->System_SetStateInt(HGE_FXVOLUME, g_Settings.SoundVol);
+}
+
+void COptionsWindow::OnQuit() {
+    SetActive(false);
+    Report(RESULT_QUIT);
+}
+
+void COptionsWindow::OnRestart() {
+    if (m_pStack && m_pRestart) m_pStack->Push(m_pRestart);
+}
+
+void COptionsWindow::OnRestartConfirmed() { Report(RESULT_RESTART); }

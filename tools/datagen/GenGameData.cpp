@@ -1,0 +1,286 @@
+// "data/gamedata.dat": the shipped level data, built as the game's own
+// CGameData image and written byte for byte: the 70 level templates, the 21
+// scene records (three per zone) and the map layout.
+//
+// A level's difficulty grows with its place in its zone and with the zone:
+// the ideal value rises and the value step falls (more generations to the
+// goal), holes get fewer and thirst comes sooner, storms, droughts and insect
+// epidemics join in the later zones. Every time limit is derived from the
+// generations the goal needs (with a margin) and kept within 72..144 hours.
+// Level 1 is the tutorial's: no storms, droughts or epidemics.
+//
+// The scene objects are named after the "Scene.Object.<name>" sections the
+// decorations are read from; the names used are listed in kSceneObjects.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "DataGen.h"
+#include "app/GameData.h"
+
+namespace {
+
+constexpr int kLevels = 70;
+constexpr int kZones = 7;
+
+// Sky keyframe colours of a zone (night, dawn and dusk, day) for the six
+// colour slots: sky top, sky bottom, far object, near object, far plant,
+// near plant.
+struct ZoneSky {
+    uint32_t colors[6][3];
+};
+
+const ZoneSky kSkies[kZones] = {
+    // 1 meadow
+    {{{0xFF0A1030, 0xFF4A6AB0, 0xFF3C8CE6}, {0xFF1A2450, 0xFFF0A070, 0xFFA8D8F8}, {0xFF202838, 0xFFB09080, 0xFFC8D8C8},
+      {0xFF303838, 0xFFC0A890, 0xFFFFFFFF}, {0xFF283040, 0xFFB8A098, 0xFFD8E8D8}, {0xFF384048, 0xFFD0B8A0, 0xFFFFFFFF}}},
+    // 2 forest
+    {{{0xFF081020, 0xFF3A5A90, 0xFF3478C8}, {0xFF142038, 0xFFD89870, 0xFF98C8E0}, {0xFF182018, 0xFF807060, 0xFFA0B8A0},
+      {0xFF202820, 0xFFA09078, 0xFFE8F0E0}, {0xFF202820, 0xFF908070, 0xFFB8C8B0}, {0xFF283028, 0xFFB0A088, 0xFFF0F8F0}}},
+    // 3 desert
+    {{{0xFF101028, 0xFF6A5A90, 0xFF4890E0}, {0xFF282040, 0xFFF8B070, 0xFFF0E0B0}, {0xFF302830, 0xFFC89870, 0xFFF0D8B0},
+      {0xFF383030, 0xFFD8A880, 0xFFFFF8E8}, {0xFF383038, 0xFFD0A080, 0xFFF8E8D0}, {0xFF403840, 0xFFE0B890, 0xFFFFFFF0}}},
+    // 4 swamp
+    {{{0xFF081818, 0xFF385A60, 0xFF5890A0}, {0xFF102828, 0xFFA09070, 0xFFA8C8B8}, {0xFF182820, 0xFF707860, 0xFF90A890},
+      {0xFF203028, 0xFF909070, 0xFFD0E0C8}, {0xFF203028, 0xFF808868, 0xFFA8B8A0}, {0xFF283830, 0xFFA0A080, 0xFFE0F0D8}}},
+    // 5 mountains
+    {{{0xFF080C28, 0xFF405080, 0xFF3070D0}, {0xFF182040, 0xFFE0A890, 0xFFB8D8F8}, {0xFF283040, 0xFFA09098, 0xFFC8D0E0},
+      {0xFF303848, 0xFFB8A8A8, 0xFFF8F8FF}, {0xFF303848, 0xFFB0A0A0, 0xFFD8E0E8}, {0xFF384050, 0xFFC8B8B8, 0xFFFFFFFF}}},
+    // 6 tropics
+    {{{0xFF100828, 0xFF704890, 0xFF20A0E8}, {0xFF281840, 0xFFF89880, 0xFF90E0F0}, {0xFF202830, 0xFFC08880, 0xFFB0E0C8},
+      {0xFF283830, 0xFFD09888, 0xFFF0FFF0}, {0xFF283830, 0xFFC89080, 0xFFC8F0D8}, {0xFF304038, 0xFFD8A890, 0xFFF8FFF8}}},
+    // 7 enchanted
+    {{{0xFF180830, 0xFF6040A0, 0xFF7060D0}, {0xFF301848, 0xFFE088C0, 0xFFD0B0F0}, {0xFF282040, 0xFFA080B0, 0xFFD0C0E8},
+      {0xFF302848, 0xFFC098C8, 0xFFF8F0FF}, {0xFF302848, 0xFFB890C0, 0xFFE0D0F0}, {0xFF383050, 0xFFD0A8D8, 0xFFFFF8FF}}},
+};
+
+// Placed decorations of a scene: the ini section name, x, y, depth, scale.
+// Depths: holes 0..1, the storm 1.01 and the cursor shadow 6; background
+// decorations lie between them, foreground ones below 0.
+struct SceneObject {
+    const char* name;
+    float x, y, depth, scale;
+};
+
+struct SceneObjects {
+    SceneObject objects[6];
+};
+
+// Per zone; the variants shift and mirror the same set.
+const SceneObjects kSceneObjects[kZones] = {
+    {{{"Clouds", 0, 80, 5.5f, 1}, {"SunRays", 560, 0, 5.0f, 1}, {"Meadow.Tree", 110, 330, 3.0f, 1},
+      {"Meadow.Bush", 690, 350, 2.0f, 0.9f}, {"Fireflies", 400, 420, 1.5f, 1}, {"Rainbow", 400, 330, 4.0f, 1}}},
+    {{{"Clouds", 0, 60, 5.5f, 1}, {"SunRays", 300, 0, 5.0f, 1}, {"Forest.Tree", 90, 340, 3.0f, 1.1f},
+      {"Forest.Branch", 740, 120, -0.5f, 1}, {"Fireflies", 400, 420, 1.5f, 1}, {"Rainbow", 400, 330, 4.0f, 1}}},
+    {{{"Clouds", 0, 50, 5.5f, 0.8f}, {"SunRays", 620, 0, 5.0f, 1}, {"Desert.Cactus", 80, 360, 3.0f, 1},
+      {"Desert.Rock", 720, 370, 2.0f, 1}, {"Fireflies", 400, 420, 1.5f, 1}, {"Rainbow", 400, 330, 4.0f, 1}}},
+    {{{"Clouds", 0, 70, 5.5f, 1}, {"SunRays", 450, 0, 5.0f, 1}, {"Swamp.Willow", 100, 340, 3.0f, 1},
+      {"Swamp.Reeds", 700, 560, -0.5f, 1}, {"Fireflies", 400, 420, 1.5f, 1}, {"Rainbow", 400, 330, 4.0f, 1}}},
+    {{{"Clouds", 0, 40, 5.5f, 1}, {"SunRays", 250, 0, 5.0f, 1}, {"Mountains.Waterfall", 640, 160, 4.5f, 1},
+      {"Mountains.Pine", 90, 340, 3.0f, 1}, {"Fireflies", 400, 420, 1.5f, 1}, {"Rainbow", 400, 330, 4.0f, 1}}},
+    {{{"Clouds", 0, 70, 5.5f, 1}, {"SunRays", 520, 0, 5.0f, 1}, {"Tropics.Palm", 100, 350, 3.0f, 1.1f},
+      {"Tropics.Liana", 760, 100, -0.5f, 1}, {"Fireflies", 400, 420, 1.5f, 1}, {"Rainbow", 400, 330, 4.0f, 1}}},
+    {{{"Clouds", 0, 60, 5.5f, 1}, {"SunRays", 400, 0, 5.0f, 1}, {"Enchanted.Tree", 100, 340, 3.0f, 1},
+      {"Enchanted.Crystal", 700, 360, 2.0f, 1}, {"Fireflies", 400, 420, 1.2f, 1.2f}, {"Rainbow", 400, 330, 4.0f, 1}}},
+};
+
+void SetName(CSceneObjectRecord& o, const char* name) {
+    memset(o.name, 0, sizeof o.name);
+    strncpy(o.name, name, sizeof o.name - 1);
+}
+
+void MakeScene(CSceneRecord& s, int zone, int variant) {
+    s = CSceneRecord();
+    s.zone = zone;
+    s.rangeObject = 0; // the colour range comes from the view block
+    CFieldView& v = s.view;
+    const ZoneSky& sky = kSkies[zone - 1];
+    for (int slot = 0; slot < 6; slot++)
+        for (int k = 0; k < 3; k++) v.colors[3 * slot + k] = sky.colors[slot][k];
+    v.pictureSet = (zone - 1) * 3 + variant; // backgrounds 1..21
+    v.orbitX = 400.0f;
+    v.orbitY = 600.0f - 20.0f * static_cast<float>(variant - 1);
+    v.orbitRadius = 320.0f;
+    v.orbitVertical = 0.9f;
+    v.skyHeight = 360.0f;
+    v.starHeight = 280.0f;
+    v.farHoleScale = 0.6f;
+    v.nearHoleScale = 1.1f;
+    v.rangeTop = 300.0f;
+    v.rangeBottom = 600.0f;
+    v.rainTop = 330.0f;
+    v.rainBottom = 590.0f;
+    v.splashScaleTop = 0.5f;
+    v.splashScaleBottom = 1.0f;
+
+    // Storm tint: a dark blue-grey, deeper in the later zones.
+    s.stormColor[0] = 0.02f;
+    s.stormColor[1] = 0.03f;
+    s.stormColor[2] = 0.10f + 0.01f * static_cast<float>(zone);
+    s.stormColor[3] = 1.0f;
+    s.stormMix = 0.45f;
+    s.stormSunMix = 0.8f;
+    s.stormMoonMix = 0.6f;
+
+    const SceneObjects& set = kSceneObjects[zone - 1];
+    int n = 0;
+    for (const SceneObject& so : set.objects) {
+        CSceneObjectRecord& o = s.objects[n++];
+        SetName(o, so.name);
+        const bool mirror = variant == 2 && so.depth >= 2.0f && so.depth <= 3.5f;
+        o.x = mirror ? 800.0f - so.x : so.x + 15.0f * static_cast<float>(variant - 1);
+        o.y = so.y;
+        o.depth = so.depth;
+        o.scale = so.scale * (variant == 3 ? 0.95f : 1.0f);
+        o.rotation = 0.0f;
+    }
+}
+
+// Hole places of a level: two rows, the back row smaller (farther), spaced
+// at least 80 px apart. count is 6..10.
+void PlaceHoles(CFieldBackup& t, int count, int level) {
+    const int back = count / 2;
+    const int front = count - back;
+    const float backY = 390.0f, frontY = 500.0f;
+    const float backScale = 0.8f, frontScale = 1.0f;
+    const float shift = static_cast<float>((level * 37) % 31) - 15.0f; // a little variety per level
+    int h = 1;
+    auto row = [&](int n, float y, float scale, float margin) {
+        const float span = 800.0f - 2.0f * margin;
+        for (int i = 0; i < n; i++, h++) {
+            CHoleBackup& hole = *t.Hole(h);
+            hole.x = margin + span * (static_cast<float>(i) + 0.5f) / static_cast<float>(n) + shift;
+            hole.y = y + ((i % 2) ? 12.0f : 0.0f);
+            hole.scale = scale;
+            hole.rotation = 0.0f;
+            hole.exists = 1;
+        }
+    };
+    row(back, backY, backScale, 150.0f);
+    row(front, frontY, frontScale, 70.0f);
+}
+
+void MakeTemplate(CFieldBackup& t, int level) {
+    t = CFieldBackup();
+    const int zone = (level - 1) / 10 + 1;
+    const int inZone = (level - 1) % 10 + 1; // 1..10; 10 is the magic level
+    const bool magic = level % 10 == 0;
+    const bool tutorial = level == 1;
+
+    t.runId = 0;
+    t.sceneVariant = (inZone - 1) % 3 + 1;
+    t.elapsed = 0.0f;
+    t.growthFactor = 1.0f + 0.05f * static_cast<float>(zone - 1); // 1.0 .. 1.3
+
+    // Crossing: the zone's base plants as start seeds, more of them in the
+    // later levels of a zone; a goal that needs more generations further on.
+    CDNAProcessorParams& p = t.valueParams;
+    p.target = -1;
+    const int starts = std::min(3 + inZone / 3, 6); // 3..6
+    for (int i = 0; i < 10; i++) p.basePlants[i] = i < starts ? (zone - 1) * 10 + i : -1;
+    p.mode = 2;
+    p.reset = 0;
+    p.idealValue = 20 + 2 * (zone - 1) + (inZone - 1) / 2; // 20..36
+    p.increment = 5 - (zone - 1) / 3;                       // 5, 4, 3
+    p.seed = 0;
+
+    // Time limit: generations the goal needs on average, each about
+    // 9.75 s x growth factor plus a second for the seed, at 0.4 game hours a
+    // second, with a margin of one half; whole days of 72..144 hours.
+    const float generations = 2.0f * static_cast<float>(p.idealValue) / static_cast<float>(p.increment + 1);
+    const float seconds = (generations + 1.0f) * 9.75f * t.growthFactor + generations;
+    const float hours = 0.4f * 1.5f * seconds;
+    t.timeLimit = std::clamp(std::ceil(hours / 24.0f) * 24.0f, 72.0f, 144.0f);
+
+    // Holes: fewer in the later zones; the magic level is roomy again.
+    const int holes = magic ? 8 : std::clamp(9 - (zone - 1) / 2 - inZone / 5, 6, 10);
+    PlaceHoles(t, holes, level);
+    const float thirstMin = std::max(40.0f - 3.0f * static_cast<float>(zone - 1), 20.0f);
+    for (CHoleBackup& hole : t.holes) {
+        hole.thirst.enabled = 1;
+        hole.thirst.shortest = thirstMin;
+        hole.thirst.longest = thirstMin + 20.0f;
+        hole.thirst.current = 0.0f;
+    }
+
+    // Storms from the second zone on, droughts in the desert and after it,
+    // in game seconds of level time; none on the tutorial level.
+    auto schedule = [](CTimeListRecord& list, float first, float every, int count) {
+        list = CTimeListRecord();
+        for (int i = 0; i < count && i < CTimeListRecord::kTimes; i++)
+            list.times[i] = first + every * static_cast<float>(i);
+    };
+    if (!tutorial && zone >= 2) schedule(t.stormTimes, 90.0f, 150.0f - 8.0f * static_cast<float>(zone), 3 + zone / 2);
+    if (!tutorial && zone >= 3) schedule(t.droughtTimes, 140.0f, 200.0f - 10.0f * static_cast<float>(zone), 2 + zone / 3);
+    t.storm.durationMin = 10.0f;
+    t.storm.durationMax = 15.0f + static_cast<float>(zone);
+
+    // Insect epidemics from zone 4 on; "never" (a huge interval) before.
+    t.epidemicTrigger.enabled = 1;
+    t.epidemicTrigger.current = 0.0f;
+    if (!tutorial && zone >= 4) {
+        t.epidemicTrigger.shortest = 90.0f - 10.0f * static_cast<float>(zone - 4);
+        t.epidemicTrigger.longest = t.epidemicTrigger.shortest + 40.0f;
+        t.epidemic.cooldown = 30.0f;
+        t.epidemic.multiChance = 10 * (zone - 3);
+        t.epidemic.minHoles = 1;
+        t.epidemic.maxHoles = std::min(zone - 2, 4);
+    } else {
+        t.epidemicTrigger.shortest = 1.0e9f;
+        t.epidemicTrigger.longest = 1.0e9f;
+    }
+    t.epidemic.weight = 1.0f;
+
+    t.insectSpeed = 5.0f + static_cast<float>(zone - 1);
+    t.insectRadius = 10.0f;
+    t.insectPeriod = 0.5f;
+    t.insectCount = std::min(1 + zone / 2, CInsectsBackup::kInsects); // 1..4
+    t.umbrellaMin = 15.0f;
+    t.umbrellaMax = 25.0f;
+
+    // Bonuses: none carried yet; each kind a quarter of the rolls, 30 s.
+    for (int k = 1; k < CBonusBlock::kKinds; k++) {
+        t.bonuses.kinds[k].remaining = 0.0f;
+        t.bonuses.kinds[k].duration = 30.0f;
+        t.bonuses.kinds[k].weight = 25;
+    }
+    t.speedUpCharges = zone <= 2 ? 3 : (zone <= 5 ? 2 : 1);
+}
+
+void MakeMap(CMapLayout& m) {
+    memset(&m, 0, sizeof m);
+    m.zoneCount = kZones;
+    m.levelCount = kLevels;
+    // The zones lie on a path through the map, left to right and back.
+    const float zoneX[kZones] = {130, 320, 520, 680, 560, 350, 160};
+    const float zoneY[kZones] = {440, 470, 440, 330, 200, 180, 220};
+    for (int z = 0; z < kZones; z++) {
+        CMapZonePlaces& place = m.zones[z];
+        place.pictureX = zoneX[z] - 90.0f;
+        place.pictureY = zoneY[z] - 70.0f;
+        place.signX = zoneX[z] - 50.0f;
+        place.signY = zoneY[z] + 50.0f;
+        place.characterX = zoneX[z];
+        place.characterY = zoneY[z] - 10.0f;
+        // Ten buttons on a small arc around the zone's middle.
+        for (int i = 0; i < 10; i++) {
+            const float a = 3.1415927f * (0.15f + 0.7f * static_cast<float>(i) / 9.0f);
+            m.buttonX[z * 10 + i] = std::round(zoneX[z] - 75.0f * std::cos(a));
+            m.buttonY[z * 10 + i] = std::round(zoneY[z] + 45.0f - 60.0f * std::sin(a));
+        }
+    }
+}
+
+} // namespace
+
+VG_DATAGEN(gamedata)
+{
+    auto data = std::make_unique<CGameData>();
+    for (int l = 1; l <= kLevels; l++) MakeTemplate(*data->Template(l), l);
+    for (int z = 1; z <= kZones; z++)
+        for (int v = 1; v <= 3; v++) MakeScene(*data->Scene(z, v), z, v);
+    MakeMap(data->map);
+    return ctx.WriteFile("data/gamedata.dat", data.get(), sizeof *data);
+}

@@ -55,6 +55,8 @@ public:
     void UnloadAll();
 
     int LoadedCount() const { return m_nLoaded; }
+    // The file table, in load order (the loading screen reads every file).
+    const std::vector<CIniFile*>& Files() const { return m_Files; }
     const std::vector<CIniSection*>& Sections() const { return m_Sections; }
 
     // Tests: forgets everything and replaces the file table by the given

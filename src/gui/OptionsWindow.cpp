@@ -1,5 +1,6 @@
 #include "gui/OptionsWindow.h"
 
+#include "app/Game.h"
 #include "app/Globals.h"
 #include "app/Profile.h"
 #include "app/ProfileList.h"
@@ -14,6 +15,13 @@
 
 namespace {
 CControlCreator* Creator(int type) { return g_pControlFactory ? g_pControlFactory->GetCreator(type) : nullptr; }
+
+// The game manager's profile list, when the game manager has one.
+template <class Game>
+CProfileList* ProfilesOf(Game* game) {
+    if constexpr (requires { game->GetProfileList(); }) return game ? game->GetProfileList() : nullptr;
+    else return nullptr;
+}
 
 int VolumeOf(float sliderValue) {
     int v = int(100.0f - sliderValue);
@@ -104,13 +112,15 @@ COptionsWindow::COptionsWindow(int form, CWindowStack* stack, CGame* game, CProf
 }
 
 COptionsWindow::~COptionsWindow() {
-    if (m_pStack && m_pRestart && m_pStack->Contains(m_pRestart)) m_pStack->CloseAll();
     delete m_pRestart;
     m_pKeyHandler = nullptr;
     delete m_pKeys;
 }
 
-CProfile* COptionsWindow::CurrentProfile() const { return m_pProfiles ? m_pProfiles->GetCurrent() : nullptr; }
+CProfile* COptionsWindow::CurrentProfile() const {
+    CProfileList* list = m_pProfiles ? m_pProfiles : ProfilesOf(m_pGame);
+    return list ? list->GetCurrent() : nullptr;
+}
 
 void COptionsWindow::OnEnter() {
     Show(true, true);

@@ -31,9 +31,9 @@ public:
     };
     enum { RESULT_QUIT = 25, RESULT_RESTART = 29, RESULT_LEFT = 46 };
 
-    // form 0: menu, 1: in-game. The profile list gives the current profile
-    // (the game manager's list; null: no profile, the tutorial choice then
-    // lives only in the dialog).
+    // form 0: menu, 1: in-game. The current profile comes from the profile
+    // list given, else from the game manager's; with neither, the tutorial
+    // choice lives only in the dialog.
     COptionsWindow(int form, CWindowStack* stack, CGame* game, CProfileList* profiles = nullptr);
     ~COptionsWindow() override;
 

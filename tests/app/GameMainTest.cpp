@@ -102,6 +102,7 @@ TEST_F(GameMainTest, HeadlessRunQuitsWithStatusZeroAndWritesTheSettings) {
 }
 
 TEST_F(GameMainTest, WithoutAStartScreenTheRunEndsByItself) {
+    CGame::SetStartScreenMaker([](CGame*) -> CScreen* { return nullptr; }); // in place of the logo screen
     Platform_Options().scriptLines = {"wait 5", "quit"};
     int frames = 0;
     Platform_Options().onFrame = [&](HGE*, int f) {

@@ -103,7 +103,7 @@ Strokes Letter(char c) {
     case 'V': add(0, 0, 0.5f, 1); add(0.5f, 1, 1, 0); break;
     case 'E': add(0, 0, 0, 1); add(0, 0, 0.9f, 0); add(0, 0.5f, 0.75f, 0.5f); add(0, 1, 0.9f, 1); break;
     case 'L': add(0, 0, 0, 1); add(0, 1, 0.85f, 1); break;
-    case 'I': add(0.5f, 0, 0.5f, 1); break;
+    case 'I': add(0, 0, 0, 1); break; // a bare stem: LetterWidth gives it no box
     case 'A': add(0, 1, 0.5f, 0); add(0.5f, 0, 1, 1); add(0.22f, 0.62f, 0.78f, 0.62f); break;
     case 'N': add(0, 1, 0, 0); add(0, 0, 1, 1); add(1, 1, 1, 0); break;
     case 'R':
@@ -124,21 +124,23 @@ Strokes Letter(char c) {
     return s;
 }
 
+// How much of the unit box a letter's strokes span across.
+float LetterWidth(char c) { return c == 'I' ? 0.0f : 1.0f; }
+
 // Draws the text centred on (cx, cy), letters size h tall, with a stroke of
 // the given width.
 void Text(Canvas& cv, const char* text, float cx, float cy, float h, float stroke, uint32_t col) {
     float lw = h * 0.62f, gap = h * 0.28f;
-    int n = 0;
-    for (const char* p = text; *p; p++) n++;
-    float total = float(n) * lw + float(n - 1) * gap;
+    float total = 0;
+    for (const char* p = text; *p; p++) total += LetterWidth(*p) * lw + (p == text ? 0 : gap);
     Strokes all;
     float x0 = cx - total / 2, y0 = cy - h / 2;
-    int i = 0;
-    for (const char* p = text; *p; p++, i++) {
-        float lx = x0 + float(i) * (lw + gap);
+    float lx = x0;
+    for (const char* p = text; *p; p++) {
         for (auto& st : Letter(*p))
             all.push_back({{lx + st.first.first * lw, y0 + st.first.second * h},
                            {lx + st.second.first * lw, y0 + st.second.second * h}});
+        lx += LetterWidth(*p) * lw + gap;
     }
     float r = stroke / 2;
     float minX = x0 - stroke, maxX = x0 + total + stroke, minY = y0 - stroke, maxY = y0 + h + stroke;

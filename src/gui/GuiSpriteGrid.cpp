@@ -146,12 +146,12 @@ void CGuiSpriteGrid::Render() {
         m_pBack->Render(rect.x1, rect.y1);
     }
     float x = rect.x1, y = rect.y1;
-    int selectedCell = pBoundIndex ? *pBoundIndex : m_nSelected;
+    int selectedCell = GetMarkedCell();
     float selX = 0, selY = 0;
     bool selShown = false;
     for (int i = 0; i < m_nCapacity; ++i) {
         m_Cells[i].Render(x, y);
-        if (i == selectedCell && m_nSelected >= 0) {
+        if (i == selectedCell) {
             selX = x;
             selY = y;
             selShown = true;

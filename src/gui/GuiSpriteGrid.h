@@ -62,6 +62,10 @@ public:
     int GetCapacity() const { return m_nCapacity; }
     int GetCount() const { return m_nCount; }
     int GetSelected() const { return m_nSelected; }
+    // The cell the selection sprite is drawn on: the bound integer's (the
+    // owner's current choice, which a click on an empty cell leaves as it
+    // was), or the selected index without one; -1 for none.
+    int GetMarkedCell() const { return pBoundIndex ? *pBoundIndex : m_nSelected; }
     int GetCellUnderMouse() const { return m_nOver; }
     int GetCellValue(int i) const { return (i >= 0 && i < kMaxCells) ? m_Values[i] : -1; }
     const CGuiSpriteCell& GetCell(int i) const { return m_Cells[(i >= 0 && i < kMaxCells) ? i : 0]; }

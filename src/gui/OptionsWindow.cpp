@@ -143,6 +143,8 @@ void COptionsWindow::OnLeave() {
         m_bCovered = true;
         return;
     }
+    // Closed, perhaps under the question (CloseAll): the next opening starts afresh.
+    m_bCovered = false;
     if (CProfile* p = CurrentProfile()) p->SetShowTutorial(m_bShowTutorial, m_bClearMarks);
     Report(RESULT_LEFT);
 }

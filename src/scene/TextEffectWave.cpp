@@ -9,7 +9,9 @@ constexpr float kTwoPi = 6.28318530718f;
 void CTextEffectWave::InitLetter(CTextLetter& letter, int index)
 {
     letter.clock = -delay * float(index);
-    letter.endTime = letter.clock + displayTime;
+    // The end time is on the letter's own clock, so the letters fade out one
+    // after another as they came in: letter i goes delay x i after the first.
+    letter.endTime = displayTime;
     letter.color = hgeColorRGB(startColor);
     // No fade-in time: the letter takes the end colour as soon as it shows
     // (no step, rather than a division by zero).

@@ -10,7 +10,7 @@
 class CTextEffectWave : public CTextEffect {
 public:
     float delay = 0.02f;         // seconds between letters
-    float displayTime = 4.0f;    // seconds until the fade-out begins
+    float displayTime = 4.0f;    // seconds on each letter's own clock until its fade-out
     float period = 0.35f;        // seconds of one wave
     float amplitude = 45.0f;     // pixels
     float decay = 1.3f;          // damping per wave period

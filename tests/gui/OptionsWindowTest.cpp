@@ -240,9 +240,15 @@ TEST_F(OptionsTest, InGameRestartQuitAndQuestion) {
     EXPECT_EQ(owner.Take(), (Events{"-1:46"}));
     EXPECT_EQ(profile->Progress().showTutorial, 0);
 
-    // Quit: inactive, 25.
+    // Closed while under the question: the next opening reads the profile
+    // afresh (here changed in the meantime).
+    profile->SetShowTutorial(true, false);
     stack.Push(&opts);
+    EXPECT_TRUE(opts.GetShowTutorial());
+    EXPECT_TRUE(Ctrl<CGuiCheckBox>(opts, 10)->bChecked);
     Step(stack, 20);
+
+    // Quit: inactive, 25.
     opts.Events().OnEvent(13, 0);
     EXPECT_FALSE(opts.IsActive());
     EXPECT_EQ(owner.Take(), (Events{"-1:25"}));

@@ -85,6 +85,7 @@ TEST(WidgetGrid, SelectionByClick) {
     click(80, 55);
     EXPECT_EQ(g->GetSelected(), -1);
     EXPECT_EQ(bound, 5);
+    EXPECT_EQ(g->GetMarkedCell(), 5) << "the selection sprite stays on the owner's choice";
     EXPECT_EQ(rec.Take(), (Events{"1:4", "1:0"}));
     EXPECT_EQ(swap.engine.plays[4], 1);
     // Held and dragged outside the grid: no cell.

@@ -364,14 +364,15 @@ TEST_F(SceneRender, WaveLettersDropInOneAfterAnotherAndFadeOut)
     const float top = fx.GetLetter(0).baseY;
     for (int i = 0; i < 12; ++i) {
         EXPECT_NEAR(fx.GetLetter(i).clock, -0.02f * i, 1e-6);
-        EXPECT_NEAR(fx.GetLetter(i).endTime, 4.0f - 0.02f * i, 1e-5);
+        EXPECT_FLOAT_EQ(fx.GetLetter(i).endTime, 4.0f);
         EXPECT_EQ(fx.GetLetter(i).color.GetHWColor(), 0x00FFFFFFu);
     }
 
     // The table: every letter's clock, drop and alpha at these times after Start,
     // from clock = T - 0.02 i, y = top + 45 sin (2 pi u) exp (-1.3 u) with
     // u = clock / 0.35, alpha rising by 1 a second from Start (also while the
-    // clock is negative) to 1, and falling by 1 a second from T = 4.
+    // clock is negative) to 1, and falling by 1 a second from clock 4, so the
+    // later letters fade out later, as they came in.
     const double kTimes[] = {0.05, 0.17, 0.19, 0.3, 0.6, 1.05, 2.0, 3.5, 4.25, 4.8};
     const double dt = 0.01;
     double T = 0;
@@ -385,7 +386,7 @@ TEST_F(SceneRender, WaveLettersDropInOneAfterAnotherAndFadeOut)
             const double clock = T - 0.02 * i;
             const double u = clock / 0.35;
             const double y = top + 45.0 * std::sin(2 * M_PI * u) * std::exp(-1.3 * u);
-            double alpha = T >= 4.0 ? 1.0 - (T - 4.0) : (clock >= 1.0 ? 1.0 : std::min(1.0, T));
+            double alpha = clock >= 4.0 ? 1.0 - (clock - 4.0) : (clock >= 1.0 ? 1.0 : std::min(1.0, T));
             EXPECT_NEAR(l.clock, clock, 1e-4) << "T " << T << " letter " << i;
             if (clock >= 0) {
                 EXPECT_NEAR(l.y, y, 0.05) << "T " << T << " letter " << i;
@@ -398,7 +399,7 @@ TEST_F(SceneRender, WaveLettersDropInOneAfterAnotherAndFadeOut)
     EXPECT_TRUE(fx.IsActive());
 }
 
-TEST_F(SceneRender, WaveLetterTenAppearsAfterPointEighteenAndAllEndByFive)
+TEST_F(SceneRender, WaveLetterTenAppearsAfterPointEighteenAndLettersEndOneAfterAnother)
 {
     CTextEffectWave fx;
     fx.SetFont(font.get());
@@ -421,23 +422,37 @@ TEST_F(SceneRender, WaveLetterTenAppearsAfterPointEighteenAndAllEndByFive)
     EXPECT_TRUE(tenthInk()) << "0.19 s";
 
     // In 1/64 s steps: the first letter fades from 4 s (the update reaching
-    // the end time already takes off its step) and is gone by 5 s; the
-    // letters began their fade together, so all are gone with it.
+    // the end time already takes off its step) and is gone by 5 s; each later
+    // letter fades on its own clock, so the last of "Hi!" goes 2 x 0.02 s
+    // after the first (within the step the updates come in).
     CTextEffectWave w;
     w.SetFont(font.get());
-    w.SetText("Hi");
+    w.SetText("Hi!");
     w.Start();
     const float step = 1.0f / 64;
     for (int i = 1; i <= 256; ++i) w.Update(step); // 4 s
     EXPECT_FLOAT_EQ(w.GetLetter(0).color.a, 1 - step);
+    EXPECT_FLOAT_EQ(w.GetLetter(2).color.a, 1.0f) << "the last letter still holds";
     for (int i = 257; i <= 316; ++i) w.Update(step); // 4.94 s
     EXPECT_TRUE(w.GetLetter(0).active);
-    EXPECT_TRUE(w.GetLetter(1).active);
     EXPECT_NEAR(w.GetLetter(0).color.a, 3 * step, 1e-5);
     EXPECT_TRUE(w.IsActive());
-    for (int i = 317; i <= 320; ++i) w.Update(step); // 5 s
-    EXPECT_FALSE(w.GetLetter(0).active);
-    EXPECT_FALSE(w.GetLetter(1).active);
+    double endedAt[3] = {-1, -1, -1};
+    for (int i = 317; i <= 340; ++i) {
+        w.Update(step);
+        for (int k = 0; k < 3; ++k)
+            if (endedAt[k] < 0 && !w.GetLetter(k).active) endedAt[k] = i * double(step);
+        if (i == 320) { // 5 s
+            EXPECT_FALSE(w.GetLetter(0).active);
+            EXPECT_TRUE(w.GetLetter(2).active);
+            EXPECT_TRUE(w.IsActive());
+        }
+    }
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_GT(endedAt[k], 0) << "letter " << k;
+        EXPECT_NEAR(endedAt[k] - endedAt[0], 0.02 * k, step) << "letter " << k;
+    }
+    EXPECT_LE(endedAt[2], 5.04 + step);
     EXPECT_FALSE(w.IsActive());
     EXPECT_TRUE(InkBox(Draw([&] { w.Render(400, 300); })).Empty()) << "nothing once every letter has ended";
 

@@ -1,0 +1,48 @@
+// CGetNameWindow: the dialog of "Window.GetName" that asks for a player's
+// name. In first-player mode (the very first start, no profile yet) it
+// offers only OK and cannot be escaped; in new-player mode it offers OK and
+// Cancel. OK with a name fades it out and reports its result code (3) to its
+// owner; an empty name cannot be confirmed. Typing always goes to the name,
+// whose first letter is made upper case. Owned by the players dialog.
+#pragma once
+
+#include "gui/Dialog.h"
+#include "gui/EventMap.h"
+#include "gui/KeyHandler.h"
+
+class CGetNameWindow : public CDialog {
+public:
+    static constexpr const char* kSection = "Window.GetName";
+    enum { ID_BACKGROUND = 0, ID_OK = 1, ID_OK2 = 2, ID_CANCEL = 3, ID_TITLE = 4, ID_INPUT_BACK = 6,
+           ID_BOTTLES = 7, ID_NAME = 9 };
+    enum EMode { MODE_FIRST_PLAYER = 0, MODE_NEW_PLAYER = 1 };
+    enum { RESULT_NAME = 3 };
+
+    CGetNameWindow();
+    ~CGetNameWindow() override;
+
+    void OnEnter() override;
+    void OnUpdate(float dt) override;
+
+    void SetName(const char* text);
+    // The edit box's text ("" without one).
+    const char* GetName() const;
+    void SetMode(int mode);
+    int GetMode() const { return m_nMode; }
+    int GetResultCode() const { return m_nResult; }
+
+    void OnOk();
+    void OnClose();
+    void OnNameChanged();
+
+    CEventMap<CGetNameWindow>& Events() { return m_Events; }
+
+private:
+    void UpdateOkButtons();
+    void FocusName();
+
+    CEventMap<CGetNameWindow> m_Events{this};
+    CKeyHandler<CGetNameWindow>* m_pKeys;
+    int m_nResult = RESULT_NAME;
+    int m_nMode = MODE_NEW_PLAYER;
+};

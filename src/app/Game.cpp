@@ -19,6 +19,8 @@
 #include "plants/DNATable.h"
 #include "screens/LoadingScreen.h"
 #include "screens/LogoScreen.h"
+#include "screens/MainMenuScreen.h"
+#include "screens/MenuLockButton.h"
 
 hgeVector g_vMapSignOffset(0, 0);
 
@@ -33,6 +35,8 @@ const char* const kGameDataFile = "data/gamedata.dat";
 const char* const kDefaultDNAFile = "data/dna.dat";
 
 float Tune(const char* section, const char* key, float def) { return g_Settings.GetFloat(section, key, def); }
+
+CMainMenuScreen* AsMainMenu(CScreen* s) { return dynamic_cast<CMainMenuScreen*>(s); }
 
 } // namespace
 
@@ -49,8 +53,11 @@ CGame::CGame() {
     // The plant thumbnail cache (56, 56) is made here.
 
     // The screens, in this order: free-gardening map, main menu, level, story
-    // map, encyclopedia, tree designer (their places wait), loading, intro
-    // (its place waits), logo.
+    // map, encyclopedia, tree designer (the places of the others wait),
+    // loading, intro (its place waits), logo. The main menu's lock buttons
+    // are control type 16.
+    if (g_pControlFactory) InstallMenuLockButtonCreator(*g_pControlFactory);
+    m_pMainMenu = new CMainMenuScreen(this);
     m_pLoading = new CLoadingScreen(this);
     m_pLogo = new CLogoScreen(this);
     m_pStartScreen = m_pLogo;
@@ -154,19 +161,24 @@ void CGame::GoMainMenu() { Go(m_pMainMenu, "the main menu", -1.0f, -1.0f); }
 void CGame::GoStoryMap() { Go(m_pStoryMap, "the story map", -1.0f, -1.0f); }
 
 void CGame::GoFreeGardenMap() {
-    // The main menu is told here to free resource group 3 too when it unloads.
+    // The main menu frees resource group 3 too when it unloads.
+    bool fromMenu = m_pSwitcher->GetCurrent() == m_pMainMenu;
     Go(m_pFreeGardenMap, "the free-gardening map", -1.0f, -1.0f);
+    if (CMainMenuScreen* menu = AsMainMenu(m_pMainMenu); menu && fromMenu && m_pFreeGardenMap) menu->SetPurgeGroup3(true);
 }
 
 void CGame::GoGameplay() { Go(m_pGameplay, "the level screen", -1.0f, -1.0f); }
 
 void CGame::GoTreeDesigner() {
-    // The main menu is told here to keep its music playing when it fades out.
+    // The main menu keeps its music playing when it fades out (only when the
+    // switch happens: a flag left set would keep the music on a later way out).
+    if (CMainMenuScreen* menu = AsMainMenu(m_pMainMenu); menu && m_pTreeDesigner) menu->SetKeepMusic(true);
     Go(m_pTreeDesigner, "the tree designer", -1.0f, -1.0f);
 }
 
 void CGame::GoEncyclopedia() {
-    // The main menu is told here to keep its music playing when it fades out.
+    // The main menu keeps its music playing when it fades out.
+    if (CMainMenuScreen* menu = AsMainMenu(m_pMainMenu); menu && m_pEncyclopedia) menu->SetKeepMusic(true);
     Go(m_pEncyclopedia, "the encyclopedia", -1.0f, -1.0f);
 }
 
@@ -189,9 +201,10 @@ void CGame::OnIntroDone() {
 }
 
 void CGame::StartStory(bool skipIntro) {
-    // The main menu is told here to free resource group 3 too when it unloads.
     CProfile* p = GetCurrentProfile();
     if (!p) return;
+    // The main menu frees resource group 3 too when it unloads.
+    if (CMainMenuScreen* menu = AsMainMenu(m_pMainMenu); menu && m_pStoryMap) menu->SetPurgeGroup3(true);
     if (!p->Progress().introSeen && !skipIntro) {
         m_fIntroFadeIn = m_Tuning.introGameFadeIn;
         m_fIntroFadeOut = m_Tuning.introGameFadeOut;

@@ -41,10 +41,10 @@ CMainMenuWindow::CMainMenuWindow(CWindowStack* stack, CGame* game)
     // The background: the sky, the clouds (far to near) and the big tree; the rays in front.
     if (CControlCreator* pic = Creator(CT_PICTURE)) {
         if (hgeGUIObject* o = pic->Create(ID_BACKGROUND, "MM.Background")) m_pBackGui->AddCtrl(o);
-        for (int id : {ID_CLOUDS_FIRST + 2, ID_CLOUDS_FIRST + 1, ID_CLOUDS_FIRST}) m_pBackGui->AddCtrl(new CMenuCloudLayer(id));
+        for (int id : {int(ID_CLOUDS_FIRST) + 2, int(ID_CLOUDS_FIRST) + 1, int(ID_CLOUDS_FIRST)}) m_pBackGui->AddCtrl(new CMenuCloudLayer(id));
         if (hgeGUIObject* o = pic->Create(ID_BACKGROUND, "MM.BigTree")) m_pBackGui->AddCtrl(o);
     } else {
-        for (int id : {ID_CLOUDS_FIRST + 2, ID_CLOUDS_FIRST + 1, ID_CLOUDS_FIRST}) m_pBackGui->AddCtrl(new CMenuCloudLayer(id));
+        for (int id : {int(ID_CLOUDS_FIRST) + 2, int(ID_CLOUDS_FIRST) + 1, int(ID_CLOUDS_FIRST)}) m_pBackGui->AddCtrl(new CMenuCloudLayer(id));
     }
     for (int k = 0; k < kRayLayers; k++) m_pRayGui->AddCtrl(new CMenuRayLayer(ID_RAYS_FIRST + k));
 
@@ -64,7 +64,7 @@ CMainMenuWindow::CMainMenuWindow(CWindowStack* stack, CGame* game)
         CreateAndAddCtrl(ID_CHANGE_PLAYER, sec, "Button.MM.ChangePlayer", b);
     }
     CSound* lockOver = g_pSoundManager ? g_pSoundManager->Find("Sound.MMButtonLockOver") : nullptr;
-    for (int id : {ID_ENCYCLOPEDIA, ID_FREE_GARDENING, ID_TREE_DESIGNER})
+    for (int id : {int(ID_ENCYCLOPEDIA), int(ID_FREE_GARDENING), int(ID_TREE_DESIGNER)})
         if (auto* lb = dynamic_cast<CMenuLockButton*>(m_pGui->GetCtrl(id))) lb->SetLockOverSound(lockOver);
 
     if (CControlCreator* t = Creator(CT_TEXT)) {

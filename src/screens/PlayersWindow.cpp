@@ -107,9 +107,11 @@ void CPlayersWindow::Refill() {
 }
 
 void CPlayersWindow::OnDone() {
+    // Choosing the player who is current already keeps that player's game
+    // as it is in memory (choosing again would read it back from disk).
     if (m_pProfiles) {
         int n = SelectedNumber();
-        if (n > 0) m_pProfiles->SetCurrent(n);
+        if (n > 0 && n != m_pProfiles->GetCurrentNumber()) m_pProfiles->SetCurrent(n);
     }
     Show(false, true);
     Report(RESULT_CHOSEN);

@@ -1,7 +1,7 @@
 // The first two screens through the real program (GameMain headless): the
 // logos in turn and skipped by a key, the loading screen's bar and what it
-// loads, the game manager's start-up, and the wait on the loading screen
-// while the main menu is not part of the game; and the loader's step count.
+// loads, the game manager's start-up and the loading screen's hand-over to
+// the main menu; and the loader's step count.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,7 +29,7 @@ struct StartUpState {
     int logoFrames = 0, maxLogoIndex = -1, logosLoaded = 0, loadingFirstFrame = 0;
     DWORD logoPixel = 0, barPixel = 0, barTopPixel = 0;
     int iniLoaded = 0, sounds = 0, plants = 0, levelCount = -1, profiles = -1;
-    bool loaderDone = false, initDone = false, stillLoadingScreen = false;
+    bool loaderDone = false, initDone = false, stillLoadingScreen = false, sampled = false;
     float progress = -1, dimFactor = 0;
     int32_t seed = 0;
 };
@@ -53,7 +53,11 @@ StartUpState RunStartUp(const std::vector<std::string>& script, int sampleFrame)
             } else if (cur == g_pGame->GetLoadingScreen() && !st.loadingFirstFrame) {
                 st.loadingFirstFrame = frame;
             }
-            if (frame == sampleFrame) {
+            // Sampled at the given frame, or earlier on the loading screen's
+            // last frame: once the game is ready it hands over to the main menu.
+            CLoadingScreen* lsNow = g_pGame->GetLoadingScreen();
+            if (!st.sampled && (frame == sampleFrame || (cur == lsNow && lsNow->IsInitDone()))) {
+                st.sampled = true;
                 h->Gfx_ReadPixels(0, 400, 300, 1, 1, &st.barPixel);
                 h->Gfx_ReadPixels(0, 400, 200, 1, 1, &st.barTopPixel);
                 for (const CIniFile* f : g_Settings.Registry().Files()) st.iniLoaded += f->loaded ? 1 : 0;
@@ -62,7 +66,7 @@ StartUpState RunStartUp(const std::vector<std::string>& script, int sampleFrame)
                 st.levelCount = g_pGame->GetLevelCount();
                 st.profiles = g_pGame->GetProfileList()->GetCurrentNumber();
                 CLoadingScreen* ls = g_pGame->GetLoadingScreen();
-                st.stillLoadingScreen = cur == ls && !g_pGame->GetSwitcher()->GetNext();
+                st.stillLoadingScreen = cur == ls && g_pGame->GetSwitcher()->GetNext() == g_pGame->GetMainMenuScreen();
                 st.initDone = ls->IsInitDone();
                 if (ls->GetView()) {
                     st.loaderDone = ls->GetView()->IsDone();
@@ -77,7 +81,7 @@ StartUpState RunStartUp(const std::vector<std::string>& script, int sampleFrame)
     return st;
 }
 
-TEST(StartUp, LogosThenLoadingThenTheGameIsReadyAndWaitsOnTheLoadingScreen) {
+TEST(StartUp, LogosThenLoadingThenTheGameIsReadyAndHandsOverToTheMainMenu) {
     StartUpState st = RunStartUp({"wait 6", "quit"}, 300);
     // Four logos of 0.75 s each.
     EXPECT_EQ(st.logosLoaded, 4);

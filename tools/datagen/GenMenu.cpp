@@ -1,0 +1,433 @@
+// The main menu's pictures: the garden at dusk behind the menu, the big
+// tree, the clouds and the light rays, the title and the borders, the menu
+// buttons with their labels, the lock of a locked feature, and the pictures
+// of the menu's dialogs (credits strips and masks, help slides, the players
+// list and the name input, their buttons). Labels and the credits text are
+// drawn with the game's own fonts through the engine (headless); without a
+// working engine the pictures are made without their texts.
+#include "DataGen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hge.h"
+#include "hgefont.h"
+
+namespace {
+
+const float kPi = 3.14159265f;
+
+struct Canvas {
+    int w, h;
+    std::vector<uint32_t> px;
+    Canvas(int _w, int _h, uint32_t fill = 0) : w(_w), h(_h), px(size_t(_w) * size_t(_h), fill) {}
+
+    void Blend(int x, int y, uint32_t c, float a) {
+        if (x < 0 || y < 0 || x >= w || y >= h || a <= 0) return;
+        if (a > 1) a = 1;
+        uint32_t& d = px[size_t(y) * size_t(w) + size_t(x)];
+        float sa = float(c >> 24) / 255.0f * a;
+        float da = float(d >> 24) / 255.0f;
+        float oa = sa + da * (1 - sa);
+        auto ch = [&](int shift) {
+            float s = float((c >> shift) & 0xFF), t = float((d >> shift) & 0xFF);
+            float v = oa > 0 ? (s * sa + t * da * (1 - sa)) / oa : 0;
+            return uint32_t(std::clamp(v, 0.0f, 255.0f) + 0.5f);
+        };
+        d = (uint32_t(oa * 255 + 0.5f) << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
+    }
+    void Shape(const std::function<float(float, float)>& sdf, const std::function<uint32_t(float, float)>& col,
+               int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1) {
+        if (x1 < 0) x1 = w;
+        if (y1 < 0) y1 = h;
+        for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(w, x1); ++x) {
+                float fx = float(x) + 0.5f, fy = float(y) + 0.5f;
+                float a = std::clamp(0.5f - sdf(fx, fy), 0.0f, 1.0f);
+                if (a > 0) Blend(x, y, col(fx, fy), a);
+            }
+    }
+    void Fill(const std::function<float(float, float)>& sdf, uint32_t c, int x0 = 0, int y0 = 0, int x1 = -1,
+              int y1 = -1) {
+        Shape(sdf, [c](float, float) { return c; }, x0, y0, x1, y1);
+    }
+    // A soft round glow: colour c with alpha falling from the centre.
+    void Glow(float cx, float cy, float r, uint32_t c, float strength) {
+        for (int y = std::max(0, int(cy - r)); y < std::min(h, int(cy + r) + 1); ++y)
+            for (int x = std::max(0, int(cx - r)); x < std::min(w, int(cx + r) + 1); ++x) {
+                float d = std::hypot(float(x) + 0.5f - cx, float(y) + 0.5f - cy) / r;
+                if (d < 1) Blend(x, y, c, strength * (1 - d) * (1 - d));
+            }
+    }
+};
+
+uint32_t Lerp(uint32_t a, uint32_t b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    auto ch = [&](int s) {
+        float x = float((a >> s) & 0xFF), y = float((b >> s) & 0xFF);
+        return uint32_t(x + (y - x) * t + 0.5f) << s;
+    };
+    return ch(24) | ch(16) | ch(8) | ch(0);
+}
+
+float RoundRect(float x, float y, float x0, float y0, float x1, float y1, float r) {
+    float cx = std::clamp(x, x0 + r, x1 - r), cy = std::clamp(y, y0 + r, y1 - r);
+    return std::hypot(x - cx, y - cy) - r;
+}
+float Circle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+float Segment(float px, float py, float ax, float ay, float bx, float by) {
+    float vx = bx - ax, vy = by - ay;
+    float t = std::clamp(((px - ax) * vx + (py - ay) * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
+    return std::hypot(px - ax - vx * t, py - ay - vy * t);
+}
+// A small repeatable noise in 0..1.
+float Hash(int x, int y) {
+    uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return float((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
+}
+
+// ---- Text through the engine's own font code, drawn into a render target.
+class TextRenderer {
+public:
+    explicit TextRenderer(const DataGenContext& ctx) : m_ctx(ctx) {
+        m_hge = hgeCreate(HGE_VERSION);
+        if (!m_hge) return;
+        m_hge->System_SetStateBool(HGE_WINDOWED, true);
+        m_hge->System_SetStateInt(HGE_SCREENWIDTH, 800);
+        m_hge->System_SetStateInt(HGE_SCREENHEIGHT, 600);
+        m_hge->System_SetStateBool(HGE_USESOUND, false);
+        m_ok = m_hge->System_Initiate();
+        if (!m_ok) std::fprintf(stderr, "datagen menu: no engine for the texts: %s\n", m_hge->System_GetErrorMessage());
+    }
+    ~TextRenderer() {
+        m_fonts.clear();
+        if (m_hge) {
+            if (m_ok) m_hge->System_Shutdown();
+            m_hge->Release();
+        }
+    }
+    // The text centred on (cx, cy) in colour col, with a soft shadow when shadow is not 0.
+    void Draw(Canvas& cv, const char* fontFile, int size, const char* text, float cx, float cy, uint32_t col,
+              uint32_t shadow = 0, int align = HGETEXT_CENTER) {
+        if (!m_ok) return;
+        hgeFont* font = Font(fontFile, size);
+        if (!font) return;
+        int tw = cv.w, th = size * 2 + 8;
+        HTARGET t = m_hge->Target_Create(tw, th, false);
+        if (!t) return;
+        float ox = cx;
+        if (m_hge->Gfx_BeginScene(t)) {
+            m_hge->Gfx_Clear(0);
+            font->SetColor(0xFFFFFFFF);
+            font->Render(ox, float(th) / 2 - font->GetHeight() / 2, align, text);
+            m_hge->Gfx_EndScene();
+            std::vector<DWORD> out(size_t(tw) * size_t(th), 0);
+            if (m_hge->Gfx_ReadPixels(t, 0, 0, tw, th, out.data())) {
+                int top = int(cy) - th / 2;
+                if (shadow)
+                    for (int y = 0; y < th; y++)
+                        for (int x = 0; x < tw; x++) {
+                            float a = float(std::max(out[size_t(y) * size_t(tw) + size_t(x)] >> 24,
+                                                     (out[size_t(y) * size_t(tw) + size_t(x)] >> 16) & 0xFF)) / 255.0f;
+                            cv.Blend(x + 1, top + y + 2, shadow, a);
+                        }
+                for (int y = 0; y < th; y++)
+                    for (int x = 0; x < tw; x++) {
+                        DWORD p = out[size_t(y) * size_t(tw) + size_t(x)];
+                        float a = float(std::max(p >> 24, (p >> 16) & 0xFF)) / 255.0f;
+                        cv.Blend(x, top + y, col, a);
+                    }
+            }
+        }
+        m_hge->Target_Free(t);
+    }
+    bool Ok() const { return m_ok; }
+
+private:
+    hgeFont* Font(const char* file, int size) {
+        std::string key = std::string(file) + "#" + std::to_string(size);
+        for (auto& f : m_fonts)
+            if (f.first == key) return f.second.get();
+        auto font = std::make_unique<hgeFont>(m_ctx.HostPath(file).c_str(), size);
+        if (!font->IsLoaded()) return nullptr;
+        m_fonts.emplace_back(key, std::move(font));
+        return m_fonts.back().second.get();
+    }
+
+    const DataGenContext& m_ctx;
+    HGE* m_hge = nullptr;
+    bool m_ok = false;
+    std::vector<std::pair<std::string, std::unique_ptr<hgeFont>>> m_fonts;
+};
+
+const char* const kSerif = "data/fonts/P052-Bold.otf";
+const char* const kSans = "data/fonts/DejaVuSans.ttf";
+const char* const kScript = "data/fonts/DancingScript-Regular.otf";
+const uint32_t kCream = 0xFFF7F0D8, kInk = 0xFF23402E;
+
+// ---- The garden at dusk.
+void Background(Canvas& cv) {
+    for (int y = 0; y < cv.h; y++)
+        for (int x = 0; x < cv.w; x++) {
+            float t = float(y) / 470.0f;
+            uint32_t c = t < 0.55f ? Lerp(0xFF1B1E46, 0xFF5B3C78, t / 0.55f) : Lerp(0xFF5B3C78, 0xFFF0A262, (t - 0.55f) / 0.45f);
+            cv.px[size_t(y) * size_t(cv.w) + size_t(x)] = c;
+        }
+    // Stars in the high sky.
+    for (int i = 0; i < 90; i++) {
+        float x = Hash(i, 1) * 800, y = Hash(i, 2) * 220;
+        cv.Glow(x, y, 2.2f + Hash(i, 3) * 1.5f, 0xFFFFF6E0, 0.9f * (1 - y / 260));
+    }
+    // The low sun and its haze.
+    cv.Glow(590, 445, 260, 0xFFFFC27A, 0.55f);
+    cv.Fill([](float x, float y) { return Circle(x, y, 590, 452, 34); }, 0xFFFFE3A6);
+    // Far hills, then near hills.
+    cv.Shape([](float x, float y) { return (445 - 22 * std::sin(x / 90) - 12 * std::sin(x / 37 + 1)) - y; },
+             [](float, float y) { return Lerp(0xFF6B4A76, 0xFF4E3A63, (y - 420) / 80); });
+    cv.Shape([](float x, float y) { return (478 - 18 * std::sin(x / 130 + 2) - 8 * std::sin(x / 51)) - y; },
+             [](float, float y) { return Lerp(0xFF2F3E4C, 0xFF1E2C2E, (y - 460) / 140); });
+    // The garden: beds of flowers in the foreground.
+    for (int i = 0; i < 160; i++) {
+        float x = Hash(i, 7) * 800, y = 505 + Hash(i, 8) * 90;
+        float s = 2.5f + (y - 500) / 30;
+        cv.Fill([&](float px, float py) { return Segment(px, py, x, y, x + (Hash(i, 9) - 0.5f) * 6, y - 4 * s) - 0.9f; }, 0xFF1F3A2A);
+        const uint32_t petals[4] = {0xFFE88FB0, 0xFFF2D36B, 0xFFB99AE8, 0xFFF5F0E6};
+        cv.Glow(x, y - 4 * s, s * 1.9f, petals[i % 4], 0.9f);
+        cv.Fill([&](float px, float py) { return Circle(px, py, x, y - 4 * s, s * 0.8f); }, Lerp(petals[i % 4], 0xFF402040, 0.25f));
+    }
+    // Fireflies.
+    for (int i = 0; i < 24; i++) cv.Glow(Hash(i, 11) * 800, 380 + Hash(i, 12) * 200, 7, 0xFFE8FF9A, 0.8f);
+}
+
+// The big tree: a dark trunk and a wide crown lit from the low sun.
+void BigTree(Canvas& cv) {
+    auto trunk = [](float x, float y) {
+        float half = 22 + (y - 300) * 0.06f;
+        float d = std::fabs(x - 600 - 8 * std::sin(y / 60)) - half;
+        return std::max(d, std::max(300.0f - y, y - 560.0f));
+    };
+    cv.Fill([&](float x, float y) { return std::min(trunk(x, y), std::min(Segment(x, y, 600, 360, 520, 250) - 9, Segment(x, y, 604, 340, 690, 240) - 9)); },
+            0xFF2A1E22);
+    // Roots on the ground.
+    cv.Fill([](float x, float y) { return std::min(Segment(x, y, 590, 548, 540, 580) - 7, Segment(x, y, 612, 548, 668, 578) - 7); }, 0xFF2A1E22);
+    struct Blob { float x, y, r; };
+    const Blob blobs[] = {{600, 200, 120}, {500, 240, 86}, {700, 236, 92}, {560, 130, 84}, {660, 134, 88},
+                          {450, 300, 56}, {752, 300, 60}, {610, 290, 90}, {530, 310, 60}, {690, 318, 62}};
+    for (const Blob& b : blobs)
+        cv.Shape([&](float x, float y) { return Circle(x, y, b.x, b.y, b.r) + 6 * Hash(int(x) / 9, int(y) / 9); },
+                 [&](float x, float y) {
+                     float lit = std::clamp(((x - b.x) * 0.4f + (y - b.y) * 0.7f) / b.r, -1.0f, 1.0f);
+                     return Lerp(0xFF183322, 0xFF3E6A3C, 0.5f + 0.5f * lit);
+                 });
+    // Leaf glints.
+    for (int i = 0; i < 260; i++) {
+        float a = Hash(i, 21) * 2 * kPi, r = std::sqrt(Hash(i, 22)) * 170;
+        float x = 600 + std::cos(a) * r * 1.2f, y = 230 + std::sin(a) * r * 0.75f;
+        cv.Fill([&](float px, float py) { return Circle(px, py, x, y, 2.2f); }, Hash(i, 23) > 0.6f ? 0xC0F2C46E : 0xA0628F4C);
+    }
+}
+
+void Cloud(Canvas& cv, float ox, int seed) {
+    for (int i = 0; i < 9; i++) {
+        float x = ox + 40 + Hash(seed, i) * 176, y = 50 + Hash(seed, i + 20) * 28;
+        float r = 22 + Hash(seed, i + 40) * 22;
+        for (int yy = std::max(0, int(y - r)); yy < std::min(cv.h, int(y + r) + 1); yy++)
+            for (int xx = std::max(0, int(x - r)); xx < std::min(cv.w, int(x + r) + 1); xx++) {
+                float d = std::hypot(float(xx) - x, float(yy) - y) / r;
+                if (d < 1) cv.Blend(xx, yy, Lerp(0xFFFFF2F0, 0xFFE3B7C8, float(yy) / 100.0f), 0.55f * (1 - d * d));
+            }
+    }
+}
+
+// One four-frame button (normal, over, pressed, locked), stacked with a
+// one-pixel gap, its label written on each frame.
+void LabelButton(Canvas& cv, TextRenderer& tr, int x0, int w, int h, const char* label, int size) {
+    const uint32_t top[4] = {0xFF5E9E78, 0xFF7DC497, 0xFF3F7A58, 0xFF8C948F};
+    const uint32_t bottom[4] = {0xFF2F684B, 0xFF468A63, 0xFF2A5A40, 0xFF6D7570};
+    const uint32_t ink[4] = {0xFFF7F3DF, 0xFFFFFFF4, 0xFFE4E9D6, 0xFFCFCFCF};
+    for (int f = 0; f < 4; ++f) {
+        float y0 = float(f * (h + 1)), fx0 = float(x0);
+        float fw = float(w), fh = float(h);
+        cv.Fill([&](float x, float y) { return RoundRect(x, y, fx0 + 1, y0 + 1, fx0 + fw - 1, y0 + fh - 1, 12); }, 0xFF1D3A2C,
+                x0, int(y0), x0 + w, int(y0) + h);
+        cv.Shape([&](float x, float y) { return RoundRect(x, y, fx0 + 3, y0 + 3, fx0 + fw - 3, y0 + fh - 3, 10); },
+                 [&](float, float y) { return Lerp(top[f], bottom[f], (y - y0) / fh); }, x0, int(y0), x0 + w, int(y0) + h);
+        cv.Fill([&](float x, float y) { return std::fabs(RoundRect(x, y, fx0 + 6, y0 + 6, fx0 + fw - 6, y0 + fh - 6, 7)) - 0.5f; },
+                0x50F7F3DF, x0, int(y0), x0 + w, int(y0) + h);
+        Canvas label_(w, h);
+        float press = f == 2 ? 1.0f : 0.0f;
+        tr.Draw(label_, kSerif, size, label, float(w) / 2 + press, float(h) / 2 + press, ink[f], 0x90102018);
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++) {
+                uint32_t p = label_.px[size_t(y) * size_t(w) + size_t(x)];
+                cv.Blend(x0 + x, int(y0) + y, p | 0xFF000000, float(p >> 24) / 255.0f);
+            }
+    }
+}
+
+void Panel(Canvas& c, int w, int h) {
+    float fw = float(w), fh = float(h);
+    c.Shape([&](float x, float y) { return RoundRect(x, y, 1, 1, fw - 1, fh - 1, 16); },
+            [&](float, float y) { return Lerp(0xFF2F5D48, 0xFF1E3F31, y / fh); });
+    c.Shape([&](float x, float y) { return RoundRect(x, y, 7, 7, fw - 7, fh - 7, 11); },
+            [&](float, float y) { return Lerp(0xFFF4F1E2, 0xFFE2E6CF, y / fh); });
+    c.Fill([&](float x, float y) { return std::fabs(RoundRect(x, y, 12, 12, fw - 12, fh - 12, 8)) - 0.6f; }, 0x6056866C);
+}
+
+bool Write(const DataGenContext& ctx, const char* path, const Canvas& c) {
+    return ctx.WritePNG(path, c.w, c.h, c.px.data());
+}
+
+} // namespace
+
+VG_DATAGEN(menu) {
+    bool ok = true;
+    TextRenderer tr(ctx);
+
+    Canvas bg(800, 600, 0xFF000000);
+    Background(bg);
+    ok = Write(ctx, "data/textures/mm_background.png", bg) && ok;
+
+    Canvas tree(800, 600);
+    BigTree(tree);
+    ok = Write(ctx, "data/textures/mm_bigtree.png", tree) && ok;
+
+    // Three clouds side by side, 256 x 112 each.
+    Canvas clouds(768, 112);
+    for (int i = 0; i < 3; i++) Cloud(clouds, float(i * 256), i + 3);
+    ok = Write(ctx, "data/textures/mm_clouds.png", clouds) && ok;
+
+    // A ray: a long soft wedge from its left end.
+    Canvas ray(320, 32);
+    for (int y = 0; y < 32; y++)
+        for (int x = 0; x < 320; x++) {
+            float t = float(x) / 320.0f, half = 3 + 13 * t;
+            float d = std::fabs(float(y) + 0.5f - 16) / half;
+            if (d < 1) ray.Blend(x, y, 0xFFFFE9B8, (1 - d * d) * std::sin(kPi * std::min(1.0f, t * 1.3f)) * (1 - t * 0.6f));
+        }
+    ok = Write(ctx, "data/textures/mm_ray.png", ray) && ok;
+
+    // The title, the borders.
+    Canvas title(440, 100);
+    tr.Draw(title, kScript, 64, "Verdigrove", 220, 50, 0xFFF6E7B8, 0xA0201030);
+    title.Fill([](float x, float y) { return Segment(x, y, 110, 88, 330, 88) - 1.2f; }, 0xC0F6E7B8);
+    ok = Write(ctx, "data/textures/mm_title.png", title) && ok;
+
+    Canvas side(28, 600);
+    side.Shape([](float x, float) { return x - 14; }, [](float x, float) { return Lerp(0xE0182A20, 0x00182A20, x / 14); });
+    for (int i = 0; i < 30; i++) {
+        float y = float(i) * 20 + 10;
+        side.Fill([&](float x, float yy) { return Circle(x, yy, 8 + 4 * std::sin(float(i)), y, 5); }, 0xFF3E7A52);
+    }
+    side.Fill([](float x, float y) { return std::fabs(x - 8 - 4 * std::sin(y / 20)) - 1.5f; }, 0xFF5E3E2A);
+    ok = Write(ctx, "data/textures/mm_border_side.png", side) && ok;
+    Canvas edge(800, 44);
+    edge.Shape([](float, float y) { return y - 22; }, [](float, float y) { return Lerp(0xC0182A20, 0x00182A20, y / 22); }, 0, 0, 800, 22);
+    edge.Shape([](float, float y) { return 22 - y; }, [](float, float y) { return Lerp(0x00182A20, 0xC0182A20, (y - 22) / 22); }, 0, 22, 800, 44);
+    ok = Write(ctx, "data/textures/mm_border_edge.png", edge) && ok;
+
+    // The menu buttons, 212 x 46 each, four frames.
+    const char* labels[] = {"Play Story", "Free Gardening", "Encyclopedia", "Tree Designer", "Options",
+                            "Help", "Credits", "Quit", "Change Player"};
+    Canvas buttons(212 * 9, 4 * 46 + 3);
+    for (int i = 0; i < 9; i++) LabelButton(buttons, tr, i * 212, 212, 46, labels[i], 21);
+    ok = Write(ctx, "data/textures/mm_buttons.png", buttons) && ok;
+
+    // The lock of a locked feature: three frames of 212 x 46 (a veil with the
+    // padlock's body, the glow, the shackle), a tooltip and a star.
+    Canvas lock(424, 138);
+    lock.Fill([](float x, float y) { return RoundRect(x, y, 3, 3, 209, 43, 10); }, 0xA0202028, 0, 0, 212, 46);
+    lock.Fill([](float x, float y) { return RoundRect(x, y, 96, 22, 116, 38, 3); }, 0xFFD9A441, 0, 0, 212, 46);
+    lock.Fill([](float x, float y) { return Circle(x, y, 106, 30, 2.2f); }, 0xFF5A3A10, 0, 0, 212, 46);
+    lock.Glow(106, 46 + 26, 30, 0xFFFFD27A, 1.0f);
+    lock.Fill([](float x, float y) { return std::fabs(Circle(x, y, 106, 92 + 22, 6.5f)) - 1.8f + (y > 92 + 23 ? 99 : 0); }, 0xFFE8E0C8, 0, 92, 212, 138);
+    lock.Fill([](float x, float y) { return std::min(Segment(x, y, 99.5f, 92 + 22, 99.5f, 92 + 24), Segment(x, y, 112.5f, 92 + 22, 112.5f, 92 + 24)) - 1.8f; }, 0xFFE8E0C8, 0, 92, 212, 138);
+    {
+        Canvas tip(180, 40);
+        tip.Fill([](float x, float y) { return RoundRect(x, y, 8, 2, 178, 38, 8); }, 0xE8F4F1E2);
+        tip.Fill([](float x, float y) { return std::max(Segment(x, y, 0, 20, 10, 20) - 6, -x); }, 0xE8F4F1E2);
+        tr.Draw(tip, kSans, 13, "Unlocked by playing", 93, 20, kInk);
+        for (int y = 0; y < 40; y++)
+            for (int x = 0; x < 180; x++) {
+                uint32_t p = tip.px[size_t(y) * 180 + size_t(x)];
+                lock.px[size_t(y) * 424 + size_t(212 + x)] = p;
+            }
+    }
+    lock.Fill([](float x, float y) {
+        float dx = x - 408, dy = y - 16, a = std::atan2(dy, dx), r = std::hypot(dx, dy);
+        return r - (5 + 9 * std::pow(std::fabs(std::cos(2.5f * a)), 3.0f));
+    }, 0xFFFFF2B0, 392, 0, 424, 32);
+    ok = Write(ctx, "data/textures/mm_lock.png", lock) && ok;
+
+    // The dialogs: the large panel, their buttons (100 x 36), the input and
+    // list backs, the players list bar.
+    Canvas large(560, 460);
+    Panel(large, 560, 460);
+    ok = Write(ctx, "data/textures/window_large.png", large) && ok;
+
+    const char* small[] = {"Thanks!", "Back", "Next", "Cancel", "New", "Delete"};
+    Canvas sb(100 * 6, 4 * 36 + 3);
+    for (int i = 0; i < 6; i++) LabelButton(sb, tr, i * 100, 100, 36, small[i], 15);
+    ok = Write(ctx, "data/textures/menu_dialog_buttons.png", sb) && ok;
+
+    Canvas parts(260, 220);
+    parts.Fill([](float x, float y) { return RoundRect(x, y, 1, 1, 259, 39, 8); }, 0xFF2F5D48, 0, 0, 260, 40);
+    parts.Fill([](float x, float y) { return RoundRect(x, y, 3, 3, 257, 37, 6); }, 0xFFFFFDF4, 0, 0, 260, 40);
+    parts.Fill([](float x, float y) { return RoundRect(x, y, 1, 41, 259, 189, 8); }, 0xFF2F5D48, 0, 40, 260, 190);
+    parts.Fill([](float x, float y) { return RoundRect(x, y, 3, 43, 257, 187, 6); }, 0xFFFFFDF4, 0, 40, 260, 190);
+    parts.Fill([](float x, float y) { return RoundRect(x, y, 1, 193, 247, 217, 5); }, 0x9A6FBF8A, 0, 190, 260, 220);
+    ok = Write(ctx, "data/textures/menu_dialog_parts.png", parts) && ok;
+
+    // The credits: two strips of text, a top and a bottom mask.
+    Canvas strip0(440, 360), strip1(440, 360);
+    const char* lines0[] = {"VERDIGROVE", "", "made by the Verdigrove team", "", "Game design", "the Verdigrove team",
+                            "", "Programming", "the Verdigrove team", "", "Pictures and garden art", "the Verdigrove team"};
+    const char* lines1[] = {"Music and sound", "the Verdigrove team", "", "Plants and genetics", "the Verdigrove team",
+                            "", "Fonts", "DejaVu, URW, EB Garamond,", "Liberation, Dancing Script", "", "Thank you for playing!"};
+    for (size_t i = 0; i < sizeof(lines0) / sizeof(*lines0); i++)
+        tr.Draw(strip0, i % 4 == 0 || i == 0 ? kSerif : kSans, i == 0 ? 30 : (i % 3 == 1 ? 18 : 16), lines0[i], 220,
+                24 + float(i) * 30, i == 0 ? 0xFF2E6B4A : kInk);
+    for (size_t i = 0; i < sizeof(lines1) / sizeof(*lines1); i++)
+        tr.Draw(strip1, kSans, i + 1 == sizeof(lines1) / sizeof(*lines1) ? 20 : 16, lines1[i], 220, 24 + float(i) * 31,
+                i + 1 == sizeof(lines1) / sizeof(*lines1) ? 0xFF2E6B4A : kInk);
+    ok = Write(ctx, "data/textures/credits_0.png", strip0) && ok;
+    ok = Write(ctx, "data/textures/credits_1.png", strip1) && ok;
+    Canvas masks(440, 80);
+    for (int y = 0; y < 40; y++)
+        for (int x = 0; x < 440; x++) {
+            masks.Blend(x, y, 0xFFF1EFDF, 1 - float(y) / 40);
+            masks.Blend(x, 79 - y, 0xFFE4E7D1, 1 - float(y) / 40);
+        }
+    ok = Write(ctx, "data/textures/credits_masks.png", masks) && ok;
+
+    // The help slides: a small picture of the game each.
+    Canvas help(400 * 3, 220);
+    for (int s = 0; s < 3; s++) {
+        float ox = float(s * 400);
+        help.Shape([&](float x, float y) { return RoundRect(x, y, ox + 2, 2, ox + 398, 218, 12); },
+                   [&](float, float y) { return Lerp(0xFF9FD0E8, 0xFFF3E7C0, y / 220); }, s * 400, 0, s * 400 + 400, 220);
+        help.Fill([&](float x, float y) { return std::max(170 - y, RoundRect(x, y, ox + 2, 2, ox + 398, 218, 12)); }, 0xFF6B4A30,
+                  s * 400, 0, s * 400 + 400, 220);
+        for (int k = 0; k < 4; k++) {
+            float hx = ox + 60 + float(k) * 90;
+            help.Fill([&](float x, float y) { return std::max(Circle(x, y, hx, 176, 26), 170 - y); }, 0xFF3E2A1C, s * 400, 0, s * 400 + 400, 220);
+            float stemTop = 176 - 30 - float((k * 37 + s * 23) % 60);
+            help.Fill([&](float x, float y) { return Segment(x, y, hx, 172, hx, stemTop) - 2.5f; }, 0xFF3E8A52, s * 400, 0, s * 400 + 400, 220);
+            const uint32_t cols[3] = {0xFFE88FB0, 0xFFF2D36B, 0xFFB99AE8};
+            help.Fill([&](float x, float y) { return Circle(x, y, hx, stemTop, 11); }, s == 1 && k == 1 ? 0xFFFFFFFF : cols[(k + s) % 3],
+                      s * 400, 0, s * 400 + 400, 220);
+        }
+        if (s == 1)
+            for (int k = 0; k < 8; k++) help.Glow(ox + 150 + float(k) * 12, 80 + 10 * std::sin(float(k)), 6, 0xFFFFF2A0, 0.9f);
+        if (s == 2) help.Glow(ox + 330, 50, 40, 0xFFFFE08A, 0.9f);
+    }
+    ok = Write(ctx, "data/textures/help_slides.png", help) && ok;
+    return ok;
+}

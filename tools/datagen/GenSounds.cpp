@@ -74,6 +74,15 @@ VG_DATAGEN(sounds) {
         b.push_back({i * 0.5, 0.45, Tone(story[i] - 9), 0.35});
         b.push_back({i * 0.5, 0.45, Tone(story[i] - 16), 0.2});
     }
+    // The main menu's evening: soft cricket chirps over a quiet pad, a
+    // six-second loop whose notes all end before the loop point.
+    std::vector<Note> evening;
+    const double chirps[] = {0.3, 0.42, 1.7, 1.82, 1.94, 3.1, 3.22, 4.4, 4.52, 4.64, 5.3};
+    for (double t : chirps) evening.push_back({t, 0.07, Tone(31), 0.12});
+    evening.push_back({0.0, 2.9, Tone(-21), 0.10});
+    evening.push_back({3.0, 2.9, Tone(-16), 0.10});
+    ok &= Write(ctx, "data/sounds/ambient_menu.wav", evening, 6.0);
+
     ok &= Write(ctx, "data/music/title.wav", a, 4.0);
     ok &= Write(ctx, "data/music/story.wav", b, 4.0);
     return ok;

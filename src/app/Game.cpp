@@ -192,6 +192,14 @@ void CGame::PlayIntro(const char* name, CScreen* next) {
     Go(m_pIntro, "the intro screen", -1.0f, m_fIntroFadeIn);
 }
 
+void CGame::PlayZoneIntro(const char* kind, int zone, CScreen* next) {
+    char name[kIntroNameSize];
+    snprintf(name, sizeof(name), "%s.%d", kind, zone);
+    m_fIntroFadeIn = m_Tuning.introZoneFadeIn;
+    m_fIntroFadeOut = m_Tuning.introZoneFadeOut;
+    PlayIntro(name, next);
+}
+
 void CGame::OnIntroDone() {
     if (!m_pAfterIntro) {
         Go(m_pMainMenu, "the main menu", m_fIntroFadeOut, -1.0f);
@@ -218,12 +226,8 @@ void CGame::StartStory(bool skipIntro) {
 void CGame::StartLevel() {
     int l = GetCurrentLevel();
     if (IsFirstLevelOfZone(l) && !IsLevelPlayed(l)) {
-        char name[kIntroNameSize];
-        snprintf(name, sizeof(name), "ZoneIntro.%d", ZoneOfLevel(l));
         // The story map is told here to keep its music playing when it fades out.
-        m_fIntroFadeIn = m_Tuning.introZoneFadeIn;
-        m_fIntroFadeOut = m_Tuning.introZoneFadeOut;
-        PlayIntro(name, m_pGameplay);
+        PlayZoneIntro("ZoneIntro", ZoneOfLevel(l), m_pGameplay);
     } else {
         // The story map is told here to free resource group 7 too when it unloads.
         Go(m_pGameplay, "the level screen", -1.0f, -1.0f);
@@ -240,12 +244,8 @@ void CGame::OnLevelFinished() {
         // The intro screen is told here to free resource group 7 too when it unloads.
         PlayIntro("Intro.GameOutro", m_pMainMenu);
     } else if (!IsLevelPlayed(n) && n > 1 && IsFirstLevelOfZone(n)) {
-        char name[kIntroNameSize];
-        snprintf(name, sizeof(name), "ZoneFinish.%d", ZoneOfLevel(n - 1));
-        m_fIntroFadeIn = m_Tuning.introZoneFadeIn;
-        m_fIntroFadeOut = m_Tuning.introZoneFadeOut;
         // The intro screen is told here to keep the music playing when it fades out.
-        PlayIntro(name, m_pStoryMap);
+        PlayZoneIntro("ZoneFinish", ZoneOfLevel(n - 1), m_pStoryMap);
     } else {
         Go(m_pStoryMap, "the story map", -1.0f, -1.0f);
     }

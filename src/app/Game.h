@@ -103,6 +103,8 @@ public:
     // Copies the name (at most 79 characters), remembers the screen after the
     // intro and switches to the intro screen.
     void PlayIntro(const char* name, CScreen* next);
+    // PlayIntro of "<kind>.<zone>" ("ZoneIntro.3") with the zone intros' fade times.
+    void PlayZoneIntro(const char* kind, int zone, CScreen* next);
     // The intro has ended: on to the screen after it (the main menu when
     // there is none, so a stray call never ends the program).
     void OnIntroDone();

@@ -47,8 +47,12 @@ public:
     bool Precache = false;
     float fFaderSoundTime = 0.0f;
 
-private:
+    // Finds the per-user folder (and creates it) again: Load does this, since
+    // the runner's --user-dir is read after static construction; tests that
+    // move the folder call it too.
     void FindFolders();
+
+private:
 
     std::string m_sUserFolder;
     std::string m_sSettingsFile;

@@ -58,24 +58,26 @@ void CConfirmWindow::SetTextOf(int id, const char* text) {
     if (auto* t = dynamic_cast<CGuiText*>(m_pGui->GetCtrl(id))) t->SetText("%s", text);
 }
 
+void CConfirmWindow::SetTextOfV(int id, const char* format, va_list args) {
+    char buf[CGuiText::kTextSize];
+    GuiFormatV(buf, sizeof(buf), format, args);
+    SetTextOf(id, buf);
+}
+
 void CConfirmWindow::SetTitle(const char* format, ...) {
     if (!format) return;
-    char buf[CGuiText::kTextSize];
     va_list args;
     va_start(args, format);
-    GuiFormatV(buf, sizeof(buf), format, args);
+    SetTextOfV(ID_TITLE, format, args);
     va_end(args);
-    SetTextOf(ID_TITLE, buf);
 }
 
 void CConfirmWindow::SetInfo(const char* format, ...) {
     if (!format) return;
-    char buf[CGuiText::kTextSize];
     va_list args;
     va_start(args, format);
-    GuiFormatV(buf, sizeof(buf), format, args);
+    SetTextOfV(ID_INFO, format, args);
     va_end(args);
-    SetTextOf(ID_INFO, buf);
 }
 
 const char* CConfirmWindow::GetTitleText() const {

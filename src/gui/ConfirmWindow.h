@@ -7,6 +7,8 @@
 // layout from its own section. Created and deleted by its owner.
 #pragma once
 
+#include <cstdarg>
+
 #include "gui/Dialog.h"
 #include "gui/EventMap.h"
 #include "gui/KeyHandler.h"
@@ -46,6 +48,8 @@ public:
 
 private:
     void SetTextOf(int id, const char* text);
+    // The text of control id, formatted printf-style.
+    void SetTextOfV(int id, const char* format, va_list args);
 
     CEventMap<CConfirmWindow> m_Events{this};
     CKeyHandler<CConfirmWindow>* m_pKeys;

@@ -15,6 +15,7 @@
 #include <zip.h>
 
 #include "Platform.h"
+#include "app/Settings.h"
 #include "app/Globals.h"
 #include "hge.h"
 
@@ -73,6 +74,9 @@ public:
     EngineScope() {
         savedUserDir = Platform_Options().userDir;
         Platform_Options().userDir = user.path;
+        // Every test process has a user folder of its own: ctest runs tests
+        // side by side, and the profiles live in the settings' user folder.
+        g_Settings.FindFolders();
         hge = hgeCreate(HGE_VERSION);
         hge->System_SetStateString(HGE_LOGFILE, "test.log");
     }
@@ -81,6 +85,7 @@ public:
         hge->Release();
         hge = nullptr;
         Platform_Options().userDir = savedUserDir;
+        g_Settings.FindFolders();
     }
     std::string Log() const { return ReadText(user.File("test.log")); }
     TempDir user;

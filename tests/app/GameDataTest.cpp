@@ -11,22 +11,15 @@
 #include <string>
 
 #include "AppTestUtil.h"
+#include "ImageTestUtil.h"
 #include "app/GameData.h"
 
 namespace {
 
 const std::string kShipped = std::string(VG_BIN_DIR) + "/../stage/data/gamedata.dat";
 
-size_t OffsetIn(const CGameData& image, const void* p) {
-    return static_cast<size_t>(static_cast<const uint8_t*>(p) - reinterpret_cast<const uint8_t*>(&image));
-}
-
-void WriteBytes(const std::string& path, const void* data, size_t size) {
-    FILE* f = fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    if (size) fwrite(data, 1, size, f);
-    fclose(f);
-}
+using imagetest::OffsetIn;
+using imagetest::WriteBytes;
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "AppTestUtil.h"
+#include "ImageTestUtil.h"
 #include "app/SaveData.h"
 
 namespace {
@@ -18,16 +19,8 @@ T At(const void* image, size_t offset) {
     return v;
 }
 
-size_t OffsetIn(const CSaveData& image, const void* p) {
-    return static_cast<size_t>(static_cast<const uint8_t*>(p) - reinterpret_cast<const uint8_t*>(&image));
-}
-
-void WriteBytes(const std::string& path, const void* data, size_t size) {
-    FILE* f = fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    if (size) fwrite(data, 1, size, f);
-    fclose(f);
-}
+using imagetest::OffsetIn;
+using imagetest::WriteBytes;
 
 } // namespace
 

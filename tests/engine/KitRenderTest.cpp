@@ -2,6 +2,7 @@
 // the game data, fonts, sprites, animations and particles, checked through
 // their state and the pixels they draw.
 #include "HeadlessEngine.h"
+#include "PixelTest.h"
 #include "hgeanim.h"
 #include "hgefont.h"
 #include "hgeparticle.h"
@@ -21,37 +22,7 @@
 
 namespace {
 
-const int kW = 800, kH = 600;
-
-struct Picture {
-    std::vector<DWORD> px;
-    DWORD At(int x, int y) const { return (x < 0 || y < 0 || x >= kW || y >= kH) ? 0 : px[size_t(y) * kW + size_t(x)]; }
-    // Text and shapes are drawn light on black.
-    bool Ink(int x, int y, DWORD threshold = 80) const
-    {
-        DWORD c = At(x, y);
-        return GETR(c) > threshold || GETG(c) > threshold || GETB(c) > threshold;
-    }
-};
-
-struct Box {
-    int x1 = 1 << 30, y1 = 1 << 30, x2 = -1, y2 = -1; // inclusive ink bounds
-    bool Empty() const { return x2 < 0; }
-};
-
-Box InkBox(const Picture& p, int x0, int y0, int x1, int y1, DWORD threshold = 80)
-{
-    Box b;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            if (p.Ink(x, y, threshold)) {
-                if (x < b.x1) b.x1 = x;
-                if (x > b.x2) b.x2 = x;
-                if (y < b.y1) b.y1 = y;
-                if (y > b.y2) b.y2 = y;
-            }
-    return b;
-}
+using namespace pixeltest;
 
 // The inked row bands (text lines) between rows y0 and y1.
 std::vector<Box> Lines(const Picture& p, int x0, int y0, int x1, int y1)
@@ -72,38 +43,9 @@ std::vector<Box> Lines(const Picture& p, int x0, int y0, int x1, int y1)
     return lines;
 }
 
-class KitRender : public ::testing::Test {
+class KitRender : public pixeltest::PixelTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        engine = new HeadlessEngine();
-        if (engine->Ok()) {
-            (*engine)->Resource_AttachPack("game.paq");
-            target = (*engine)->Target_Create(kW, kH, false);
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        if (engine && engine->Ok() && target) (*engine)->Target_Free(target);
-        delete engine;
-        engine = nullptr;
-        target = 0;
-    }
-    void SetUp() override { ASSERT_TRUE(engine->Ok()) << "the headless engine did not start"; }
-
     HGE* Hge() { return engine->Get(); }
-
-    Picture Draw(const std::function<void()>& draw)
-    {
-        Picture p;
-        p.px.assign(size_t(kW) * kH, 0);
-        EXPECT_TRUE(Hge()->Gfx_BeginScene(target));
-        Hge()->Gfx_Clear(0xFF000000);
-        draw();
-        Hge()->Gfx_EndScene();
-        EXPECT_TRUE(Hge()->Gfx_ReadPixels(target, 0, 0, kW, kH, p.px.data()));
-        return p;
-    }
 
     // An 8 x 8 texture of four 4 x 4 quadrants: red, green / blue, white.
     HTEXTURE Quadrants()
@@ -122,12 +64,7 @@ protected:
         return path;
     }
 
-    static HeadlessEngine* engine;
-    static HTARGET target;
 };
-
-HeadlessEngine* KitRender::engine = nullptr;
-HTARGET KitRender::target = 0;
 
 const char* const kTestScript =
     "; kit test script\n"                       // 1

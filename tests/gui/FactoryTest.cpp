@@ -81,12 +81,7 @@ protected:
         g_pControlFactory = new CControlFactory;
     }
     ~FactoryTest() override {
-        delete g_pControlFactory;
-        g_pControlFactory = nullptr;
-        delete g_pSoundManager;
-        g_pSoundManager = nullptr;
-        delete g_pResources;
-        g_pResources = nullptr;
+        guisupport::DeleteGuiGlobals();
         g_Settings.Registry().SetFilesForTest({});
     }
     HeadlessEngine eng; // the engine instance the resource manager loads through

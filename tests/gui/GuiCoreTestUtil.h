@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "FakeEngine.h"
+#include "GuiTestSupport.h"
 #include "app/Globals.h"
 #include "app/Sound.h"
-#include "gui/GuiListener.h"
 
 namespace guitest {
 
@@ -41,18 +41,8 @@ struct EngineSwap {
     HGE* saved;
 };
 
-class Recorder : public IGuiListener {
-public:
-    void OnEvent(int id, int code) override { events.push_back(std::to_string(id) + ":" + std::to_string(code)); }
-    std::vector<std::string> Take() {
-        std::vector<std::string> t;
-        t.swap(events);
-        return t;
-    }
-    std::vector<std::string> events;
-};
-
-using Events = std::vector<std::string>;
+using guisupport::Events;
+using guisupport::Recorder;
 
 // A sound that plays effect handle `effect` (so the engine can count it).
 inline CSound* MakeSound(HEFFECT effect) {

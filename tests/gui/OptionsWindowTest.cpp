@@ -3,6 +3,8 @@
 // engine states, the settings, the profile and what is saved are checked.
 #include <gtest/gtest.h>
 
+#include "Platform.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -164,7 +166,11 @@ TEST_F(OptionsTest, ClickedAndDraggedByScript) {
     EXPECT_FALSE(ColorNear(unticked, 0xFF2E8A52, 40, true)) << ColorText(unticked);
     EXPECT_TRUE(ColorNear(after, kBack, 2, true)) << "faded out and gone: " << ColorText(after);
 
-    // What is saved at exit: the volumes and the screen mode.
+    // What is saved at exit: the volumes and the screen mode, into this
+    // test's own user folder.
+    const std::string savedUserDir = Platform_Options().userDir;
+    Platform_Options().userDir = gui.eng.UserDir();
+    g_Settings.FindFolders();
     g_Settings.Save();
     std::ifstream in(g_Settings.SettingsFile());
     std::stringstream text;
@@ -173,6 +179,8 @@ TEST_F(OptionsTest, ClickedAndDraggedByScript) {
     EXPECT_NE(text.str().find("SoundVol=32"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("Fullscreen=1"), std::string::npos) << text.str();
     hge->System_SetStateBool(HGE_WINDOWED, true);
+    Platform_Options().userDir = savedUserDir;
+    g_Settings.FindFolders();
 }
 
 TEST_F(OptionsTest, EnterShowsCurrentValues) {

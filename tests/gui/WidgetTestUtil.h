@@ -8,28 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include "GuiTestSupport.h"
 #include "HeadlessEngine.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "app/Sound.h"
 #include "gui/ControlFactory.h"
-#include "gui/GuiListener.h"
 #include "hgeresource.h"
 
 namespace widgettest {
 
-class Recorder : public IGuiListener {
-public:
-    void OnEvent(int id, int code) override { events.push_back(std::to_string(id) + ":" + std::to_string(code)); }
-    std::vector<std::string> Take() {
-        std::vector<std::string> t;
-        t.swap(events);
-        return t;
-    }
-    std::vector<std::string> events;
-};
-
-using Events = std::vector<std::string>;
+using guisupport::Events;
+using guisupport::Recorder;
 
 // The engine started headless (800 x 600) as `hge`, the pack attached, every
 // data ini file, the resource manager on "data/verdigrove.res", the two
@@ -51,12 +41,7 @@ public:
         m_bOk = true;
     }
     ~ShippedGui() {
-        delete g_pControlFactory;
-        g_pControlFactory = nullptr;
-        delete g_pSoundManager;
-        g_pSoundManager = nullptr;
-        delete g_pResources;
-        g_pResources = nullptr;
+        guisupport::DeleteGuiGlobals();
         g_Settings.Registry().UnloadAll();
         g_Settings.Registry().SetFilesForTest({});
         if (eng.Ok()) hge->Resource_RemovePack("game.paq");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "HeadlessEngine.h"
+#include "PixelTest.h"
 #include "SceneTestUtil.h"
 #include "app/Globals.h"
 #include "hgefont.h"
@@ -24,58 +25,14 @@
 
 namespace {
 
-const int kW = 800, kH = 600;
+using namespace pixeltest;
 
-struct Picture {
-    std::vector<DWORD> px;
-    DWORD At(int x, int y) const { return (x < 0 || y < 0 || x >= kW || y >= kH) ? 0 : px[size_t(y) * kW + size_t(x)]; }
-    bool Ink(int x, int y) const
-    {
-        DWORD c = At(x, y);
-        return GETR(c) > 80 || GETG(c) > 80 || GETB(c) > 80;
-    }
-};
-
-struct Box {
-    int x1 = 1 << 30, y1 = 1 << 30, x2 = -1, y2 = -1; // inclusive
-    bool Empty() const { return x2 < 0; }
-    float CentreX() const { return (x1 + x2 + 1) / 2.0f; }
-};
-
-Box InkBox(const Picture& p)
-{
-    Box b;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
-            if (p.Ink(x, y)) {
-                b.x1 = std::min(b.x1, x);
-                b.x2 = std::max(b.x2, x);
-                b.y1 = std::min(b.y1, y);
-                b.y2 = std::max(b.y2, y);
-            }
-    return b;
-}
-
-class SceneRender : public ::testing::Test {
+class SceneRender : public pixeltest::PixelTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        engine = new HeadlessEngine();
-        if (engine->Ok()) {
-            (*engine)->Resource_AttachPack("game.paq");
-            target = (*engine)->Target_Create(kW, kH, false);
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        if (engine && engine->Ok() && target) (*engine)->Target_Free(target);
-        delete engine;
-        engine = nullptr;
-        target = 0;
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(engine->Ok()) << "the headless engine did not start";
+        PixelTest::SetUp();
+        if (HasFatalFailure()) return;
         savedHge = hge;
         hge = engine->Get();
         hge->Random_Seed(5);
@@ -84,26 +41,9 @@ protected:
     }
     void TearDown() override { hge = savedHge; }
 
-    Picture Draw(const std::function<void()>& draw)
-    {
-        Picture p;
-        p.px.assign(size_t(kW) * kH, 0);
-        EXPECT_TRUE(hge->Gfx_BeginScene(target));
-        hge->Gfx_Clear(0xFF000000);
-        draw();
-        hge->Gfx_EndScene();
-        EXPECT_TRUE(hge->Gfx_ReadPixels(target, 0, 0, kW, kH, p.px.data()));
-        return p;
-    }
-
-    static HeadlessEngine* engine;
-    static HTARGET target;
     HGE* savedHge = nullptr;
     std::unique_ptr<hgeFont> font;
 };
-
-HeadlessEngine* SceneRender::engine = nullptr;
-HTARGET SceneRender::target = 0;
 
 const char kScript[] =
     "[Sprite sprSceneTestDot]\nrect = 0,0,4,4\nhotspot = 2,2\ncolor = FF00FF00\n"

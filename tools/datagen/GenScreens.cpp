@@ -5,6 +5,7 @@
 // fills with green from the bottom up). Clean shapes with soft edges; the
 // letters are drawn as strokes.
 #include "DataGen.h"
+#include "Canvas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,57 +16,11 @@
 
 namespace {
 
-struct Canvas {
-    int w, h;
-    std::vector<uint32_t> px;
-    Canvas(int _w, int _h, uint32_t fill = 0) : w(_w), h(_h), px(size_t(_w) * size_t(_h), fill) {}
-
-    void Blend(int x, int y, uint32_t c, float a) {
-        if (x < 0 || y < 0 || x >= w || y >= h || a <= 0) return;
-        if (a > 1) a = 1;
-        uint32_t& d = px[size_t(y) * size_t(w) + size_t(x)];
-        float sa = float(c >> 24) / 255.0f * a;
-        float da = float(d >> 24) / 255.0f;
-        float oa = sa + da * (1 - sa);
-        auto ch = [&](int shift) {
-            float s = float((c >> shift) & 0xFF), t = float((d >> shift) & 0xFF);
-            float v = oa > 0 ? (s * sa + t * da * (1 - sa)) / oa : 0;
-            return uint32_t(std::clamp(v, 0.0f, 255.0f) + 0.5f);
-        };
-        d = (uint32_t(oa * 255 + 0.5f) << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
-    }
-
-    // Fills where the signed distance is negative, with soft edges.
-    void Shape(const std::function<float(float, float)>& sdf, const std::function<uint32_t(float, float)>& col) {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                float fx = float(x) + 0.5f, fy = float(y) + 0.5f;
-                float a = std::clamp(0.5f - sdf(fx, fy), 0.0f, 1.0f);
-                if (a > 0) Blend(x, y, col(fx, fy), a);
-            }
-    }
-    void Fill(const std::function<float(float, float)>& sdf, uint32_t c) {
-        Shape(sdf, [c](float, float) { return c; });
-    }
-};
-
 float Segment(float px, float py, float ax, float ay, float bx, float by) {
     float vx = bx - ax, vy = by - ay;
     float t = std::clamp(((px - ax) * vx + (py - ay) * vy) / (vx * vx + vy * vy + 1e-6f), 0.0f, 1.0f);
     float dx = ax + vx * t - px, dy = ay + vy * t - py;
     return std::sqrt(dx * dx + dy * dy);
-}
-
-float Circle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
-
-uint32_t Lerp(uint32_t a, uint32_t b, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    uint32_t out = 0;
-    for (int s = 0; s < 32; s += 8) {
-        float va = float((a >> s) & 0xFF), vb = float((b >> s) & 0xFF);
-        out |= uint32_t(va + (vb - va) * t + 0.5f) << s;
-    }
-    return out;
 }
 
 // A leaf: the meeting of two circles, pointed at both ends, from (ax, ay) to

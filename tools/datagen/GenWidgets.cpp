@@ -3,6 +3,7 @@
 // slider's bar and head, and the small pictures of the options dialog. All
 // drawn here as clean shapes with soft (anti-aliased) edges.
 #include "DataGen.h"
+#include "Canvas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,44 +12,6 @@
 #include <vector>
 
 namespace {
-
-struct Canvas {
-    int w, h;
-    std::vector<uint32_t> px;
-    Canvas(int _w, int _h) : w(_w), h(_h), px(size_t(_w) * size_t(_h), 0) {}
-
-    // Blends colour c over the pixel with coverage a (0..1).
-    void Blend(int x, int y, uint32_t c, float a) {
-        if (x < 0 || y < 0 || x >= w || y >= h || a <= 0) return;
-        if (a > 1) a = 1;
-        uint32_t& d = px[size_t(y) * size_t(w) + size_t(x)];
-        float sa = float(c >> 24) / 255.0f * a;
-        float da = float(d >> 24) / 255.0f;
-        float oa = sa + da * (1 - sa);
-        auto ch = [&](int shift) {
-            float s = float((c >> shift) & 0xFF), t = float((d >> shift) & 0xFF);
-            float v = oa > 0 ? (s * sa + t * da * (1 - sa)) / oa : 0;
-            return uint32_t(std::clamp(v, 0.0f, 255.0f) + 0.5f);
-        };
-        uint32_t r = ch(16), g = ch(8), b = ch(0);
-        d = (uint32_t(oa * 255 + 0.5f) << 24) | (r << 16) | (g << 8) | b;
-    }
-
-    // Fills the shape given by a signed distance (negative inside) with a
-    // colour that may depend on the position.
-    void Shape(const std::function<float(float, float)>& sdf, const std::function<uint32_t(float, float)>& col,
-               int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1) {
-        if (x1 < 0) x1 = w;
-        if (y1 < 0) y1 = h;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                float fx = float(x) + 0.5f, fy = float(y) + 0.5f;
-                float d = sdf(fx, fy);
-                float a = std::clamp(0.5f - d, 0.0f, 1.0f);
-                if (a > 0) Blend(x, y, col(fx, fy), a);
-            }
-    }
-};
 
 float RoundRect(float x, float y, float x0, float y0, float x1, float y1, float r) {
     float cx = std::clamp(x, x0 + r, x1 - r), cy = std::clamp(y, y0 + r, y1 - r);
@@ -61,16 +24,6 @@ float Segment(float px, float py, float ax, float ay, float bx, float by) {
     float t = std::clamp(((px - ax) * vx + (py - ay) * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
     float dx = ax + vx * t - px, dy = ay + vy * t - py;
     return std::sqrt(dx * dx + dy * dy);
-}
-
-uint32_t Lerp(uint32_t a, uint32_t b, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    uint32_t out = 0;
-    for (int s = 0; s < 32; s += 8) {
-        float va = float((a >> s) & 0xFF), vb = float((b >> s) & 0xFF);
-        out |= uint32_t(va + (vb - va) * t + 0.5f) << s;
-    }
-    return out;
 }
 
 uint32_t Flat(uint32_t c, float, float) { return c; }

@@ -143,7 +143,10 @@ bool CProfileList::DeleteProfile(int n) {
     // only and lies directly in the per-user folder.
     const std::string folder = PlayerFolder(n);
     if (FolderExists(folder)) {
-        const std::string doomed = JoinPath(m_sUserFolder, "." + CProfileBase::FolderName(n) + ".deleting");
+        std::string aside = ".";
+        aside += CProfileBase::FolderName(n);
+        aside += ".deleting";
+        const std::string doomed = JoinPath(m_sUserFolder, aside);
         std::error_code ec;
         fs::remove_all(doomed, ec);
         fs::rename(folder, doomed, ec);

@@ -16,6 +16,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// "P1", "P2", ...
+std::string PlayerName(int n) {
+    std::string name = "P";
+    name += std::to_string(n);
+    return name;
+}
+
+
 class Profiles : public ::testing::Test {
 protected:
     std::string User() const { return engine.user.path; }
@@ -74,7 +82,7 @@ TEST_F(Profiles, AddedPlayersGetFoldersAndTheListFileRoundTrips) {
 
 TEST_F(Profiles, SelectingAndTheTenSlotLimit) {
     CProfileList list(User());
-    for (int i = 1; i <= 10; i++) ASSERT_NE(list.AddProfile(("P" + std::to_string(i)).c_str()), nullptr);
+    for (int i = 1; i <= 10; i++) ASSERT_NE(list.AddProfile(PlayerName(i).c_str()), nullptr);
     EXPECT_EQ(list.AddProfile("Eleventh"), nullptr);
     EXPECT_EQ(list.GetCurrentNumber(), 10);
     for (int bad : {0, -1, 11}) {
@@ -137,7 +145,7 @@ TEST_F(Profiles, CurrentNumberAfterADeleteFollowsThePlayer) {
     for (const Case& c : cases) {
         for (int n = 1; n <= 10; n++) fs::remove_all(Folder(n));
         CProfileList list(User());
-        for (int i = 0; i < c.players; i++) list.AddProfile(("P" + std::to_string(i + 1)).c_str());
+        for (int i = 0; i < c.players; i++) list.AddProfile(PlayerName(i + 1).c_str());
         list.SetCurrent(c.current);
         ASSERT_TRUE(list.DeleteProfile(c.deleted));
         EXPECT_EQ(list.GetCurrentNumber(), c.expected) << c.players << " " << c.current << " " << c.deleted;

@@ -145,8 +145,10 @@ TEST_F(VoiceMixerTest, PitchTwoHalvesTheLength)
 TEST_F(VoiceMixerTest, SlowPitchInterpolatesBetweenSamples)
 {
     auto ramp = std::make_shared<CAudioClip>();
-    for (int16_t v : {0, 1000, 2000, 3000})
-        ramp->samples.insert(ramp->samples.end(), {v, v});
+    for (int16_t v : {0, 1000, 2000, 3000}) {
+        ramp->samples.push_back(v);
+        ramp->samples.push_back(v);
+    }
     mixer.Play(ramp, CVoiceMixer::GROUP_EFFECT, 100, 0, 0.5f, false);
     Mix(7);
     const std::vector<int16_t> left = {buffer[0], buffer[2], buffer[4], buffer[6], buffer[8], buffer[10], buffer[12]};

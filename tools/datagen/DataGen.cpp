@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <utility>
@@ -77,24 +76,28 @@ bool DataGenContext::WriteJPEG(const std::string& gamePath, int width, int heigh
 
 bool DataGenContext::WriteWAV(const std::string& gamePath, const int16_t* samples, size_t frames, int rate, int channels) const
 {
-    const uint32_t dataBytes = static_cast<uint32_t>(frames * channels * 2);
-    std::vector<unsigned char> buf(44 + dataBytes);
-    auto put32 = [&](size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) buf[at + i] = (v >> (8 * i)) & 0xFF; };
-    auto put16 = [&](size_t at, uint16_t v) { buf[at] = v & 0xFF; buf[at + 1] = v >> 8; };
-    std::memcpy(&buf[0], "RIFF", 4);
-    put32(4, 36 + dataBytes);
-    std::memcpy(&buf[8], "WAVEfmt ", 8);
-    put32(16, 16);
-    put16(20, 1);
-    put16(22, static_cast<uint16_t>(channels));
-    put32(24, static_cast<uint32_t>(rate));
-    put32(28, static_cast<uint32_t>(rate * channels * 2));
-    put16(32, static_cast<uint16_t>(channels * 2));
-    put16(34, 16);
-    std::memcpy(&buf[36], "data", 4);
-    put32(40, dataBytes);
-    for (size_t i = 0; i < frames * channels; ++i)
-        put16(44 + i * 2, static_cast<uint16_t>(samples[i]));
+    const size_t count = frames * static_cast<size_t>(channels);
+    const uint32_t dataBytes = static_cast<uint32_t>(count * 2);
+    std::vector<unsigned char> buf;
+    buf.reserve(44 + count * 2);
+    auto put = [&](const char* text) { for (int i = 0; i < 4; ++i) buf.push_back(static_cast<unsigned char>(text[i])); };
+    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) buf.push_back((v >> (8 * i)) & 0xFF); };
+    auto put16 = [&](uint16_t v) { buf.push_back(v & 0xFF); buf.push_back(v >> 8); };
+    put("RIFF");
+    put32(36 + dataBytes);
+    put("WAVE");
+    put("fmt ");
+    put32(16);
+    put16(1);
+    put16(static_cast<uint16_t>(channels));
+    put32(static_cast<uint32_t>(rate));
+    put32(static_cast<uint32_t>(rate * channels * 2));
+    put16(static_cast<uint16_t>(channels * 2));
+    put16(16);
+    put("data");
+    put32(dataBytes);
+    for (size_t i = 0; i < count; ++i)
+        put16(static_cast<uint16_t>(samples[i]));
     return WriteFile(gamePath, buf.data(), buf.size());
 }
 

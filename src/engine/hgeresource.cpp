@@ -237,6 +237,20 @@ struct hgeResourceItem : public hgeTextureSource {
         return tex;
     }
 
+    // Frees the texture and sound data; the objects handed out stay, and
+    // load their data again on the next use.
+    void FreeHeavyData(HGE* hge)
+    {
+        if (hge) {
+            if (tex) hge->Texture_Free(tex);
+            if (eff) hge->Effect_Free(eff);
+            if (stream) hge->Stream_Free(stream);
+        }
+        tex = 0;
+        eff = 0;
+        stream = 0;
+    }
+
     bool ApplyKey(const std::string& key, const std::string& value, std::string* err);
 };
 
@@ -340,16 +354,7 @@ hgeResourceManager::~hgeResourceManager()
 void hgeResourceManager::Clear()
 {
     HGE* hge = hgeGetInstance();
-    for (auto& it : items) {
-        if (hge) {
-            if (it->tex) hge->Texture_Free(it->tex);
-            if (it->eff) hge->Effect_Free(it->eff);
-            if (it->stream) hge->Stream_Free(it->stream);
-        }
-        it->tex = 0;
-        it->eff = 0;
-        it->stream = 0;
-    }
+    for (auto& it : items) it->FreeHeavyData(hge);
     // Particle presets point at sprites: let them go first.
     for (auto& it : items) it->ps.reset();
     items.clear();
@@ -632,14 +637,7 @@ void hgeResourceManager::Purge(int groupid)
     HGE* hge = hgeGetInstance();
     for (auto& it : items) {
         if (it->group != groupid) continue;
-        if (hge) {
-            if (it->tex) hge->Texture_Free(it->tex);
-            if (it->eff) hge->Effect_Free(it->eff);
-            if (it->stream) hge->Stream_Free(it->stream);
-        }
-        it->tex = 0;
-        it->eff = 0;
-        it->stream = 0;
+        it->FreeHeavyData(hge);
         it->failed = false;
     }
 }

@@ -153,20 +153,22 @@ SliderKeys ReadSliderKeys(const char* name) {
     return k;
 }
 
-hgeGUIObject* MakeSlider(int id, const char* name, IGuiListener* listener) {
+// A slider of the common kind (plain or value) from its section's keys.
+template <class Slider>
+Slider* MakeCommonSlider(int id, const char* name, IGuiListener* listener) {
     SliderKeys k = ReadSliderKeys(name);
-    CGuiSlider* s = new CGuiSlider(id, k.back, k.head, k.stretch, k.headSpacing, k.initPos);
+    Slider* s = new Slider(id, k.back, k.head, k.stretch, k.headSpacing, k.initPos);
     s->SetTop(k.top);
     s->pListener = listener;
     return s;
 }
 
+hgeGUIObject* MakeSlider(int id, const char* name, IGuiListener* listener) {
+    return MakeCommonSlider<CGuiSlider>(id, name, listener);
+}
+
 hgeGUIObject* MakeValueSlider(int id, const char* name, IGuiListener* listener) {
-    SliderKeys k = ReadSliderKeys(name);
-    CGuiValueSlider* s = new CGuiValueSlider(id, k.back, k.head, k.stretch, k.headSpacing, k.initPos);
-    s->SetTop(k.top);
-    s->pListener = listener;
-    return s;
+    return MakeCommonSlider<CGuiValueSlider>(id, name, listener);
 }
 
 hgeGUIObject* MakeColorSlider(int id, const char* name, IGuiListener* listener) {

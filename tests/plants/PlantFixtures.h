@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FakeEngine.h"
+#include "ImageTestUtil.h"
 #include "app/Globals.h"
 #include <unistd.h>
 
@@ -72,14 +73,7 @@ inline std::string TempPath(const std::string& name)
     return (dir / name).string();
 }
 
-inline void WriteBytes(const std::string& path, const void* data, size_t size)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    if (size)
-        std::fwrite(data, 1, size, f);
-    std::fclose(f);
-}
+using imagetest::WriteBytes;
 
 inline std::vector<uint8_t> ReadBytes(const std::string& path)
 {

@@ -38,4 +38,4 @@ vg_install_packages() {
   fi
 }
 
-vg_jobs() { nproc 2>/dev/null || echo 4; }
+vg_jobs() { echo "${VG_JOBS:-$(nproc 2>/dev/null || echo 4)}"; }

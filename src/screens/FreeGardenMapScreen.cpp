@@ -4,8 +4,8 @@
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "app/Music.h"
-#include "app/Profile.h"
-#include "app/SaveData.h"
+#include "saves/Profile.h"
+#include "records/SaveData.h"
 #include "gui/WindowStack.h"
 #include "screens/MapWindow.h"
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "app/Game.h"
-#include "app/GameData.h"
+#include "records/GameData.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "app/Sound.h"

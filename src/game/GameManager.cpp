@@ -243,7 +243,7 @@ void CGameManager::StartStory(bool skipIntro) {
 void CGameManager::StartLevel() {
     int l = GetCurrentLevel();
     CStoryMapScreen* map = AsStoryMap(m_pStoryMap);
-    if (IsFirstLevelOfZone(l) && !IsLevelPlayed(l) && m_pIntro) {
+    if (IsFirstLevelOfZone(l) && !IsLevelPlayed(l)) {
         // The story map keeps its music playing into the zone intro.
         if (map) map->SetKeepMusic(true);
         PlayZoneIntro("ZoneIntro", ZoneOfLevel(l), m_pGameplay);

@@ -17,7 +17,6 @@
 #include "gui/GuiUtil.h"
 
 namespace {
-CControlCreator* Creator(int type) { return g_pControlFactory ? g_pControlFactory->GetCreator(type) : nullptr; }
 
 struct Line {
     int value, coef, step, label, val, par;
@@ -62,8 +61,7 @@ void CLevelCompleteSettings::Read() {
     titleShowMax = pos(g_Settings.GetFloat(s, "timer_title_show_max", 1.0f), 1.0f);
 }
 
-CLevelCompleteWindow::CLevelCompleteWindow(const CLevelCompleteSettings* settings)
-    : m_pKeys(new CKeyHandler<CLevelCompleteWindow>(this)) {
+CLevelCompleteWindow::CLevelCompleteWindow(const CLevelCompleteSettings* settings) {
     if (settings) m_Set = *settings;
     SetSectionName(kSection);
     const char* sec = kSection;
@@ -133,14 +131,11 @@ CLevelCompleteWindow::CLevelCompleteWindow(const CLevelCompleteSettings* setting
     m_pMagicSound = new CSound;
     m_pMagicSound->Load("Sound.ScoreMagic");
     m_Events.Bind(ID_OK, GUI_EVENT_PRESS, &CLevelCompleteWindow::OnOK);
-    m_pKeys->Bind(HGEK_ENTER, &CLevelCompleteWindow::OnOK);
-    m_pKeyHandler = m_pKeys;
+    BindKey(HGEK_ENTER, &CLevelCompleteWindow::OnOK);
     SetPosFromIni(kSection);
 }
 
 CLevelCompleteWindow::~CLevelCompleteWindow() {
-    m_pKeyHandler = nullptr;
-    delete m_pKeys;
     delete m_pTick;
     delete m_pMagicSound;
 }

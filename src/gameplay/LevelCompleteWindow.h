@@ -63,7 +63,6 @@ private:
     void ApplyMagicColor();
 
     CEventMap<CLevelCompleteWindow> m_Events{this};
-    CKeyHandler<CLevelCompleteWindow>* m_pKeys;
     CLevelCompleteSettings m_Set;
     CLevelScore m_Target, m_Counted;
     CSound* m_pTick;

@@ -6,10 +6,9 @@
 #include "gui/GuiText.h"
 
 namespace {
-CControlCreator* Creator(int type) { return g_pControlFactory ? g_pControlFactory->GetCreator(type) : nullptr; }
 } // namespace
 
-CLevelFailedWindow::CLevelFailedWindow() : m_pKeys(new CKeyHandler<CLevelFailedWindow>(this)) {
+CLevelFailedWindow::CLevelFailedWindow() {
     SetSectionName(kSection);
     const char* sec = kSection;
     CreateAndAddCtrl(ID_BACKGROUND, sec, "Window.Background.Small", Creator(CT_PICTURE));
@@ -39,14 +38,11 @@ CLevelFailedWindow::CLevelFailedWindow() : m_pKeys(new CKeyHandler<CLevelFailedW
         }
     }
     m_Events.Bind(ID_OK, GUI_EVENT_PRESS, &CLevelFailedWindow::OnOK);
-    m_pKeys->Bind(HGEK_ENTER, &CLevelFailedWindow::OnOK);
-    m_pKeyHandler = m_pKeys;
+    BindKey(HGEK_ENTER, &CLevelFailedWindow::OnOK);
     SetPosFromIni(kSection);
 }
 
 CLevelFailedWindow::~CLevelFailedWindow() {
-    m_pKeyHandler = nullptr;
-    delete m_pKeys;
 }
 
 void CLevelFailedWindow::SetReason(int reason) {

@@ -26,5 +26,4 @@ public:
 
 private:
     CEventMap<CLevelFailedWindow> m_Events{this};
-    CKeyHandler<CLevelFailedWindow>* m_pKeys;
 };

@@ -7,7 +7,6 @@
 #include "gui/ControlFactory.h"
 
 namespace {
-CControlCreator* Creator(int type) { return g_pControlFactory ? g_pControlFactory->GetCreator(type) : nullptr; }
 constexpr float kFadeSpeed = 5.0f;
 } // namespace
 

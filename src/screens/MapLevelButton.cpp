@@ -24,10 +24,6 @@ CMapLevelButton::CMapLevelButton(int _id, float w, float h, const CGameTuning* t
 
 float CMapLevelButton::GetHalfSize() const {
     float w = rect.x2 - rect.x1, h = rect.y2 - rect.y1;
-    if (m_pMain) {
-        w = std::max(w, m_pMain->GetWidth());
-        h = std::max(h, m_pMain->GetHeight());
-    }
     return std::max(w, h) * std::max(1.0f, m_pTuning->scaleMax) / 2;
 }
 

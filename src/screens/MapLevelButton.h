@@ -39,7 +39,8 @@ public:
     float GetFlyOffsetY() const { return m_fFlyY; }
     float GetGrowScale() const { return m_fGrowScale; }
     const hgeSprite* GetMainSprite() const { return m_pMain; }
-    // The largest size the button ever takes on screen (at the hover scale).
+    // Half the side of the button's square at the hover scale (its markers
+    // are drawn within it).
     float GetHalfSize() const;
 
 private:

@@ -16,7 +16,6 @@
 #include "screens/MapLevelButton.h"
 
 namespace {
-CControlCreator* Creator(int type) { return g_pControlFactory ? g_pControlFactory->GetCreator(type) : nullptr; }
 
 CSound* LoadSound(const char* section) {
     auto* s = new CSound;
@@ -26,7 +25,7 @@ CSound* LoadSound(const char* section) {
 } // namespace
 
 CMapWindow::CMapWindow(int mode, const CMapLayout* layout, const CGameTuning* tuning)
-    : m_pKeys(new CKeyHandler<CMapWindow>(this)), m_nMode(mode), m_pLayout(layout) {
+    : m_nMode(mode), m_pLayout(layout) {
     if (tuning) m_Tuning = *tuning;
     SetSectionName(kSection);
     SetDimFactor(0);
@@ -106,14 +105,11 @@ CMapWindow::CMapWindow(int mode, const CMapLayout* layout, const CGameTuning* tu
     m_Events.Bind(ID_PLAY, GUI_EVENT_PRESS, &CMapWindow::OnPlay);
     m_Events.Bind(ID_BACK, GUI_EVENT_PRESS, &CMapWindow::OnBack);
     m_Events.Bind(ID_NEW_GAME, GUI_EVENT_PRESS, &CMapWindow::OnNewGame);
-    m_pKeys->Bind(HGEK_ESCAPE, &CMapWindow::OnBack);
-    m_pKeyHandler = m_pKeys;
+    BindKey(HGEK_ESCAPE, &CMapWindow::OnBack);
     SetPosFromIni(kSection);
 }
 
 CMapWindow::~CMapWindow() {
-    m_pKeyHandler = nullptr;
-    delete m_pKeys;
     delete m_pZoneFinished;
     delete m_pLevelFinished;
     delete m_pButtonOver;

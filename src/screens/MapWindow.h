@@ -71,7 +71,6 @@ private:
     CGuiPicture* Picture(int id) const;
 
     CEventMap<CMapWindow> m_Events{this};
-    CKeyHandler<CMapWindow>* m_pKeys;
     int m_nMode;
     const CMapLayout* m_pLayout;
     int m_nLevels = 0, m_nZones = 0;

@@ -123,7 +123,7 @@ TEST(StartUp, SettingsAndDimColourTuned) {
     StartUpState st = RunStartUp({"wait 5", "quit"}, 280);
     EXPECT_TRUE(st.initDone);
     // The shipped map data puts each zone's sign under its keeper.
-    EXPECT_FLOAT_EQ(g_vMapSignOffset.x, -6.0f);
+    EXPECT_FLOAT_EQ(g_vMapSignOffset.x, -3.0f);
     EXPECT_FLOAT_EQ(g_vMapSignOffset.y, 62.0f);
 }
 

@@ -257,7 +257,7 @@ void MakeMap(CMapLayout& m) {
     // bottom, back along the middle, then up to the top (the map pictures of
     // GenMap.cpp use the same centres). In each zone the keeper stands on
     // the left above its sign ("sign_to_char" of "Window.Map") and the ten
-    // level markers run in two rows of five, 38 pixels apart, so that even
+    // level markers run in two rows of five, 37 pixels apart, so that even
     // at the hover scale (1.4 x 25) no two touch each other or the keeper.
     const float zoneX[kZones] = {160, 400, 640, 640, 400, 160, 400};
     const float zoneY[kZones] = {470, 470, 470, 330, 330, 330, 190};
@@ -266,13 +266,13 @@ void MakeMap(CMapLayout& m) {
         CMapZonePlaces& place = m.zones[z];
         place.pictureX = cx - 130.0f;
         place.pictureY = cy - 75.0f;
-        place.characterX = cx - 118.0f;
+        place.characterX = cx - 114.0f;
         place.characterY = cy - 60.0f;
-        place.signX = place.characterX - 6.0f;
+        place.signX = place.characterX - 3.0f;
         place.signY = place.characterY + 62.0f;
         for (int i = 0; i < 10; i++) {
             const int col = i < 5 ? i : 9 - i;
-            m.buttonX[z * 10 + i] = cx - 45.0f + 38.0f * float(col);
+            m.buttonX[z * 10 + i] = cx - 45.0f + 37.0f * float(col);
             m.buttonY[z * 10 + i] = cy + (i < 5 ? -25.0f : 15.0f);
         }
     }

@@ -89,19 +89,19 @@ void Character(Canvas& cv, int ox, int z) {
     cv.Fill([&](float x, float y) { return std::hypot((x - cx) / 15, (y - 12) / 2.5f) - 1; }, Lerp(kBloom[z], 0xFF000000, 0.3f));
 }
 
-// A signpost with the zone's number (56 x 36).
+// A signpost with the zone's number (50 x 36).
 void Sign(Canvas& cv, TextRenderer& tr, int ox, int z) {
     float fx = float(ox);
-    cv.Fill([&](float x, float y) { return std::max(std::fabs(x - fx - 28) - 2.5f, std::max(14 - y, y - 35)); }, 0xFF6A4A2A);
-    cv.Fill([&](float x, float y) { return RoundRect(x, y, fx + 4, 2, fx + 52, 22, 3); }, 0xFF8A6038);
-    cv.Fill([&](float x, float y) { return RoundRect(x, y, fx + 6, 4, fx + 50, 20, 2); }, 0xFFC89A60);
-    Canvas label(56, 24);
+    cv.Fill([&](float x, float y) { return std::max(std::fabs(x - fx - 25) - 2.5f, std::max(14 - y, y - 35)); }, 0xFF6A4A2A);
+    cv.Fill([&](float x, float y) { return RoundRect(x, y, fx + 2, 2, fx + 48, 22, 3); }, 0xFF8A6038);
+    cv.Fill([&](float x, float y) { return RoundRect(x, y, fx + 4, 4, fx + 46, 20, 2); }, 0xFFC89A60);
+    Canvas label(50, 24);
     char text[8];
     snprintf(text, sizeof(text), "%d", z + 1);
-    tr.Draw(label, kSerif, 15, text, 28, 12, 0xFF3A2410);
+    tr.Draw(label, kSerif, 15, text, 25, 12, 0xFF3A2410);
     for (int y = 0; y < 24; y++)
-        for (int x = 0; x < 56; x++) {
-            uint32_t p = label.px[size_t(y) * 56 + size_t(x)];
+        for (int x = 0; x < 50; x++) {
+            uint32_t p = label.px[size_t(y) * 50 + size_t(x)];
             cv.Blend(ox + x, y, p | 0xFF000000, float(p >> 24) / 255.0f);
         }
 }
@@ -159,7 +159,7 @@ VG_DATAGEN(map) {
     for (int z = 0; z < 7; z++) ZonePatch(zones, z * 260, z);
     ok = Write(ctx, "data/textures/map_zones.png", zones) && ok;
 
-    // Row 0: the seven keepers (44 x 60, 60 apart); row 1 (y 64): the signs (56 x 36).
+    // Row 0: the seven keepers (44 x 60, 60 apart); row 1 (y 64): the signs (50 x 36).
     Canvas people(60 * 7, 100);
     for (int z = 0; z < 7; z++) Character(people, z * 60, z);
     {

@@ -14,7 +14,6 @@
 #include "app/Settings.h"
 #include "app/Utils.h"
 #include "gameplay/LevelSettings.h"
-#include "gameplay/PlantEffects.h"
 #include "gui/Dialog.h"
 #include "hgeresource.h"
 #include "plants/DNAClusterProcessor.h"
@@ -295,7 +294,6 @@ void CGame::LoadTuningValues() {
     // settings, the plant settings, the level settings and the tools'
     // settings are read here, in this order, by their own modules.
     LoadLevelSettings();
-    LoadPlantEffectSettings();
 
     g_vMapSignOffset.x = Tune("Window.Map", "sign_to_char_x", -50);
     g_vMapSignOffset.y = Tune("Window.Map", "sign_to_char_y", 50);

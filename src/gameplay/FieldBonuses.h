@@ -4,7 +4,7 @@
 // record's bonus block as it came (kinds checked) and gives no bonuses.
 #pragma once
 
-#include "gameplay/FieldBackup.h"
+#include "records/FieldBackup.h"
 
 class IFieldBonuses {
 public:

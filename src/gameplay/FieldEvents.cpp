@@ -2,7 +2,7 @@
 
 #include "gameplay/DroughtEvent.h"
 #include "gameplay/Field.h"
-#include "gameplay/FieldBackup.h"
+#include "records/FieldBackup.h"
 #include "gameplay/FieldHole.h"
 #include "gameplay/FieldSky.h"
 #include "gameplay/InsectEpidemicEvent.h"

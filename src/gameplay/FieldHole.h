@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "gameplay/RandomTrigger.h"
-#include "gameplay/SlotList.h"
+#include "records/SlotList.h"
 #include "hgerect.h"
 #include "scene/SceneNode.h"
 

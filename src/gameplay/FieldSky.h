@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "Random.h"
-#include "gameplay/SceneRecord.h"
+#include "records/SceneRecord.h"
 #include "hgecolor.h"
 
 class hgeSprite;

@@ -5,7 +5,7 @@
 #include "Random.h"
 #include "app/Globals.h"
 #include "gameplay/Effect.h"
-#include "gameplay/FieldBackup.h"
+#include "records/FieldBackup.h"
 
 namespace {
 float FiniteOr0(float v) { return std::isfinite(v) ? v : 0.0f; }

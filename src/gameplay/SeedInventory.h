@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "gameplay/SlotList.h"
+#include "records/SlotList.h"
 
 class CDNATable;
 

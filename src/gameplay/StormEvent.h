@@ -9,7 +9,7 @@
 #pragma once
 
 #include "gameplay/Effect.h"
-#include "gameplay/FieldBackup.h"
+#include "records/FieldBackup.h"
 
 class CField;
 class CRandom;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "gameplay/Effect.h"
-#include "gameplay/FieldBackup.h"
+#include "records/FieldBackup.h"
 
 float CTimeList::IntervalAt(uint32_t i) const {
     if (i >= times.size()) return 0.0f;

@@ -7,7 +7,7 @@
 
 #include "FakeEngine.h"
 #include "gameplay/Effect.h"
-#include "gameplay/FieldBackup.h"
+#include "records/FieldBackup.h"
 #include "gameplay/LevelSettings.h"
 #include "gameplay/LevelTimer.h"
 #include "gameplay/RandomTrigger.h"

@@ -66,8 +66,11 @@ TEST(FieldDrawOrder, StrictOrderOverCloseDepths) {
     for (CSceneNode& n : nodes) list.push_back(&n);
     for (CSceneNode* a : list) {
         EXPECT_FALSE(DrawsBefore(a, a));
-        for (CSceneNode* b : list)
-            if (DrawsBefore(a, b)) EXPECT_FALSE(DrawsBefore(b, a));
+        for (CSceneNode* b : list) {
+            if (DrawsBefore(a, b)) {
+                EXPECT_FALSE(DrawsBefore(b, a));
+            }
+        }
     }
     SortDrawList(list);
     ASSERT_EQ(list.size(), nodes.size());

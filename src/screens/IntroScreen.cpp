@@ -6,11 +6,9 @@
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "app/Music.h"
-#include "app/Profile.h"
+#include "saves/Profile.h"
 #include "app/Settings.h"
 #include "app/Utils.h"
-#include "gui/ControlFactory.h"
-#include "gui/GuiControl.h"
 #include "hgeresource.h"
 #include "screens/IntroSlidesWindow.h"
 #include "screens/IntroTextWindow.h"
@@ -19,7 +17,6 @@ namespace {
 
 const char* const kGameIntro = "Intro.GameIntro";
 const char* const kGameOutro = "Intro.GameOutro";
-const char* const kAgreeButton = "Button.IAgree";
 
 void ShowDefaultCursor() {
     if (!g_pCursor) return;
@@ -87,16 +84,8 @@ void CIntroScreen::OnEnter() {
             if (m_fDelay < 0) m_fDelay = 0;
             if (m_fMusicDelay < 0) m_fMusicDelay = 0;
         }
-        if (intro && m_pText && !m_pText->HasButton()) {
-            CControlCreator* creator = g_pControlFactory ? g_pControlFactory->GetCreator(CT_BUTTON) : nullptr;
-            CCreatorListenerScope scope(creator, m_pText->GetListener());
-            hgeGUIObject* button = creator ? creator->Create(CIntroTextWindow::ID_AGREE, kAgreeButton) : nullptr;
-            if (auto* b = dynamic_cast<CGuiControl*>(button)) b->SetPressSound(CControlFactory::FindSound("Sound.IntroOkPress"));
-            if (button)
-                m_pText->AddCtrl(kGameIntro, kAgreeButton, button);
-            else
-                Log(2, "Intro -- no %s: the game intro ends by itself", kAgreeButton);
-        }
+        if (intro && m_pText && !m_pText->HasButton() && !m_pText->AddAgreeButton(kGameIntro))
+            Log(2, "Intro -- no Button.IAgree: the game intro ends by itself");
     }
     if (m_pActive) {
         CIntroParams params;

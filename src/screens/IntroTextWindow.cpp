@@ -10,6 +10,8 @@
 #include "app/Music.h"
 #include "app/Settings.h"
 #include "app/Utils.h"
+#include "gui/ControlFactory.h"
+#include "gui/GuiControl.h"
 #include "gui/GuiUtil.h"
 #include "hgeresource.h"
 #include "hgestrings.h"
@@ -48,6 +50,17 @@ void CIntroTextWindow::Clear() {
         }
     m_Items[0].clear();
     m_Items[1].clear();
+}
+
+bool CIntroTextWindow::AddAgreeButton(const char* section) {
+    if (HasButton()) return true;
+    CControlCreator* creator = Creator(CT_BUTTON);
+    CCreatorListenerScope scope(creator, &m_Events);
+    hgeGUIObject* button = creator ? creator->Create(ID_AGREE, "Button.IAgree") : nullptr;
+    if (!button) return false;
+    if (auto* b = dynamic_cast<CGuiControl*>(button)) b->SetPressSound(CControlFactory::FindSound("Sound.IntroOkPress"));
+    AddCtrl(section, "Button.IAgree", button);
+    return true;
 }
 
 bool CIntroTextWindow::HasButton() const { return m_pGui->GetCtrl(ID_AGREE) != nullptr; }

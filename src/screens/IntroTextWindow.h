@@ -43,7 +43,9 @@ public:
     void Load(const CIntroParams& params) override;
     void Start() override;
 
-    IGuiListener* GetListener() { return &m_Events; }
+    // Adds the agree button "Button.IAgree" (id 1), placed by its key in the
+    // section, with the press sound "Sound.IntroOkPress". False without its sprite.
+    bool AddAgreeButton(const char* section);
     bool HasButton() const;
 
     // For tests.

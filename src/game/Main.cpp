@@ -1,0 +1,116 @@
+// GameMain: the game's entry (the program's main() in the engine layer calls
+// it after reading the engine's own options). It sets the engine up, makes
+// the singletons in a fixed order, runs the engine loop with the five
+// callbacks below, deletes the singletons in their own fixed order and runs
+// the closing steps, which also run when the engine cannot start.
+#include "Platform.h"
+#include "app/Cursor.h"
+#include "app/Globals.h"
+#include "app/Screen.h"
+#include "app/ScreenSwitcher.h"
+#include "app/Settings.h"
+#include "app/Sound.h"
+#include "game/GameManager.h"
+#include "gui/ControlFactory.h"
+#include "hgeresource.h"
+#include "plants/DNATable.h"
+
+namespace {
+
+// The game manager while the engine loop runs (g_pGame is the same object).
+CGameManager* s_pManager = nullptr;
+
+// A longer frame counts as this much, so that nothing jumps after a stall.
+const float kMaxFrameTime = 0.04f;
+
+bool FrameFunc() {
+    float dt = hge->Timer_GetDelta();
+    if (dt > kMaxFrameTime) dt = kMaxFrameTime;
+    if (g_pCursor) g_pCursor->Update(dt);
+    return s_pManager ? s_pManager->Frame(dt) : true;
+}
+
+bool RenderFunc() {
+    hge->Gfx_BeginScene(0);
+    if (s_pManager) s_pManager->Render();
+    hge->Gfx_EndScene();
+    return false;
+}
+
+bool FocusLostFunc() {
+    hge->Channel_PauseAll();
+    return false;
+}
+
+bool FocusGainFunc() {
+    hge->Channel_ResumeAll();
+    return false;
+}
+
+bool GfxRestoreFunc() {
+    if (s_pManager) s_pManager->OnGfxRestore();
+    return true;
+}
+
+} // namespace
+
+int GameMain() {
+    hge = hgeCreate(HGE_VERSION);
+    if (!hge) return 0;
+    hge->Resource_AttachPack("game.paq");
+    g_Settings.Load();
+
+    hge->System_SetStateBool(HGE_WINDOWED, !g_Settings.Fullscreen);
+    hge->System_SetStateBool(HGE_SHOWSPLASH, false);
+    hge->System_SetStateString(HGE_LOGFILE, "verdigrove.log");
+    hge->System_SetStateFunc(HGE_FRAMEFUNC, FrameFunc);
+    hge->System_SetStateFunc(HGE_RENDERFUNC, RenderFunc);
+    hge->System_SetStateFunc(HGE_FOCUSLOSTFUNC, FocusLostFunc);
+    hge->System_SetStateFunc(HGE_FOCUSGAINFUNC, FocusGainFunc);
+    hge->System_SetStateFunc(HGE_GFXRESTOREFUNC, GfxRestoreFunc);
+    hge->System_SetStateString(HGE_TITLE, "Verdigrove");
+    hge->System_SetStateInt(HGE_SCREENWIDTH, 800);
+    hge->System_SetStateInt(HGE_SCREENHEIGHT, 600);
+    hge->System_SetStateInt(HGE_SCREENBPP, 32);
+    hge->System_SetStateBool(HGE_HIDEMOUSE, true);
+    hge->System_SetStateInt(HGE_ICON, 103);
+
+    if (hge->System_Initiate()) {
+        // The screenshot needs no image object of its own: the snapshot is
+        // decoded and encoded when it is taken.
+        g_pResources = new hgeResourceManager("data/verdigrove.res");
+        g_pCursor = new CCursor; // takes the sprite "cursor" at once
+        // The plant library, empty; its names come from the table "strNames".
+        g_pDNATable = new CDNATable(CPlantNameGenerator::FromStringTable(g_pResources->GetStringTable("strNames")));
+        // The part sprite library (CPartSpriteLibrary, and at once its Init)
+        // takes its place here.
+        g_pSoundManager = new CSoundManager;
+        g_pControlFactory = new CControlFactory;
+        s_pManager = new CGameManager; // sets g_pGame
+        s_pManager->Start();
+
+        hge->System_Start();
+
+        delete s_pManager; // clears g_pGame
+        s_pManager = nullptr;
+        g_pGame = nullptr;
+        // The part sprite library is deleted here, before the control factory.
+        delete g_pControlFactory;
+        g_pControlFactory = nullptr;
+        delete g_pSoundManager;
+        g_pSoundManager = nullptr;
+        delete g_pDNATable;
+        g_pDNATable = nullptr;
+        delete g_pCursor;
+        g_pCursor = nullptr;
+        delete g_pResources;
+        g_pResources = nullptr;
+    }
+
+    g_Settings.Save();
+    g_Settings.Registry().UnloadAll();
+    hge->System_Shutdown();
+    hge->Release();
+    hge = nullptr;
+    return 0;
+}

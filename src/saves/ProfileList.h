@@ -1,0 +1,95 @@
+// The players of the installation: up to ten profiles in numbered slots
+// (slot n holds player n, whose folder is "player<n>" in the per-user
+// folder), the current one, and the list's file "profiles.dat" in the
+// per-user folder. The game manager owns the one list; the players dialog
+// adds and deletes players through it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "saves/Profile.h"
+
+class CDNATable;
+class CSaveData;
+
+// "profiles.dat".
+struct CProfilesRecord {
+    static constexpr int kSlots = 10;
+    int32_t current = -1;                                  // 1..10; -1 none
+    char names[kSlots][CProfileBase::kNameSize] = {};      // slot 1 first; empty for an empty slot
+};
+static_assert(sizeof(CProfilesRecord) == 404);
+static_assert(offsetof(CProfilesRecord, names) == 4);
+
+class CProfileList {
+public:
+    static constexpr int kSlots = CProfilesRecord::kSlots;
+
+    // The list of the given per-user folder (empty: g_Settings's); no
+    // profiles, current -1.
+    explicit CProfileList(const std::string& userFolder = std::string());
+    ~CProfileList();
+    CProfileList(const CProfileList&) = delete;
+    CProfileList& operator=(const CProfileList&) = delete;
+
+    // Empties the slots, then reads "profiles.dat"; without the file nothing
+    // more happens. A file shorter than 404 bytes counts as far as it goes.
+    void LoadList();
+    // Profiles 1..CountProfiles, current clamped into 1..count (-1 with none).
+    void ParseList(const CProfilesRecord& record);
+    // The highest n whose player folder exists or whose stored name is not
+    // empty; 0 when none.
+    int CountProfiles(const CProfilesRecord& record) const;
+    // Profiles 1..count with the stored names; an empty name becomes the
+    // "NonamePlayerName" text of "strCommon" (or "Unknown").
+    void CreateProfiles(const CProfilesRecord& record, int count);
+    // A new profile n (1..10) with the name, replacing the one in slot n; its
+    // folder is created (an existing one is fine).
+    CProfile* CreateProfile(int n, const char* name);
+    // The first empty slot gets a new profile, which becomes current; null
+    // when all ten are taken.
+    CProfile* AddProfile(const char* name);
+    // Deletes player n with the whole of its folder, and moves the later
+    // players one number down, folders and all. Stops moving at the first
+    // folder that cannot be moved, so no player ever takes another's folder.
+    // False (nothing changed) when slot n is empty or its folder cannot be
+    // removed. Every loaded flag is cleared: the game manager must load the
+    // current player's game again before saving one.
+    bool DeleteProfile(int n);
+    // n below 1 or an empty slot: -1. Otherwise n, and no profile's game
+    // counts as loaded any more.
+    void SetCurrent(int n);
+    // The current number and the name of every profile.
+    void FillRecord(CProfilesRecord& record) const;
+    // Writes "profiles.dat"; false when it could not be written.
+    bool SaveList();
+    // Saves the players' data in order: "profiles.dat"; then, unless
+    // profilesOnly and only while the current profile's game is loaded, the
+    // progress block into the image, the image to "save.dat" and the library
+    // to "dna.dat". False when a file could not be written.
+    bool SavePlayerData(CSaveData* image, CDNATable* library, bool profilesOnly);
+    // Names of slots 1, 2, ... up to the first empty slot.
+    std::vector<std::string> GetNames() const;
+    void DeleteAll();
+
+    int GetCurrentNumber() const { return m_nCurrent; }
+    // The current profile; null when there is none (also when the current
+    // number names an empty slot).
+    CProfile* GetCurrent() const { return GetProfile(m_nCurrent); }
+    // Profile n (1..10); null for an empty slot or outside.
+    CProfile* GetProfile(int n) const;
+    const std::string& GetPath() const { return m_sPath; }
+    const std::string& GetUserFolder() const { return m_sUserFolder; }
+
+private:
+    std::string PlayerFolder(int n) const;
+    void ClearLoadedFlags();
+
+    int m_nCurrent = -1;
+    std::string m_sUserFolder;
+    std::string m_sPath;
+    CProfile* m_pSlots[kSlots] = {};
+};

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "gui/GuiControl.h"
+#include "hgesprite.h"
 
 class CControlFactory;
 struct CGameTuning;

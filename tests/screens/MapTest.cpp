@@ -48,8 +48,15 @@ TEST(StoryMap, NewPlayerSeesLevelOneAndMarkersNeverOverlap) {
     const std::string shots = ShotDir();
     std::vector<std::string> script = {
         "wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
-        "wait 4", "key Enter", "wait 1.5", "click 150 198", "wait 2.5", "shot story_map_new_player",
-        "move 115 445", "wait 0.6", "shot story_map_hover", "key Escape", "wait 2", "quit"};
+        "wait 4", "key Enter", "wait 1.5", "click 150 198", "wait 1.5"};
+    // The game intro, sped up by keys, leads on to the map.
+    for (int i = 0; i < 30; i++) {
+        script.push_back("key Space");
+        script.push_back("wait 0.5");
+    }
+    for (const char* line : {"shot story_map_new_player", "move 115 445", "wait 0.6", "shot story_map_hover",
+                             "key Escape", "wait 2", "quit"})
+        script.push_back(line);
     bool mapSeen = false, backAtMenu = false;
     int openLevels = -1;
     bool lastLook = false, glowLoop = false;
@@ -108,7 +115,7 @@ TEST(StoryMap, NewPlayerSeesLevelOneAndMarkersNeverOverlap) {
             if (mapSeen && dynamic_cast<CMainMenuScreen*>(cur)) backAtMenu = true;
             return false;
         },
-        60, 1.0f / 60.0f, shots);
+        90, 1.0f / 60.0f, shots);
     EXPECT_EQ(status, 0);
     ASSERT_TRUE(mapSeen);
     EXPECT_EQ(levels, 70);

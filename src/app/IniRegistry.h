@@ -13,6 +13,7 @@ struct CIniKey {
     std::string name;  // upper-cased
     std::string value; // exactly as read
     float fValue = 0;  // leading decimal number of the value, 0 if none
+    bool nonFinite = false; // the value reads as "inf" or "nan": GetFloat gives the default
     int nValue = 0;    // leading decimal integer of the value, 0 if none
 };
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/Globals.h"
+#include "app/Utils.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ void CIniRegistry::Load(const char* shortName) {
     if (*shortName) {
         for (CIniFile* f : m_Files) {
             if (!NameEquals(f->shortName, shortName)) continue;
-            if (!f->loaded) ParseFile(f);
+            if (!f->loaded && !ParseFile(f)) ReportMissing(f);
             if (f->loaded) m_nLoaded++;
             return;
         }
@@ -122,9 +123,15 @@ void CIniRegistry::Load(const char* shortName) {
     }
     for (CIniFile* f : m_Files) {
         if (f->loaded) continue;
-        ParseFile(f);
+        if (!ParseFile(f)) ReportMissing(f);
         if (f->loaded) m_nLoaded++;
     }
+}
+
+void CIniRegistry::ReportMissing(CIniFile* file) {
+    if (!file || file->reported || !hge) return;
+    file->reported = true;
+    Log(2, "Ini -- %s cannot be found or read: its values take their defaults", file->path.c_str());
 }
 
 bool CIniRegistry::ParseFile(CIniFile* file) {

@@ -27,6 +27,7 @@ struct CIniFile {
     std::string shortName; // "common", "dna", ...
     std::string path;      // "data/common.ini", ...
     bool loaded = false;
+    bool reported = false; // its absence has been logged (once a run)
 };
 
 class CIniRegistry {
@@ -66,6 +67,8 @@ public:
 
 private:
     void BuildFileTable();
+    // Logs once by name that a file of the table cannot be read.
+    void ReportMissing(CIniFile* file);
     void ParseText(const char* text, size_t len, const std::string& path);
 
     std::vector<CIniFile*> m_Files;

@@ -674,7 +674,14 @@ void CEngine::SubmitQuadSplit(HTEXTURE tex, int blend, const hgeVertex* v)
     if (vOnT && !vOnS)
         fits = AddBreaks(v[0].ty, v[3].ty, tb) && fits;
     if (!fits || sb.size() * tb.size() > 4096) {
-        SubmitPolygon(tex, blend, v, 4);
+        // Too many repeats to draw: the texture's edge stretched over the quad.
+        hgeVertex clamped[4];
+        for (int i = 0; i < 4; ++i) {
+            clamped[i] = v[i];
+            clamped[i].tx = std::clamp(v[i].tx, 0.0f, 1.0f);
+            clamped[i].ty = std::clamp(v[i].ty, 0.0f, 1.0f);
+        }
+        SubmitPolygon(tex, blend, clamped, 4);
         return;
     }
     std::sort(sb.begin(), sb.end());

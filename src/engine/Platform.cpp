@@ -87,16 +87,13 @@ std::string Absolute(const std::string& path)
     return StripSlash(p.lexically_normal().string());
 }
 
-// The rights a new file gets: 0666 less the umask (read once; the umask can
-// only be read by setting it).
+// The rights a new file gets: 0666 less the umask (which can only be read
+// by setting it, and is put back at once).
 mode_t FileMode()
 {
-    static const mode_t mode = [] {
-        const mode_t mask = umask(0);
-        umask(mask);
-        return mode_t(0666 & ~mask);
-    }();
-    return mode;
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mode_t(0666 & ~mask);
 }
 
 std::string Reason(const std::string& path, int err)

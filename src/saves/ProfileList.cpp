@@ -1,4 +1,4 @@
-#include "app/ProfileList.h"
+#include "saves/ProfileList.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,7 +8,7 @@
 
 #include "app/FileUtil.h"
 #include "app/Globals.h"
-#include "app/SaveData.h"
+#include "records/SaveData.h"
 #include "app/Settings.h"
 #include "app/Utils.h"
 #include "hgeresource.h"

@@ -13,6 +13,7 @@
 #include "app/ScreenSwitcher.h"
 #include "app/Settings.h"
 #include "app/Utils.h"
+#include "gameplay/LevelSettings.h"
 #include "gui/Dialog.h"
 #include "hgeresource.h"
 #include "plants/DNAClusterProcessor.h"
@@ -293,6 +294,7 @@ void CGameManager::LoadTuningValues() {
     // The level screen's gameplay settings, the level-complete dialog's
     // settings, the plant settings, the level settings and the tools'
     // settings are read here, in this order, by their own modules.
+    LoadLevelSettings();
 
     g_vMapSignOffset.x = Tune("Window.Map", "sign_to_char_x", -50);
     g_vMapSignOffset.y = Tune("Window.Map", "sign_to_char_y", 50);

@@ -17,6 +17,8 @@
 #include "hgeresource.h"
 #include "plants/DNAClusterProcessor.h"
 #include "plants/DNATable.h"
+#include "plants/PlantSettings.h"
+#include "plants/PlantThumbnails.h"
 #include "screens/LoadingScreen.h"
 #include "screens/LogoScreen.h"
 #include "screens/MainMenuScreen.h"
@@ -50,7 +52,7 @@ CGame::CGame() {
     m_pMusicManager = new CMusicManager;
     g_pMusicManager = m_pMusicManager;
     g_pGame = this;
-    // The plant thumbnail cache (56, 56) is made here.
+    m_pThumbnails = new CPlantThumbnails(56, 56);
 
     // The screens, in this order: free-gardening map, main menu, level, story
     // map, encyclopedia, tree designer (the places of the others wait),
@@ -95,7 +97,8 @@ CGame::~CGame() {
     delete m_pSave;
     delete m_pGameData;
     delete m_pSwitcher;
-    // The thumbnail cache is deleted here.
+    delete m_pThumbnails;
+    m_pThumbnails = nullptr;
     delete m_pMusicManager;
     m_pProfiles = nullptr;
     m_pSave = nullptr;
@@ -128,7 +131,7 @@ void CGame::Render() {
 
 void CGame::OnGfxRestore() {
     if (CScreen* s = m_pSwitcher->GetCurrent()) s->OnGfxRestore();
-    // The plant thumbnail cache draws its pictures again here.
+    if (m_pThumbnails) m_pThumbnails->Restore();
 }
 
 void CGame::OnScreenEnter() {
@@ -292,6 +295,7 @@ void CGame::LoadTuningValues() {
     // The level screen's gameplay settings, the level-complete dialog's
     // settings, the plant settings, the level settings and the tools'
     // settings are read here, in this order, by their own modules.
+    LoadPlantSettings();
 
     g_vMapSignOffset.x = Tune("Window.Map", "sign_to_char_x", -50);
     g_vMapSignOffset.y = Tune("Window.Map", "sign_to_char_y", 50);

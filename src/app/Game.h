@@ -22,6 +22,7 @@ class CProfile;
 class CGameData;
 class CSaveData;
 struct CFieldBackup;
+class CPlantThumbnails;
 struct CSceneRecord;
 struct CMapLayout;
 struct CInventoryBackup;
@@ -179,6 +180,7 @@ public:
 
     CScreenSwitcher* GetSwitcher() const { return m_pSwitcher; }
     CMusicManager* GetMusicManager() const { return m_pMusicManager; }
+    CPlantThumbnails* GetThumbnails() const { return m_pThumbnails; }
     CProfileList* GetProfileList() const { return m_pProfiles; }
     CGameData* GetGameData() const { return m_pGameData; }
     CSaveData* GetSaveData() const { return m_pSave; }
@@ -202,7 +204,7 @@ private:
     CSaveData* m_pSave = nullptr;
     CProfileList* m_pProfiles = nullptr;
     CMusicManager* m_pMusicManager = nullptr;
-    // The plant thumbnail cache (56 x 56 cells) takes its place here.
+    CPlantThumbnails* m_pThumbnails = nullptr; // 56 x 56 cells
 
     // The nine screens, made once and kept for the whole run. Those not yet
     // part of the game stay null.

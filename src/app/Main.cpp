@@ -14,6 +14,7 @@
 #include "gui/ControlFactory.h"
 #include "hgeresource.h"
 #include "plants/DNATable.h"
+#include "plants/PartSpriteLibrary.h"
 
 namespace {
 
@@ -79,8 +80,8 @@ int GameMain() {
         g_pCursor = new CCursor; // takes the sprite "cursor" at once
         // The plant library, empty; its names come from the table "strNames".
         g_pDNATable = new CDNATable(CPlantNameGenerator::FromStringTable(g_pResources->GetStringTable("strNames")));
-        // The part sprite library (CPartSpriteLibrary, and at once its Init)
-        // takes its place here.
+        g_pPartSprites = new CPartSpriteLibrary;
+        g_pPartSprites->Init(g_pResources);
         g_pSoundManager = new CSoundManager;
         g_pControlFactory = new CControlFactory;
         new CGame; // sets g_pGame
@@ -90,7 +91,8 @@ int GameMain() {
 
         delete g_pGame; // clears g_pGame
         g_pGame = nullptr;
-        // The part sprite library is deleted here, before the control factory.
+        delete g_pPartSprites;
+        g_pPartSprites = nullptr;
         delete g_pControlFactory;
         g_pControlFactory = nullptr;
         delete g_pSoundManager;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "hgesprite.h"
-#include "plants/DNARecord.h"
+#include "records/DNARecord.h"
 #include "plants/Plant.h"
 #include "plants/PlantSettings.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/Globals.h"
-#include "gameplay/FieldBackup.h"
+#include "records/FieldBackup.h"
 #include "hgesprite.h"
 #include "plants/DNATable.h"
 #include "plants/PartSpriteLibrary.h"

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "PlantBodyFixtures.h"
-#include "gameplay/FieldBackup.h"
+#include "records/FieldBackup.h"
 #include "scene/SceneNode.h"
 
 using namespace plantbody;

@@ -13,6 +13,7 @@
 #include "app/ScreenSwitcher.h"
 #include "app/Settings.h"
 #include "app/Utils.h"
+#include "gameplay/LevelSettings.h"
 #include "gui/Dialog.h"
 #include "hgeresource.h"
 #include "plants/DNAClusterProcessor.h"
@@ -297,6 +298,7 @@ void CGameManager::LoadTuningValues() {
     // settings, the plant settings, the level settings and the tools'
     // settings are read here, in this order, by their own modules.
     LoadPlantSettings();
+    LoadLevelSettings();
 
     g_vMapSignOffset.x = Tune("Window.Map", "sign_to_char_x", -50);
     g_vMapSignOffset.y = Tune("Window.Map", "sign_to_char_y", 50);

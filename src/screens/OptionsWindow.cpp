@@ -7,7 +7,7 @@
 #include "app/Settings.h"
 #include "gui/ConfirmWindow.h"
 #include "gui/ControlFactory.h"
-#include "gui/GuiControl.h"
+#include "gui/GuiCheckBox.h"
 #include "gui/GuiPicture.h"
 #include "gui/GuiSlider.h"
 #include "gui/GuiText.h"

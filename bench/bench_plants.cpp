@@ -2,9 +2,9 @@
 // crosses of them), grows them, and renders a field-like frame of 10 grown
 // plants (one of every ten made) swaying in the wind, headless. Prints the
 // mean time per generation, per growth update and per frame, and on its last
-// line the CPU time of one
-// frame of 10 grown plants (update plus draw submission) as a share of a
-// 60 fps frame (16.7 ms). Target: under 12 % (2 ms).
+// line the CPU time of one frame of 10 grown plants (update plus draw
+// submission) as a share of a 60 fps frame (16.7 ms). Target: under 12 %
+// (2 ms).
 //
 //   bench_plants [frames, default 300]
 #include <algorithm>

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "app/GameConstants.h"
 #include "records/FieldBackup.h"
 #include "records/SlotList.h"
 #include "records/BaseSet.h"
@@ -19,7 +20,7 @@
 
 struct CPlayerProgress {
     static constexpr int kTutorialEntries = 40;
-    static constexpr int kLevels = 70;
+    static constexpr int kLevels = kLevelCount;
 
     // The tutorial's level mark of level 1..70 (0 outside). Level l lives at
     // offset 65 + l; level 70, whose byte would fall on the zone-reveal flag,
@@ -76,8 +77,8 @@ bool LoadImageFile(const char* path, void* image, size_t size);
 class CSaveData {
 public:
     static constexpr size_t kFileSize = 2402608;
-    static constexpr int kLevels = 70;
-    static constexpr int kZones = 7;
+    static constexpr int kLevels = kLevelCount;
+    static constexpr int kZones = kZoneCount;
     static constexpr int kReservedBlockSize = 300;
 
     // The fresh image: seed 0, fresh progress and inventories, default level

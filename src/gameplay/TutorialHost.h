@@ -1,7 +1,9 @@
-// ITutorialHost: what the tutorial's hint window needs of the level it
-// teaches -- the control panel, its controls (also the virtual ids 41 to 43),
-// the field's holes and the tool cursor. The level screen gives the tutorial
-// one host for each level it enters; the tutorial never owns it.
+// ITutorialHost: what the tutorial needs of the level it teaches -- the
+// control panel, its controls (also the virtual ids 41 to 43), the field's
+// holes and the tool cursor for the hint window, and the few questions about
+// the field the course of hints asks (CTutorialCourse). The level screen
+// gives the tutorial one host for each level it enters; the tutorial never
+// owns it.
 #pragma once
 
 class CWindow;
@@ -32,6 +34,22 @@ public:
     virtual void DropHeld() = 0;
     // The panel's tools, seed slots and ripe-seed markers take input or not.
     virtual void EnablePanelControls(bool on) = 0;
+
+    // ---- For the course of hints.
+    // The front-most visible empty hole (CField::FindEmptyHole), 0 for none.
+    virtual int FindEmptyHole() = 0;
+    // A hole whose plant is thirsty now, 0 for none.
+    virtual int FindThirstyHole() = 0;
+    // The plant library index of the plant in the hole, -1 for none.
+    virtual int HolePlant(int hole) = 0;
+    // The 0-based seed slot holding a seed that grows in no hole, -1 for none.
+    virtual int FindUnplantedSeedSlot() = 0;
+    // Some visible hole is still empty.
+    virtual bool HasEmptyHole() = 0;
+    // The hole whose plant is furthest below the level's ideal value, 0 for none.
+    virtual int FindLowestValueHole() = 0;
+    // A thirst on the hole after so many seconds.
+    virtual void ScheduleThirst(int hole, float seconds) = 0;
 
 protected:
     ~ITutorialHost() = default;

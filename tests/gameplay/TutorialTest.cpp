@@ -13,6 +13,7 @@
 #include "FakeEngine.h"
 #include "GuiTestSupport.h"
 #include "gameplay/Tutorial.h"
+#include "gameplay/TutorialCourse.h"
 #include "gameplay/TutorialHost.h"
 #include "gameplay/TutorialWindow.h"
 #include "game/GameManager.h"
@@ -68,11 +69,24 @@ struct FakeLevel : ITutorialHost {
     void ShowToolCursor() override { cursorShown = true; }
     void DropHeld() override { holding = false; }
     void EnablePanelControls(bool on) override { panelEnabled = on; }
+    int FindEmptyHole() override { return emptyHole; }
+    int FindThirstyHole() override { return thirstyHole; }
+    int HolePlant(int hole) override { return plants.count(hole) ? plants[hole] : -1; }
+    int FindUnplantedSeedSlot() override { return unplantedSlot; }
+    bool HasEmptyHole() override { return emptyHole != 0; }
+    int FindLowestValueHole() override { return lowestHole; }
+    void ScheduleThirst(int hole, float seconds) override {
+        thirstHole = hole;
+        thirstIn = seconds;
+    }
 
     CWindow panel;
     std::map<int, Stub*> controls;
     std::map<int, bool> hinted;
     bool holding = true, cursorShown = false, panelEnabled = true;
+    int emptyHole = 6, thirstyHole = 0, unplantedSlot = -1, lowestHole = 0, thirstHole = 0;
+    float thirstIn = 0;
+    std::map<int, int> plants;
 };
 
 // Mouse and button for the hole overlay's own hit test.
@@ -356,6 +370,151 @@ TEST_F(TutorialTest, ForgetLevelAndAutostartOnlyForThoseStillUnseen) {
     EXPECT_FALSE(tutorial->IsSeen(2));
     EXPECT_TRUE(tutorial->IsSeen(3));
     EXPECT_TRUE(tutorial->IsSeen(5));
+}
+
+const char* const kCourse = "[Tutorial.1]\nlevel = 1\ntext = \"seed\"\n[Tutorial.2]\nlevel = 1\ntext = \"plant\"\n"
+                            "[Tutorial.3]\ntext = \"thirsty\"\n[Tutorial.4]\ntext = \"water it\"\n"
+                            "[Tutorial.5]\nlevel = 1\ntext = \"another\"\n[Tutorial.6]\ntext = \"plant again\"\n"
+                            "[Tutorial.7]\nlevel = 1\ntext = \"brush\"\n[Tutorial.8]\nlevel = 1\ntext = \"take\"\n"
+                            "[Tutorial.9]\nlevel = 1\ntext = \"give\"\n[Tutorial.10]\nlevel = 1\ntext = \"ripe\"\n"
+                            "[Tutorial.11]\ntext = \"plant new\"\n[Tutorial.12]\nlevel = 1\ntext = \"info\"\n"
+                            "[Tutorial.13]\nlevel = 1\ntext = \"stars\"\n[Tutorial.14]\nlevel = 1\ntext = \"win\"\n"
+                            "[Tutorial.15]\nlevel = 1\ntext = \"clock\"\n[Tutorial.16]\nlevel = 1\ntext = \"trash\"\n"
+                            "[Tutorial.17]\ntext = \"i\"\n[Tutorial.18]\ntext = \"s\"\n[Tutorial.19]\ntext = \"e\"\n"
+                            "[Tutorial.20]\ntext = \"f\"\n[Tutorial.21]\ntext = \"t\"\n[Tutorial.22]\ntext = \"b\"\n"
+                            "[Tutorial.23]\ntext = \"tc\"\n[Tutorial.24]\nlevel = 2\ntext = \"book\"\n"
+                            "[Tutorial.25]\ntext = \"x\"\ndisabled = 1\n[Tutorial.26]\ntext = \"x\"\ndisabled = 1\n"
+                            "[Tutorial.27]\ntext = \"x\"\ndisabled = 1\n[Tutorial.28]\ntext = \"x\"\ndisabled = 1\n"
+                            "[Tutorial.29]\ntext = \"x\"\ndisabled = 1\n[Tutorial.30]\ntext = \"full\"\n"
+                            "[Tutorial.31]\ntext = \"lowest\"\n[Tutorial.32]\nlevel = 1\ntext = \"water\"\n"
+                            "[Tutorial.33]\nlevel = 1\ntext = \"luck\"\n";
+
+// The first level's course and the chains, with the shipped hint numbers.
+class CourseTest : public TutorialTest {
+protected:
+    CourseTest() {
+        stack.CloseAll();
+        delete tutorial;
+        WriteText(dir.File("tutorial.ini"), kCourse);
+        g_Settings.Registry().SetFilesForTest({{"tutorial", dir.File("tutorial.ini")}});
+        g_Settings.Registry().Load("");
+        tutorial = new CTutorial(*game, stack, &owner);
+        tutorial->SetHost(&level);
+    }
+    // Shows what is due and acknowledges it; the level's handler of 45 runs
+    // the chain as soon as the window reports, before anything else shows.
+    int AcknowledgeNext(CTutorialCourse& c) {
+        Frames(30);
+        if (!tutorial->IsShown()) return 0;
+        int n = tutorial->NumberOnScreen();
+        tutorial->GetWindow()->Acknowledge();
+        owner.Take();
+        for (int i = 0; i < 10; i++) {
+            Frames(1);
+            for (const std::string& e : owner.Take())
+                if (e == "-1:45") c.OnHintAcknowledged();
+        }
+        return n;
+    }
+};
+
+TEST_F(CourseTest, TheFirstLevelTeachesPlantingWateringAndCrossingThenMarksTheLevel) {
+    CTutorialCourse c(*tutorial, *game);
+
+    EXPECT_FALSE(c.OnEnterLevel(1));
+    EXPECT_TRUE(c.IsFirstLevelCourse());
+    c.OnStartOfPlay();
+    // 1 at the first seed slot, 12 at the seed info, 15 at the clock.
+    ASSERT_EQ(tutorial->GetQueueCount(), 3);
+    EXPECT_EQ(tutorial->GetRequest(0).control, 7);
+    EXPECT_EQ(tutorial->GetRequest(1).control, 41);
+    EXPECT_EQ(tutorial->GetRequest(2).control, 43);
+    auto ack = [&]() { return AcknowledgeNext(c); };
+    EXPECT_EQ(ack(), 1);
+    c.OnSeedSlotPressed(); // hint 2 at the front-most empty hole
+    EXPECT_EQ(c.GetHole(0), 6);
+    EXPECT_EQ(ack(), 12);
+    EXPECT_EQ(ack(), 15);
+    EXPECT_EQ(ack(), 2);
+    EXPECT_EQ(level.thirstHole, 6); // a thirst comes to the planted hole
+    EXPECT_FLOAT_EQ(level.thirstIn, 6.0f);
+    EXPECT_EQ(ack(), 13); // the chains
+    EXPECT_EQ(ack(), 16);
+    EXPECT_EQ(ack(), 14);
+    EXPECT_EQ(ack(), 32);
+    EXPECT_EQ(ack(), 33);
+    c.OnThirst();
+    EXPECT_EQ(ack(), 3);
+    level.thirstyHole = 6;
+    c.OnWaterTaken();
+    EXPECT_EQ(ack(), 4);
+    // Two flowering plants of different records; the first asks for a second seed.
+    level.plants[6] = 11;
+    level.plants[3] = 12;
+    level.unplantedSlot = 1;
+    c.OnFullFlower(6);
+    EXPECT_EQ(tutorial->GetRequest(0).control, 8);
+    EXPECT_EQ(ack(), 5);
+    c.OnFullFlower(6); // the same plant again: nothing
+    c.OnFullFlower(3);
+    EXPECT_EQ(tutorial->GetRequest(0).control, 36);
+    EXPECT_EQ(ack(), 7);
+    c.OnPollTaken();
+    EXPECT_EQ(tutorial->GetRequest(0).hole, 6);
+    EXPECT_EQ(ack(), 8);
+    c.OnPollenTaken();
+    EXPECT_EQ(tutorial->GetRequest(0).hole, 3);
+    EXPECT_EQ(ack(), 9);
+    c.OnPollinationDone();
+    c.OnNewPlant(3); // hint 10 at hole 3's ripe-seed marker (id 20)
+    EXPECT_EQ(tutorial->GetRequest(0).control, 20);
+    EXPECT_EQ(ack(), 10);
+    EXPECT_EQ(Progress().GetLevelMark(1), 1); // every hint of level 1 seen
+    EXPECT_FALSE(c.IsFirstLevelCourse());
+    c.OnRipeMarkerPressed();
+    EXPECT_EQ(ack(), 11);
+    // Level 1 again with its hints seen: no restart; a level 1 whose hints
+    // are not all seen starts over.
+    game->GetFieldBackup(1, false)->elapsed = 1.0f;
+    EXPECT_FALSE(c.OnEnterLevel(1));
+    Progress().SetLevelMark(1, 0);
+    EXPECT_TRUE(c.OnEnterLevel(1));
+    EXPECT_FALSE(tutorial->IsSeen(1));
+    EXPECT_TRUE(tutorial->IsSeen(3)); // hints of any level stay seen
+}
+
+TEST_F(CourseTest, UnlockNoticesAndAFullFieldOutsideTheFirstLevel) {
+    CTutorialCourse c(*tutorial, *game);
+    profile->SetHighestLevel(2);
+    game->SetCurrentLevel(2);
+    c.OnEnterLevel(2);
+    EXPECT_EQ(tutorial->GetRequest(0).number, 24); // the book
+    tutorial->ClearQueue();
+    c.NotifyUnlock(CTutorialCourse::UNLOCK_BONUSES);
+    c.NotifyUnlock(CTutorialCourse::UNLOCK_ENCYCLOPEDIA);
+    c.OnStartOfPlay();
+    ASSERT_GE(tutorial->GetQueueCount(), 2);
+    EXPECT_EQ(tutorial->GetRequest(0).number, 19); // in the fixed order
+    EXPECT_EQ(tutorial->GetRequest(1).number, 22);
+    tutorial->ClearQueue();
+    c.OnStartOfPlay(); // told once
+    for (int i = 0; i < tutorial->GetQueueCount(); i++) EXPECT_NE(tutorial->GetRequest(i).number, 19);
+    tutorial->ClearQueue();
+    level.emptyHole = 0;
+    level.lowestHole = 4;
+    c.OnFullFlower(2);
+    ASSERT_EQ(tutorial->GetQueueCount(), 1);
+    EXPECT_EQ(tutorial->GetRequest(0).control, 37);
+    EXPECT_EQ(AcknowledgeNext(c), 30);
+    EXPECT_EQ(tutorial->NumberOnScreen(), 31); // at the plant furthest from the ideal
+    EXPECT_EQ(tutorial->GetWindow()->GetTargetHole(), 4);
+    // A hint the level closed: the panel comes back unless the input stays locked.
+    Frames(30);
+    tutorial->Close();
+    Frames(10);
+    EXPECT_FALSE(level.panelEnabled);
+    c.OnHintClosed(false);
+    EXPECT_TRUE(level.panelEnabled);
 }
 
 } // namespace

@@ -49,10 +49,12 @@ TEST(StoryMap, NewPlayerSeesLevelOneAndMarkersNeverOverlap) {
     std::vector<std::string> script = {
         "wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
         "wait 4", "key Enter", "wait 1.5", "click 150 198", "wait 1.5"};
-    // The game intro, sped up by keys, leads on to the map.
+    // The game intro, sped up by keys, is agreed to and leads on to the map.
     for (int i = 0; i < 30; i++) {
         script.push_back("key Space");
-        script.push_back("wait 0.5");
+        script.push_back("wait 0.3");
+        script.push_back("click 400 540");
+        script.push_back("wait 0.2");
     }
     for (const char* line : {"shot story_map_new_player", "move 115 445", "wait 0.6", "shot story_map_hover",
                              "key Escape", "wait 2", "quit"})

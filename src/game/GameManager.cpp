@@ -14,10 +14,13 @@
 #include "app/Settings.h"
 #include "app/Utils.h"
 #include "gameplay/LevelSettings.h"
+#include "gameplay/PlantEffects.h"
 #include "gui/Dialog.h"
 #include "hgeresource.h"
 #include "plants/DNAClusterProcessor.h"
 #include "plants/DNATable.h"
+#include "plants/PlantSettings.h"
+#include "plants/PlantThumbnails.h"
 #include "screens/LoadingScreen.h"
 #include "screens/LogoScreen.h"
 #include "screens/MainMenuScreen.h"
@@ -52,7 +55,7 @@ CGameManager::CGameManager() {
     m_pMusicManager = new CMusicManager;
     g_pMusicManager = m_pMusicManager;
     g_pGame = this;
-    // The plant thumbnail cache (56, 56) is made here.
+    m_pThumbnails = new CPlantThumbnails(56, 56);
 
     // The screens, in this order: free-gardening map, main menu, level, story
     // map, encyclopedia, tree designer (the places of the others wait),
@@ -97,7 +100,8 @@ CGameManager::~CGameManager() {
     delete m_pSave;
     delete m_pGameData;
     delete m_pSwitcher;
-    // The thumbnail cache is deleted here.
+    delete m_pThumbnails;
+    m_pThumbnails = nullptr;
     delete m_pMusicManager;
     m_pProfiles = nullptr;
     m_pSave = nullptr;
@@ -130,7 +134,7 @@ void CGameManager::Render() {
 
 void CGameManager::OnGfxRestore() {
     if (CScreen* s = m_pSwitcher->GetCurrent()) s->OnGfxRestore();
-    // The plant thumbnail cache draws its pictures again here.
+    if (m_pThumbnails) m_pThumbnails->Restore();
 }
 
 void CGameManager::OnScreenEnter() {
@@ -294,7 +298,9 @@ void CGameManager::LoadTuningValues() {
     // The level screen's gameplay settings, the level-complete dialog's
     // settings, the plant settings, the level settings and the tools'
     // settings are read here, in this order, by their own modules.
+    LoadPlantSettings();
     LoadLevelSettings();
+    LoadPlantEffectSettings();
 
     g_vMapSignOffset.x = Tune("Window.Map", "sign_to_char_x", -50);
     g_vMapSignOffset.y = Tune("Window.Map", "sign_to_char_y", 50);

@@ -76,7 +76,7 @@ void Hole(Canvas& cv, int ox, int oy, const ZoneLook& z) {
              },
              ox, oy, ox + 64, oy + 32);
     // A lighter rim below.
-    cv.Shape([&](float x, float y) {
+    cv.Fill([&](float x, float y) {
                  float d = std::hypot((x - ox - 32) / 30, (y - oy - 16) / 13) * 13 - 13;
                  return std::max(d, -(d + 2.5f)) + (y < oy + 18 ? 3.0f : 0.0f);
              },
@@ -85,13 +85,13 @@ void Hole(Canvas& cv, int ox, int oy, const ZoneLook& z) {
 
 // The grass tuft under a plant, 64 x 24, foot at the middle of its bottom half.
 void Grass(Canvas& cv, int ox, int oy, const ZoneLook& z) {
-    cv.Shape([&](float x, float y) { return std::hypot((x - ox - 32) / 28, (y - oy - 17) / 6) * 6 - 6; },
+    cv.Fill([&](float x, float y) { return std::hypot((x - ox - 32) / 28, (y - oy - 17) / 6) * 6 - 6; },
              Lerp(z.soil, 0x00000000, 0.3f), ox, oy, ox + 64, oy + 24);
     for (int i = 0; i < 14; i++) {
         const float bx = float(ox) + 8 + float(i) * 3.5f + 2 * Hash(i, 3);
         const float h = 8 + 9 * Hash(i, 5);
         const float lean = (Hash(i, 9) - 0.5f) * 6;
-        cv.Shape([&](float x, float y) {
+        cv.Fill([&](float x, float y) {
                      float t = std::clamp((float(oy) + 18 - y) / h, 0.0f, 1.0f);
                      float cx = bx + lean * t;
                      float w = 1.4f * (1 - t) + 0.2f;
@@ -103,7 +103,7 @@ void Grass(Canvas& cv, int ox, int oy, const ZoneLook& z) {
 
 // The shared atlas: 256 x 256.
 //   sun 0,0,64,64   moon 64,0,48,48   glow 128,0,128,128   star 112,0,16,16
-//   shadow 0,64,64,32   ring 0,128,96,96   health 112,16,48,14
+//   shadow 0,64,64,32   ring 0,128,96,96   health 112,232,48,14
 void Atlas(Canvas& cv) {
     cv.Glow(32, 32, 30, 0xFFFFF4C8, 1.2f);
     cv.Fill([](float x, float y) { return Circle(x, y, 32, 32, 20); }, 0xFFFFF6D0, 0, 0, 64, 64);
@@ -129,13 +129,13 @@ void Atlas(Canvas& cv) {
              },
              0, 128, 96, 224);
     // The health bar: the frame (rows 0-6), a spare row, the fill (rows 8-13).
-    cv.Fill([](float x, float y) { return std::max(std::fabs(x - 136) - 23.5f, std::fabs(y - 19.5f) - 3.5f); },
-            0xFF202818, 112, 16, 160, 23);
-    cv.Fill([](float x, float y) { return std::max(std::fabs(x - 136) - 22.5f, std::fabs(y - 19.5f) - 2.5f); },
-            0xFF4A3A2A, 112, 16, 160, 23);
-    cv.Shape([](float x, float y) { return std::max(std::fabs(x - 136) - 22.5f, std::fabs(y - 27.0f) - 2.5f); },
+    cv.Fill([](float x, float y) { return std::max(std::fabs(x - 136) - 23.5f, std::fabs(y - 235.5f) - 3.5f); },
+            0xFF202818, 112, 232, 160, 239);
+    cv.Fill([](float x, float y) { return std::max(std::fabs(x - 136) - 22.5f, std::fabs(y - 235.5f) - 2.5f); },
+            0xFF4A3A2A, 112, 232, 160, 239);
+    cv.Shape([](float x, float y) { return std::max(std::fabs(x - 136) - 22.5f, std::fabs(y - 243.0f) - 2.5f); },
              [](float x, float) { return Lerp(0xFFE04030, 0xFF60D040, std::clamp((x - 113) / 46, 0.0f, 1.0f)); },
-             112, 24, 160, 30);
+             112, 240, 160, 246);
 }
 
 // ---- Sounds

@@ -83,6 +83,7 @@ void CField::Clear() {
     for (CSceneNode* n : m_Decorations) delete n;
     m_Decorations.clear();
     m_DrawList.clear();
+    rainbow = nullptr;
     lastPollinatedHole = lastFloweringHole = lastPlantedHole = magicHole = 0;
     thirstCountdown = 0;
     thirstHole = 0;
@@ -276,6 +277,7 @@ void CField::Restore(const CFieldSetup& setup) {
         if ((magicLevel || freeGardening) && p->GetMagicZone() != 0 && p->GetStage() == 3 && p->GetHealth() > 0) {
             h->SwitchMagic(true, true, true);
             magicHole = h->Number();
+            if (rainbow) rainbow->Start();
             Send(kEvMagic);
         }
     }
@@ -511,6 +513,7 @@ void CField::OnFullFlower(int n) {
         if (magicLevel) {
             magicHole = n;
             h->SwitchMagic(true, false, freeGardening);
+            if (rainbow) rainbow->Start();
             Send(kEvMagic);
         }
         if (!freeGardening) CheckCompletion(false);
@@ -531,6 +534,10 @@ void CField::OnFullFlower(int n) {
 void CField::OnPlantRemoved(int n) {
     (void)n;
     CheckCompletion(false);
+    if (!rainbow) return;
+    for (CFieldHole* h : m_Holes)
+        if (h->GetPlant() && h->GetPlant()->GetMagicZone() != 0) return;
+    rainbow->Stop();
 }
 
 void CField::OnPollinationDone(int n) {
@@ -564,7 +571,10 @@ CFieldHole* CField::PlantSeed(int p, int seed, int n) {
     h->SwitchSelection(false);
     h->SwitchPut(true);
     h->SwitchIdeal(ideal, false, true);
-    if (freeGardening && plant->GetMagicZone() != 0) h->SwitchMagic(true, true, true);
+    if (freeGardening && plant->GetMagicZone() != 0) {
+        h->SwitchMagic(true, true, true);
+        if (rainbow) rainbow->Start();
+    }
 
     plant->ResetGrowth(g_PlantSettings.fInitAge);
     plant->SetGrowthMultiplier(1.0f / growthFactor);

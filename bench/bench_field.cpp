@@ -4,7 +4,7 @@
 // time and, on its last line, its share of a 60 fps frame (the target is
 // under 12 %).
 //
-//   bench_field [frames, default 600] [--shot FILE.png] [--hour H]
+//   bench_field [frames, default 600] [--shot FILE.png] [--hour H] [--plants N]
 //
 // With --shot the last frame is written as a PNG, so the field can be looked at.
 #include "Platform.h"
@@ -64,9 +64,11 @@ int main(int argc, char** argv) {
     int frames = 600;
     const char* shot = nullptr;
     float hour = 11.0f;
+    int plants = 10;
     for (int i = 1; i < argc; i++) {
         if (!std::strcmp(argv[i], "--shot") && i + 1 < argc) shot = argv[++i];
         else if (!std::strcmp(argv[i], "--hour") && i + 1 < argc) hour = static_cast<float>(std::atof(argv[++i]));
+        else if (!std::strcmp(argv[i], "--plants") && i + 1 < argc) plants = std::atoi(argv[++i]);
         else frames = std::max(1, std::atoi(argv[i]));
     }
 
@@ -128,7 +130,7 @@ int main(int argc, char** argv) {
         setup.inventory = inventory.get();
         setup.baseSet = &base;
         field.Restore(setup);
-        for (int n = 1; n <= CField::kHoles; n++) field.PlantSeed(n % 3, 100 + n, n);
+        for (int n = 1; n <= CField::kHoles && n <= plants; n++) field.PlantSeed(n % 3, 100 + n, n);
         // Grown: 20 game seconds at a fixed step, with the clock held so the
         // hour stays where it was asked.
         field.Clock().running = false;
@@ -152,7 +154,7 @@ int main(int argc, char** argv) {
             if (!hge->Gfx_ReadPixels(0, 0, 0, 800, 600, px.data()) || !SavePNG(shot, 800, 600, px)) status = 1;
         }
         const double mean = total / frames;
-        std::printf("bench_field: %d frames, 10 plants, mean update + draw submission %.3f ms\n", frames, mean);
+        std::printf("bench_field: %d frames, %d plants, mean update + draw submission %.3f ms\n", frames, std::min(plants, 10), mean);
         std::printf("bench_field: %.1f %% of a 60 fps frame\n", mean / (1000.0 / 60.0) * 100.0);
     }
 

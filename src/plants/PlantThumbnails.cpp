@@ -16,8 +16,12 @@ CPlantThumbnails::CPlantThumbnails(float cellWidth, float cellHeight)
     m_nColumns = m_nCellW > 0 ? kTargetSize / m_nCellW : 0;
     m_nRows = m_nCellH > 0 ? kTargetSize / m_nCellH : 0;
     m_nLimit = m_nColumns * m_nRows;
-    m_hTarget = hge->Target_Create(kTargetSize, kTargetSize, false);
-    m_hTexture = hge->Target_GetTexture(m_hTarget);
+    // The game manager may be made before the engine runs (tests): then the
+    // cache has no target until Restore.
+    if (hge) {
+        m_hTarget = hge->Target_Create(kTargetSize, kTargetSize, false);
+        m_hTexture = hge->Target_GetTexture(m_hTarget);
+    }
 }
 
 CPlantThumbnails::~CPlantThumbnails()
@@ -65,6 +69,7 @@ void CPlantThumbnails::Add(int index, hgeSprite* background, int width, int heig
 
 void CPlantThumbnails::Restore()
 {
+    if (!hge) return;
     if (m_hTarget) hge->Target_Free(m_hTarget);
     m_hTarget = hge->Target_Create(kTargetSize, kTargetSize, false);
     m_hTexture = hge->Target_GetTexture(m_hTarget);
@@ -79,7 +84,7 @@ void CPlantThumbnails::Draw(CPlantThumbnail& entry, int cell)
     entry.sprite->SetTexture(m_hTexture);
     // Without a target there is nothing to draw into: a target of 0 would be
     // the frame itself.
-    if (!m_hTarget || !m_hTexture) return;
+    if (!hge || !m_hTarget || !m_hTexture) return;
 
     CPlant plant;
     plant.SetDNAIndex(entry.index);

@@ -30,6 +30,7 @@
 #include "screens/FreeGardenMapScreen.h"
 #include "screens/MapLevelButton.h"
 #include "screens/StoryMapScreen.h"
+#include "gameplay/GameplayScreen.h"
 
 hgeVector g_vMapSignOffset(0, 0);
 
@@ -73,6 +74,7 @@ CGameManager::CGameManager() {
     if (g_pControlFactory) InstallMapLevelButtonCreator(*g_pControlFactory, &m_Tuning);
     m_pFreeGardenMap = new CFreeGardenMapScreen(this);
     m_pMainMenu = new CMainMenuScreen(this);
+    m_pGameplay = new CGameplayScreen(this);
     m_pStoryMap = new CStoryMapScreen(this);
     m_pLoading = new CLoadingScreen(this);
     m_pIntro = new CIntroScreen(this);
@@ -322,6 +324,7 @@ void CGameManager::LoadTuningValues() {
     // The level screen's gameplay settings, the level-complete dialog's
     // settings, the plant settings, the level settings and the tools'
     // settings are read here, in this order, by their own modules.
+    CGameplayScreen::LoadSettings();
     LoadPlantSettings();
     LoadLevelSettings();
     LoadPlantEffectSettings();

@@ -48,6 +48,8 @@ public:
     // Plant index of slot i; -1 out of range. GetCount: 0 out of range.
     int GetIndex(int i) const;
     int GetCount(int i) const;
+    // Slot i itself, for the seed widgets that show and change it; null out of range.
+    CSlotRecord* Record(int i) { return (i >= 0 && i < Size()) ? &m_slots[size_t(i)] : nullptr; }
     // Sets slot i; only when i is in range and count > 0.
     void SetSlot(int i, int plantIndex, int count);
     // Sum of the counts of the slots whose index is not negative.

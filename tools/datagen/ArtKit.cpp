@@ -127,6 +127,20 @@ void IconButton(Canvas& cv, int x0, int y0, int s, void (*glyph)(Canvas&, float,
     }
 }
 
+void IconButtonWide(Canvas& cv, int x0, int y0, int w, int h, void (*glyph)(Canvas&, float, float, float)) {
+    const uint32_t rim[4] = {0xFF1D3A2C, 0xFF27503C, 0xFF15301F, 0xFF505650};
+    const uint32_t top[4] = {0xFF6FAE86, 0xFF8ED3A6, 0xFF4A8563, 0xFF98A09A};
+    const uint32_t bottom[4] = {0xFF2F684B, 0xFF468A63, 0xFF2A5A40, 0xFF6D7570};
+    for (int f = 0; f < 4; ++f) {
+        int by = y0 + f * (h + 1);
+        float fx = float(x0), fy = float(by), fw = float(w), fh = float(h);
+        cv.Fill([&](float x, float y) { return RoundRect(x, y, fx + 1, fy + 1, fx + fw - 1, fy + fh - 1, fh / 2 - 1); }, rim[f], x0, by, x0 + w, by + h);
+        cv.Shape([&](float x, float y) { return RoundRect(x, y, fx + 3, fy + 3, fx + fw - 3, fy + fh - 3, fh / 2 - 3); },
+                 [&](float, float y) { return Lerp(top[f], bottom[f], (y - fy) / fh); }, x0, by, x0 + w, by + h);
+        glyph(cv, fx + fw / 2 + (f == 2 ? 1.0f : 0.0f), fy + fh / 2 + (f == 2 ? 1.0f : 0.0f), fh / 2);
+    }
+}
+
 void Panel(Canvas& c) {
     float fw = float(c.w), fh = float(c.h);
     c.Shape([&](float x, float y) { return RoundRect(x, y, 1, 1, fw - 1, fh - 1, 16); },

@@ -53,6 +53,8 @@ private:
 void LabelButton(Canvas& cv, TextRenderer& tr, int x0, int y0, int w, int h, const char* label, int size);
 // A four-frame round icon button of size s at x0, y0 with a glyph drawn by fn (frame, cx, cy).
 void IconButton(Canvas& cv, int x0, int y0, int s, void (*glyph)(Canvas&, float, float, float));
+// A four-frame rounded button of w x h at x0, y0 with a glyph drawn by fn (cx, cy, h / 2).
+void IconButtonWide(Canvas& cv, int x0, int y0, int w, int h, void (*glyph)(Canvas&, float, float, float));
 // A cream dialog panel with a green frame filling the canvas.
 void Panel(Canvas& c);
 

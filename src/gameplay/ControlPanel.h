@@ -1,0 +1,130 @@
+// CControlPanel: the in-level window through which the player works on the
+// field: the tool bar, the seed bar of ten slots, the trash can, the menu
+// button (story) or the screenshot and back-to-map buttons (free
+// gardening), the time control and one ripe-seed marker over each hole. It
+// owns the tool cursor and turns the frame's clicks over the field into the
+// holes' actions (watering, sheltering, taking and giving pollen, cutting,
+// planting), and tells the level screen what happened as (-1, code). The
+// level screen makes one panel, feeds it the frame's input (PollInput)
+// before its window stack updates, and keeps it on the stack while a level
+// is played; window section "Gameplay.ControlPanel".
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "app/Sound.h"
+#include "gui/EventMap.h"
+#include "gui/Window.h"
+
+class CField;
+class CToolCursor;
+class CToolButton;
+class CTrashCan;
+class CSeedSlot;
+class CRipeSeedMarker;
+class CTimeControl;
+class CGuiButton;
+class CDNATable;
+
+// Section "Gameplay.Tools" (read once after loading).
+struct CToolSettings {
+    float cursorHitSize = 5.0f;
+    float waterIconAngle = 0, killIconAngle = 0, killInsectIconAngle = 0; // radians
+    int killHitTimes = 1;
+    float flowerPsRadius = 0, waterPsRadius = 0, waterPsDx = 0, waterPsDy = 0;
+    // kill_hit_times below 1 counts as 1, so cutting always ends a plant.
+    void Read();
+};
+
+class CControlPanel : public CWindow {
+public:
+    static constexpr const char* kSection = "Gameplay.ControlPanel";
+    enum {
+        ID_SCREENSHOT = 1, ID_BACK_TO_MAP = 2, ID_SPEED_UP = 3, ID_MENU = 4, ID_TRASH = 5, ID_SEEDS_BACK = 6,
+        ID_SLOT_BASE = 7, ID_MARKER_BASE = 17, ID_TOOLS_BACK = 30, ID_TOOL_BASE = 31, ID_TRANSFORM_ON = 44,
+        ID_TRANSFORM_OFF = 45
+    };
+    enum {
+        EV_SLOT = 10, EV_MARKER = 11, EV_WATER_TAKEN = 13, EV_WATERED = 14, EV_POLL_TAKEN = 17, EV_POLLEN_TAKEN = 18,
+        EV_PLANTED = 19, EV_POLLEN_GIVEN = 20, EV_BOOK = 23, EV_BACK_TO_MAP = 24, EV_SCREENSHOT = 34,
+        EV_SPEED_UP = 35, EV_SPEED_UP_END = 36, EV_MENU = 37, EV_LEFT = 41, EV_ENTERED = 42
+    };
+
+    CControlPanel(CField* field, bool freeGardening, const CToolSettings* settings, CDNATable* library);
+    ~CControlPanel() override;
+
+    void Reset() override;
+    void Enter() override;
+    void Leave() override;
+    bool Update(float dt) override;
+    void Render() override;
+    void DropHeld(bool all);
+
+    // The frame's input, before the window stack updates.
+    void PollInput(float dt);
+    void ResetForLevel();
+    void EnableControls(bool on);
+    void SetSpeedUpLimited(bool limited);
+    void SetMenuEnabled(bool on);
+    bool IsMenuEnabled() const;
+    void SetPendingSeed(int plantIndex) { m_nPendingSeed = plantIndex; }
+    void SyncSeedSlots();
+    void SyncRipeMarkers(bool quiet);
+    void ReleaseSpeedUp();
+    void ResetSpeedUpButton(bool enabled);
+
+    int GetCharges() const { return m_nCharges; }
+    void SetCharges(int n) { m_nCharges = n; }
+    bool IsFreeGardening() const { return m_bFree; }
+    CToolCursor* GetToolCursor() const { return m_pCursor.get(); }
+    CTimeControl* GetTimeControl() const { return m_pTime.get(); }
+    CToolButton* GetToolButton(int kind) const;
+    CSeedSlot* GetSeedSlot(int i) const;
+    CRipeSeedMarker* GetMarker(int hole) const;
+    int GetHoleUnderMouse() const { return m_nHole; }
+
+    bool skipReset = false;
+    bool speedingUp = false; // set by the level screen while a speed-up runs
+    bool inputUnderHint = false; // the tutorial: the controls take clicks under its hint window
+    bool ignoreRight = false;
+
+    void OnUnhandledEvent(int id, int code);
+
+private:
+    void Notify(int code);
+    void UpdateField(float dt);
+    void ApplyToolToField();
+    void OnPollClick(int hole);
+    void PlantHeldSeed(int hole);
+    void RefreshInfo();
+    void UpdateRipeMarkers();
+
+    void OnSpeedUpPressed();
+    void OnSpeedUpReleased();
+    void OnMenu();
+    void OnTrash();
+    void OnWaterTaken();
+    void OnBook();
+    void OnPollTaken();
+    void OnBackToMap();
+    void OnTakeScreenshot();
+
+    CEventMap<CControlPanel> m_Events{this};
+    CField* m_pField;
+    bool m_bFree;
+    CToolSettings m_Set;
+    CDNATable* m_pLibrary;
+    std::unique_ptr<CToolCursor> m_pCursor;
+    std::unique_ptr<CTimeControl> m_pTime;
+    std::vector<CRipeSeedMarker*> m_Markers;
+    int m_nControlHit = -1;
+    int m_nHole = -1;
+    int m_nToolKind = 0;
+    bool m_bLeftDown = false, m_bRightDown = false, m_bLeftUp = false, m_bRightUp = false;
+    bool m_bSpeedUpLimited = false;
+    bool m_bPouring = false;
+    int m_nPendingSeed = -1;
+    int m_nCharges = 0;
+    CSound m_SeedToTrash, m_ToolTake, m_GiveWater, m_ToolKill, m_SeedTake;
+};

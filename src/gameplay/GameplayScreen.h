@@ -1,0 +1,126 @@
+// CGameplayScreen: the screen on which a level is played, in the story and
+// in free gardening. It owns the field, the control panel, the view mode
+// panel, the level's dialogs (start, complete, failed), the in-game options
+// and the screenshot question, and its window stack; it enters and leaves
+// levels, turns the field's and the windows' reports into game flow, runs the
+// time speed-up, keeps the score and the ambient day and night sounds, and
+// saves the player's game whenever it is left. One of the game manager's
+// screens.
+//
+// The tutorial's hooks all go through TutorialEvent, the one place the
+// tutorial is told what happened in the level.
+#pragma once
+
+#include <memory>
+
+#include "app/Screen.h"
+#include "app/Sound.h"
+#include "gameplay/ControlPanel.h"
+#include "gameplay/LevelCompleteWindow.h"
+#include "gameplay/LevelScore.h"
+#include "gui/EventMap.h"
+
+class CField;
+class CWindowStack;
+class CFader;
+class CLevelFailedWindow;
+class CLevelStartWindow;
+class CViewModePanel;
+class CConfirmWindow;
+class COptionsWindow;
+struct CFieldSetup;
+
+class CGameplayScreen : public CScreen {
+public:
+    explicit CGameplayScreen(CGame* game);
+    ~CGameplayScreen() override;
+
+    // The settings of the level screen, its panel and its dialogs, read once
+    // by the game manager's tuning step.
+    static void LoadSettings();
+    static CGameplaySettings& Settings();
+
+    void Enter() override;
+    void Leave() override;
+    bool Update(float dt) override;
+    void Render() override;
+    void RenderSnapshot() override;
+    void Load() override;
+    void Unload() override;
+    void OnEnter() override;
+    void OnLeave() override;
+
+    void NotifyEncyclopediaUnlocked() { m_bUnlocked[0] = true; }
+    void NotifyFreeGardenUnlocked() { m_bUnlocked[1] = true; }
+    void NotifyTreeDesignerUnlocked() { m_bUnlocked[2] = true; }
+    void NotifyBonusUnlocked() { m_bUnlocked[3] = true; }
+
+    CField* GetField() const { return m_pField.get(); }
+    CControlPanel* GetPanel() const { return m_pPanel.get(); }
+    CWindowStack* GetStack() const { return m_pStack.get(); }
+    CLevelCompleteWindow* GetCompleteWindow() const { return m_pComplete.get(); }
+    CLevelFailedWindow* GetFailedWindow() const { return m_pFailed.get(); }
+    CLevelStartWindow* GetStartWindow() const { return m_pStart.get(); }
+    CViewModePanel* GetViewPanel() const { return m_pView.get(); }
+    const CLevelScore& GetLastScore() const { return m_LastScore; }
+    bool IsViewMode() const { return m_bViewMode; }
+    bool IsStartPending() const { return m_bStartPending; }
+    bool IsSpeedingUp() const { return m_bSpeedingUp; }
+
+    void OnUnhandledEvent(int id, int code);
+
+private:
+    void EnterLevel(int level);
+    void ExitLevel(bool complete);
+    bool BuildSetup(CFieldSetup& setup);
+    void LockInput(bool locked);
+    void StartSpeedUp();
+    void StopSpeedUp();
+    void UpdateSpeedUp(float dt);
+    // The one place the tutorial hears of the level's events (code as the
+    // field and the panel report it).
+    void TutorialEvent(int code);
+
+    void OnPollinated();
+    void OnDayNight();
+    void OnBackToMap();
+    void OnQuitToMenu();
+    void OnComplete();
+    void OnFailed();
+    void OnRestart();
+    void OnGoalReached();
+    void OnStartZoomDone();
+    void OnStartClosed();
+    void OnCompleteClosed();
+    void OnScreenshot();
+    void OnSpeedUpPressed();
+    void OnSpeedUpReleased();
+    void OnMenu();
+    void OnPanelLeft();
+    void OnPanelEntered();
+
+    CEventMap<CGameplayScreen> m_Events{this};
+    std::unique_ptr<CField> m_pField;
+    std::unique_ptr<CControlPanel> m_pPanel;
+    std::unique_ptr<CWindowStack> m_pStack;
+    std::unique_ptr<CLevelCompleteWindow> m_pComplete;
+    std::unique_ptr<CLevelFailedWindow> m_pFailed;
+    std::unique_ptr<CLevelStartWindow> m_pStart;
+    std::unique_ptr<CViewModePanel> m_pView;
+    std::unique_ptr<CConfirmWindow> m_pConfirmShot;
+    std::unique_ptr<COptionsWindow> m_pOptions;
+    std::unique_ptr<CFader> m_pFader;
+    bool m_bFree = false;
+    bool m_bStartPending = false;
+    bool m_bSpeedUpLimited = true;
+    bool m_bSpeedingUp = false;
+    bool m_bViewMode = false;
+    bool m_bInputLocked = false;
+    bool m_bMenuEnabled = true;
+    float m_fSpeedUpStartHour = 0;
+    int m_nRestartLevel = 0;
+    bool m_bUnlocked[4] = {};
+    CLevelScore m_LastScore;
+    CSound m_LevelFinished, m_LevelFailed, m_Screenshot, m_RewindStart, m_RewindStop, m_ModeUnlock, m_AmbientDay,
+        m_AmbientNight;
+};

@@ -1,0 +1,83 @@
+// The control panel's seed widgets: CSeedButton shows the seed icon of a
+// slot record {plant index, count} and lets the player take one seed from it
+// into the tool cursor or drop a carried seed onto it; CSeedSlot is one of
+// the ten slots of the seed bar (shadow and count); CRipeSeedMarker stands
+// over a hole, fills its ring while the hole's seed ripens and then offers
+// the seed. The records belong to the seed bar and the holes' seed lists;
+// the buttons only point at them. Owned by the control panel's container.
+#pragma once
+
+#include <memory>
+
+#include "gui/GuiControl.h"
+#include "records/SlotList.h"
+
+class CToolCursor;
+class CSeedIcon;
+class CDNATable;
+class hgeFont;
+class hgeSprite;
+
+class CSeedButton : public CGuiControl {
+public:
+    CSeedButton(int id, CSeedButton* chainHead, CDNATable* library);
+    ~CSeedButton() override;
+
+    // A null record hides and disables the button.
+    void SetRecord(CSlotRecord* record, bool newPlant);
+    void RefreshIcon();
+    bool IsEmpty() const { return !m_pRecord || m_pRecord->plantIndex < 0 || m_pRecord->count < 1; }
+    int GetDNA() const { return IsEmpty() ? -1 : m_pRecord->plantIndex; }
+    CSlotRecord* GetRecord() const { return m_pRecord; }
+    void Clear();
+
+    // Takes a seed, or drops the carried one here.
+    void PlayPressSound(bool bDown) override;
+    void MouseOver(bool bOver) override;
+
+    CToolCursor* pCursor = nullptr;
+    float iconDx = 16, iconDy = 16, iconScale = 1.0f;
+    bool canTake = true;
+    bool newPlant = false;
+
+protected:
+    void TakeSeed();
+    void DropSeed(int plantIndex);
+
+    CSeedButton* m_pHead;
+    CSeedButton* m_pNext = nullptr;
+    CSlotRecord* m_pRecord = nullptr;
+    CDNATable* m_pLibrary;
+    std::unique_ptr<CSeedIcon> m_pIcon;
+};
+
+class CSeedSlot : public CSeedButton {
+public:
+    CSeedSlot(int id, CSeedButton* chainHead, CDNATable* library);
+    void Render() override;
+
+    bool showCount = true;
+    hgeFont* font = nullptr;
+    float countX = 20, countY = -2;
+    hgeSprite* shadow = nullptr;
+    float shadowX = 0, shadowY = 0;
+};
+
+class CRipeSeedMarker : public CSeedButton {
+public:
+    CRipeSeedMarker(int id, CDNATable* library);
+    void Update(float dt) override;
+    void Render() override;
+    void OnReset() override;
+    // The seed just became ripe: it pops in.
+    void AnnounceRipe();
+
+    bool mayEnable = true;
+    float progress = 0;
+    hgeSprite* container = nullptr;
+    float showTime = 0.15f;
+
+private:
+    float m_fPop = 0;
+    float m_fIconFactor = 1.0f;
+};

@@ -1,0 +1,84 @@
+// CToolCursor: what the player carries under the mouse in a level: a tool
+// taken from the tool bar, one seed taken from a seed slot or a ripe-seed
+// marker, or a plant's pollen on the pollination tool. While it carries
+// something it is the cursor holder's current cursor and draws the tool's
+// cursor sprite (tilted while the tool is used) or the seed's icon. Its
+// companion CToolParticles sprinkles pollen and pours water at the mouse; the
+// level screen attaches it to the cursor holder. Owned by the control panel.
+#pragma once
+
+#include <memory>
+
+#include "app/Cursor.h"
+#include "records/SlotList.h"
+
+class CToolButton;
+class CSeedIcon;
+class CDNATable;
+class hgeSprite;
+class hgeParticleSystem;
+
+class CToolParticles : public ICursor {
+public:
+    CToolParticles();
+    ~CToolParticles() override;
+    void Update(float dt) override;
+    void Render() override;
+    void ShowPollen(bool on);
+    void ShowWater(bool on);
+    void StopAll();
+
+    float flowerRadius = 0, waterRadius = 0, waterDx = 0, waterDy = 0;
+
+private:
+    hgeParticleSystem* m_pPollen = nullptr;
+    hgeParticleSystem* m_pWater = nullptr;
+};
+
+class CToolCursor : public ICursor {
+public:
+    explicit CToolCursor(CDNATable* library);
+    ~CToolCursor() override;
+
+    void Render() override;
+    void Update(float dt) override;
+
+    // Drops a carried tool first (its button shows again), takes this one
+    // (its button hides); carried seeds go back to their slot.
+    void HoldTool(CToolButton* button, hgeSprite* cursorSprite);
+    // One seed of the record (null lets go of what is held without returning it).
+    void HoldSeeds(CSlotRecord* record);
+    // Puts the carried seed back into its record unless the record now holds another plant.
+    void ReturnSeeds();
+    // A seed of this plant held without a record (the encyclopedia's pick).
+    void HoldLooseSeed(int plantIndex);
+    void SetPollen(int plantIndex);
+    void DropAll();
+
+    CToolButton* GetHeldTool() const { return m_pTool; }
+    int GetHeldKind() const;
+    int GetPollen() const { return m_nPollen; }
+    int GetHeldSeed() const { return m_nSeed; }
+    int GetHeldCount() const { return m_nCount; }
+    CSlotRecord* GetHeldRecord() const { return m_pRecord; }
+    bool HoldsSomething() const { return m_pTool || m_nSeed >= 0; }
+    CToolParticles& Particles() { return m_Particles; }
+
+    float tilt = 0;     // radians; set while a tool is used
+    int hoveredSeed = -1; // plant index of the seed slot under the mouse
+
+private:
+    void SetSeedIcon(int plantIndex);
+    void BecomeCurrent();
+
+    CDNATable* m_pLibrary;
+    CToolParticles m_Particles;
+    CToolButton* m_pTool = nullptr;
+    hgeSprite* m_pSprite = nullptr;
+    float m_fDx = 0, m_fDy = 0;
+    int m_nPollen = -1;
+    int m_nSeed = -1;
+    int m_nCount = 0;
+    CSlotRecord* m_pRecord = nullptr;
+    std::unique_ptr<CSeedIcon> m_pIcon;
+};

@@ -122,8 +122,9 @@ TEST(StartUp, AKeySkipsOneLogoOnly) {
 TEST(StartUp, SettingsAndDimColourTuned) {
     StartUpState st = RunStartUp({"wait 5", "quit"}, 280);
     EXPECT_TRUE(st.initDone);
-    EXPECT_FLOAT_EQ(g_vMapSignOffset.x, -50.0f);
-    EXPECT_FLOAT_EQ(g_vMapSignOffset.y, 50.0f);
+    // The shipped map data puts each zone's sign under its keeper.
+    EXPECT_FLOAT_EQ(g_vMapSignOffset.x, -3.0f);
+    EXPECT_FLOAT_EQ(g_vMapSignOffset.y, 62.0f);
 }
 
 // A loader that records the progress of every step.

@@ -17,6 +17,7 @@
 #include "hgeresource.h"
 #include "plants/DNAClusterProcessor.h"
 #include "plants/DNATable.h"
+#include "screens/EncyclScreen.h"
 #include "screens/LoadingScreen.h"
 #include "screens/LogoScreen.h"
 #include "screens/MainMenuScreen.h"
@@ -58,6 +59,7 @@ CGame::CGame() {
     // are control type 16.
     if (g_pControlFactory) InstallMenuLockButtonCreator(*g_pControlFactory);
     m_pMainMenu = new CMainMenuScreen(this);
+    m_pEncyclopedia = new CEncyclScreen(this);
     m_pLoading = new CLoadingScreen(this);
     m_pLogo = new CLogoScreen(this);
     m_pStartScreen = m_pLogo;

@@ -1,16 +1,12 @@
-// The game manager: the one CGame (g_pGame), made by GameMain once the engine
-// has started. It owns the screen switcher, the game-data image, the player's
-// save image, the profile list, the music manager and the nine screens, knows
-// the game mode (story or free gardening), runs the frame hooks the entry
-// function's callbacks call, and is the only way a screen asks for another
-// screen: every change of screen is one of its operations, each ending in one
-// SwitchTo. It also runs the start-up initialisation after the loading
-// screen, the story's flow and the loading and saving of a player's data.
+// The game manager's interface: what the screens, their windows and the level
+// ask of the one game manager (g_pGame). The manager itself (CGameManager,
+// in the root folder) owns the screen switcher, the game-data image, the
+// player's save image, the profile list, the music manager and the nine
+// screens; only it knows every screen. A screen asks for another screen
+// through the switches below, each ending in one switch of the switcher.
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <string>
 
 #include "hgevector.h"
 
@@ -27,8 +23,6 @@ struct CMapLayout;
 struct CInventoryBackup;
 struct CBaseSet;
 struct CDesignerBackup;
-class CLogoScreen;
-class CLoadingScreen;
 
 // The offset of a zone's character from its sign on the maps; (0, 0) until
 // the tuning step after the loading screen fills it.
@@ -60,174 +54,103 @@ public:
     static constexpr int kIntroNameSize = 80; // at most 79 characters
     enum Mode : uint8_t { MODE_STORY = 0, MODE_FREE_GARDENING = 1 };
 
-    // Makes the switcher, the images, the profile list, the music manager
-    // (g_pMusicManager) and the screens; sets g_pGame.
-    CGame();
-    // Leaves the current screen (nothing of the player's is written then),
-    // deletes the screens and the members; clears both pointers.
-    ~CGame();
-    CGame(const CGame&) = delete;
-    CGame& operator=(const CGame&) = delete;
+    virtual ~CGame() = default;
 
     static int ZoneOfLevel(int level) { return (level - 1) / 10 + 1; }
     static bool IsFirstLevelOfZone(int level) { return level % 10 == 1; }
-
-    // ---- Frame hooks
-    // Hides the cursor and switches to the logo screen with no fade-out and a
-    // fade-in of fFaderTime.
-    void Start();
-    // True, which ends the engine loop, when there is neither a current nor a
-    // pending screen; otherwise updates the music and the switcher.
-    bool Frame(float dt);
-    // The screen, then the cursor, then the fader.
-    void Render();
-    void OnGfxRestore();
-    // Called by the switcher before a new screen is loaded and entered: the
-    // restarting flag clears and the music is back at full volume at once.
-    void OnScreenEnter();
 
     // ---- Screen changes (a time of -1 means fFaderTime)
     // Hands the values to the switcher. A screen that is not part of the game
     // yet (null) is never switched to: the current screen stays, and the
     // wish is logged. Only Quit switches to no screen.
-    void SwitchTo(CScreen* screen, float fadeOut, float fadeIn);
-    void GoLoadingScreen();
-    void GoMainMenu();
-    void GoStoryMap();
-    void GoFreeGardenMap();
-    void GoGameplay();
-    void GoTreeDesigner();
-    void GoEncyclopedia();
+    virtual void SwitchTo(CScreen* screen, float fadeOut, float fadeIn) = 0;
+    virtual void GoLoadingScreen() = 0;
+    virtual void GoMainMenu() = 0;
+    virtual void GoStoryMap() = 0;
+    virtual void GoFreeGardenMap() = 0;
+    virtual void GoGameplay() = 0;
+    virtual void GoTreeDesigner() = 0;
+    virtual void GoEncyclopedia() = 0;
     // A switch to no screen: the program ends once the screen has been left.
-    void Quit();
+    virtual void Quit() = 0;
     // Copies the name (at most 79 characters), remembers the screen after the
     // intro and switches to the intro screen.
-    void PlayIntro(const char* name, CScreen* next);
+    virtual void PlayIntro(const char* name, CScreen* next) = 0;
     // PlayIntro of "<kind>.<zone>" ("ZoneIntro.3") with the zone intros' fade times.
-    void PlayZoneIntro(const char* kind, int zone, CScreen* next);
+    virtual void PlayZoneIntro(const char* kind, int zone, CScreen* next) = 0;
     // The intro has ended: on to the screen after it (the main menu when
     // there is none, so a stray call never ends the program).
-    void OnIntroDone();
-    void StartStory(bool skipIntro);
-    void StartLevel();
-    void OnLevelFinished();
-    void RestartStory();
+    virtual void OnIntroDone() = 0;
+    virtual void StartStory(bool skipIntro) = 0;
+    virtual void StartLevel() = 0;
+    virtual void OnLevelFinished() = 0;
+    virtual void RestartStory() = 0;
     // The switcher's previous screen is the main menu.
-    bool CameFromMainMenu() const;
+    virtual bool CameFromMainMenu() const = 0;
 
     // ---- Data
     // After the loading screen: the tuning values, the profile list, the
     // game data and the current player's game, then the main menu.
-    void Init();
-    void LoadTuningValues();
-    void LoadAllData();
-    bool LoadGameData();
+    virtual void Init() = 0;
+    virtual void LoadTuningValues() = 0;
+    virtual void LoadAllData() = 0;
+    virtual bool LoadGameData() = 0;
     // The plant library := the shipped plants of "data/dna.dat".
-    void LoadDefaultDNA();
-    void ClearSave();
-    void NewSeeds();
+    virtual void LoadDefaultDNA() = 0;
+    virtual void ClearSave() = 0;
+    virtual void NewSeeds() = 0;
     // Level l's story record from its template with a fresh run id; below 1
     // means the current profile's highest level (nothing when that is none).
-    void InitLevelState(int level);
-    void ResetFreeGarden();
-    void AdvanceLevel();
+    virtual void InitLevelState(int level) = 0;
+    virtual void ResetFreeGarden() = 0;
+    virtual void AdvanceLevel() = 0;
     // Loads the current player's game unless it is loaded, then writes the
     // profiles.
-    void LoadProfileGame();
+    virtual void LoadProfileGame() = 0;
     // "profiles.dat", and unless profilesOnly the current player's game.
     // False when a file could not be written.
-    bool Save(bool profilesOnly);
-    bool SaveProgress();
-    void ResetProgress();
-    void ReseedCrossingTables();
+    virtual bool Save(bool profilesOnly) = 0;
+    virtual bool SaveProgress() = 0;
+    virtual void ResetProgress() = 0;
+    virtual void ReseedCrossingTables() = 0;
     // Deletes player n through the profile list, then loads the game of the
     // player who is current afterwards, so that no save ever writes one
     // player's game into another player's files. False when nothing changed.
-    bool DeleteProfile(int n);
-    void PurgeResourceGroup(int group);
-    bool IsPrecache() const;
-
+    virtual bool DeleteProfile(int n) = 0;
+    virtual void PurgeResourceGroup(int group) = 0;
+    virtual bool IsPrecache() const = 0;
     // The next free "Verdigrove_NNN.jpg" in the desktop folder.
-    void TakeScreenshot();
-    // The file TakeScreenshot writes next (the numbering of the pictures).
-    static std::string NextScreenshotPath(const char* desktopFolder);
+    virtual void TakeScreenshot() = 0;
 
     // ---- Accessors
-    CProfile* GetCurrentProfile() const;
-    int GetCurrentLevel() const;
-    void SetCurrentLevel(int level);
-    CFieldBackup* GetFieldBackup(int level, bool freeGardening) const;
-    CFieldBackup* GetCurrentFieldBackup() const;
-    bool IsLevelPlayed(int level) const;
-    CFieldBackup* GetLevelTemplate(int level) const;
-    CSceneRecord* GetSceneRecord(int zone, int variant) const;
-    CMapLayout* GetMapLayout() const;
-    int GetLevelCount() const;
-    CInventoryBackup* GetInventoryBackup(bool freeGardening) const;
-    CBaseSet* GetBaseSet(int zone) const;
-    CDesignerBackup* GetDesignerBackup() const;
+    virtual CProfile* GetCurrentProfile() const = 0;
+    virtual int GetCurrentLevel() const = 0;
+    virtual void SetCurrentLevel(int level) = 0;
+    virtual CFieldBackup* GetFieldBackup(int level, bool freeGardening) const = 0;
+    virtual CFieldBackup* GetCurrentFieldBackup() const = 0;
+    virtual bool IsLevelPlayed(int level) const = 0;
+    virtual CFieldBackup* GetLevelTemplate(int level) const = 0;
+    virtual CSceneRecord* GetSceneRecord(int zone, int variant) const = 0;
+    virtual CMapLayout* GetMapLayout() const = 0;
+    virtual int GetLevelCount() const = 0;
+    virtual CInventoryBackup* GetInventoryBackup(bool freeGardening) const = 0;
+    virtual CBaseSet* GetBaseSet(int zone) const = 0;
+    virtual CDesignerBackup* GetDesignerBackup() const = 0;
 
-    uint8_t GetGameMode() const { return m_nGameMode; }
-    void SetGameMode(uint8_t mode) { m_nGameMode = mode; }
-    bool IsFreeGardening() const { return m_nGameMode == MODE_FREE_GARDENING; }
-    bool IsRestarting() const { return m_bRestarting; }
-    const char* GetIntroName() const { return m_szIntroName; }
-    CScreen* GetScreenAfterIntro() const { return m_pAfterIntro; }
-    float GetIntroFadeIn() const { return m_fIntroFadeIn; }
-    float GetIntroFadeOut() const { return m_fIntroFadeOut; }
-    const CGameTuning& GetTuning() const { return m_Tuning; }
+    virtual uint8_t GetGameMode() const = 0;
+    virtual void SetGameMode(uint8_t mode) = 0;
+    bool IsFreeGardening() const { return GetGameMode() == MODE_FREE_GARDENING; }
+    virtual bool IsRestarting() const = 0;
+    virtual const char* GetIntroName() const = 0;
+    virtual CScreen* GetScreenAfterIntro() const = 0;
+    virtual float GetIntroFadeIn() const = 0;
+    virtual float GetIntroFadeOut() const = 0;
+    virtual const CGameTuning& GetTuning() const = 0;
 
-    CScreenSwitcher* GetSwitcher() const { return m_pSwitcher; }
-    CMusicManager* GetMusicManager() const { return m_pMusicManager; }
-    CProfileList* GetProfileList() const { return m_pProfiles; }
-    CGameData* GetGameData() const { return m_pGameData; }
-    CSaveData* GetSaveData() const { return m_pSave; }
-    CLogoScreen* GetLogoScreen() const { return m_pLogo; }
-    CLoadingScreen* GetLoadingScreen() const { return m_pLoading; }
-    CScreen* GetMainMenuScreen() const { return m_pMainMenu; }
-
-    // ---- Test hooks
-    // The screen Start switches to in place of the logo screen.
-    void SetStartScreen(CScreen* screen) { m_pStartScreen = screen; }
-    // Tests that run the whole program (GameMain): every CGame made later asks
-    // the maker for its start screen, owns it and deletes it. Empty: the logo.
-    static void SetStartScreenMaker(std::function<CScreen*(CGame*)> maker);
-
-private:
-    // Switches to a screen of the game by its name in the log; see SwitchTo.
-    void Go(CScreen* screen, const char* name, float fadeOut, float fadeIn);
-
-    CScreenSwitcher* m_pSwitcher = nullptr;
-    CGameData* m_pGameData = nullptr;
-    CSaveData* m_pSave = nullptr;
-    CProfileList* m_pProfiles = nullptr;
-    CMusicManager* m_pMusicManager = nullptr;
-    // The plant thumbnail cache (56 x 56 cells) takes its place here.
-
-    // The nine screens, made once and kept for the whole run. Those not yet
-    // part of the game stay null.
-    CScreen* m_pFreeGardenMap = nullptr;
-    CScreen* m_pMainMenu = nullptr;
-    CScreen* m_pGameplay = nullptr;
-    CScreen* m_pStoryMap = nullptr;
-    CScreen* m_pEncyclopedia = nullptr;
-    CScreen* m_pTreeDesigner = nullptr;
-    CLoadingScreen* m_pLoading = nullptr;
-    CScreen* m_pIntro = nullptr;
-    CLogoScreen* m_pLogo = nullptr;
-
-    CScreen* m_pStartScreen = nullptr;     // the logo, unless a test says otherwise
-    CScreen* m_pMadeStartScreen = nullptr; // made by the tests' maker, owned
-
-    uint8_t m_nGameMode = MODE_STORY;
-    bool m_bRestarting = false;
-    bool m_bExiting = false; // the destructor runs: nothing of the player's is written
-    CScreen* m_pAfterIntro = nullptr;
-    char m_szIntroName[kIntroNameSize] = {};
-    float m_fIntroFadeIn = -1.0f;
-    float m_fIntroFadeOut = -1.0f;
-    CGameTuning m_Tuning;
+    virtual CScreenSwitcher* GetSwitcher() const = 0;
+    virtual CMusicManager* GetMusicManager() const = 0;
+    virtual CProfileList* GetProfileList() const = 0;
+    virtual CGameData* GetGameData() const = 0;
+    virtual CSaveData* GetSaveData() const = 0;
+    virtual CScreen* GetMainMenuScreen() const = 0;
 };
-
-// The desktop folder ("" when there is none).
-const char* GetDesktopFolder();

@@ -1,5 +1,5 @@
 // Process-wide pointers of the game: the engine interface and the singletons
-// the entry function creates and deletes (GameMain in Main.cpp). Each is null
+// the entry function creates and deletes (GameMain in game/Main.cpp). Each is null
 // outside the run. The settings object is a static object of its own
 // (g_Settings in Settings.h).
 #pragma once

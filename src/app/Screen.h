@@ -1,7 +1,7 @@
 // The common base of the game's nine screens (logo, loading, intro, main
 // menu, story map, free-gardening map, level, encyclopedia, tree designer).
 // Only the screen switcher (ScreenSwitcher.h) drives a screen, through the
-// fixed protocol below; the screens belong to the game manager (CGame).
+// fixed protocol below; the screens belong to the game manager (CGameManager).
 #pragma once
 
 class CGame;

@@ -1,10 +1,9 @@
 #include "app/ScreenSwitcher.h"
 
-#include "app/Game.h"
 #include "app/Screen.h"
 #include "app/Settings.h"
 
-CScreenSwitcher::CScreenSwitcher(CGame* game) : m_pGame(game), m_pFader(new CFader(0, 0)) {}
+CScreenSwitcher::CScreenSwitcher() : m_pFader(new CFader(0, 0)) {}
 
 CScreenSwitcher::~CScreenSwitcher() { delete m_pFader; }
 
@@ -76,7 +75,7 @@ void CScreenSwitcher::PerformSwitch() {
     m_pAwaitingFadeIn = nullptr;
     if (!m_pCurrent) return;
 
-    if (m_pGame) m_pGame->OnScreenEnter();
+    if (m_OnScreenEnter) m_OnScreenEnter();
     CScreen* screen = m_pCurrent;
     screen->SetFrozen(false);
     screen->SetRunning(true);

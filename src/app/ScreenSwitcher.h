@@ -4,14 +4,15 @@
 // enter the new one, fade in. Owned by the game manager; the screens are not.
 #pragma once
 
+#include <functional>
+
 #include "app/Fader.h"
 
-class CGame;
 class CScreen;
 
 class CScreenSwitcher {
 public:
-    explicit CScreenSwitcher(CGame* game);
+    CScreenSwitcher();
     ~CScreenSwitcher();
     CScreenSwitcher(const CScreenSwitcher&) = delete;
     CScreenSwitcher& operator=(const CScreenSwitcher&) = delete;
@@ -19,7 +20,10 @@ public:
     // Asks for a switch to next (none ends the program once the current
     // screen has been left). A negative time means the setting fFaderTime.
     void Switch(CScreen* next, float fadeOut, float fadeIn);
-    // Once per frame, from CGame::Frame.
+    // Called before each new screen is loaded and entered (the game manager
+    // listens); empty by default.
+    void SetOnScreenEnter(std::function<void()> listener) { m_OnScreenEnter = std::move(listener); }
+    // Once per frame, from the game manager's frame hook.
     void Update(float dt);
     void Render();      // the current screen
     void RenderFader(); // the fader, over the screen and the cursor
@@ -39,7 +43,7 @@ private:
     CScreen* m_pCurrent = nullptr;
     CScreen* m_pNext = nullptr;
     CScreen* m_pPrevious = nullptr;
-    CGame* m_pGame;
+    std::function<void()> m_OnScreenEnter;
     CFader* m_pFader;
     float m_fFadeIn = 1.0f;
     float m_fFadeOut = 1.0f;

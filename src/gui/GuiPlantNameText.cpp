@@ -4,7 +4,7 @@
 
 #include "app/Globals.h"
 #include "gui/GuiUtil.h"
-#include "plants/DNARecord.h"
+#include "records/DNARecord.h"
 #include "plants/DNATable.h"
 
 CGuiPlantNameText::CGuiPlantNameText(int _id) : CGuiText(_id) {}

@@ -14,8 +14,8 @@
 #include <memory>
 #include <vector>
 
-#include "plants/BaseSet.h"
-#include "plants/DNARecord.h"
+#include "records/BaseSet.h"
+#include "records/DNARecord.h"
 #include "plants/GeneGroups.h"
 
 class CDNATable;

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "plants/DNARecord.h"
+#include "records/DNARecord.h"
 #include "plants/PlantNameGenerator.h"
 
 // What the designer's random cross is asked for. Only the parents, the zone

@@ -9,25 +9,7 @@
 #include <cstdint>
 
 #include "plants/DNAProcessor.h"
-
-// The parameter block, saved as 64 bytes inside the level record.
-struct CDNAProcessorParams {
-    int32_t target = -1;       // library index of the level's target plant; -1 none
-    int32_t basePlants[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    int32_t mode = 2;          // group list mode; the field always sets 2
-    uint8_t reset = 0;         // non-zero: forget all plant values when prepared
-    uint8_t resetPad[3] = {};
-    int32_t idealValue = 30;   // value of an ideal plant
-    int32_t increment = 5;     // modulus of the value step
-    int32_t seed = 0;          // the level's run id; not used by crossing
-};
-static_assert(sizeof(CDNAProcessorParams) == 64);
-static_assert(offsetof(CDNAProcessorParams, basePlants) == 4);
-static_assert(offsetof(CDNAProcessorParams, mode) == 44);
-static_assert(offsetof(CDNAProcessorParams, reset) == 48);
-static_assert(offsetof(CDNAProcessorParams, idealValue) == 52);
-static_assert(offsetof(CDNAProcessorParams, increment) == 56);
-static_assert(offsetof(CDNAProcessorParams, seed) == 60);
+#include "records/DNAProcessorParams.h"
 
 class CDNAValueProcessor : public CDNAProcessor {
 public:

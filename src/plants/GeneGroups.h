@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "plants/DNARecord.h"
+#include "records/DNARecord.h"
 
 class CGeneGroup {
 public:

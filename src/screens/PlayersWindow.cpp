@@ -2,8 +2,8 @@
 
 #include "app/Game.h"
 #include "app/Globals.h"
-#include "app/Profile.h"
-#include "app/ProfileList.h"
+#include "saves/Profile.h"
+#include "saves/ProfileList.h"
 #include "app/Utils.h"
 #include "gui/ConfirmWindow.h"
 #include "gui/ControlFactory.h"

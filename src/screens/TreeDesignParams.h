@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "hgecolor.h"
-#include "plants/DNARecord.h"
+#include "records/DNARecord.h"
+#include "records/DesignerBackup.h"
 
 class CDNATable;
 
@@ -80,14 +81,3 @@ public:
 };
 
 static_assert(sizeof(CTreeDesignParams) == (25 + 4 + 1 + 8 + 1 + 12 + 2 + 16) * 4);
-
-// The save image's slot of the work plant: the record (discovery time 1 when
-// a work plant was saved, 0 when none) and the preview plant's seed (-1 none).
-#pragma pack(push, 4)
-struct CDesignerBackup {
-    CDNARecord record;
-    int32_t previewSeed;
-};
-#pragma pack(pop)
-static_assert(sizeof(CDesignerBackup) == 564);
-static_assert(offsetof(CDesignerBackup, previewSeed) == 560);

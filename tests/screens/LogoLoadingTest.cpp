@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "HeadlessEngine.h"
-#include "app/Game.h"
+#include "game/GameManager.h"
 #include "app/Globals.h"
 #include "app/IniRegistry.h"
-#include "app/ProfileList.h"
-#include "app/SaveData.h"
+#include "saves/ProfileList.h"
+#include "records/SaveData.h"
 #include "app/ScreenSwitcher.h"
 #include "app/Settings.h"
 #include "app/Sound.h"
@@ -44,18 +44,18 @@ StartUpState RunStartUp(const std::vector<std::string>& script, int sampleFrame)
         GameMainEntry, script, user.Path(),
         [&](HGE* h, int frame) {
             CScreen* cur = g_pGame->GetSwitcher()->GetCurrent();
-            CLogoScreen* logo = g_pGame->GetLogoScreen();
+            CLogoScreen* logo = static_cast<CGameManager*>(g_pGame)->GetLogoScreen();
             if (cur == logo) {
                 st.logoFrames++;
                 st.maxLogoIndex = std::max(st.maxLogoIndex, logo->GetIndex());
                 st.logosLoaded = logo->GetLogoCount();
                 if (frame == 25) h->Gfx_ReadPixels(0, 300, 300, 1, 1, &st.logoPixel); // logo 1 fully shown
-            } else if (cur == g_pGame->GetLoadingScreen() && !st.loadingFirstFrame) {
+            } else if (cur == static_cast<CGameManager*>(g_pGame)->GetLoadingScreen() && !st.loadingFirstFrame) {
                 st.loadingFirstFrame = frame;
             }
             // Sampled at the given frame, or earlier on the loading screen's
             // last frame: once the game is ready it hands over to the main menu.
-            CLoadingScreen* lsNow = g_pGame->GetLoadingScreen();
+            CLoadingScreen* lsNow = static_cast<CGameManager*>(g_pGame)->GetLoadingScreen();
             if (!st.sampled && (frame == sampleFrame || (cur == lsNow && lsNow->IsInitDone()))) {
                 st.sampled = true;
                 h->Gfx_ReadPixels(0, 400, 300, 1, 1, &st.barPixel);
@@ -65,7 +65,7 @@ StartUpState RunStartUp(const std::vector<std::string>& script, int sampleFrame)
                 st.plants = g_pDNATable->GetCount();
                 st.levelCount = g_pGame->GetLevelCount();
                 st.profiles = g_pGame->GetProfileList()->GetCurrentNumber();
-                CLoadingScreen* ls = g_pGame->GetLoadingScreen();
+                CLoadingScreen* ls = static_cast<CGameManager*>(g_pGame)->GetLoadingScreen();
                 st.stillLoadingScreen = cur == ls && g_pGame->GetSwitcher()->GetNext() == g_pGame->GetMainMenuScreen();
                 st.initDone = ls->IsInitDone();
                 if (ls->GetView()) {

@@ -18,7 +18,7 @@
 #include <memory>
 
 #include "DataGen.h"
-#include "app/GameData.h"
+#include "records/GameData.h"
 
 namespace {
 

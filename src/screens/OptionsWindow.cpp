@@ -1,9 +1,9 @@
-#include "gui/OptionsWindow.h"
+#include "screens/OptionsWindow.h"
 
 #include "app/Game.h"
 #include "app/Globals.h"
-#include "app/Profile.h"
-#include "app/ProfileList.h"
+#include "saves/Profile.h"
+#include "saves/ProfileList.h"
 #include "app/Settings.h"
 #include "gui/ConfirmWindow.h"
 #include "gui/ControlFactory.h"
@@ -15,13 +15,6 @@
 
 namespace {
 CControlCreator* Creator(int type) { return g_pControlFactory ? g_pControlFactory->GetCreator(type) : nullptr; }
-
-// The game manager's profile list, when the game manager has one.
-template <class Game>
-CProfileList* ProfilesOf(Game* game) {
-    if constexpr (requires { game->GetProfileList(); }) return game ? game->GetProfileList() : nullptr;
-    else return nullptr;
-}
 
 int VolumeOf(float sliderValue) {
     int v = int(100.0f - sliderValue);
@@ -118,7 +111,7 @@ COptionsWindow::~COptionsWindow() {
 }
 
 CProfile* COptionsWindow::CurrentProfile() const {
-    CProfileList* list = m_pProfiles ? m_pProfiles : ProfilesOf(m_pGame);
+    CProfileList* list = m_pProfiles ? m_pProfiles : (m_pGame ? m_pGame->GetProfileList() : nullptr);
     return list ? list->GetCurrent() : nullptr;
 }
 

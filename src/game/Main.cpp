@@ -5,17 +5,20 @@
 // the closing steps, which also run when the engine cannot start.
 #include "Platform.h"
 #include "app/Cursor.h"
-#include "app/Game.h"
 #include "app/Globals.h"
 #include "app/Screen.h"
 #include "app/ScreenSwitcher.h"
 #include "app/Settings.h"
 #include "app/Sound.h"
+#include "game/GameManager.h"
 #include "gui/ControlFactory.h"
 #include "hgeresource.h"
 #include "plants/DNATable.h"
 
 namespace {
+
+// The game manager while the engine loop runs (g_pGame is the same object).
+CGameManager* s_pManager = nullptr;
 
 // A longer frame counts as this much, so that nothing jumps after a stall.
 const float kMaxFrameTime = 0.04f;
@@ -24,12 +27,12 @@ bool FrameFunc() {
     float dt = hge->Timer_GetDelta();
     if (dt > kMaxFrameTime) dt = kMaxFrameTime;
     if (g_pCursor) g_pCursor->Update(dt);
-    return g_pGame ? g_pGame->Frame(dt) : true;
+    return s_pManager ? s_pManager->Frame(dt) : true;
 }
 
 bool RenderFunc() {
     hge->Gfx_BeginScene(0);
-    if (g_pGame) g_pGame->Render();
+    if (s_pManager) s_pManager->Render();
     hge->Gfx_EndScene();
     return false;
 }
@@ -45,7 +48,7 @@ bool FocusGainFunc() {
 }
 
 bool GfxRestoreFunc() {
-    if (g_pGame) g_pGame->OnGfxRestore();
+    if (s_pManager) s_pManager->OnGfxRestore();
     return true;
 }
 
@@ -83,12 +86,13 @@ int GameMain() {
         // takes its place here.
         g_pSoundManager = new CSoundManager;
         g_pControlFactory = new CControlFactory;
-        new CGame; // sets g_pGame
-        g_pGame->Start();
+        s_pManager = new CGameManager; // sets g_pGame
+        s_pManager->Start();
 
         hge->System_Start();
 
-        delete g_pGame; // clears g_pGame
+        delete s_pManager; // clears g_pGame
+        s_pManager = nullptr;
         g_pGame = nullptr;
         // The part sprite library is deleted here, before the control factory.
         delete g_pControlFactory;

@@ -1,4 +1,4 @@
-#include "app/SaveData.h"
+#include "records/SaveData.h"
 
 #include <cstring>
 #include <string>

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Profile.h"
+#include "saves/Profile.h"
 
 class CDNATable;
 class CSaveData;

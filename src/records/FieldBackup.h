@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "plants/DNAValueProcessor.h"
+#include "records/DNAProcessorParams.h"
 
 // A repeating event's trigger: fires after an interval drawn between the
 // shortest and the longest one (the hole's thirst, the insect epidemic).

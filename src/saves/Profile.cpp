@@ -1,4 +1,4 @@
-#include "app/Profile.h"
+#include "saves/Profile.h"
 
 #include <algorithm>
 #include <cstring>

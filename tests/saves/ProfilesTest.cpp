@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "AppTestUtil.h"
-#include "app/ProfileList.h"
+#include "saves/ProfileList.h"
 #include "app/Settings.h"
 #include "plants/DNATable.h"
 

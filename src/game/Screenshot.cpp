@@ -1,4 +1,4 @@
-// CGame::TakeScreenshot: the current screen drawn once more (without cursor
+// CGameManager::TakeScreenshot: the current screen drawn once more (without cursor
 // and fader), the engine's BMP snapshot of it, stored as the next numbered
 // JPEG file in the desktop folder.
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include "JpegWriter.h"
 #include "Platform.h"
 #include "app/FileUtil.h"
-#include "app/Game.h"
+#include "game/GameManager.h"
 #include "app/Globals.h"
 #include "app/Screen.h"
 #include "app/ScreenSwitcher.h"
@@ -122,7 +122,7 @@ static bool SaveSnapshotAsJpeg(const std::string& target, int quality) {
     return ok;
 }
 
-std::string CGame::NextScreenshotPath(const char* desktopFolder) {
+std::string CGameManager::NextScreenshotPath(const char* desktopFolder) {
     std::string base = JoinPath(desktopFolder ? desktopFolder : "", "Verdigrove_");
     int highest = 0;
     // Every number counts, also past 999, so that no picture is overwritten.
@@ -141,7 +141,7 @@ std::string CGame::NextScreenshotPath(const char* desktopFolder) {
     return base + number;
 }
 
-void CGame::TakeScreenshot() {
+void CGameManager::TakeScreenshot() {
     if (!hge) return;
     const char* desktop = GetDesktopFolder();
     if (!*desktop) return; // never into the root folder

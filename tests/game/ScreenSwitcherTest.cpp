@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/Fader.h"
-#include "app/Game.h"
+#include "game/GameManager.h"
 #include "app/Screen.h"
 #include "app/ScreenSwitcher.h"
 #include "app/Settings.h"
@@ -42,7 +42,7 @@ class SwitcherTest : public ::testing::Test {
 protected:
     SwitcherTest() : a(&game, "A", &trace), b(&game, "B", &trace) { g_Settings.fFaderTime = 0.25f; }
     ~SwitcherTest() override { game.GetSwitcher()->LeaveAll(); }
-    // Runs frames as CGame::Frame does; false when the game would end.
+    // Runs frames as CGameManager::Frame does; false when the game would end.
     bool Frames(int n, float dt) {
         for (int i = 0; i < n; i++)
             if (game.Frame(dt)) return false;
@@ -52,7 +52,7 @@ protected:
     std::vector<std::string> Take() { std::vector<std::string> t; t.swap(trace); return t; }
     int Count(const std::string& what) const { return int(std::count(trace.begin(), trace.end(), what)); }
 
-    CGame game;
+    CGameManager game;
     std::vector<std::string> trace;
     TraceScreen a, b;
 };

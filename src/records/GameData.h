@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "gameplay/FieldBackup.h"
-#include "gameplay/SceneRecord.h"
+#include "records/FieldBackup.h"
+#include "records/SceneRecord.h"
 
 // Where the map screens put the zones and the level buttons.
 struct CMapZonePlaces {

@@ -1,4 +1,4 @@
-#include "gameplay/SlotList.h"
+#include "records/SlotList.h"
 
 CSlotList::CSlotList(int n) : m_slots(n > 0 ? static_cast<size_t>(n) : 0) {}
 

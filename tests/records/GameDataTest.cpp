@@ -12,7 +12,7 @@
 
 #include "AppTestUtil.h"
 #include "ImageTestUtil.h"
-#include "app/GameData.h"
+#include "records/GameData.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/ProfileList.h"
+#include "saves/ProfileList.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,7 +7,7 @@
 
 #include "app/FileUtil.h"
 #include "app/Globals.h"
-#include "app/SaveData.h"
+#include "records/SaveData.h"
 #include "app/Settings.h"
 #include "hgeresource.h"
 #include "hgestrings.h"

@@ -1,14 +1,14 @@
-#include "app/Game.h"
+#include "game/GameManager.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "app/Cursor.h"
-#include "app/GameData.h"
+#include "records/GameData.h"
 #include "app/Globals.h"
 #include "app/Music.h"
-#include "app/ProfileList.h"
-#include "app/SaveData.h"
+#include "saves/ProfileList.h"
+#include "records/SaveData.h"
 #include "app/Screen.h"
 #include "app/ScreenSwitcher.h"
 #include "app/Settings.h"
@@ -41,10 +41,11 @@ CMainMenuScreen* AsMainMenu(CScreen* s) { return dynamic_cast<CMainMenuScreen*>(
 
 } // namespace
 
-void CGame::SetStartScreenMaker(std::function<CScreen*(CGame*)> maker) { StartScreenMaker() = std::move(maker); }
+void CGameManager::SetStartScreenMaker(std::function<CScreen*(CGame*)> maker) { StartScreenMaker() = std::move(maker); }
 
-CGame::CGame() {
-    m_pSwitcher = new CScreenSwitcher(this);
+CGameManager::CGameManager() {
+    m_pSwitcher = new CScreenSwitcher;
+    m_pSwitcher->SetOnScreenEnter([this] { OnScreenEnter(); });
     m_pGameData = new CGameData;
     m_pSave = new CSaveData;
     m_pProfiles = new CProfileList;
@@ -70,7 +71,7 @@ CGame::CGame() {
     }
 }
 
-CGame::~CGame() {
+CGameManager::~CGameManager() {
     // Leaving the current screen must not write the player's files: the
     // screens that save in Leave do so on their way to another screen, and
     // nothing is saved at exit.
@@ -110,37 +111,37 @@ CGame::~CGame() {
 
 // ---- Frame hooks
 
-void CGame::Start() {
+void CGameManager::Start() {
     if (g_pCursor) g_pCursor->Hide();
     Go(m_pStartScreen, "the logo screen", 0.0f, g_Settings.fFaderTime);
 }
 
-bool CGame::Frame(float dt) {
+bool CGameManager::Frame(float dt) {
     if (!m_pSwitcher->GetCurrent() && !m_pSwitcher->GetNext()) return true;
     m_pMusicManager->Update(dt);
     m_pSwitcher->Update(dt);
     return false;
 }
 
-void CGame::Render() {
+void CGameManager::Render() {
     m_pSwitcher->Render();
     if (g_pCursor) g_pCursor->Render();
     m_pSwitcher->RenderFader();
 }
 
-void CGame::OnGfxRestore() {
+void CGameManager::OnGfxRestore() {
     if (CScreen* s = m_pSwitcher->GetCurrent()) s->OnGfxRestore();
     // The plant thumbnail cache draws its pictures again here.
 }
 
-void CGame::OnScreenEnter() {
+void CGameManager::OnScreenEnter() {
     m_bRestarting = false;
     m_pMusicManager->Muffle(1.0f, 0.0f);
 }
 
 // ---- Screen changes
 
-void CGame::SwitchTo(CScreen* screen, float fadeOut, float fadeIn) {
+void CGameManager::SwitchTo(CScreen* screen, float fadeOut, float fadeIn) {
     if (!screen) {
         Log(0, "Game -- no such screen yet: the current screen stays");
         return;
@@ -148,7 +149,7 @@ void CGame::SwitchTo(CScreen* screen, float fadeOut, float fadeIn) {
     m_pSwitcher->Switch(screen, fadeOut, fadeIn);
 }
 
-void CGame::Go(CScreen* screen, const char* name, float fadeOut, float fadeIn) {
+void CGameManager::Go(CScreen* screen, const char* name, float fadeOut, float fadeIn) {
     if (!screen) {
         Log(0, "Game -- %s is not part of the game yet: the current screen stays", name);
         return;
@@ -156,37 +157,37 @@ void CGame::Go(CScreen* screen, const char* name, float fadeOut, float fadeIn) {
     m_pSwitcher->Switch(screen, fadeOut, fadeIn);
 }
 
-void CGame::GoLoadingScreen() { Go(m_pLoading, "the loading screen", 0.0f, g_Settings.fLoaderFadeTime); }
+void CGameManager::GoLoadingScreen() { Go(m_pLoading, "the loading screen", 0.0f, g_Settings.fLoaderFadeTime); }
 
-void CGame::GoMainMenu() { Go(m_pMainMenu, "the main menu", -1.0f, -1.0f); }
+void CGameManager::GoMainMenu() { Go(m_pMainMenu, "the main menu", -1.0f, -1.0f); }
 
-void CGame::GoStoryMap() { Go(m_pStoryMap, "the story map", -1.0f, -1.0f); }
+void CGameManager::GoStoryMap() { Go(m_pStoryMap, "the story map", -1.0f, -1.0f); }
 
-void CGame::GoFreeGardenMap() {
+void CGameManager::GoFreeGardenMap() {
     // The main menu frees resource group 3 too when it unloads.
     bool fromMenu = m_pSwitcher->GetCurrent() == m_pMainMenu;
     Go(m_pFreeGardenMap, "the free-gardening map", -1.0f, -1.0f);
     if (CMainMenuScreen* menu = AsMainMenu(m_pMainMenu); menu && fromMenu && m_pFreeGardenMap) menu->SetPurgeGroup3(true);
 }
 
-void CGame::GoGameplay() { Go(m_pGameplay, "the level screen", -1.0f, -1.0f); }
+void CGameManager::GoGameplay() { Go(m_pGameplay, "the level screen", -1.0f, -1.0f); }
 
-void CGame::GoTreeDesigner() {
+void CGameManager::GoTreeDesigner() {
     // The main menu keeps its music playing when it fades out (only when the
     // switch happens: a flag left set would keep the music on a later way out).
     if (CMainMenuScreen* menu = AsMainMenu(m_pMainMenu); menu && m_pTreeDesigner) menu->SetKeepMusic(true);
     Go(m_pTreeDesigner, "the tree designer", -1.0f, -1.0f);
 }
 
-void CGame::GoEncyclopedia() {
+void CGameManager::GoEncyclopedia() {
     // The main menu keeps its music playing when it fades out.
     if (CMainMenuScreen* menu = AsMainMenu(m_pMainMenu); menu && m_pEncyclopedia) menu->SetKeepMusic(true);
     Go(m_pEncyclopedia, "the encyclopedia", -1.0f, -1.0f);
 }
 
-void CGame::Quit() { m_pSwitcher->Switch(nullptr, 0.0f, -1.0f); }
+void CGameManager::Quit() { m_pSwitcher->Switch(nullptr, 0.0f, -1.0f); }
 
-void CGame::PlayIntro(const char* name, CScreen* next) {
+void CGameManager::PlayIntro(const char* name, CScreen* next) {
     snprintf(m_szIntroName, sizeof(m_szIntroName), "%s", name ? name : "");
     m_pAfterIntro = next;
     // For "Intro.GameIntro" the intro screen is told here to keep the music
@@ -194,7 +195,7 @@ void CGame::PlayIntro(const char* name, CScreen* next) {
     Go(m_pIntro, "the intro screen", -1.0f, m_fIntroFadeIn);
 }
 
-void CGame::PlayZoneIntro(const char* kind, int zone, CScreen* next) {
+void CGameManager::PlayZoneIntro(const char* kind, int zone, CScreen* next) {
     char name[kIntroNameSize];
     snprintf(name, sizeof(name), "%s.%d", kind, zone);
     m_fIntroFadeIn = m_Tuning.introZoneFadeIn;
@@ -202,7 +203,7 @@ void CGame::PlayZoneIntro(const char* kind, int zone, CScreen* next) {
     PlayIntro(name, next);
 }
 
-void CGame::OnIntroDone() {
+void CGameManager::OnIntroDone() {
     if (!m_pAfterIntro) {
         Go(m_pMainMenu, "the main menu", m_fIntroFadeOut, -1.0f);
         return;
@@ -210,7 +211,7 @@ void CGame::OnIntroDone() {
     Go(m_pAfterIntro, "the screen after the intro", m_fIntroFadeOut, -1.0f);
 }
 
-void CGame::StartStory(bool skipIntro) {
+void CGameManager::StartStory(bool skipIntro) {
     CProfile* p = GetCurrentProfile();
     if (!p) return;
     // The main menu frees resource group 3 too when it unloads.
@@ -225,7 +226,7 @@ void CGame::StartStory(bool skipIntro) {
     p->Progress().introSeen = 1;
 }
 
-void CGame::StartLevel() {
+void CGameManager::StartLevel() {
     int l = GetCurrentLevel();
     if (IsFirstLevelOfZone(l) && !IsLevelPlayed(l)) {
         // The story map is told here to keep its music playing when it fades out.
@@ -236,7 +237,7 @@ void CGame::StartLevel() {
     }
 }
 
-void CGame::OnLevelFinished() {
+void CGameManager::OnLevelFinished() {
     CProfile* p = GetCurrentProfile();
     if (!p) return;
     int n = p->Progress().storyLevel + 1;
@@ -253,20 +254,20 @@ void CGame::OnLevelFinished() {
     }
 }
 
-void CGame::RestartStory() {
+void CGameManager::RestartStory() {
     if (m_nGameMode != MODE_STORY || !GetCurrentProfile()) return;
     ResetProgress();
     m_bRestarting = true;
     StartStory(false);
 }
 
-bool CGame::CameFromMainMenu() const {
+bool CGameManager::CameFromMainMenu() const {
     return m_pMainMenu && m_pSwitcher->GetPrevious() == m_pMainMenu;
 }
 
 // ---- Data
 
-void CGame::Init() {
+void CGameManager::Init() {
     LoadTuningValues();
     m_pProfiles->LoadList();
     LoadAllData();
@@ -274,7 +275,7 @@ void CGame::Init() {
     GoMainMenu();
 }
 
-void CGame::LoadTuningValues() {
+void CGameManager::LoadTuningValues() {
     CDialog::SetDimColor(g_Settings.GetColor("Common", "fader_color", "66000000"));
 
     CGameTuning& t = m_Tuning;
@@ -324,19 +325,19 @@ void CGame::LoadTuningValues() {
     t.textFinishPause = Tune("Intro.Character", "text_finish_pause", 1);
 }
 
-void CGame::LoadAllData() {
+void CGameManager::LoadAllData() {
     LoadGameData();
     LoadDefaultDNA();
     ClearSave();
 }
 
-bool CGame::LoadGameData() {
+bool CGameManager::LoadGameData() {
     bool ok = m_pGameData->Load(kGameDataFile);
     if (!ok) Log(2, "Game -- %s is missing or of the wrong size: no levels", kGameDataFile);
     return ok;
 }
 
-void CGame::LoadDefaultDNA() {
+void CGameManager::LoadDefaultDNA() {
     if (!g_pDNATable) return;
     g_pDNATable->Clear();
     if (!hge) return;
@@ -351,21 +352,21 @@ void CGame::LoadDefaultDNA() {
     hge->Resource_Free(data);
 }
 
-void CGame::ClearSave() {
+void CGameManager::ClearSave() {
     m_pSave->progress = CPlayerProgress();
     NewSeeds();
     ResetFreeGarden();
     m_pSave->designer.previewSeed = -1;
 }
 
-void CGame::NewSeeds() {
+void CGameManager::NewSeeds() {
     hge->Random_Seed(0);
     m_pSave->seed = hge->Random_Int(1, 100000);
     for (int l = 1; l <= kLevels; l++) InitLevelState(l);
     m_pSave->storyInventory.Clear();
 }
 
-void CGame::InitLevelState(int level) {
+void CGameManager::InitLevelState(int level) {
     if (level < 1) {
         CProfile* p = GetCurrentProfile();
         level = p ? p->Progress().highestLevel : 0;
@@ -383,12 +384,12 @@ void CGame::InitLevelState(int level) {
     record->runId = hge->Random_Int(1, 999999);
 }
 
-void CGame::ResetFreeGarden() {
+void CGameManager::ResetFreeGarden() {
     for (int l = 1; l <= kLevels; l++) *m_pSave->FreeLevel(l) = *m_pGameData->Template(l);
     m_pSave->freeInventory.Clear();
 }
 
-void CGame::AdvanceLevel() {
+void CGameManager::AdvanceLevel() {
     CProfile* p = GetCurrentProfile();
     if (!p) return;
     CPlayerProgress& pr = p->Progress();
@@ -415,7 +416,7 @@ void CGame::AdvanceLevel() {
     InitLevelState(n);
 }
 
-void CGame::LoadProfileGame() {
+void CGameManager::LoadProfileGame() {
     CProfile* p = GetCurrentProfile();
     if (p && !p->IsLoaded()) {
         ClearSave();
@@ -428,7 +429,7 @@ void CGame::LoadProfileGame() {
     Save(true);
 }
 
-bool CGame::Save(bool profilesOnly) {
+bool CGameManager::Save(bool profilesOnly) {
     if (m_bExiting) {
         Log(0, "Game -- exit: no player data is written");
         return true;
@@ -436,7 +437,7 @@ bool CGame::Save(bool profilesOnly) {
     return m_pProfiles->SavePlayerData(m_pSave, g_pDNATable, profilesOnly);
 }
 
-bool CGame::SaveProgress() {
+bool CGameManager::SaveProgress() {
     CProfile* p = GetCurrentProfile();
     if (p && p->Progress().gameCompleted) {
         p->Progress().gameCompleted = 0;
@@ -445,7 +446,7 @@ bool CGame::SaveProgress() {
     return Save(false);
 }
 
-void CGame::ResetProgress() {
+void CGameManager::ResetProgress() {
     CProfile* p = GetCurrentProfile();
     if (!p) return;
     CPlayerProgress& pr = p->Progress();
@@ -458,34 +459,34 @@ void CGame::ResetProgress() {
     ReseedCrossingTables();
 }
 
-void CGame::ReseedCrossingTables() { CDNAClusterProcessor::BuildClusterMixTables(m_pSave->seed); }
+void CGameManager::ReseedCrossingTables() { CDNAClusterProcessor::BuildClusterMixTables(m_pSave->seed); }
 
-bool CGame::DeleteProfile(int n) {
+bool CGameManager::DeleteProfile(int n) {
     if (!m_pProfiles->DeleteProfile(n)) return false;
     LoadProfileGame();
     return true;
 }
 
-void CGame::PurgeResourceGroup(int group) {
+void CGameManager::PurgeResourceGroup(int group) {
     if (!IsPrecache() && g_pResources) g_pResources->Purge(group);
 }
 
-bool CGame::IsPrecache() const { return g_Settings.Precache; }
+bool CGameManager::IsPrecache() const { return g_Settings.Precache; }
 
 // ---- Accessors
 
-CProfile* CGame::GetCurrentProfile() const {
+CProfile* CGameManager::GetCurrentProfile() const {
     if (m_pProfiles->GetCurrentNumber() <= 0) return nullptr;
     return m_pProfiles->GetCurrent();
 }
 
-int CGame::GetCurrentLevel() const {
+int CGameManager::GetCurrentLevel() const {
     CProfile* p = GetCurrentProfile();
     if (!p) return 0;
     return IsFreeGardening() ? p->Progress().freeLevel : p->Progress().storyLevel;
 }
 
-void CGame::SetCurrentLevel(int level) {
+void CGameManager::SetCurrentLevel(int level) {
     CProfile* p = GetCurrentProfile();
     if (!p) return;
     if (IsFreeGardening())
@@ -494,28 +495,28 @@ void CGame::SetCurrentLevel(int level) {
         p->SetLevel(level);
 }
 
-CFieldBackup* CGame::GetFieldBackup(int level, bool freeGardening) const {
+CFieldBackup* CGameManager::GetFieldBackup(int level, bool freeGardening) const {
     if (m_bRestarting) return nullptr;
     return m_pSave->Level(level, freeGardening);
 }
 
-CFieldBackup* CGame::GetCurrentFieldBackup() const { return GetFieldBackup(GetCurrentLevel(), IsFreeGardening()); }
+CFieldBackup* CGameManager::GetCurrentFieldBackup() const { return GetFieldBackup(GetCurrentLevel(), IsFreeGardening()); }
 
-bool CGame::IsLevelPlayed(int level) const {
+bool CGameManager::IsLevelPlayed(int level) const {
     const CFieldBackup* r = m_pSave->Level(level, IsFreeGardening());
     return r && r->IsPlayed();
 }
 
-CFieldBackup* CGame::GetLevelTemplate(int level) const { return m_pGameData->Template(level); }
+CFieldBackup* CGameManager::GetLevelTemplate(int level) const { return m_pGameData->Template(level); }
 
-CSceneRecord* CGame::GetSceneRecord(int zone, int variant) const { return m_pGameData->Scene(zone, variant); }
+CSceneRecord* CGameManager::GetSceneRecord(int zone, int variant) const { return m_pGameData->Scene(zone, variant); }
 
-CMapLayout* CGame::GetMapLayout() const { return m_pGameData->Map(); }
+CMapLayout* CGameManager::GetMapLayout() const { return m_pGameData->Map(); }
 
-int CGame::GetLevelCount() const { return m_pGameData->LevelCount(); }
+int CGameManager::GetLevelCount() const { return m_pGameData->LevelCount(); }
 
-CInventoryBackup* CGame::GetInventoryBackup(bool freeGardening) const { return m_pSave->Inventory(freeGardening); }
+CInventoryBackup* CGameManager::GetInventoryBackup(bool freeGardening) const { return m_pSave->Inventory(freeGardening); }
 
-CBaseSet* CGame::GetBaseSet(int zone) const { return m_pSave->BaseSet(zone); }
+CBaseSet* CGameManager::GetBaseSet(int zone) const { return m_pSave->BaseSet(zone); }
 
-CDesignerBackup* CGame::GetDesignerBackup() const { return m_pSave->Designer(); }
+CDesignerBackup* CGameManager::GetDesignerBackup() const { return m_pSave->Designer(); }

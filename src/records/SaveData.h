@@ -12,10 +12,10 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "gameplay/FieldBackup.h"
-#include "gameplay/SlotList.h"
-#include "plants/BaseSet.h"
-#include "screens/TreeDesignParams.h"
+#include "records/FieldBackup.h"
+#include "records/SlotList.h"
+#include "records/BaseSet.h"
+#include "records/DesignerBackup.h"
 
 struct CPlayerProgress {
     static constexpr int kTutorialEntries = 40;

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/SaveData.h"
+#include "records/SaveData.h"
 
 class CProfileBase {
 public:

@@ -1,4 +1,4 @@
-#include "plants/DNARecord.h"
+#include "records/DNARecord.h"
 
 #include <cmath>
 

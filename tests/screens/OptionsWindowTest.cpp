@@ -8,15 +8,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "WidgetTestUtil.h"
-#include "app/Profile.h"
-#include "app/ProfileList.h"
+#include "../gui/WidgetTestUtil.h"
+#include "saves/Profile.h"
+#include "saves/ProfileList.h"
 #include "gui/ConfirmWindow.h"
 #include "gui/Dialog.h"
 #include "gui/GuiControl.h"
 #include "gui/GuiSlider.h"
 #include "gui/GuiText.h"
-#include "gui/OptionsWindow.h"
+#include "screens/OptionsWindow.h"
 #include "gui/WindowStack.h"
 
 using namespace widgettest;

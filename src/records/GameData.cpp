@@ -1,8 +1,8 @@
-#include "app/GameData.h"
+#include "records/GameData.h"
 
 #include <cstring>
 
-#include "app/SaveData.h"
+#include "records/SaveData.h"
 
 CGameData::CGameData() {
     memset(&map, 0, sizeof map);

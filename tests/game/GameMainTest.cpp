@@ -8,7 +8,7 @@
 #include "AppTestUtil.h"
 #include "JpegWriter.h"
 #include "app/Cursor.h"
-#include "app/Game.h"
+#include "game/GameManager.h"
 #include "app/Screen.h"
 #include "app/Settings.h"
 #include "hgesprite.h"
@@ -60,13 +60,13 @@ protected:
         o.onFrame = nullptr;
     }
     ~GameMainTest() override {
-        CGame::SetStartScreenMaker({});
+        CGameManager::SetStartScreenMaker({});
         Platform_Options() = saved;
         g_Settings.Registry().SetFilesForTest({}); // GameMain's exit forgot the files
     }
     // The test's screen starts the game; `screen` points at it during the run.
     void UseScreen(DWORD color) {
-        CGame::SetStartScreenMaker([this, color](CGame* game) {
+        CGameManager::SetStartScreenMaker([this, color](CGame* game) {
             made++;
             screen = new TestScreen(game, color);
             if (setup) screen->onEnter = setup;
@@ -102,7 +102,7 @@ TEST_F(GameMainTest, HeadlessRunQuitsWithStatusZeroAndWritesTheSettings) {
 }
 
 TEST_F(GameMainTest, WithoutAStartScreenTheRunEndsByItself) {
-    CGame::SetStartScreenMaker([](CGame*) -> CScreen* { return nullptr; }); // in place of the logo screen
+    CGameManager::SetStartScreenMaker([](CGame*) -> CScreen* { return nullptr; }); // in place of the logo screen
     Platform_Options().scriptLines = {"wait 5", "quit"};
     int frames = 0;
     Platform_Options().onFrame = [&](HGE*, int f) {
@@ -221,16 +221,16 @@ namespace {
 TEST(ScreenshotNumbering, HighestNumberPlusOneInAnyOrder) {
     EngineScope engine;
     TempDir desk;
-    EXPECT_EQ(CGame::NextScreenshotPath(desk.path.c_str()), desk.File("Verdigrove_001.jpg"));
+    EXPECT_EQ(CGameManager::NextScreenshotPath(desk.path.c_str()), desk.File("Verdigrove_001.jpg"));
     for (const char* n : {"Verdigrove_007.jpg", "Verdigrove_abc.jpg", "Verdigrove_001.jpg", "Verdigrove_x_9.jpg",
                           "Verdigrove_12.png"})
         WriteText(desk.File(n), "old");
-    EXPECT_EQ(CGame::NextScreenshotPath(desk.path.c_str()), desk.File("Verdigrove_008.jpg"));
+    EXPECT_EQ(CGameManager::NextScreenshotPath(desk.path.c_str()), desk.File("Verdigrove_008.jpg"));
     // Past 999 the numbering goes on, so no picture is overwritten.
     WriteText(desk.File("Verdigrove_999.jpg"), "old");
-    EXPECT_EQ(CGame::NextScreenshotPath(desk.path.c_str()), desk.File("Verdigrove_1000.jpg"));
+    EXPECT_EQ(CGameManager::NextScreenshotPath(desk.path.c_str()), desk.File("Verdigrove_1000.jpg"));
     WriteText(desk.File("Verdigrove_1000.jpg"), "old");
-    EXPECT_EQ(CGame::NextScreenshotPath(desk.path.c_str()), desk.File("Verdigrove_1001.jpg"));
+    EXPECT_EQ(CGameManager::NextScreenshotPath(desk.path.c_str()), desk.File("Verdigrove_1001.jpg"));
 }
 
 } // namespace

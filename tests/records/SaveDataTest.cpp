@@ -8,7 +8,7 @@
 
 #include "AppTestUtil.h"
 #include "ImageTestUtil.h"
-#include "app/SaveData.h"
+#include "records/SaveData.h"
 
 namespace {
 

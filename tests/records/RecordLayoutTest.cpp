@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "gameplay/FieldBackup.h"
-#include "gameplay/SceneRecord.h"
-#include "gameplay/SlotList.h"
+#include "records/FieldBackup.h"
+#include "records/SceneRecord.h"
+#include "records/SlotList.h"
 
 namespace {
 

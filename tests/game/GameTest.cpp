@@ -7,11 +7,11 @@
 #include <filesystem>
 
 #include "AppTestUtil.h"
-#include "app/Game.h"
-#include "app/GameData.h"
-#include "app/ProfileList.h"
+#include "game/GameManager.h"
+#include "records/GameData.h"
+#include "saves/ProfileList.h"
 #include "app/Screen.h"
-#include "app/SaveData.h"
+#include "records/SaveData.h"
 #include "app/Settings.h"
 #include "plants/DNATable.h"
 
@@ -22,7 +22,7 @@ namespace {
 class GameFlowTest : public ::testing::Test {
 protected:
     GameFlowTest() {
-        game = new CGame;
+        game = new CGameManager;
         game->GetGameData()->map.levelCount = 70;
         for (int l = 1; l <= 70; l++) game->GetGameData()->templates[l - 1].timeLimit = float(l);
         game->GetProfileList()->DeleteAll();
@@ -45,7 +45,7 @@ protected:
         game->OnLevelFinished();
     }
     EngineScope engine;
-    CGame* game = nullptr;
+    CGameManager* game = nullptr;
     CProfile* profile = nullptr;
 };
 
@@ -180,7 +180,7 @@ TEST_F(GameFlowTest, NothingOfThePlayersIsWrittenAtExit) {
     game->SwitchTo(&s, 0, 0);
     game->Frame(0.01f);
     delete game; // leaves the screen
-    game = new CGame;
+    game = new CGameManager;
     EXPECT_FALSE(std::filesystem::exists(save));
 }
 

@@ -4,7 +4,7 @@
 
 #include "app/Game.h"
 #include "app/Globals.h"
-#include "app/Profile.h"
+#include "saves/Profile.h"
 #include "gui/ControlFactory.h"
 #include "gui/GuiControl.h"
 #include "gui/WindowStack.h"

@@ -15,7 +15,7 @@
 #include "HeadlessEngine.h"
 #include "app/Game.h"
 #include "app/Globals.h"
-#include "app/Profile.h"
+#include "saves/Profile.h"
 #include "app/ScreenSwitcher.h"
 #include "app/Settings.h"
 #include "gui/GuiControl.h"

@@ -19,6 +19,7 @@
 #include "plants/DNATable.h"
 #include "screens/EncyclScreen.h"
 #include "screens/LoadingScreen.h"
+#include "screens/TreeDesignScreen.h"
 #include "screens/LogoScreen.h"
 #include "screens/MainMenuScreen.h"
 #include "screens/MenuLockButton.h"
@@ -61,6 +62,7 @@ CGameManager::CGameManager() {
     if (g_pControlFactory) InstallMenuLockButtonCreator(*g_pControlFactory);
     m_pMainMenu = new CMainMenuScreen(this);
     m_pEncyclopedia = new CEncyclScreen(this);
+    m_pTreeDesigner = new CTreeDesignScreen(this);
     m_pLoading = new CLoadingScreen(this);
     m_pLogo = new CLogoScreen(this);
     m_pStartScreen = m_pLogo;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "HeadlessEngine.h"
+#include "SideScreenTestUtil.h"
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "saves/Profile.h"
@@ -32,18 +33,13 @@
 
 namespace {
 
-int GameMainEntry() { return GameMain(); }
-
-std::string ShotsDir() {
-    std::string dir = std::string(VG_BIN_DIR) + "/../shots/encyclopedia";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 // The logos skipped, the first player named with the offered name.
-const std::vector<std::string> kToTheMenu = {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2",
-                                             "key Escape", "wait 0.2", "key Escape", "wait 4", "key Enter",
-                                             "wait 1.5"};
+std::vector<std::string> ToTheMenu() {
+    std::vector<std::string> s = sidetest::SkipLogos();
+    s.push_back("key Enter");
+    s.push_back("wait 1.5");
+    return s;
+}
 
 // Gives the player a garden: the later features unlocked, 25 plants bred in
 // the meadow (names from Aa.. to Ya..), a magic one among them, 3 in the
@@ -106,7 +102,7 @@ TEST(Encyclopedia, BrowsePagesSearchOpenPlantsAndGoBack) {
     g_Settings.Registry().SetFilesForTest({});
     setenv("TZ", "UTC", 1);
     tzset();
-    std::vector<std::string> script = kToTheMenu;
+    std::vector<std::string> script = ToTheMenu();
     std::vector<std::string> rest = {
         // The menu's encyclopedia button.
         "move 150 299", "wait 0.1", "click 150 299", "wait 1.5", "shot encycl_contents",
@@ -127,14 +123,7 @@ TEST(Encyclopedia, BrowsePagesSearchOpenPlantsAndGoBack) {
     script.insert(script.end(), rest.begin(), rest.end());
 
     BookRun r;
-    PlatformOptions saved = Platform_Options();
-    int status;
-    {
-        HeadlessOptions options(user.Path());
-        options.Get().scriptLines = script;
-        options.Get().shotsDir = ShotsDir();
-        options.Get().maxSeconds = 60;
-        options.Get().onFrame = [&](HGE*, int) {
+    int status = sidetest::RunGame(user.Path(), script, sidetest::ShotsDir("encyclopedia"), [&](HGE*, int) {
             CScreen* cur = g_pGame->GetSwitcher()->GetCurrent();
             auto* menu = dynamic_cast<CMainMenuScreen*>(g_pGame->GetMainMenuScreen());
             if (!r.prepared && cur == menu && g_pGame->GetCurrentProfile() && menu->GetStack()->Top() == menu->GetWindow()) {
@@ -192,12 +181,7 @@ TEST(Encyclopedia, BrowsePagesSearchOpenPlantsAndGoBack) {
                                         !book->GetGui()->GetCtrl(CEncyclWindow::ID_BACK)->bVisible;
             }
             return false;
-        };
-        Platform_SetExitStatus(0);
-        GameMainEntry();
-        status = Platform_ExitStatus();
-    }
-    Platform_Options() = saved;
+        });
     g_Settings.Registry().SetFilesForTest({});
 
     EXPECT_EQ(status, 0);

@@ -141,6 +141,25 @@ bool FormatMatches(const char* fmt, const char* expected) {
     return *want == '\0';
 }
 
+std::string FormatWithName(const char* format, const char* name) {
+    std::string out;
+    if (!format) return out;
+    bool used = false;
+    for (const char* c = format; *c; c++) {
+        if (c[0] == '%' && c[1] == 's' && !used) {
+            out += name ? name : "";
+            used = true;
+            c++;
+        } else if (c[0] == '%' && c[1] == '%') {
+            out += '%';
+            c++;
+        } else {
+            out += *c;
+        }
+    }
+    return out;
+}
+
 namespace {
 
 struct TimeLeftFormats {

@@ -39,6 +39,12 @@ void ResetTimeLeftFormats();
 // "dsds" for "%d %s, %02d %s" (flags and widths allowed, "%%" ignored).
 bool FormatMatches(const char* fmt, const char* expected);
 
+// A data text that takes the player's name: its first "%s" becomes the name
+// and "%%" a percent sign; every other '%' stays as it stands, so a text
+// from the data can never read arguments that are not there. A null format
+// gives an empty text.
+std::string FormatWithName(const char* format, const char* name);
+
 // ---- Resources, folders, drawing
 class CSpriteList {
 public:

@@ -393,17 +393,10 @@ bool CEngine::System_Launch(const char* url)
 bool CEngine::CreateWindowAndRenderer()
 {
     const PlatformOptions& o = Platform_Options();
-    Uint32 flags = 0;
-    if (o.headless)
-        flags |= SDL_WINDOW_HIDDEN;
-    else if (!m_windowed)
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    m_window = SDL_CreateWindow(m_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_screenW, m_screenH, flags);
-    if (!m_window && (flags & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
-        System_Log("full screen failed (%s); running in a window", SDL_GetError());
-        m_windowed = true;
-        m_window = SDL_CreateWindow(m_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_screenW, m_screenH, 0);
-    }
+    // Always made as a window: full screen is entered afterwards the one way
+    // that also works without a window manager (ApplyWindowed).
+    m_window = SDL_CreateWindow(m_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_screenW, m_screenH,
+                                o.headless ? SDL_WINDOW_HIDDEN : 0);
     if (!m_window) {
         Fail(std::string("cannot create the window: ") + SDL_GetError());
         return false;
@@ -446,6 +439,8 @@ bool CEngine::CreateWindowAndRenderer()
     }
     if (m_fpsLimit > 0 && !o.headless)
         SDL_RenderSetVSync(m_renderer, 0);
+    if (!m_windowed && !o.headless)
+        ApplyWindowed();
     if (m_icon) {
         if (SDL_Surface* icon = MakeIcon()) {
             SDL_SetWindowIcon(m_window, icon);
@@ -457,15 +452,34 @@ bool CEngine::CreateWindowAndRenderer()
 
 void CEngine::ApplyWindowed()
 {
-    if (SDL_SetWindowFullscreen(m_window, m_windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-        System_Log("cannot switch to %s: %s", m_windowed ? "a window" : "full screen", SDL_GetError());
-        if (!m_windowed) {
+    // Full screen is the desktop's own mode with the picture scaled to fit
+    // (Present). A window manager that knows full-screen windows gets asked
+    // for one; without a window manager nobody would answer that request and
+    // SDL would believe in a size the window never got, so the window is
+    // first made borderless and given the whole display by hand.
+    if (!m_windowed) {
+        SDL_Rect bounds;
+        const int display = SDL_GetWindowDisplayIndex(m_window);
+        if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) {
+            System_Log("cannot find the display for full screen (%s); running in a window", SDL_GetError());
             m_windowed = true;
-            SDL_SetWindowFullscreen(m_window, 0);
+        } else {
+            SDL_SetWindowBordered(m_window, SDL_FALSE);
+            SDL_SetWindowPosition(m_window, bounds.x, bounds.y);
+            SDL_SetWindowSize(m_window, bounds.w, bounds.h);
+            if (SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+                System_Log("cannot switch to full screen: %s; running in a window", SDL_GetError());
+                m_windowed = true;
+            }
         }
     }
-    if (m_windowed)
+    if (m_windowed) {
+        if (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN)
+            SDL_SetWindowFullscreen(m_window, 0);
+        SDL_SetWindowBordered(m_window, SDL_TRUE);
         SDL_SetWindowSize(m_window, m_screenW, m_screenH);
+        SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
 }
 
 bool CEngine::System_Initiate()
@@ -487,12 +501,25 @@ bool CEngine::System_Initiate()
     // Choosing a render driver switches SDL's own batching off unless asked for.
     SDL_SetHintWithPriority(SDL_HINT_RENDER_BATCHING, "1", SDL_HINT_OVERRIDE);
 
+    const char* headlessHint = "; --headless runs the game without a window";
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Fail(std::string("cannot start the video system: ") + SDL_GetError());
+        Fail(std::string("cannot start the video system: ") + SDL_GetError() + (o.headless ? "" : headlessHint));
         SDL_Quit();
         return false;
     }
     m_sdlUp = true;
+    if (!o.headless && o.videoDriver.empty()) {
+        // With no display SDL falls back to drivers that draw nowhere: the
+        // game would run on, unseen and impossible to quit.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+            Fail(std::string("no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY leads to one, "
+                             "only SDL's \"") + driver + "\" video driver started)" + headlessHint);
+            SDL_Quit();
+            m_sdlUp = false;
+            return false;
+        }
+    }
     if (!CreateWindowAndRenderer() || !CreateScreenTarget()) {
         if (m_error.empty())
             Fail(std::string("cannot create the screen: ") + SDL_GetError());
@@ -551,7 +578,7 @@ void CEngine::System_Shutdown()
     m_initiated = false;
     ClearHeldInput();
     m_injected.clear();
-    m_chars.clear();
+    m_presses.clear();
 }
 
 // ---------------------------------------------------------------- loop
@@ -714,10 +741,7 @@ bool CEngine::System_Start()
         for (const InputEvent& ev : m_injected)
             ApplyInputEvent(ev);
         m_injected.clear();
-        if (!m_chars.empty()) {
-            m_frameChar = m_chars.front();
-            m_chars.pop_front();
-        }
+        TakeQueuedPress();
         if (m_quitRequested) {
             m_quitRequested = false;
             if (RequestClose())

@@ -207,6 +207,8 @@ private:
     void ApplyInputEvent(const InputEvent& e);
     void WindowToScreen(float wx, float wy, float* sx, float* sy) const;
     void ClearHeldInput();
+    void QueuePress(int key, int chr, bool repeat);
+    void TakeQueuedPress(); // the frame's key and character from the queue
 
     // EngineGraphics.cpp
     bool CreateScreenTarget();
@@ -297,13 +299,24 @@ private:
     bool m_held[256] = {};
     bool m_down[256] = {};
     bool m_up[256] = {};
+    // Key presses and typed characters wait in one queue, oldest first, and
+    // the game gets one a frame (Input_GetKey with Input_GetChar), so none is
+    // lost however many arrive in one frame. A press takes the character SDL
+    // sends right after it; a held key's repeat is queued only when nothing
+    // else waits.
+    struct KeyPress {
+        int key = 0;  // virtual-key code, 0 for a character alone
+        int chr = 0;  // code page 1251 character, 0 for none
+        bool repeat = false;
+    };
+    static constexpr size_t kMaxQueuedPresses = 64; // beyond this a frozen game drops presses
+    std::deque<KeyPress> m_presses;
     int m_frameKey = 0;
     bool m_frameKeyRepeat = false; // m_frameKey came from a repeat, not a press
     int m_frameChar = 0;
     int m_wheel = 0;
     float m_mouseX = 0, m_mouseY = 0;
     bool m_mouseOver = true;
-    std::deque<int> m_chars;
     std::vector<InputEvent> m_injected;
     bool m_quitRequested = false;
 

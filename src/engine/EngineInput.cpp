@@ -5,7 +5,9 @@
 
 #include "Platform.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cctype>
 #include <cstring>
 #include <initializer_list>
@@ -284,30 +286,22 @@ void CEngine::ApplyInputEvent(const InputEvent& e)
         break;
     case InputEvent::CHAR:
         if (e.key > 0 && e.key < 256)
-            m_chars.push_back(e.key);
+            QueuePress(0, e.key, false);
         break;
     case InputEvent::KEY: {
         const int k = e.key;
         if (k <= 0 || k > 255)
             break;
         if (e.down) {
-            if (!e.repeat && !m_held[k]) {
+            const bool press = !e.repeat && !m_held[k];
+            if (press) {
                 m_held[k] = true;
                 m_down[k] = true;
             }
             if (!IsMouseKey(k)) {
-                // The frame's key: the first one, but a key that really went
-                // down wins over a held key's repeat, so that "a key went
-                // down this frame" (Input_GetKey with Input_KeyDown) sees it.
-                if (!m_frameKey || (m_frameKeyRepeat && m_down[k])) {
-                    m_frameKey = k;
-                    m_frameKeyRepeat = !m_down[k];
-                }
                 // The edit box reads Enter and Backspace as characters too.
-                if (k == HGEK_ENTER)
-                    m_chars.push_back(13);
-                else if (k == HGEK_BACKSPACE)
-                    m_chars.push_back(8);
+                const int chr = k == HGEK_ENTER ? 13 : k == HGEK_BACKSPACE ? 8 : 0;
+                QueuePress(k, chr, !press);
             }
         } else if (m_held[k]) {
             m_held[k] = false;
@@ -316,6 +310,44 @@ void CEngine::ApplyInputEvent(const InputEvent& e)
         break;
     }
     }
+}
+
+void CEngine::QueuePress(int key, int chr, bool repeat)
+{
+    if (key == 0) {
+        // A typed character belongs to the key press just before it, unless
+        // that press has a character of its own or never types one.
+        if (!m_presses.empty()) {
+            KeyPress& last = m_presses.back();
+            if (last.key && !last.chr && last.key != HGEK_ESCAPE && last.key != HGEK_DELETE && last.key != HGEK_TAB) {
+                last.chr = chr;
+                return;
+            }
+        }
+    } else if (repeat) {
+        // A held key repeats on its own: never let repeats pile up behind a slow frame.
+        if (!m_presses.empty())
+            return;
+    } else {
+        // A key that really went down wins over repeats still waiting, so
+        // that "a key went down this frame" (Input_GetKey with
+        // Input_KeyDown) sees it.
+        while (!m_presses.empty() && m_presses.back().repeat)
+            m_presses.pop_back();
+    }
+    if (m_presses.size() < kMaxQueuedPresses)
+        m_presses.push_back(KeyPress{key, chr, repeat});
+}
+
+void CEngine::TakeQueuedPress()
+{
+    if (m_presses.empty())
+        return;
+    const KeyPress p = m_presses.front();
+    m_presses.pop_front();
+    m_frameKey = p.key;
+    m_frameKeyRepeat = p.repeat;
+    m_frameChar = p.chr;
 }
 
 bool CEngine::Input_KeyDown(int key) { return key > 0 && key < 256 && m_down[key]; }
@@ -336,8 +368,12 @@ void CEngine::WindowToScreen(float wx, float wy, float* sx, float* sy) const
     if (m_window && !Platform_Options().headless)
         SDL_GetWindowSize(m_window, &w, &h);
     SDL_Rect box = Letterbox(w, h);
-    *sx = box.w > 0 ? (wx - box.x) * float(m_screenW) / float(box.w) : wx;
-    *sy = box.h > 0 ? (wy - box.y) * float(m_screenH) / float(box.h) : wy;
+    float x = box.w > 0 ? (wx - box.x) * float(m_screenW) / float(box.w) : wx;
+    float y = box.h > 0 ? (wy - box.y) * float(m_screenH) / float(box.h) : wy;
+    // The bars beside a scaled picture are no place in the game: a pointer
+    // there stands at the picture's edge.
+    *sx = std::clamp(x, 0.0f, std::nextafter(float(m_screenW), 0.0f));
+    *sy = std::clamp(y, 0.0f, std::nextafter(float(m_screenH), 0.0f));
 }
 
 void CEngine::Input_SetMousePos(float x, float y)

@@ -233,8 +233,11 @@ public:
     virtual bool Input_KeyUp(int key) = 0;   // went up this frame
     virtual bool Input_GetKeyState(int key) = 0; // held now
     virtual const char* Input_GetKeyName(int key) = 0;
-    virtual int Input_GetKey() = 0;  // a key that went down this frame (not a mouse button), 0 when none
-    virtual int Input_GetChar() = 0; // a typed character this frame in code page 1251, 0 when none
+    // Key presses (not mouse buttons) and typed characters are queued and come
+    // one a frame, oldest first: the frame's key, 0 when none, with the
+    // character it typed in code page 1251 (or a typed character alone), 0 when none.
+    virtual int Input_GetKey() = 0;
+    virtual int Input_GetChar() = 0;
 
     // ---- Graphics
     virtual bool Gfx_BeginScene(HTARGET target = 0) = 0; // 0 = the screen

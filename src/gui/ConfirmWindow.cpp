@@ -8,11 +8,7 @@
 #include "gui/GuiUtil.h"
 #include "app/Settings.h"
 
-namespace {
-CControlCreator* Creator(int type) { return g_pControlFactory ? g_pControlFactory->GetCreator(type) : nullptr; }
-} // namespace
-
-CConfirmWindow::CConfirmWindow(const char* section) : m_pKeys(new CKeyHandler<CConfirmWindow>(this)) {
+CConfirmWindow::CConfirmWindow(const char* section) {
     SetSectionName(section && section[0] ? section : kDefaultSection);
     const char* sec = GetSectionName();
 
@@ -24,24 +20,16 @@ CConfirmWindow::CConfirmWindow(const char* section) : m_pKeys(new CKeyHandler<CC
         AddCtrl(sec, "Window.Text.Title", text->Create(ID_TITLE, titleLook.c_str()));
         AddCtrl(sec, "Window.Text.Info", text->Create(ID_INFO, infoLook.c_str()));
     }
-    for (int id : {int(ID_TITLE), int(ID_INFO)}) {
-        if (auto* t = dynamic_cast<CGuiText*>(m_pGui->GetCtrl(id)))
-            t->SetAlign((t->GetAlign() & ~0x03) | CGuiText::ALIGN_CENTER);
-    }
+    CenterText(ID_TITLE);
+    CenterText(ID_INFO);
 
     m_Events.Bind(ID_YES, GUI_EVENT_PRESS, &CConfirmWindow::OnOk);
     m_Events.Bind(ID_NO, GUI_EVENT_PRESS, &CConfirmWindow::OnCancel);
-    m_pKeys->Bind(HGEK_ENTER, &CConfirmWindow::OnOk);
-    m_pKeys->Bind(HGEK_ESCAPE, &CConfirmWindow::OnCancel);
-    m_pKeyHandler = m_pKeys;
+    BindKey(HGEK_ENTER, &CConfirmWindow::OnOk);
+    BindKey(HGEK_ESCAPE, &CConfirmWindow::OnCancel);
 
     // Every confirm dialog stands where "Window.Confirm" puts it.
     SetPosFromIni(kDefaultSection);
-}
-
-CConfirmWindow::~CConfirmWindow() {
-    m_pKeyHandler = nullptr;
-    delete m_pKeys;
 }
 
 hgeGUIObject* CConfirmWindow::AddButton(int id, const char* name, const char* placeKey) {
@@ -55,7 +43,7 @@ hgeGUIObject* CConfirmWindow::AddButton(int id, const char* name, const char* pl
 }
 
 void CConfirmWindow::SetTextOf(int id, const char* text) {
-    if (auto* t = dynamic_cast<CGuiText*>(m_pGui->GetCtrl(id))) t->SetText("%s", text);
+    if (auto* t = GetCtrl<CGuiText>(id)) t->SetText("%s", text);
 }
 
 void CConfirmWindow::SetTextOfV(int id, const char* format, va_list args) {
@@ -81,12 +69,12 @@ void CConfirmWindow::SetInfo(const char* format, ...) {
 }
 
 const char* CConfirmWindow::GetTitleText() const {
-    auto* t = dynamic_cast<CGuiText*>(m_pGui->GetCtrl(ID_TITLE));
+    auto* t = GetCtrl<CGuiText>(ID_TITLE);
     return t ? t->GetText() : "";
 }
 
 const char* CConfirmWindow::GetInfoText() const {
-    auto* t = dynamic_cast<CGuiText*>(m_pGui->GetCtrl(ID_INFO));
+    auto* t = GetCtrl<CGuiText>(ID_INFO);
     return t ? t->GetText() : "";
 }
 

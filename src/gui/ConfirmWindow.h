@@ -20,7 +20,6 @@ public:
 
     // A null or empty section means "Window.Confirm".
     explicit CConfirmWindow(const char* section = nullptr);
-    ~CConfirmWindow() override;
 
     // The formatted text (at most 255 characters) of the title or the
     // information; a null format changes nothing.
@@ -52,5 +51,4 @@ private:
     void SetTextOfV(int id, const char* format, va_list args);
 
     CEventMap<CConfirmWindow> m_Events{this};
-    CKeyHandler<CConfirmWindow>* m_pKeys;
 };

@@ -3,7 +3,11 @@
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "app/Sound.h"
+#include "gui/GuiButton.h"
+#include "gui/GuiCheckBox.h"
 #include "gui/GuiControl.h"
+#include "gui/GuiImageButton.h"
+#include "gui/GuiRadiusButton.h"
 #include "hgeresource.h"
 #include "hgesprite.h"
 

@@ -1,5 +1,6 @@
-// Small helpers the widgets share: colour arithmetic on packed ARGB values
-// and bounded printf-style formatting into fixed text fields.
+// Small helpers the widgets share: colour arithmetic on packed ARGB values,
+// frames cut from a sprite's texture and bounded printf-style formatting into
+// fixed text fields.
 #pragma once
 
 #include <cstdarg>
@@ -8,6 +9,7 @@
 
 #include "hge.h"
 #include "hgecolor.h"
+#include "hgesprite.h"
 
 // a x b channel by channel (as 0..1 values).
 inline DWORD GuiMulColor(DWORD a, DWORD b) {
@@ -19,6 +21,16 @@ inline DWORD GuiMulColor(DWORD a, DWORD b) {
 inline DWORD GuiWithAlpha(DWORD c, DWORD alpha) { return (c & 0x00FFFFFF) | ((alpha & 0xFF) << 24); }
 
 inline DWORD GuiAlpha(DWORD c) { return c >> 24; }
+
+// A copy of the sprite showing the w x h area at (x, y) of its texture, with
+// its hot spot at 0, 0; it keeps the sprite's texture link and blend mode.
+inline hgeSprite* GuiCutFrame(const hgeSprite& spr, float x, float y, float w, float h) {
+    hgeSprite* frame = new hgeSprite(spr);
+    frame->SetTextureRect(x, y, w, h);
+    frame->SetHotSpot(0, 0);
+    frame->SetColor(0xFFFFFFFF);
+    return frame;
+}
 
 // vsnprintf into buf (always terminated, cut to size - 1 characters); a null
 // format leaves the buffer alone and answers false.

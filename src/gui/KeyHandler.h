@@ -4,9 +4,8 @@
 // frame by CDialog::Update while the dialog is active and fully shown, runs
 // at most one handler: the one of the key that went down this frame.
 //
-// A dialog creates its key handler in its constructor, stores it in the
-// window's key-handler field (CWindow::m_pKeyHandler) and deletes it in its
-// destructor; the window base never deletes it.
+// A window binds its keys with CWindow::BindKey, which makes the window's
+// key handler on the first binding; the window deletes it with itself.
 #pragma once
 
 #include <map>

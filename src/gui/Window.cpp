@@ -7,12 +7,15 @@
 #include "app/Settings.h"
 #include "gui/ControlFactory.h"
 #include "gui/GuiListener.h"
+#include "gui/GuiText.h"
 #include "hgeresource.h"
 #include "hgestrings.h"
 
 CWindow::CWindow() : m_pGui(new hgeGUI) {}
 
 CWindow::~CWindow() {
+    m_pKeyHandler = nullptr;
+    m_pOwnKeys.reset();
     delete m_pGui;
     m_pGui = nullptr;
 }
@@ -159,4 +162,11 @@ void CWindow::SetSectionName(const char* name) {
 
 void CWindow::Report(int result) {
     if (m_pOwnerListener) m_pOwnerListener->OnEvent(GUI_WINDOW_ID, result);
+}
+
+CControlCreator* CWindow::Creator(int type) { return g_pControlFactory ? g_pControlFactory->GetCreator(type) : nullptr; }
+
+void CWindow::CenterText(int id) {
+    const int horizontal = CGuiText::ALIGN_RIGHT | CGuiText::ALIGN_CENTER;
+    if (auto* t = GetCtrl<CGuiText>(id)) t->SetAlign((t->GetAlign() & ~horizontal) | CGuiText::ALIGN_CENTER);
 }

@@ -1,21 +1,26 @@
 // CWindow: a named group of controls placed together on the screen. It holds
 // the name of its window.ini section (which also prefixes its texts in the
 // string table "strCommon"), an hgeGUI container that owns its controls, a
-// position, its visible/active/closed flags, an optional key handler (owned
-// and deleted by the subclass) and an owner listener told of its results with
-// id -1. Windows are created and deleted by their screen or owner window and
+// position, its visible/active/closed flags, an optional key handler and an
+// owner listener told of its results with id -1. Windows are created and deleted by their screen or owner window and
 // driven by a CWindowStack (Enter, Leave, Update, Render).
 //
 // Layout: the window's section gives its position (keys "x", "y") and, under
 // each control's name, the control's offset from the window as "dx,dy".
+//
+// What every window's constructor needs is here too: the control factory's
+// creators (Creator), controls looked up by id as their own type
+// (GetCtrl<T>), centred texts (CenterText) and key bindings (BindKey), whose
+// key handler the window makes on the first binding and deletes with itself.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
+#include "gui/KeyHandler.h"
 #include "hge.h"
 #include "hgegui.h"
 
-class CKeyHandlerBase;
 class CControlCreator;
 class IGuiListener;
 
@@ -66,6 +71,17 @@ public:
     // "strCommon" text "<section>.<key>", null when the table has none.
     const char* GetText(const char* key) const;
 
+    // The control factory's creator of a control type; null without a factory.
+    static CControlCreator* Creator(int type);
+    // The control of this id when it is a T; null when there is none or it is another kind.
+    template <class T>
+    T* GetCtrl(int id) const {
+        return dynamic_cast<T*>(m_pGui->GetCtrl(id));
+    }
+    // A text control (or edit box) drawn centred on its box; its vertical
+    // placement stays. Nothing for another kind of control.
+    void CenterText(int id);
+
     // The section name is cut to 39 characters.
     void SetSectionName(const char* name);
     const char* GetSectionName() const { return m_szSection; }
@@ -89,13 +105,29 @@ public:
     void Report(int result);
 
 protected:
+    // Binds a key to a handler of the derived window (see CKeyHandler): a
+    // null handler unbinds it. The first binding makes the window's key
+    // handler, which the window owns from then on.
+    template <class Owner>
+    void BindKey(int key, void (Owner::*handler)()) {
+        auto* keys = dynamic_cast<CKeyHandler<Owner>*>(m_pKeyHandler);
+        if (!keys) {
+            auto made = std::make_unique<CKeyHandler<Owner>>(static_cast<Owner*>(this));
+            keys = made.get();
+            m_pOwnKeys = std::move(made);
+            m_pKeyHandler = keys;
+        }
+        keys->Bind(key, handler);
+    }
+
     bool m_bActive = true;
     bool m_bClosed = false;
     bool m_bEditMode = false;
     bool m_bVisible = true;
     float m_fX = 0, m_fY = 0;
     char m_szSection[kMaxSection + 1] = {};
-    CKeyHandlerBase* m_pKeyHandler = nullptr; // the subclass owns and deletes it
+    CKeyHandlerBase* m_pKeyHandler = nullptr; // the one Update asks; made by BindKey, or set by the subclass
+    std::unique_ptr<CKeyHandlerBase> m_pOwnKeys; // the one BindKey made
     IGuiListener* m_pOwnerListener = nullptr;
     hgeGUI* m_pGui;
 };

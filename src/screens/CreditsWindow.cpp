@@ -8,11 +8,7 @@
 #include "gui/GuiClipPicture.h"
 #include "hgeresource.h"
 
-namespace {
-CControlCreator* Creator(int type) { return g_pControlFactory ? g_pControlFactory->GetCreator(type) : nullptr; }
-} // namespace
-
-CCreditsWindow::CCreditsWindow(const CGameTuning* tuning) : m_pKeys(new CKeyHandler<CCreditsWindow>(this)) {
+CCreditsWindow::CCreditsWindow(const CGameTuning* tuning) {
     SetSectionName(kSection);
     const char* sec = kSection;
     CGameTuning defaults;
@@ -55,15 +51,9 @@ CCreditsWindow::CCreditsWindow(const CGameTuning* tuning) : m_pKeys(new CKeyHand
         if (CControlCreator* b = Creator(CT_BUTTON)) AddCtrl(sec, "Button.OK", b->Create(ID_THANKS, "Button.ThankYou"));
     }
     m_Events.Bind(ID_THANKS, GUI_EVENT_PRESS, &CCreditsWindow::OnClose);
-    m_pKeys->Bind(HGEK_ESCAPE, &CCreditsWindow::OnClose);
-    m_pKeys->Bind(HGEK_ENTER, &CCreditsWindow::OnClose);
-    m_pKeyHandler = m_pKeys;
+    BindKey(HGEK_ESCAPE, &CCreditsWindow::OnClose);
+    BindKey(HGEK_ENTER, &CCreditsWindow::OnClose);
     SetPosFromIni(kSection);
-}
-
-CCreditsWindow::~CCreditsWindow() {
-    m_pKeyHandler = nullptr;
-    delete m_pKeys;
 }
 
 void CCreditsWindow::ShowMasks(bool show) {

@@ -18,7 +18,6 @@ public:
 
     // The scroll values from the game's tuning (their defaults without one).
     explicit CCreditsWindow(const CGameTuning* tuning);
-    ~CCreditsWindow() override;
 
     void OnEnter() override;
     void OnShown() override;
@@ -31,5 +30,4 @@ private:
     void ShowMasks(bool show);
 
     CEventMap<CCreditsWindow> m_Events{this};
-    CKeyHandler<CCreditsWindow>* m_pKeys;
 };

@@ -18,7 +18,6 @@ namespace {
 
 const char* const kSection = "Encycl";
 
-CControlCreator* Creator(int type) { return g_pControlFactory ? g_pControlFactory->GetCreator(type) : nullptr; }
 
 const int kSwitchable[] = {24, 25, 26, 15, 16, 17, 14, 20, 21, 19, 27, 23, 22};
 const std::vector<int> kShown[4] = {
@@ -35,14 +34,10 @@ void Lock(hgeGUIObject* o, bool locked) {
     }
 }
 
-void Centre(hgeGUIObject* o) {
-    if (auto* t = dynamic_cast<CGuiText*>(o)) t->SetAlign((t->GetAlign() & ~0x03) | CGuiText::ALIGN_CENTER);
-}
-
 } // namespace
 
 CEncyclListPage::CEncyclListPage(CEncyclHistory* history, const std::vector<std::string>* zoneNames)
-    : m_pKeys(new CKeyHandler<CEncyclListPage>(this)), m_pHistory(history), m_pZoneNames(zoneNames),
+    : m_pHistory(history), m_pZoneNames(zoneNames),
       m_Catalog(g_pDNATable), m_pFlip(new CSound) {
     SetSectionName(kSection);
     m_pFlip->Load("Sound.PageFlip");
@@ -71,12 +66,10 @@ CEncyclListPage::CEncyclListPage(CEncyclHistory* history, const std::vector<std:
         AddCtrl(sec, "Encycl.Image.ListBtm", btm);
     }
     CreateAndAddCtrl(ID_CONTENTS_HEADER, sec, "Encycl.Text.ContentsHeader", Creator(CT_TEXT));
-    if (auto* t = dynamic_cast<CGuiText*>(m_pGui->GetCtrl(ID_CONTENTS_HEADER))) {
-        t->SetText("%s", Text("Header.Contents").c_str());
-        Centre(t);
-    }
+    if (auto* t = GetCtrl<CGuiText>(ID_CONTENTS_HEADER)) t->SetText("%s", Text("Header.Contents").c_str());
+    CenterText(ID_CONTENTS_HEADER);
     CreateAndAddCtrl(ID_HEADER, sec, "Encycl.Text.Header", Creator(CT_TEXT));
-    Centre(m_pGui->GetCtrl(ID_HEADER));
+    CenterText(ID_HEADER);
     auto* letters = new CEncyclLetterRow(ID_LETTERS, "Encycl.LetterRow");
     letters->pListener = &m_Events;
     AddCtrl(sec, "Encycl.LetterRow", letters);
@@ -88,7 +81,7 @@ CEncyclListPage::CEncyclListPage(CEncyclHistory* history, const std::vector<std:
     for (int id : {ID_NEXT, ID_PREV})
         if (auto* b = dynamic_cast<CGuiControl*>(m_pGui->GetCtrl(id))) b->SetPressSound(nullptr);
     CreateAndAddCtrl(ID_PAGENUM, sec, "Encycl.Text.Pagenum", Creator(CT_TEXT));
-    Centre(m_pGui->GetCtrl(ID_PAGENUM));
+    CenterText(ID_PAGENUM);
 
     m_Events.Bind(ID_PLANTS, GUI_EVENT_PRESS, &CEncyclListPage::OnPlantChosen);
     m_Events.Bind(ID_ZONES, GUI_EVENT_PRESS, &CEncyclListPage::OnZoneChosen);
@@ -97,17 +90,12 @@ CEncyclListPage::CEncyclListPage(CEncyclHistory* history, const std::vector<std:
     m_Events.Bind(ID_NEXT, GUI_EVENT_PRESS, &CEncyclListPage::OnNext);
     m_Events.Bind(ID_PREV, GUI_EVENT_PRESS, &CEncyclListPage::OnPrev);
     m_Events.Bind(ID_LETTERS, GUI_EVENT_PRESS, &CEncyclListPage::OnLetter);
-    m_pKeys->Bind(HGEK_RIGHT, &CEncyclListPage::OnNext);
-    m_pKeys->Bind(HGEK_LEFT, &CEncyclListPage::OnPrev);
-    m_pKeyHandler = m_pKeys;
+    BindKey(HGEK_RIGHT, &CEncyclListPage::OnNext);
+    BindKey(HGEK_LEFT, &CEncyclListPage::OnPrev);
     SetPosFromIni(kSection);
 }
 
-CEncyclListPage::~CEncyclListPage() {
-    m_pKeyHandler = nullptr;
-    delete m_pKeys;
-    delete m_pFlip;
-}
+CEncyclListPage::~CEncyclListPage() { delete m_pFlip; }
 
 std::string CEncyclListPage::Text(const char* key) const {
     const char* t = GetText(key);
@@ -160,16 +148,16 @@ void CEncyclListPage::ShowType(int type) {
         if (FormatMatches(fmt.c_str(), "s")) snprintf(buf, sizeof(buf), fmt.c_str(), ZoneName(m_nZone));
         else snprintf(buf, sizeof(buf), "%s", ZoneName(m_nZone));
         SetHeader(buf);
-        FillPlantList();
+        FillPlantList(true);
         break;
     }
     case LIST_ARTIFICIAL:
         SetHeader(Text("Header.Zone.Artificial").c_str());
-        FillPlantList();
+        FillPlantList(true);
         break;
     case LIST_FULL_INDEX:
         SetHeader(Text("Header.Zone.Fullindex").c_str());
-        FillPlantList();
+        FillPlantList(true);
         RefreshLetterRow();
         break;
     }
@@ -205,10 +193,11 @@ void CEncyclListPage::FillContents() {
     setEntry(ID_FULL_INDEX, CountAll());
 }
 
-void CEncyclListPage::FillPlantList() {
+void CEncyclListPage::FillPlantList(bool collect) {
     CEncyclListBox* list = GetList(ID_PLANTS);
     int rows = list ? std::max(1, list->GetRows()) : 1;
-    m_Plants = m_Catalog.GetPlantList(m_nQueryZone, m_bQueryArtificial);
+    // Paging and letter jumps keep the list the page was shown with.
+    if (collect) m_Plants = m_Catalog.GetPlantList(m_nQueryZone, m_bQueryArtificial);
     int count = int(m_Plants.size());
     if (m_cJumpLetter) {
         int pos = m_Catalog.FindFirstByLetter(m_cJumpLetter, m_Plants);
@@ -312,14 +301,14 @@ void CEncyclListPage::OnNext() {
     if (m_nType == LIST_CONTENTS || m_nPage >= m_nLastPage) return;
     PushHistory();
     Open(m_nType, m_nZone, m_nPage + 1, false);
-    FillPlantList();
+    FillPlantList(false);
 }
 
 void CEncyclListPage::OnPrev() {
     if (m_nType == LIST_CONTENTS || m_nPage <= 0) return;
     PushHistory();
     Open(m_nType, m_nZone, m_nPage - 1, false);
-    FillPlantList();
+    FillPlantList(false);
 }
 
 void CEncyclListPage::OnLetter() {
@@ -327,5 +316,5 @@ void CEncyclListPage::OnLetter() {
     PushHistory();
     m_cJumpLetter = row ? row->GetClickedLetter() : 0;
     if (m_cJumpLetter && m_pFlip) m_pFlip->Play();
-    FillPlantList();
+    FillPlantList(false);
 }

@@ -65,14 +65,14 @@ public:
 
 private:
     void FillContents();
-    void FillPlantList();
+    // collect: the list is read from the library again.
+    void FillPlantList(bool collect);
     void RefreshLetterRow();
     void SetHeader(const char* text);
     const char* ZoneName(int zone) const;
     std::string Text(const char* key) const;
 
     CEventMap<CEncyclListPage> m_Events{this};
-    CKeyHandler<CEncyclListPage>* m_pKeys;
     CEncyclHistory* m_pHistory;
     const std::vector<std::string>* m_pZoneNames;
     CPlantCatalog m_Catalog;

@@ -23,17 +23,12 @@ namespace {
 const char* const kSection = "Encycl.PlantScreen";
 const char* const kBookSection = "Encycl";
 
-CControlCreator* Creator(int type) { return g_pControlFactory ? g_pControlFactory->GetCreator(type) : nullptr; }
 
 void Lock(hgeGUIObject* o, bool locked) {
     if (auto* b = dynamic_cast<CGuiControl*>(o)) {
         b->bLocked = locked;
         if (locked) b->bPressed = false;
     }
-}
-
-void Centre(hgeGUIObject* o) {
-    if (auto* t = dynamic_cast<CGuiText*>(o)) t->SetAlign((t->GetAlign() & ~0x03) | CGuiText::ALIGN_CENTER);
 }
 
 const char* CommonString(const char* key) {
@@ -51,7 +46,7 @@ void ReplaceFirst(std::string& s, const char* tag, const std::string& with) {
 } // namespace
 
 CEncyclPlantPage::CEncyclPlantPage(CEncyclHistory* history, const std::vector<std::string>* zoneNames)
-    : m_pKeys(new CKeyHandler<CEncyclPlantPage>(this)), m_pFlip(new CSound), m_pHistory(history),
+    : m_pFlip(new CSound), m_pHistory(history),
       m_pZoneNames(zoneNames), m_Catalog(g_pDNATable) {
     SetSectionName(kSection);
     m_pFlip->Load("Sound.PageFlip");
@@ -97,7 +92,7 @@ CEncyclPlantPage::CEncyclPlantPage(CEncyclHistory* history, const std::vector<st
     };
     for (const TextDef& t : texts) {
         CreateAndAddCtrl(t.id, sec, t.key, txt);
-        if (t.centred) Centre(m_pGui->GetCtrl(t.id));
+        if (t.centred) CenterText(t.id);
         if (t.string) SetTextOf(t.id, Str(t.string, ""));
     }
     {
@@ -119,7 +114,7 @@ CEncyclPlantPage::CEncyclPlantPage(CEncyclHistory* history, const std::vector<st
     for (int id : {ID_NEXT, ID_PREV})
         if (auto* b = dynamic_cast<CGuiControl*>(m_pGui->GetCtrl(id))) b->SetPressSound(nullptr);
     CreateAndAddCtrl(ID_PAGENUM, kBookSection, "Encycl.Text.Pagenum", txt);
-    Centre(m_pGui->GetCtrl(ID_PAGENUM));
+    CenterText(ID_PAGENUM);
     CreatePlantViews();
 
     m_Events.Bind(ID_PREV, GUI_EVENT_PRESS, &CEncyclPlantPage::OnPrevPlant);
@@ -132,15 +127,12 @@ CEncyclPlantPage::CEncyclPlantPage(CEncyclHistory* history, const std::vector<st
     m_Events.Bind(ID_PARENT_A, GUI_EVENT_LEAVE, &CEncyclPlantPage::OnParentAOut);
     m_Events.Bind(ID_PARENT_B, GUI_EVENT_ENTER, &CEncyclPlantPage::OnParentBOver);
     m_Events.Bind(ID_PARENT_B, GUI_EVENT_LEAVE, &CEncyclPlantPage::OnParentBOut);
-    m_pKeys->Bind(HGEK_LEFT, &CEncyclPlantPage::OnPrevPlant);
-    m_pKeys->Bind(HGEK_RIGHT, &CEncyclPlantPage::OnNextPlant);
-    m_pKeyHandler = m_pKeys;
+    BindKey(HGEK_LEFT, &CEncyclPlantPage::OnPrevPlant);
+    BindKey(HGEK_RIGHT, &CEncyclPlantPage::OnNextPlant);
     SetPosFromIni(kSection);
 }
 
 CEncyclPlantPage::~CEncyclPlantPage() {
-    m_pKeyHandler = nullptr;
-    delete m_pKeys;
     delete m_pFlip;
     DeletePlantParts();
 }
@@ -343,8 +335,8 @@ CEncyclMainPage::CEncyclMainPage() {
     CreateAndAddCtrl(ID_TREE, sec, "Encycl.Image.Tree", pic);
     CreateAndAddCtrl(ID_SUBTITLE, sec, "Encycl.Text.MainSubtitle", Creator(CT_TEXT));
     CreateAndAddCtrl(ID_INFO, sec, "Encycl.Text.MainInfo", Creator(CT_TEXT));
-    Centre(m_pGui->GetCtrl(ID_SUBTITLE));
-    Centre(m_pGui->GetCtrl(ID_INFO));
+    CenterText(ID_SUBTITLE);
+    CenterText(ID_INFO);
     if (auto* t = dynamic_cast<CGuiText*>(m_pGui->GetCtrl(ID_SUBTITLE))) {
         const char* s = GetText("MainSubtitle");
         t->SetText("%s", s ? s : "");

@@ -83,7 +83,6 @@ private:
     void ShowSeed(const CDNARecord* r);
 
     CEventMap<CEncyclPlantPage> m_Events{this};
-    CKeyHandler<CEncyclPlantPage>* m_pKeys;
     int m_nMode = MODE_FULL_INDEX;
     int m_nPosition = 0;
     int m_nPlant = -1;

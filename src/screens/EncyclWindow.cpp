@@ -17,7 +17,6 @@ namespace {
 
 const char* const kSection = "Encycl";
 
-CControlCreator* Creator(int type) { return g_pControlFactory ? g_pControlFactory->GetCreator(type) : nullptr; }
 
 void ShowCtrl(hgeGUIObject* o, bool show) {
     if (o) o->bVisible = o->bEnabled = show;

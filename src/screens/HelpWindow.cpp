@@ -8,11 +8,7 @@
 #include "gui/GuiPicture.h"
 #include "gui/GuiText.h"
 
-namespace {
-CControlCreator* Creator(int type) { return g_pControlFactory ? g_pControlFactory->GetCreator(type) : nullptr; }
-} // namespace
-
-CHelpWindow::CHelpWindow() : m_pKeys(new CKeyHandler<CHelpWindow>(this)) {
+CHelpWindow::CHelpWindow() {
     SetSectionName(kSection);
     const char* sec = kSection;
     CreateAndAddCtrl(ID_BACKGROUND, sec, "Window.Background.Large", Creator(CT_PICTURE));
@@ -27,8 +23,7 @@ CHelpWindow::CHelpWindow() : m_pKeys(new CKeyHandler<CHelpWindow>(this)) {
     }
     CreateAndAddCtrl(ID_BOTTLES, sec, "Image.Bottles", Creator(CT_PICTURE));
     CreateAndAddCtrl(ID_SLIDE, sec, "Image.HelpSlide", Creator(CT_PICTURE));
-    if (auto* t = dynamic_cast<CGuiText*>(m_pGui->GetCtrl(ID_TITLE)))
-        t->SetAlign((t->GetAlign() & ~0x03) | CGuiText::ALIGN_CENTER);
+    CenterText(ID_TITLE);
 
     // The slides: sprite i and title i, up to the first missing sprite; the
     // dialog shows at most ten, any further ones are left out.
@@ -46,32 +41,26 @@ CHelpWindow::CHelpWindow() : m_pKeys(new CKeyHandler<CHelpWindow>(this)) {
     m_Events.Bind(ID_DONE, GUI_EVENT_PRESS, &CHelpWindow::OnClose);
     m_Events.Bind(ID_PREV, GUI_EVENT_PRESS, &CHelpWindow::OnPrev);
     m_Events.Bind(ID_NEXT, GUI_EVENT_PRESS, &CHelpWindow::OnNext);
-    m_pKeys->Bind(HGEK_ESCAPE, &CHelpWindow::OnClose);
-    m_pKeys->Bind(HGEK_ENTER, &CHelpWindow::OnClose);
-    m_pKeyHandler = m_pKeys;
+    BindKey(HGEK_ESCAPE, &CHelpWindow::OnClose);
+    BindKey(HGEK_ENTER, &CHelpWindow::OnClose);
     SetPosFromIni(kSection);
-}
-
-CHelpWindow::~CHelpWindow() {
-    m_pKeyHandler = nullptr;
-    delete m_pKeys;
 }
 
 void CHelpWindow::ShowSlide(int c) {
     if (c < 0) c = 0;
     if (c >= kMaxSlides) c = kMaxSlides - 1;
-    if (auto* pic = dynamic_cast<CGuiPicture*>(m_pGui->GetCtrl(ID_SLIDE))) {
+    if (auto* pic = GetCtrl<CGuiPicture>(ID_SLIDE)) {
         pic->SetSprite(m_pSlides[c]);
     }
     bool arrows = m_nLast > 0;
     m_pGui->ShowCtrl(ID_PREV, arrows);
     m_pGui->ShowCtrl(ID_NEXT, arrows);
     for (auto [id, locked] : {std::pair{int(ID_PREV), c == 0}, std::pair{int(ID_NEXT), c >= m_nLast}})
-        if (auto* b = dynamic_cast<CGuiControl*>(m_pGui->GetCtrl(id))) {
+        if (auto* b = GetCtrl<CGuiControl>(id)) {
             b->bLocked = locked;
             if (locked) b->bPressed = false;
         }
-    if (auto* t = dynamic_cast<CGuiText*>(m_pGui->GetCtrl(ID_TITLE))) {
+    if (auto* t = GetCtrl<CGuiText>(ID_TITLE)) {
         const char* title = m_pTitles[c] ? m_pTitles[c] : GetText("Title");
         t->SetText("%s", title ? title : "");
     }

@@ -16,7 +16,6 @@ public:
     enum { ID_BACKGROUND = 0, ID_DONE = 1, ID_TITLE = 4, ID_BOTTLES = 7, ID_PREV = 9, ID_NEXT = 10, ID_SLIDE = 11 };
 
     CHelpWindow();
-    ~CHelpWindow() override;
 
     // Fades in on the first slide.
     void OnEnter() override;
@@ -31,7 +30,6 @@ public:
 
 private:
     CEventMap<CHelpWindow> m_Events{this};
-    CKeyHandler<CHelpWindow>* m_pKeys;
     hgeSprite* m_pSlides[kMaxSlides] = {};      // the resource manager's
     const char* m_pTitles[kMaxSlides] = {};     // the string table's
     int m_nLast = -1;

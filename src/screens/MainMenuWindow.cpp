@@ -23,8 +23,6 @@
 #include "screens/PlayersWindow.h"
 
 namespace {
-CControlCreator* Creator(int type) { return g_pControlFactory ? g_pControlFactory->GetCreator(type) : nullptr; }
-
 const char* CommonString(const char* key) {
     if (!g_pResources) return nullptr;
     hgeStringTable* t = g_pResources->GetStringTable("strCommon");
@@ -33,7 +31,7 @@ const char* CommonString(const char* key) {
 } // namespace
 
 CMainMenuWindow::CMainMenuWindow(CWindowStack* stack, CGame* game)
-    : m_pKeys(new CKeyHandler<CMainMenuWindow>(this)), m_pStack(stack), m_pGame(game), m_pBackGui(new hgeGUI),
+    : m_pStack(stack), m_pGame(game), m_pBackGui(new hgeGUI),
       m_pRayGui(new hgeGUI) {
     SetSectionName(kSection);
     const char* sec = kSection;
@@ -65,12 +63,11 @@ CMainMenuWindow::CMainMenuWindow(CWindowStack* stack, CGame* game)
     }
     CSound* lockOver = g_pSoundManager ? g_pSoundManager->Find("Sound.MMButtonLockOver") : nullptr;
     for (int id : {int(ID_ENCYCLOPEDIA), int(ID_FREE_GARDENING), int(ID_TREE_DESIGNER)})
-        if (auto* lb = dynamic_cast<CMenuLockButton*>(m_pGui->GetCtrl(id))) lb->SetLockOverSound(lockOver);
+        if (auto* lb = GetCtrl<CMenuLockButton>(id)) lb->SetLockOverSound(lockOver);
 
     if (CControlCreator* t = Creator(CT_TEXT)) {
         AddCtrl(sec, "MM.PlayerName", t->Create(ID_PLAYER_NAME, "Window.MM.PlayerName"));
-        if (auto* text = dynamic_cast<CGuiText*>(m_pGui->GetCtrl(ID_PLAYER_NAME)))
-            text->SetAlign((text->GetAlign() & ~0x03) | CGuiText::ALIGN_CENTER);
+        CenterText(ID_PLAYER_NAME);
     }
     CControlCreator* pic = Creator(CT_PICTURE);
     CreateAndAddCtrl(ID_TITLE, sec, "MM.Title", pic);
@@ -97,8 +94,7 @@ CMainMenuWindow::CMainMenuWindow(CWindowStack* stack, CGame* game)
     m_Events.Bind(GUI_WINDOW_ID, 1, &CMainMenuWindow::OnPlayerChosen);
     m_Events.Bind(GUI_WINDOW_ID, 2, &CMainMenuWindow::OnPlayerDeleted);
     // A plain window never polls its key map: Escape in the menu does nothing.
-    m_pKeys->Bind(HGEK_ESCAPE, &CMainMenuWindow::OnQuit);
-    m_pKeyHandler = m_pKeys;
+    BindKey(HGEK_ESCAPE, &CMainMenuWindow::OnQuit);
 
     m_pOptions = new COptionsWindow(COptionsWindow::FORM_MENU, stack, game);
     m_pPlayers = new CPlayersWindow(stack, game);
@@ -128,8 +124,6 @@ CMainMenuWindow::~CMainMenuWindow() {
     delete m_pCredits;
     delete m_pBackGui;
     delete m_pRayGui;
-    m_pKeyHandler = nullptr;
-    delete m_pKeys;
 }
 
 void CMainMenuWindow::Enter() {
@@ -162,7 +156,7 @@ void CMainMenuWindow::Refresh() {
 }
 
 void CMainMenuWindow::UpdateWelcome() {
-    auto* text = dynamic_cast<CGuiText*>(m_pGui->GetCtrl(ID_PLAYER_NAME));
+    auto* text = GetCtrl<CGuiText>(ID_PLAYER_NAME);
     if (!text) return;
     CProfile* p = m_pGame ? m_pGame->GetCurrentProfile() : nullptr;
     const char* name = p ? p->GetName() : "";
@@ -203,7 +197,7 @@ void CMainMenuWindow::UpdateLocks() {
 void CMainMenuWindow::SetLocks(bool freeGarden, bool treeDesigner, bool encyclopedia) {
     for (auto [id, locked] : {std::pair{int(ID_FREE_GARDENING), freeGarden}, std::pair{int(ID_TREE_DESIGNER), treeDesigner},
                               std::pair{int(ID_ENCYCLOPEDIA), encyclopedia}})
-        if (auto* b = dynamic_cast<CGuiControl*>(m_pGui->GetCtrl(id))) {
+        if (auto* b = GetCtrl<CGuiControl>(id)) {
             b->bLocked = locked;
             if (locked) b->bPressed = false;
         }

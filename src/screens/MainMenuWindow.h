@@ -76,7 +76,6 @@ private:
     void LeaveIfSwitching();
 
     CEventMap<CMainMenuWindow> m_Events{this};
-    CKeyHandler<CMainMenuWindow>* m_pKeys;
     CWindowStack* m_pStack;
     CGame* m_pGame;
     hgeGUI* m_pBackGui;

@@ -7,7 +7,7 @@
 // its window's container.
 #pragma once
 
-#include "gui/GuiControl.h"
+#include "gui/GuiButton.h"
 
 class CControlFactory;
 

@@ -9,11 +9,7 @@
 #include "gui/GuiEditBox.h"
 #include "gui/GuiText.h"
 
-namespace {
-CControlCreator* Creator(int type) { return g_pControlFactory ? g_pControlFactory->GetCreator(type) : nullptr; }
-} // namespace
-
-CGetNameWindow::CGetNameWindow() : m_pKeys(new CKeyHandler<CGetNameWindow>(this)) {
+CGetNameWindow::CGetNameWindow() {
     SetSectionName(kSection);
     const char* sec = kSection;
     CreateAndAddCtrl(ID_BACKGROUND, sec, "Window.Background.Small", Creator(CT_PICTURE));
@@ -32,26 +28,19 @@ CGetNameWindow::CGetNameWindow() : m_pKeys(new CKeyHandler<CGetNameWindow>(this)
         CCreatorListenerScope scope(Creator(CT_EDIT_BOX), &m_Events);
         CreateAndAddCtrl(ID_NAME, sec, "Window.Input.Name", Creator(CT_EDIT_BOX));
     }
-    if (auto* t = dynamic_cast<CGuiText*>(m_pGui->GetCtrl(ID_TITLE))) {
+    if (auto* t = GetCtrl<CGuiText>(ID_TITLE)) {
         const char* text = GetText("Title");
         t->SetText("%s", text ? text : "");
-        t->SetAlign((t->GetAlign() & ~0x03) | CGuiText::ALIGN_CENTER);
     }
-    if (auto* e = dynamic_cast<CGuiEditBox*>(m_pGui->GetCtrl(ID_NAME)))
-        e->SetAlign((e->GetAlign() & ~0x03) | CGuiText::ALIGN_CENTER);
+    CenterText(ID_TITLE);
+    CenterText(ID_NAME);
 
     m_Events.Bind(ID_NAME, GUI_EVENT_PRESS, &CGetNameWindow::OnNameChanged);
     m_Events.Bind(ID_OK, GUI_EVENT_PRESS, &CGetNameWindow::OnOk);
     m_Events.Bind(ID_OK2, GUI_EVENT_PRESS, &CGetNameWindow::OnOk);
     m_Events.Bind(ID_CANCEL, GUI_EVENT_PRESS, &CGetNameWindow::OnClose);
-    m_pKeyHandler = m_pKeys;
     SetMode(MODE_NEW_PLAYER);
     SetPosFromIni(kSection);
-}
-
-CGetNameWindow::~CGetNameWindow() {
-    m_pKeyHandler = nullptr;
-    delete m_pKeys;
 }
 
 void CGetNameWindow::SetMode(int mode) {
@@ -61,18 +50,18 @@ void CGetNameWindow::SetMode(int mode) {
         m_pGui->ShowCtrl(id, on);
         m_pGui->EnableCtrl(id, on);
     }
-    m_pKeys->Bind(HGEK_ESCAPE, first ? nullptr : &CGetNameWindow::OnClose);
-    m_pKeys->Bind(HGEK_ENTER, &CGetNameWindow::OnOk);
+    BindKey(HGEK_ESCAPE, first ? nullptr : &CGetNameWindow::OnClose);
+    BindKey(HGEK_ENTER, &CGetNameWindow::OnOk);
     m_nResult = RESULT_NAME;
 }
 
 void CGetNameWindow::SetName(const char* text) {
-    if (auto* e = dynamic_cast<CGuiEditBox*>(m_pGui->GetCtrl(ID_NAME))) e->SetText("%s", text ? text : "");
+    if (auto* e = GetCtrl<CGuiEditBox>(ID_NAME)) e->SetText("%s", text ? text : "");
     UpdateOkButtons();
 }
 
 const char* CGetNameWindow::GetName() const {
-    auto* e = dynamic_cast<CGuiEditBox*>(m_pGui->GetCtrl(ID_NAME));
+    auto* e = GetCtrl<CGuiEditBox>(ID_NAME);
     return e ? e->GetText() : "";
 }
 
@@ -83,7 +72,7 @@ void CGetNameWindow::FocusName() {
 void CGetNameWindow::UpdateOkButtons() {
     bool empty = GetName()[0] == 0;
     for (int id : {int(ID_OK), int(ID_OK2)})
-        if (auto* b = dynamic_cast<CGuiControl*>(m_pGui->GetCtrl(id))) {
+        if (auto* b = GetCtrl<CGuiControl>(id)) {
             b->bLocked = empty;
             if (empty) b->bPressed = false;
         }
@@ -101,7 +90,7 @@ void CGetNameWindow::OnUpdate(float dt) {
 }
 
 void CGetNameWindow::OnNameChanged() {
-    auto* e = dynamic_cast<CGuiEditBox*>(m_pGui->GetCtrl(ID_NAME));
+    auto* e = GetCtrl<CGuiEditBox>(ID_NAME);
     if (e && e->GetText()[0]) {
         char first = e->GetText()[0];
         char upper = first;

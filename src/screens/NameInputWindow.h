@@ -19,7 +19,6 @@ public:
     enum { RESULT_NAME = 3 };
 
     CGetNameWindow();
-    ~CGetNameWindow() override;
 
     void OnEnter() override;
     void OnUpdate(float dt) override;
@@ -42,7 +41,6 @@ private:
     void FocusName();
 
     CEventMap<CGetNameWindow> m_Events{this};
-    CKeyHandler<CGetNameWindow>* m_pKeys;
     int m_nResult = RESULT_NAME;
     int m_nMode = MODE_NEW_PLAYER;
 };

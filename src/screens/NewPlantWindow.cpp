@@ -11,7 +11,6 @@
 #include "plants/DNATable.h"
 
 namespace {
-CControlCreator* Creator(int type) { return g_pControlFactory ? g_pControlFactory->GetCreator(type) : nullptr; }
 
 // The "dx,dy" under key in the section, false when there is none.
 bool ReadOffset(const char* section, const char* key, float* dx, float* dy) {

@@ -7,14 +7,13 @@
 #include "app/Settings.h"
 #include "gui/ConfirmWindow.h"
 #include "gui/ControlFactory.h"
-#include "gui/GuiControl.h"
+#include "gui/GuiCheckBox.h"
 #include "gui/GuiPicture.h"
 #include "gui/GuiSlider.h"
 #include "gui/GuiText.h"
 #include "gui/WindowStack.h"
 
 namespace {
-CControlCreator* Creator(int type) { return g_pControlFactory ? g_pControlFactory->GetCreator(type) : nullptr; }
 
 int VolumeOf(float sliderValue) {
     int v = int(100.0f - sliderValue);
@@ -23,7 +22,7 @@ int VolumeOf(float sliderValue) {
 } // namespace
 
 COptionsWindow::COptionsWindow(int form, CWindowStack* stack, CGame* game, CProfileList* profiles)
-    : m_pKeys(new CKeyHandler<COptionsWindow>(this)), m_pStack(stack), m_pGame(game), m_pProfiles(profiles),
+    : m_pStack(stack), m_pGame(game), m_pProfiles(profiles),
       m_nForm(form) {
     SetSectionName(kSection);
     m_bClearMarks = true;
@@ -58,9 +57,8 @@ COptionsWindow::COptionsWindow(int form, CWindowStack* stack, CGame* game, CProf
     m_Events.Bind(ID_TUTORIAL, GUI_EVENT_PRESS, &COptionsWindow::OnShowTutorial);
     m_Events.Bind(ID_MUSIC, GUI_EVENT_RELEASE, &COptionsWindow::OnMusicVolume);
     m_Events.Bind(ID_SOUND, GUI_EVENT_RELEASE, &COptionsWindow::OnSoundVolume);
-    m_pKeys->Bind(HGEK_ESCAPE, &COptionsWindow::OnClose);
-    m_pKeys->Bind(HGEK_ENTER, &COptionsWindow::OnClose);
-    m_pKeyHandler = m_pKeys;
+    BindKey(HGEK_ESCAPE, &COptionsWindow::OnClose);
+    BindKey(HGEK_ENTER, &COptionsWindow::OnClose);
 
     const char* titleKey;
     {
@@ -78,11 +76,11 @@ COptionsWindow::COptionsWindow(int form, CWindowStack* stack, CGame* game, CProf
             titleKey = "InGameTitle";
         }
     }
-    if (auto* title = dynamic_cast<CGuiText*>(m_pGui->GetCtrl(ID_TITLE))) {
+    if (auto* title = GetCtrl<CGuiText>(ID_TITLE)) {
         const char* text = GetText(titleKey);
         title->SetText("%s", text ? text : "");
-        title->SetAlign((title->GetAlign() & ~0x03) | CGuiText::ALIGN_CENTER);
     }
+    CenterText(ID_TITLE);
 
     if (form != FORM_MENU) {
         m_Events.Bind(ID_QUIT, GUI_EVENT_PRESS, &COptionsWindow::OnQuit);
@@ -106,8 +104,6 @@ COptionsWindow::COptionsWindow(int form, CWindowStack* stack, CGame* game, CProf
 
 COptionsWindow::~COptionsWindow() {
     delete m_pRestart;
-    m_pKeyHandler = nullptr;
-    delete m_pKeys;
 }
 
 CProfile* COptionsWindow::CurrentProfile() const {
@@ -117,16 +113,16 @@ CProfile* COptionsWindow::CurrentProfile() const {
 
 void COptionsWindow::OnEnter() {
     Show(true, true);
-    if (auto* box = dynamic_cast<CGuiCheckBox*>(m_pGui->GetCtrl(ID_FULLSCREEN)))
+    if (auto* box = GetCtrl<CGuiCheckBox>(ID_FULLSCREEN))
         box->bChecked = hge ? !hge->System_GetStateBool(HGE_WINDOWED) : false;
     // Back from the restart question the choice made before it still stands.
     if (!m_bCovered) {
         if (CProfile* p = CurrentProfile()) m_bShowTutorial = p->Progress().showTutorial != 0;
     }
     m_bCovered = false;
-    if (auto* box = dynamic_cast<CGuiCheckBox*>(m_pGui->GetCtrl(ID_TUTORIAL))) box->bChecked = m_bShowTutorial;
-    if (auto* s = dynamic_cast<CGuiSlider*>(m_pGui->GetCtrl(ID_MUSIC))) s->SetValue(100.0f - float(g_Settings.MusicVol));
-    if (auto* s = dynamic_cast<CGuiSlider*>(m_pGui->GetCtrl(ID_SOUND))) s->SetValue(100.0f - float(g_Settings.SoundVol));
+    if (auto* box = GetCtrl<CGuiCheckBox>(ID_TUTORIAL)) box->bChecked = m_bShowTutorial;
+    if (auto* s = GetCtrl<CGuiSlider>(ID_MUSIC)) s->SetValue(100.0f - float(g_Settings.MusicVol));
+    if (auto* s = GetCtrl<CGuiSlider>(ID_SOUND)) s->SetValue(100.0f - float(g_Settings.SoundVol));
 }
 
 void COptionsWindow::OnLeave() {
@@ -145,23 +141,23 @@ void COptionsWindow::OnLeave() {
 void COptionsWindow::OnClose() { Show(false, true); }
 
 void COptionsWindow::OnFullScreen() {
-    auto* box = dynamic_cast<CGuiCheckBox*>(m_pGui->GetCtrl(ID_FULLSCREEN));
+    auto* box = GetCtrl<CGuiCheckBox>(ID_FULLSCREEN);
     if (box && hge) hge->System_SetStateBool(HGE_WINDOWED, !box->bChecked);
 }
 
 void COptionsWindow::OnShowTutorial() {
-    if (auto* box = dynamic_cast<CGuiCheckBox*>(m_pGui->GetCtrl(ID_TUTORIAL))) m_bShowTutorial = box->bChecked;
+    if (auto* box = GetCtrl<CGuiCheckBox>(ID_TUTORIAL)) m_bShowTutorial = box->bChecked;
 }
 
 void COptionsWindow::OnMusicVolume() {
-    auto* s = dynamic_cast<CGuiSlider*>(m_pGui->GetCtrl(ID_MUSIC));
+    auto* s = GetCtrl<CGuiSlider>(ID_MUSIC);
     if (!s) return;
     g_Settings.MusicVol = VolumeOf(s->GetValue());
     if (hge) hge->System_SetStateInt(HGE_STREAMVOLUME, g_Settings.MusicVol);
 }
 
 void COptionsWindow::OnSoundVolume() {
-    auto* s = dynamic_cast<CGuiSlider*>(m_pGui->GetCtrl(ID_SOUND));
+    auto* s = GetCtrl<CGuiSlider>(ID_SOUND);
     if (!s) return;
     g_Settings.SoundVol = VolumeOf(s->GetValue());
     if (hge) hge->System_SetStateInt(HGE_FXVOLUME, g_Settings.SoundVol);

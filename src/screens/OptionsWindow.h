@@ -60,7 +60,6 @@ private:
     void OnRestartConfirmed();
 
     CEventMap<COptionsWindow> m_Events{this};
-    CKeyHandler<COptionsWindow>* m_pKeys;
     CWindowStack* m_pStack;
     CConfirmWindow* m_pRestart = nullptr;
     CGame* m_pGame;

@@ -15,7 +15,6 @@
 #include "screens/NameInputWindow.h"
 
 namespace {
-CControlCreator* Creator(int type) { return g_pControlFactory ? g_pControlFactory->GetCreator(type) : nullptr; }
 
 void LockButton(hgeGUIObject* o, bool locked) {
     if (auto* b = dynamic_cast<CGuiControl*>(o)) {
@@ -26,7 +25,7 @@ void LockButton(hgeGUIObject* o, bool locked) {
 } // namespace
 
 CPlayersWindow::CPlayersWindow(CWindowStack* stack, CGame* game)
-    : m_pKeys(new CKeyHandler<CPlayersWindow>(this)), m_pStack(stack), m_pGame(game),
+    : m_pStack(stack), m_pGame(game),
       m_pProfiles(game ? game->GetProfileList() : nullptr) {
     SetSectionName(kSection);
     const char* sec = kSection;
@@ -46,11 +45,11 @@ CPlayersWindow::CPlayersWindow(CWindowStack* stack, CGame* game)
             AddCtrl(sec, "Button.OK", b->Create(ID_DONE, "Button.Done"));
         }
     }
-    if (auto* t = dynamic_cast<CGuiText*>(m_pGui->GetCtrl(ID_TITLE))) {
+    if (auto* t = GetCtrl<CGuiText>(ID_TITLE)) {
         const char* text = GetText("Title");
         t->SetText("%s", text ? text : "");
-        t->SetAlign((t->GetAlign() & ~0x03) | CGuiText::ALIGN_CENTER);
     }
+    CenterText(ID_TITLE);
 
     m_pGetName = new CGetNameWindow;
     m_pGetName->SetOwnerListener(&m_Events);
@@ -69,21 +68,18 @@ CPlayersWindow::CPlayersWindow(CWindowStack* stack, CGame* game)
     m_Events.Bind(ID_LIST, GUI_EVENT_RELEASE, &CPlayersWindow::OnListChanged);
     m_Events.Bind(GUI_WINDOW_ID, CGetNameWindow::RESULT_NAME, &CPlayersWindow::OnNameEntered);
     m_Events.Bind(GUI_WINDOW_ID, RESULT_DELETE_CONFIRMED, &CPlayersWindow::OnDeleteConfirmed);
-    m_pKeys->Bind(HGEK_ENTER, &CPlayersWindow::OnDone);
-    m_pKeys->Bind(HGEK_ESCAPE, &CPlayersWindow::OnDone);
-    m_pKeyHandler = m_pKeys;
+    BindKey(HGEK_ENTER, &CPlayersWindow::OnDone);
+    BindKey(HGEK_ESCAPE, &CPlayersWindow::OnDone);
     SetPosFromIni(kSection);
 }
 
 CPlayersWindow::~CPlayersWindow() {
     delete m_pGetName;
     delete m_pConfirm;
-    m_pKeyHandler = nullptr;
-    delete m_pKeys;
 }
 
 int CPlayersWindow::SelectedNumber() const {
-    auto* list = dynamic_cast<CGuiTextListBox*>(m_pGui->GetCtrl(ID_LIST));
+    auto* list = GetCtrl<CGuiTextListBox>(ID_LIST);
     if (!list) return 0;
     CGuiListItem* item = list->GetItem(list->GetSelected());
     return item ? int(item->value) : 0;
@@ -92,7 +88,7 @@ int CPlayersWindow::SelectedNumber() const {
 void CPlayersWindow::Refill() {
     if (!m_pProfiles) return;
     std::vector<std::string> names = m_pProfiles->GetNames();
-    auto* list = dynamic_cast<CGuiTextListBox*>(m_pGui->GetCtrl(ID_LIST));
+    auto* list = GetCtrl<CGuiTextListBox>(ID_LIST);
     int count = int(names.size());
     if (list) {
         list->Clear();
@@ -164,7 +160,7 @@ void CPlayersWindow::OnDeletePlayer() {
 }
 
 void CPlayersWindow::OnListChanged() {
-    auto* list = dynamic_cast<CGuiTextListBox*>(m_pGui->GetCtrl(ID_LIST));
+    auto* list = GetCtrl<CGuiTextListBox>(ID_LIST);
     if (list && list->GetSelected() < 0 && list->GetCount() > 0) list->SelectItem(0);
 }
 

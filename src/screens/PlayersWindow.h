@@ -47,7 +47,6 @@ private:
     int SelectedNumber() const;
 
     CEventMap<CPlayersWindow> m_Events{this};
-    CKeyHandler<CPlayersWindow>* m_pKeys;
     CWindowStack* m_pStack;
     CGame* m_pGame;
     CProfileList* m_pProfiles;

@@ -10,7 +10,11 @@
 #include "app/Sound.h"
 #include "app/Utils.h"
 #include "gui/ControlFactory.h"
+#include "gui/GuiAnimStackButton.h"
+#include "gui/GuiAnimStackTabButton.h"
+#include "gui/GuiAnimTabButton.h"
 #include "gui/GuiColorSlider.h"
+#include "gui/GuiRadiusButton.h"
 #include "gui/GuiControl.h"
 #include "gui/GuiPicture.h"
 #include "gui/GuiPlantNameText.h"
@@ -25,7 +29,6 @@ namespace {
 
 const char* const kSection = "TreeDesign";
 
-CControlCreator* Creator(int type) { return g_pControlFactory ? g_pControlFactory->GetCreator(type) : nullptr; }
 hgeSprite* Sprite(const char* name) { return CControlFactory::FindSprite(name); }
 
 // The value names of the 25 parameter sliders, in the block's order; each
@@ -109,8 +112,7 @@ void ReadSounds(CGuiControl* c, const char* section) {
 } // namespace
 
 CTreeDesignWindow::CTreeDesignWindow(CGame* game)
-    : m_pGame(game), m_pFlip(new CSound), m_pTreePut(new CSound), m_pSavePlant(new CSound),
-      m_pKeys(new CKeyHandler<CTreeDesignWindow>(this)) {
+    : m_pGame(game), m_pFlip(new CSound), m_pTreePut(new CSound), m_pSavePlant(new CSound) {
     SetSectionName(kSection);
     const char* sec = kSection;
     CreateAndAddCtrl(ID_BACKGROUND, sec, "TreeDesign.Back", Creator(CT_PICTURE));
@@ -173,8 +175,7 @@ CTreeDesignWindow::CTreeDesignWindow(CGame* game)
     m_Events.Bind(ID_SAVE, GUI_EVENT_PRESS, &CTreeDesignWindow::OnSaveButton);
     m_Events.Bind(ID_RANDOM, GUI_EVENT_PRESS, &CTreeDesignWindow::OnRandomButton);
     m_Events.Bind(ID_PICK, GUI_EVENT_PRESS, &CTreeDesignWindow::OnPickButton);
-    m_pKeys->Bind(HGEK_ESCAPE, &CTreeDesignWindow::OnBackButton);
-    m_pKeyHandler = m_pKeys;
+    BindKey(HGEK_ESCAPE, &CTreeDesignWindow::OnBackButton);
     CTreeDesignParams::SetSliderRanges([this](int id, float min, float max) {
         if (auto* s = dynamic_cast<CGuiSlider*>(FindCtrl(id))) s->SetRange(min, max);
     });
@@ -182,8 +183,6 @@ CTreeDesignWindow::CTreeDesignWindow(CGame* game)
 }
 
 CTreeDesignWindow::~CTreeDesignWindow() {
-    m_pKeyHandler = nullptr;
-    delete m_pKeys;
     delete m_pFlip;
     delete m_pTreePut;
     delete m_pSavePlant;

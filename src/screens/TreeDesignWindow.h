@@ -143,7 +143,6 @@ private:
     CSound* m_pSavePlant;
     CGuiTabPanel* m_pTab = nullptr;
     CWindow* m_pPage = nullptr;
-    CKeyHandler<CTreeDesignWindow>* m_pKeys;
     float m_fMaxHeight = 0;
     float m_fPreviewScale = 1.0f;
     int m_nPreviewSeed = 0;

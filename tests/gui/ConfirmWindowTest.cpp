@@ -5,7 +5,7 @@
 
 #include "WidgetTestUtil.h"
 #include "gui/ConfirmWindow.h"
-#include "gui/GuiControl.h"
+#include "gui/GuiButton.h"
 #include "gui/GuiText.h"
 #include "gui/WindowStack.h"
 

@@ -12,7 +12,11 @@
 #include "gui/ControlFactory.h"
 #include "gui/Dialog.h"
 #include "gui/EventMap.h"
+#include "gui/GuiButton.h"
+#include "gui/GuiCheckBox.h"
 #include "gui/GuiControl.h"
+#include "gui/GuiImageButton.h"
+#include "gui/GuiRadiusButton.h"
 #include "hgeresource.h"
 
 using namespace guitest;

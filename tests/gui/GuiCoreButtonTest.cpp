@@ -5,7 +5,12 @@
 #include <memory>
 
 #include "GuiCoreTestUtil.h"
+#include "gui/ColorAnimSprite.h"
+#include "gui/GuiButton.h"
+#include "gui/GuiCheckBox.h"
 #include "gui/GuiControl.h"
+#include "gui/GuiImageButton.h"
+#include "gui/GuiRadiusButton.h"
 
 using namespace guitest;
 

@@ -9,7 +9,7 @@
 #include "app/Globals.h"
 #include "gui/Dialog.h"
 #include "gui/EventMap.h"
-#include "gui/GuiControl.h"
+#include "gui/GuiButton.h"
 #include "gui/KeyHandler.h"
 #include "gui/WindowStack.h"
 

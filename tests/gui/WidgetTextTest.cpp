@@ -1,6 +1,7 @@
 // Labels, the typewriter, the plant-name label, the text button and the edit
 // box, with the shipped default font on the real engine (headless): typing
 // goes through the GUI container as the engine hands it keys and characters.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -314,6 +315,52 @@ TEST_F(TextTest, EditBoxTypedThroughTheEngine) {
     EXPECT_STREQ(box->GetText(), "Fer");
     EXPECT_FALSE(box->IsEditing());
     EXPECT_EQ(rec.Take(), (Events{"9:1", "9:0", "9:0", "9:0", "9:0", "9:0", "9:1"}));
+}
+
+// A fast typist: whatever arrives within one frame (several Backspaces, a
+// letter and a Backspace in either order) reaches the edit box in order.
+TEST_F(TextTest, EditBoxLosesNoKeyTypedWithinOneFrame) {
+    const struct {
+        const char* burst; // '<' is Backspace, a letter is its key with its character
+        const char* text;  // what "Fern" becomes
+    } cases[] = {{"<<<", "F"}, {"<x", "Ferx"}, {"x<", "Fern"}, {"<<ab<", "Fea"}};
+    for (const auto& c : cases) {
+        hgeGUI container;
+        auto* box = new CGuiEditBox(9, font, 200, 20);
+        box->rect.Set(10, 10, 210, 30);
+        container.AddCtrl(box);
+        box->SetText("Fern");
+        container.SetFocus(9);
+        const std::string burst = c.burst;
+        gui.eng.Options().onFrame = [&burst](HGE*, int frame) {
+            if (frame != 2) return false;
+            for (char k : burst) {
+                SDL_Event e{};
+                e.type = SDL_KEYDOWN;
+                e.key.keysym.sym = k == '<' ? SDLK_BACKSPACE : SDL_Keycode(k);
+                e.key.keysym.scancode = k == '<' ? SDL_SCANCODE_BACKSPACE : SDL_Scancode(SDL_SCANCODE_A + (k - 'a'));
+                SDL_PushEvent(&e);
+                if (k != '<') {
+                    e = SDL_Event{};
+                    e.type = SDL_TEXTINPUT;
+                    e.text.text[0] = k;
+                    SDL_PushEvent(&e);
+                }
+                e = SDL_Event{};
+                e.type = SDL_KEYUP;
+                e.key.keysym.sym = k == '<' ? SDLK_BACKSPACE : SDL_Keycode(k);
+                e.key.keysym.scancode = k == '<' ? SDL_SCANCODE_BACKSPACE : SDL_Scancode(SDL_SCANCODE_A + (k - 'a'));
+                SDL_PushEvent(&e);
+            }
+            return false;
+        };
+        gui.eng.RunFrames(12, [&](int) {
+            container.Update(1.0f / 60.0f);
+            return false;
+        });
+        gui.eng.Options().onFrame = nullptr;
+        EXPECT_STREQ(box->GetText(), c.text) << "burst " << c.burst;
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "app/Settings.h"
 #include "gui/Dialog.h"
 #include "gui/GuiControl.h"
+#include "gui/GuiText.h"
 #include "gui/KeyHandler.h"
 #include "gui/WindowStack.h"
 
@@ -86,6 +87,38 @@ TEST(GuiCoreWindow, PlacementFromIni) {
     CWindow longName;
     longName.SetSectionName(std::string(60, 'x').c_str());
     EXPECT_EQ(std::string(longName.GetSectionName()).size(), 39u);
+}
+
+// What a window's constructor uses: keys bound to its own handlers (the
+// window owns the handler it made), controls looked up as their own type,
+// texts centred without losing their vertical placement.
+TEST(GuiCoreWindow, KeysTypedLookupsAndCentredText) {
+    EngineSwap swap;
+    struct KeyWindow : CWindow {
+        KeyWindow() {
+            BindKey(HGEK_ENTER, &KeyWindow::OnOk);
+            BindKey(HGEK_ESCAPE, &KeyWindow::OnOk);
+            BindKey(HGEK_ESCAPE, static_cast<void (KeyWindow::*)()>(nullptr));
+        }
+        void OnOk() { oks++; }
+        int oks = 0;
+    };
+    KeyWindow w;
+    ASSERT_NE(w.GetKeyHandler(), nullptr);
+    EXPECT_TRUE(w.GetKeyHandler()->Dispatch(HGEK_ENTER));
+    EXPECT_FALSE(w.GetKeyHandler()->Dispatch(HGEK_ESCAPE));
+    EXPECT_EQ(w.oks, 1);
+
+    auto* text = new CGuiText(1);
+    text->SetAlign(CGuiText::ALIGN_RIGHT | CGuiText::ALIGN_BOTTOM);
+    w.AddCtrlAt(text, 0, 0);
+    w.AddCtrlAt(Box(2), 0, 0);
+    EXPECT_EQ(w.GetCtrl<CGuiText>(1), text);
+    EXPECT_EQ(w.GetCtrl<CGuiText>(2), nullptr);
+    EXPECT_EQ(w.GetCtrl<CGuiText>(3), nullptr);
+    w.CenterText(1);
+    w.CenterText(2);
+    EXPECT_EQ(text->GetAlign(), CGuiText::ALIGN_CENTER | CGuiText::ALIGN_BOTTOM);
 }
 
 TEST(GuiCoreWindow, ShowFlagsOfWindowAndDialog) {

@@ -23,6 +23,7 @@
 #include "app/ScreenSwitcher.h"
 #include "app/Settings.h"
 #include "gui/ControlFactory.h"
+#include "gui/GuiButton.h"
 #include "gui/GuiControl.h"
 #include "gui/GuiEditBox.h"
 #include "gui/GuiText.h"

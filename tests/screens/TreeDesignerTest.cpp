@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -28,6 +29,7 @@
 #include "saves/Profile.h"
 #include "screens/EncyclListBox.h"
 #include "screens/EncyclListPage.h"
+#include "screens/EncyclPlantPage.h"
 #include "screens/EncyclScreen.h"
 #include "screens/EncyclWindow.h"
 #include "screens/MainMenuScreen.h"
@@ -179,3 +181,163 @@ TEST(TreeDesigner, DesignOnEveryTabSaveAndFindInTheEncyclopediaAfterARestart) {
 }
 
 } // namespace
+
+namespace {
+
+// The gene words each control writes (a colour's hue, saturation and value
+// go to three words in a row).
+struct ControlWords {
+    int id;
+    std::vector<int> words;
+};
+const std::vector<ControlWords> kControlWords = {
+    {23, {19}}, {24, {18}}, {25, {24}}, {26, {34}}, {27, {30}}, {28, {26}}, {29, {38}}, {30, {37}}, {31, {39}},
+    {48, {58}}, {49, {59}}, {50, {60}}, {51, {61}}, {52, {64}}, {53, {65}}, {54, {57}}, {55, {55}},
+    {79, {94}}, {80, {96}}, {81, {95}}, {82, {97}}, {83, {69}}, {84, {101}}, {85, {93}}, {86, {91}},
+    {34, {4}}, {35, {5}}, {36, {6}}, {39, {8}}, {40, {9}}, {41, {10}}, {58, {43}}, {59, {44}}, {60, {45}},
+    {63, {47}}, {64, {48}}, {65, {49}}, {68, {51}}, {69, {52}}, {70, {53}}, {91, {83}}, {92, {84}}, {93, {85}},
+    {96, {79}}, {97, {80}}, {98, {81}}, {101, {75}}, {102, {76}}, {103, {77}}, {106, {71}}, {107, {72}},
+    {108, {73}},
+};
+
+struct RulesRun {
+    bool done = false;
+    std::vector<std::string> wrong; // controls that wrote other words, or none
+    int sliders = 0, grids = 0;
+    bool seedKept = true;
+    bool cancelKeepsPlant = false, cancelledLikeLeavesNoSlot = false, pickLoads = false, likeStored = false,
+         likeInRecord = false, duplicateLikeIgnored = false, removeReachesRecord = false;
+    bool environmentReachable = false;
+    bool keyIgnoredUnderDialog = false;
+    int phase = 0, wait = 0;
+};
+
+} // namespace
+
+TEST(TreeDesigner, EveryControlWritesItsOwnWordsAndThePickFlowKeepsTheSlots) {
+    TempFolder user;
+    std::vector<std::string> script = kLogos;
+    std::vector<std::string> rest = {"key Enter", "wait 1.5", "move 150 349", "wait 0.1", "click 150 349", "wait 4",
+                                     "click 730 566", "wait 1.0", "key E", "wait 1.0", "quit"};
+    script.insert(script.end(), rest.begin(), rest.end());
+    RulesRun r;
+    int status = RunDesigner(user.Path(), script, [&](HGE*, int) {
+        if (CMainMenuScreen* menu = MenuShown(); menu && r.phase == 0 && g_pGame->GetCurrentProfile()) {
+            g_pGame->GetCurrentProfile()->SetHighestLevel(5);
+            g_pGame->GetCurrentProfile()->UpdateFeatureLocks();
+            menu->GetWindow()->Refresh();
+            r.phase = 1;
+        }
+        auto* s = Current<CTreeDesignScreen>();
+        if (!s || !s->GetDesigner()) return false;
+        CTreeDesignWindow* w = s->GetDesigner();
+        if (r.phase == 1 && w->IsActive() && s->GetStack()->Top() == w) {
+            r.phase = 2;
+            int seed = w->GetPreviewSeed();
+            // Every slider once: a value a quarter into its range.
+            for (const ControlWords& c : kControlWords) {
+                auto* sl = dynamic_cast<CGuiSlider*>(w->FindCtrl(c.id));
+                if (!sl) {
+                    r.wrong.push_back("no slider " + std::to_string(c.id));
+                    continue;
+                }
+                CDNARecord before = w->GetWorkRecord();
+                const CDesignSlider* d = CTreeDesignParams::FindSlider(c.id);
+                float v = d->min + (d->max - d->min) * (sl->GetValue() < (d->min + d->max) / 2 ? 0.75f : 0.25f);
+                if (c.id == 83) v = 7.8f; // petals are stored whole
+                sl->SetValue(v);
+                sl->pListener->OnEvent(c.id, GUI_EVENT_RELEASE);
+                r.sliders++;
+                const CDNARecord& after = w->GetWorkRecord();
+                for (int word = 0; word < CGeneBlock::kWords; word++) {
+                    bool expected = std::find(c.words.begin(), c.words.end(), word) != c.words.end();
+                    bool changed = before.genes.GetRaw(word) != after.genes.GetRaw(word);
+                    if (changed != expected) r.wrong.push_back(std::to_string(c.id) + ":" + std::to_string(word));
+                }
+                if (c.id == 83 && after.genes.GetInt(69) != 7) r.wrong.push_back("petals not whole");
+                if (c.id == 28 && after.genes.GetFloat(26) != 9.0f - v) r.wrong.push_back("limbs not 9 - v");
+            }
+            // Every grid once: the cell after the chosen one.
+            const std::pair<int, int> grids[] = {{32, 3}, {56, 42}, {87, 68}, {89, 67}};
+            for (auto [id, word] : grids) {
+                auto* g = dynamic_cast<CGuiSpriteGrid*>(w->FindCtrl(id));
+                if (!g || g->GetCount() < 2) continue; // without part sprites there is nothing to pick
+                CDNARecord before = w->GetWorkRecord();
+                int cell = (g->GetSelected() + 1) % g->GetCount();
+                g->Select(cell);
+                r.grids++;
+                if (w->GetWorkRecord().genes.GetInt(word) != g->GetCellValue(cell)) r.wrong.push_back("grid value");
+                for (int k = 0; k < CGeneBlock::kWords; k++)
+                    if (k != word && before.genes.GetRaw(k) != w->GetWorkRecord().genes.GetRaw(k))
+                        r.wrong.push_back("grid " + std::to_string(id) + ":" + std::to_string(k));
+            }
+            r.seedKept = w->GetPreviewSeed() == seed;
+
+            // The fourth tab's zone opens the likes.
+            if (hgeGUIObject* env = w->GetGui()->GetCtrl(CTreeDesignWindow::ID_TAB_ENVIRONMENT)) {
+                static_cast<CGuiControl*>(env)->pListener->OnEvent(env->id, GUI_EVENT_PRESS);
+                r.environmentReachable = w->Tabs().GetSelectedIndex() == CTreeDesignWindow::TAB_ENVIRONMENT &&
+                                         w->FindCtrl(CTreeDesignWindow::ID_LIKES1) != nullptr;
+            }
+
+            // Pick, then Cancel: the plant stays.
+            CDNARecord work = w->GetWorkRecord();
+            CEncyclWindow* book = s->GetBook();
+            s->OnPickRequest();
+            book->OnDone();
+            r.cancelKeepsPlant = work.genes == w->GetWorkRecord().genes && w->GetSkipRegrow();
+            // Add a like, cancel it: no slot keeps waiting.
+            hgeGUIObject* add = w->FindCtrl(CTreeDesignWindow::ID_LIKES1 + 1);
+            if (add) static_cast<CGuiControl*>(add)->pListener->OnEvent(add->id, GUI_EVENT_PRESS);
+            bool slotSet = w->GetEditedLikeSlot() == CTreeDesignWindow::SLOT_LIKED1;
+            book->OnDone();
+            r.cancelledLikeLeavesNoSlot = slotSet && w->GetEditedLikeSlot() == CTreeDesignWindow::SLOT_NONE;
+            // Pick a plant: it is loaded, without parents and zone.
+            s->OnPickRequest();
+            book->GetPlantPage()->Open(CEncyclPlantPage::MODE_FULL_INDEX, 0, 5);
+            book->OnPick();
+            const CDNARecord* five = g_pDNATable->Get(5);
+            r.pickLoads = five && w->GetWorkRecord().genes == five->genes && w->GetWorkRecord().parentA == -1 &&
+                          w->GetWorkRecord().zone == -1;
+            // Add a like and choose plant 7: the slot and the record hold its hash.
+            if (add) static_cast<CGuiControl*>(add)->pListener->OnEvent(add->id, GUI_EVENT_PRESS);
+            book->GetPlantPage()->Open(CEncyclPlantPage::MODE_FULL_INDEX, 0, 7);
+            book->OnPick();
+            uint32_t h7 = g_pDNATable->Hash(*g_pDNATable->Get(7));
+            r.likeStored = w->Params().liked1 == h7 && w->GetEditedLikeSlot() == CTreeDesignWindow::SLOT_NONE;
+            r.likeInRecord = w->GetWorkRecord().likes[0] == h7;
+            // The same plant into the second slot: not stored twice.
+            hgeGUIObject* add2 = w->FindCtrl(CTreeDesignWindow::ID_LIKES2 + 1);
+            if (add2) static_cast<CGuiControl*>(add2)->pListener->OnEvent(add2->id, GUI_EVENT_PRESS);
+            book->GetPlantPage()->Open(CEncyclPlantPage::MODE_FULL_INDEX, 0, 7);
+            book->OnPick();
+            r.duplicateLikeIgnored = w->Params().liked2 == 0 && w->GetEditedLikeSlot() == CTreeDesignWindow::SLOT_NONE;
+            // Remove the like: the record follows.
+            if (hgeGUIObject* rm = w->FindCtrl(CTreeDesignWindow::ID_LIKES1 + 2))
+                static_cast<CGuiControl*>(rm)->pListener->OnEvent(rm->id, GUI_EVENT_PRESS);
+            r.removeReachesRecord = w->GetWorkRecord().likes[0] == 0;
+            w->SelectTab(CTreeDesignWindow::TAB_TRUNK);
+        }
+        // Under the new-plant dialog the key E starts no pick.
+        if (r.phase == 2 && s->GetStack()->Top() == s->GetNewPlant()) r.phase = 3;
+        if (r.phase == 3 && s->GetStack()->GetPending() == nullptr && s->GetStack()->Top() == s->GetNewPlant())
+            r.keyIgnoredUnderDialog = true;
+        if (r.phase == 3 && s->GetStack()->GetPending() == s->GetBook()) r.keyIgnoredUnderDialog = false, r.phase = 4;
+        return false;
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_GE(r.phase, 2) << "the designer was not shown";
+    EXPECT_EQ(r.sliders, int(kControlWords.size()));
+    for (const std::string& s : r.wrong) ADD_FAILURE() << "control:word " << s;
+    EXPECT_TRUE(r.seedKept);
+    EXPECT_TRUE(r.environmentReachable);
+    EXPECT_TRUE(r.cancelKeepsPlant);
+    EXPECT_TRUE(r.cancelledLikeLeavesNoSlot);
+    EXPECT_TRUE(r.pickLoads);
+    EXPECT_TRUE(r.likeStored);
+    EXPECT_TRUE(r.likeInRecord);
+    EXPECT_TRUE(r.duplicateLikeIgnored);
+    EXPECT_TRUE(r.removeReachesRecord);
+    EXPECT_TRUE(r.keyIgnoredUnderDialog);
+    EXPECT_NE(r.phase, 4) << "E under the dialog started a pick";
+}

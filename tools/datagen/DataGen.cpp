@@ -2,6 +2,7 @@
 #include "DataGen.h"
 
 #include "JpegWriter.h"
+#include "Platform.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -116,6 +117,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: vg_datagen STAGE_FOLDER\n");
         return 2;
     }
+    // The generators draw texts through the engine: offscreen, never a window.
+    Platform_Options().headless = true;
     DataGenContext ctx;
     ctx.stageDir = argv[1];
     auto gens = Generators();

@@ -189,8 +189,9 @@ void Parts(Canvas& c, TextArt& text) {
 
 // Named to run after the kit has copied the fonts.
 VG_DATAGEN(side_designer) {
-    bool ok = true;
     TextArt text(ctx);
+    // Without the engine for the texts the generator fails rather than make unlabelled art.
+    bool ok = text.Ok();
     Canvas back(800, 600);
     Laboratory(back);
     ok = ctx.WritePNG("data/textures/designer_back.png", back.w, back.h, back.px.data()) && ok;

@@ -115,8 +115,9 @@ std::vector<int16_t> Swish(int rate, double length) {
 
 // Named to run after the kit has copied the fonts.
 VG_DATAGEN(side_encycl) {
-    bool ok = true;
     TextArt text(ctx);
+    // Without the engine for the texts the generator fails rather than make unlabelled art.
+    bool ok = text.Ok();
 
     Canvas book(800, 600);
     Book(book);

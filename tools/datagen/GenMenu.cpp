@@ -4,7 +4,7 @@
 // of the menu's dialogs (credits strips and masks, help slides, the players
 // list and the name input, their buttons). Labels and the credits text are
 // drawn with the game's own fonts through the engine (headless); without a
-// working engine the pictures are made without their texts.
+// working engine the generator fails rather than make buttons with no labels.
 #include "DataGen.h"
 #include "Canvas.h"
 
@@ -235,8 +235,8 @@ bool Write(const DataGenContext& ctx, const char* path, const Canvas& c) {
 } // namespace
 
 VG_DATAGEN(menu) {
-    bool ok = true;
     TextRenderer tr(ctx);
+    bool ok = tr.Ok();
 
     Canvas bg(800, 600, 0xFF000000);
     Background(bg);

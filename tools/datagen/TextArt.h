@@ -1,7 +1,7 @@
 // Text baked into generated pictures, drawn with the game's own font code
 // through a headless engine into a render target (so labels look as the
 // game's texts do), and the labelled four-frame buttons of the side screens.
-// Without a working engine the pictures are made without their texts.
+// Ok() tells whether the engine for the texts started.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,75 @@
+#include "gameplay/LevelSettings.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/Globals.h"
+#include "app/Settings.h"
+
+CLevelSettings g_LevelSettings;
+CWindSettings g_WindSettings;
+
+float CLevelSettings::HoursPerSecond() const {
+    return 12.0f / time_seconds_per_daytime;
+}
+
+namespace {
+
+// A value that must stay above zero (a divisor, a rate): the default when
+// the ini gives 0, a negative number or no number.
+float Positive(const char* section, const char* key, float def) {
+    const float v = g_Settings.GetFloat(section, key, def);
+    if (std::isfinite(v) && v > 0.0f) return v;
+    if (hge) hge->System_Log("Level settings -- %s.%s must be above 0, using %g", section, key, static_cast<double>(def));
+    return def;
+}
+
+float Finite(const char* section, const char* key, float def) {
+    const float v = g_Settings.GetFloat(section, key, def);
+    return std::isfinite(v) ? v : def;
+}
+
+} // namespace
+
+void LoadLevelSettings() {
+    const char* s = "Gameplay.Level";
+    CLevelSettings& l = g_LevelSettings;
+    l.time_seconds_per_daytime = Positive(s, "time_seconds_per_daytime", l.time_seconds_per_daytime);
+    l.time_remain_secs_for_alert = Finite(s, "time_remain_secs_for_alert", l.time_remain_secs_for_alert);
+    l.time_speed_min = Positive(s, "time_speed_min", l.time_speed_min);
+    l.time_speed_max = Positive(s, "time_speed_max", l.time_speed_max);
+    l.time_speed_inc = Finite(s, "time_speed_inc", l.time_speed_inc);
+    l.time_speed_dec = Finite(s, "time_speed_dec", l.time_speed_dec);
+    l.time_night_speed = Finite(s, "time_night_speed", l.time_night_speed);
+    l.time_night_start = Finite(s, "time_night_start", l.time_night_start);
+    l.time_night_duration = Finite(s, "time_night_duration", l.time_night_duration);
+    l.timer_complete_common_delay = Finite(s, "timer_complete_common_delay", l.timer_complete_common_delay);
+    l.timer_complete_magic_delay = Finite(s, "timer_complete_magic_delay", l.timer_complete_magic_delay);
+    l.timer_zoom_common_delay = Finite(s, "timer_zoom_common_delay", l.timer_zoom_common_delay);
+    l.timer_zoom_magic_delay = Finite(s, "timer_zoom_magic_delay", l.timer_zoom_magic_delay);
+    l.zoom_complete_scale = Finite(s, "zoom_complete_scale", l.zoom_complete_scale);
+    l.zoom_complete_speed = Finite(s, "zoom_complete_speed", l.zoom_complete_speed);
+    l.zoom_complete_accel = Finite(s, "zoom_complete_accel", l.zoom_complete_accel);
+    l.zoom_start_timer_max = Finite(s, "zoom_start_timer_max", l.zoom_start_timer_max);
+    l.fCalculateColorsTimerFPS = Positive(s, "fCalculateColorsTimerFPS", l.fCalculateColorsTimerFPS);
+    l.timer_ripeseed_max = Finite(s, "timer_ripeseed_max", l.timer_ripeseed_max);
+    l.timer_remove_max = Positive(s, "timer_remove_max", l.timer_remove_max);
+    l.timer_tintdead_max = Positive(s, "timer_tintdead_max", l.timer_tintdead_max);
+    l.timer_hole_max = Positive(s, "timer_hole_max", l.timer_hole_max);
+    l.plants_scale = Finite(s, "plants_scale", l.plants_scale);
+    char def[16];
+    snprintf(def, sizeof def, "%08X", static_cast<unsigned>(l.storm_color));
+    l.storm_color = g_Settings.GetColor(s, "storm_color", def);
+    l.storm_mix_coef = Finite(s, "storm_mix_coef", l.storm_mix_coef);
+    l.storm_sun_mix_coef = Finite(s, "storm_sun_mix_coef", l.storm_sun_mix_coef);
+    l.storm_moon_mix_coef = Finite(s, "storm_moon_mix_coef", l.storm_moon_mix_coef);
+
+    const char* w = "Scene.Wind";
+    CWindSettings& n = g_WindSettings;
+    n.PeriodMin = Positive(w, "PeriodMin", n.PeriodMin);
+    n.PeriodMax = Finite(w, "PeriodMax", n.PeriodMax);
+    n.PauseMin = Finite(w, "PauseMin", n.PauseMin);
+    n.PauseMax = Finite(w, "PauseMax", n.PauseMax);
+    n.AmpMin = Finite(w, "AmpMin", n.AmpMin);
+    n.WindAmpMax = Finite(w, "WindAmpMax", n.WindAmpMax);
+}

@@ -1,0 +1,310 @@
+// The real window on a real X server (Xvfb, with and without a window
+// manager): full screen fills the display with the 800 x 600 picture scaled
+// to fit, bars beside it, and the pointer maps back into 800 x 600; switching
+// to a window and back keeps both right. Also: with no display at all a run
+// that asked for a window ends at once and says why.
+#include "HeadlessEngine.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+const int kDisplayW = 1920, kDisplayH = 1080;
+const DWORD kPicture = 0xFF20A060; // what the game draws: one colour over its whole 800 x 600
+
+pid_t Spawn(const std::vector<std::string>& argv, int keepFd = -1)
+{
+    pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    // Child: quiet, in its own process group, only the named descriptor kept.
+    setpgid(0, 0);
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(null, 2);
+    for (int fd = 3; fd < 256; ++fd)
+        if (fd != keepFd)
+            close(fd);
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+}
+
+void Stop(pid_t pid)
+{
+    if (pid <= 0)
+        return;
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 100; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+// An X server of the test's own on a free display number, its screen kept in
+// a file (Xvfb's -fbdir) so the test sees what a player would; optionally with
+// a window manager (openbox) that is up before the constructor returns.
+class XServer {
+public:
+    explicit XServer(bool windowManager)
+    {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            m_why = "no pipe";
+            return;
+        }
+        m_server = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                          std::to_string(kDisplayW) + "x" + std::to_string(kDisplayH) + "x24", "-fbdir", m_fb.Path(),
+                          "-nolisten", "tcp"},
+                         fds[1]);
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        while (poll(&p, 1, 10000) > 0) {
+            char c;
+            if (read(fds[0], &c, 1) != 1 || c == '\n')
+                break;
+            number += c;
+        }
+        close(fds[0]);
+        if (number.empty()) {
+            m_why = "Xvfb did not start (is it installed? ./scripts/deps.sh installs it)";
+            Stop(m_server);
+            m_server = -1;
+            return;
+        }
+        m_display = ":" + number;
+        if (windowManager) {
+            const std::string ready = m_fb.Path() + "/wm-ready";
+            m_wm = Spawn({"env", "DISPLAY=" + m_display, "openbox", "--startup", "touch " + ready});
+            for (int i = 0; i < 500 && !std::filesystem::exists(ready); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (!std::filesystem::exists(ready)) {
+                m_why = "the window manager (openbox) did not start; ./scripts/deps.sh installs it";
+                return;
+            }
+        }
+        m_ok = true;
+    }
+    ~XServer()
+    {
+        Stop(m_wm);
+        Stop(m_server);
+    }
+
+    bool Ok() const { return m_ok; }
+    bool ServerMissing() const { return m_server < 0; }
+    const std::string& Why() const { return m_why; }
+    const std::string& Display() const { return m_display; }
+
+    // The screen now as 0xRRGGBB pixels, row by row; false when unreadable.
+    bool Grab(std::vector<uint32_t>* out) const
+    {
+        std::ifstream f(m_fb.Path() + "/Xvfb_screen0", std::ios::binary);
+        std::vector<unsigned char> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        auto card = [&b](size_t i) {
+            return b.size() < 4 * i + 4 ? 0u
+                                        : uint32_t(b[4 * i]) << 24 | uint32_t(b[4 * i + 1]) << 16 |
+                                              uint32_t(b[4 * i + 2]) << 8 | b[4 * i + 3];
+        };
+        // The XWD header, big-endian: its size, then the fields by index.
+        const uint32_t headerSize = card(0), width = card(4), height = card(5), byteOrder = card(7),
+                       bitsPerPixel = card(11), bytesPerLine = card(12), colours = card(19);
+        if (width != uint32_t(kDisplayW) || height != uint32_t(kDisplayH) || bitsPerPixel != 32)
+            return false;
+        const size_t start = size_t(headerSize) + size_t(colours) * 12;
+        if (b.size() < start + size_t(bytesPerLine) * height)
+            return false;
+        out->assign(size_t(width) * height, 0);
+        for (uint32_t y = 0; y < height; ++y)
+            for (uint32_t x = 0; x < width; ++x) {
+                const unsigned char* q = &b[start + size_t(y) * bytesPerLine + size_t(x) * 4];
+                uint32_t v = byteOrder == 0 ? uint32_t(q[0]) | uint32_t(q[1]) << 8 | uint32_t(q[2]) << 16
+                                            : uint32_t(q[1]) << 16 | uint32_t(q[2]) << 8 | q[3];
+                (*out)[size_t(y) * width + x] = v & 0xFFFFFF;
+            }
+        return true;
+    }
+
+private:
+    TempFolder m_fb;
+    pid_t m_server = -1, m_wm = -1;
+    std::string m_display, m_why;
+    bool m_ok = false;
+};
+
+struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// Where the picture's colour shows on the screen (its bounding box), and
+// whether anything outside that box is other than black.
+Box PictureOn(const std::vector<uint32_t>& px, bool* othersBlack)
+{
+    int x0 = kDisplayW, y0 = kDisplayH, x1 = -1, y1 = -1;
+    for (int y = 0; y < kDisplayH; ++y)
+        for (int x = 0; x < kDisplayW; ++x)
+            if (px[size_t(y) * kDisplayW + x] == (kPicture & 0xFFFFFF)) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+    Box b{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    *othersBlack = true;
+    for (int y = 0; y < kDisplayH; y += 7)
+        for (int x = 0; x < kDisplayW; x += 7)
+            if ((x < b.x || x >= b.x + b.w || y < b.y || y >= b.y + b.h) && px[size_t(y) * kDisplayW + x] != 0)
+                *othersBlack = false;
+    return b;
+}
+
+struct Step {
+    const char* what;
+    bool windowed;
+};
+
+class FullScreenOnX : public ::testing::TestWithParam<bool> {};
+
+TEST_P(FullScreenOnX, PictureFitsWithBarsAndThePointerMapsBack)
+{
+    const bool withWm = GetParam();
+    XServer x(withWm);
+    if (x.ServerMissing())
+        GTEST_SKIP() << "no X server can run here: " << x.Why();
+    ASSERT_TRUE(x.Ok()) << x.Why();
+    setenv("DISPLAY", x.Display().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+
+    HeadlessEngine eng(1.0f / 60, false);
+    eng.Options().headless = false;
+    eng.Options().videoDriver = "x11";
+    eng->System_SetStateBool(HGE_WINDOWED, false); // a new player's default
+    eng->System_SetStateBool(HGE_DONTSUSPEND, true);
+    ASSERT_TRUE(eng->System_Initiate()) << eng->System_GetErrorMessage();
+
+    // Full screen, a window, full screen again: after each the picture and a
+    // few pointer positions (in display pixels, relative to where the picture
+    // shows) are checked.
+    const Step steps[] = {{"full screen at start", false}, {"switched to a window", true}, {"back to full screen", false}};
+    const struct {
+        float fx, fy;    // point of the picture, as a fraction of its size, or outside it
+        float gx, gy;    // where the game must see the pointer
+    } points[] = {{0.5f, 0.5f, 400, 300}, {0.25f, 0.75f, 200, 450}, {0.0f, 0.0f, 0, 0}, {0.999f, 0.999f, 799.2f, 599.4f}};
+    const float barPoint = -0.1f; // left of the picture: the bar in full screen
+
+    size_t step = 0, point = 0;
+    int wait = 30, phase = 0; // 0 settle, 1 check picture, 2 pointer moved, 3 pointer read
+    Box box;
+    std::string failure;
+    auto frame = [&](int) -> bool {
+        SDL_Delay(10);
+        if (--wait > 0)
+            return false;
+        wait = 6;
+        const Step& s = steps[step];
+        const bool fullScreen = !s.windowed;
+        const size_t count = std::size(points) + (fullScreen ? 1 : 0);
+        if (phase == 0) {
+            phase = 1;
+            return false;
+        }
+        if (phase == 1) {
+            std::vector<uint32_t> px;
+            EXPECT_TRUE(x.Grab(&px)) << s.what;
+            bool black = false;
+            box = PictureOn(px, &black);
+            if (fullScreen) {
+                // 1920 x 1080 holds 800 x 600 at most 1.8 times: 1440 x 1080, bars of 240 at the sides.
+                EXPECT_EQ(box.x, 240) << s.what;
+                EXPECT_EQ(box.y, 0) << s.what;
+                EXPECT_EQ(box.w, 1440) << s.what;
+                EXPECT_EQ(box.h, 1080) << s.what;
+                EXPECT_TRUE(black) << s.what << ": the bars are black";
+            } else {
+                EXPECT_EQ(box.w, 800) << s.what;
+                EXPECT_EQ(box.h, 600) << s.what;
+                EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.x + box.w <= kDisplayW && box.y + box.h <= kDisplayH)
+                    << s.what << ": the whole window is on the display, at " << box.x << "," << box.y;
+            }
+            point = 0;
+            phase = 2;
+        }
+        if (phase == 2) {
+            float fx = point < std::size(points) ? points[point].fx : barPoint;
+            float fy = point < std::size(points) ? points[point].fy : 0.5f;
+            SDL_WarpMouseGlobal(int(std::lround(box.x + fx * box.w)), int(std::lround(box.y + fy * box.h)));
+            phase = 3;
+            return false;
+        }
+        // phase 3: the pointer's move has arrived as an event.
+        float gx = point < std::size(points) ? points[point].gx : 0;
+        float gy = point < std::size(points) ? points[point].gy : 300;
+        float mx = -1, my = -1;
+        eng->Input_GetMousePos(&mx, &my);
+        const float tol = fullScreen ? 0.8f : 0.5f; // a display pixel is 1/1.8 of a game pixel
+        EXPECT_NEAR(mx, gx, tol) << s.what << ", point " << point;
+        EXPECT_NEAR(my, gy, tol) << s.what << ", point " << point;
+        if (++point < count) {
+            phase = 2;
+            return false;
+        }
+        if (++step == std::size(steps))
+            return true;
+        eng->System_SetStateBool(HGE_WINDOWED, steps[step].windowed);
+        phase = 0;
+        wait = 30;
+        return false;
+    };
+    const int frames = eng.RunFrames(2000, frame, [&] {
+        eng->Gfx_BeginScene();
+        eng->Gfx_Clear(kPicture);
+        eng->Gfx_EndScene();
+    });
+    EXPECT_LT(frames, 2000) << "every step ran";
+    EXPECT_EQ(step, std::size(steps));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, FullScreenOnX, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Openbox" : "None"; });
+
+TEST(NoDisplay, AWindowedRunEndsWithStatusOneAndSaysWhy)
+{
+    TempFolder user;
+    const std::string log = user.Path() + "/out.txt";
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=" + user.Path() + " '" +
+                            std::string(VG_BIN_DIR) + "/verdigrove' --user-dir '" + user.Path() +
+                            "' --max-seconds 2 >'" + log + "' 2>&1";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    std::ifstream f(log);
+    const std::string out((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+    EXPECT_NE(out.find("no display"), std::string::npos) << out;
+    EXPECT_NE(out.find("--headless"), std::string::npos) << out;
+}
+
+} // namespace

@@ -17,6 +17,7 @@
 #include "gui/Dialog.h"
 #include "hgeresource.h"
 #include "plants/DNAClusterProcessor.h"
+#include "plants/DNAProcessor.h"
 #include "plants/DNATable.h"
 #include "screens/EncyclScreen.h"
 #include "screens/IntroScreen.h"
@@ -308,6 +309,8 @@ void CGameManager::LoadTuningValues() {
     // settings, the plant settings, the level settings and the tools'
     // settings are read here, in this order, by their own modules.
     LoadLevelSettings();
+    // The crossing processors' tuning of "data/dna.ini".
+    LoadDNAProcessorSettings();
 
     g_vMapSignOffset.x = Tune("Window.Map", "sign_to_char_x", -50);
     g_vMapSignOffset.y = Tune("Window.Map", "sign_to_char_y", 50);
@@ -366,10 +369,11 @@ void CGameManager::LoadDefaultDNA() {
 }
 
 void CGameManager::ClearSave() {
-    m_pSave->progress = CPlayerProgress();
+    // A fresh image: nothing of the previous player (base-plant sets, the
+    // designer's work plant, the reserved blocks) may reach the next save.
+    m_pSave->Reset();
     NewSeeds();
     ResetFreeGarden();
-    m_pSave->designer.previewSeed = -1;
 }
 
 void CGameManager::NewSeeds() {

@@ -3,7 +3,11 @@
 // the singletons in a fixed order, runs the engine loop with the five
 // callbacks below, deletes the singletons in their own fixed order and runs
 // the closing steps, which also run when the engine cannot start.
+#include <cstdio>
+#include <string>
+
 #include "Platform.h"
+#include "app/DataCheck.h"
 #include "app/Cursor.h"
 #include "app/Globals.h"
 #include "app/Screen.h"
@@ -57,7 +61,17 @@ bool GfxRestoreFunc() {
 int GameMain() {
     hge = hgeCreate(HGE_VERSION);
     if (!hge) return 0;
-    hge->Resource_AttachPack("game.paq");
+    const bool packAttached = hge->Resource_AttachPack("game.paq");
+    // Without its own data the game would show a black screen that cannot
+    // even be left: it stops here and says which file is missing.
+    std::string problem;
+    if (!CheckGameData(packAttached, problem)) {
+        std::fprintf(stderr, "verdigrove: %s\n", problem.c_str());
+        Platform_SetExitStatus(1);
+        hge->Release();
+        hge = nullptr;
+        return 1;
+    }
     g_Settings.Load();
 
     hge->System_SetStateBool(HGE_WINDOWED, !g_Settings.Fullscreen);

@@ -19,6 +19,8 @@
 #include "plants/DNAClusterProcessor.h"
 #include "plants/DNAProcessor.h"
 #include "plants/DNATable.h"
+#include "plants/PlantSettings.h"
+#include "plants/PlantThumbnails.h"
 #include "screens/EncyclScreen.h"
 #include "screens/IntroScreen.h"
 #include "screens/LoadingScreen.h"
@@ -59,7 +61,7 @@ CGameManager::CGameManager() {
     m_pMusicManager = new CMusicManager;
     g_pMusicManager = m_pMusicManager;
     g_pGame = this;
-    // The plant thumbnail cache (56, 56) is made here.
+    m_pThumbnails = new CPlantThumbnails(56, 56);
 
     // The screens, in this order: free-gardening map, main menu, level, story
     // map, encyclopedia, tree designer (the places of the others wait),
@@ -106,7 +108,8 @@ CGameManager::~CGameManager() {
     delete m_pSave;
     delete m_pGameData;
     delete m_pSwitcher;
-    // The thumbnail cache is deleted here.
+    delete m_pThumbnails;
+    m_pThumbnails = nullptr;
     delete m_pMusicManager;
     m_pProfiles = nullptr;
     m_pSave = nullptr;
@@ -139,7 +142,7 @@ void CGameManager::Render() {
 
 void CGameManager::OnGfxRestore() {
     if (CScreen* s = m_pSwitcher->GetCurrent()) s->OnGfxRestore();
-    // The plant thumbnail cache draws its pictures again here.
+    if (m_pThumbnails) m_pThumbnails->Restore();
 }
 
 void CGameManager::OnScreenEnter() {
@@ -308,6 +311,7 @@ void CGameManager::LoadTuningValues() {
     // The level screen's gameplay settings, the level-complete dialog's
     // settings, the plant settings, the level settings and the tools'
     // settings are read here, in this order, by their own modules.
+    LoadPlantSettings();
     LoadLevelSettings();
     // The crossing processors' tuning of "data/dna.ini".
     LoadDNAProcessorSettings();

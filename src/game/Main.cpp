@@ -18,6 +18,7 @@
 #include "gui/ControlFactory.h"
 #include "hgeresource.h"
 #include "plants/DNATable.h"
+#include "plants/PartSpriteLibrary.h"
 
 namespace {
 
@@ -96,8 +97,8 @@ int GameMain() {
         g_pCursor = new CCursor; // takes the sprite "cursor" at once
         // The plant library, empty; its names come from the table "strNames".
         g_pDNATable = new CDNATable(CPlantNameGenerator::FromStringTable(g_pResources->GetStringTable("strNames")));
-        // The part sprite library (CPartSpriteLibrary, and at once its Init)
-        // takes its place here.
+        g_pPartSprites = new CPartSpriteLibrary;
+        g_pPartSprites->Init(g_pResources);
         g_pSoundManager = new CSoundManager;
         g_pControlFactory = new CControlFactory;
         s_pManager = new CGameManager; // sets g_pGame
@@ -108,7 +109,8 @@ int GameMain() {
         delete s_pManager; // clears g_pGame
         s_pManager = nullptr;
         g_pGame = nullptr;
-        // The part sprite library is deleted here, before the control factory.
+        delete g_pPartSprites;
+        g_pPartSprites = nullptr;
         delete g_pControlFactory;
         g_pControlFactory = nullptr;
         delete g_pSoundManager;

@@ -11,11 +11,13 @@
 #include "gui/ControlFactory.h"
 #include "gui/GuiControl.h"
 #include "gui/GuiPicture.h"
+#include "gui/GuiPlantView.h"
 #include "gui/GuiText.h"
 #include "gui/GuiTextButton.h"
 #include "hgeresource.h"
 #include "hgestrings.h"
 #include "plants/DNATable.h"
+#include "plants/SeedIcon.h"
 #include "screens/EncyclHistory.h"
 
 namespace {
@@ -313,16 +315,54 @@ void CEncyclPlantPage::OnUpdate(float dt) { UpdatePlantViews(dt); }
 
 // ---- The plant pictures (the plant, its parents) and the seed.
 
-void CEncyclPlantPage::CreatePlantViews() {}
-void CEncyclPlantPage::DeletePlantParts() {}
-void CEncyclPlantPage::ShowPlantViews(const CDNARecord* r, const CDNARecord* pa, const CDNARecord* pb) {
-    (void)r;
-    (void)pa;
-    (void)pb;
+void CEncyclPlantPage::CreatePlantViews() {
+    hgeSprite* ground = CControlFactory::FindSprite("sprGrassMod");
+    auto add = [&](int id, const char* key, float w, float h, hgeSprite* empty, hgeSprite* pot) {
+        auto* v = new CGuiPlantView(id, ground, empty, pot);
+        v->rect.Set(0, 0, w, h);
+        v->pListener = &m_Events;
+        AddCtrl(kSection, key, v);
+        return v;
+    };
+    m_pView = add(ID_PLANT, "Plant", g_Settings.GetFloat(kSection, "Plant.w", 310), g_Settings.GetFloat(kSection, "Plant.h", 350),
+                  nullptr, nullptr);
+    float pw = g_Settings.GetFloat(kSection, "Parent.w", 100), ph = g_Settings.GetFloat(kSection, "Parent.h", 120);
+    hgeSprite* none = CControlFactory::FindSprite("sprEncycl.PlantScreen.ParentNoPlant");
+    hgeSprite* shadow = CControlFactory::FindSprite("sprEncycl.PlantScreen.ParentShadow");
+    m_pParentViews[0] = add(ID_PARENT_A, "ParentA", pw, ph, none, shadow);
+    m_pParentViews[1] = add(ID_PARENT_B, "ParentB", pw, ph, none, shadow);
 }
+
+void CEncyclPlantPage::DeletePlantParts() {
+    // The views belong to the page's container; the seed icon is the page's.
+    delete m_pSeedIcon;
+    m_pSeedIcon = nullptr;
+}
+
+void CEncyclPlantPage::ShowPlantViews(const CDNARecord* r, const CDNARecord* pa, const CDNARecord* pb) {
+    if (m_pView) m_pView->SetPlant(r, r && r->magicZone != 0);
+    if (m_pParentViews[0]) m_pParentViews[0]->SetPlant(pa, false);
+    if (m_pParentViews[1]) m_pParentViews[1]->SetPlant(pb, false);
+}
+
 void CEncyclPlantPage::UpdatePlantViews(float dt) { (void)dt; }
-void CEncyclPlantPage::StopAura() {}
-void CEncyclPlantPage::ShowSeed(const CDNARecord* r) { (void)r; }
+
+void CEncyclPlantPage::StopAura() {
+    if (m_pView) m_pView->SetMagic(false, true);
+}
+
+void CEncyclPlantPage::ShowSeed(const CDNARecord* r) {
+    auto* pic = GetCtrl<CGuiPicture>(ID_SEED);
+    if (!pic) return;
+    if (!r) {
+        pic->bVisible = false;
+        return;
+    }
+    if (!m_pSeedIcon) m_pSeedIcon = new CSeedIcon(r->hash ? r->hash : (g_pDNATable ? g_pDNATable->Hash(*r) : 0), r->zone);
+    else m_pSeedIcon->Build(r->hash ? r->hash : (g_pDNATable ? g_pDNATable->Hash(*r) : 0), r->zone);
+    pic->SetSprite(m_pSeedIcon->GetSprite());
+    pic->bVisible = m_pSeedIcon->GetSprite() != nullptr;
+}
 
 // ---- Title page
 

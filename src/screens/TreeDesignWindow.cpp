@@ -8,7 +8,6 @@
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "app/Sound.h"
-#include "app/Utils.h"
 #include "gui/ControlFactory.h"
 #include "gui/GuiAnimStackButton.h"
 #include "gui/GuiAnimStackTabButton.h"
@@ -17,6 +16,7 @@
 #include "gui/GuiRadiusButton.h"
 #include "gui/GuiControl.h"
 #include "gui/GuiPicture.h"
+#include "gui/GuiPlantPreview.h"
 #include "gui/GuiPlantNameText.h"
 #include "gui/GuiSpriteGrid.h"
 #include "gui/GuiStretchSliderEx.h"
@@ -24,6 +24,8 @@
 #include "gui/GuiText.h"
 #include "hgeresource.h"
 #include "plants/DNATable.h"
+#include "plants/PartSpriteLibrary.h"
+#include "plants/Plant.h"
 
 namespace {
 
@@ -153,6 +155,8 @@ CTreeDesignWindow::CTreeDesignWindow(CGame* game)
     m_fColorSmallDy = g_Settings.GetFloat(sec, "TreeDesign.slider.color_small_offset_y", 0);
     ReadSprites();
     for (int t = 0; t < 4; t++) BuildTab(t);
+    // The grids point at their bindings: only once every grid is made.
+    FillGrids();
     m_Tabs.Select(TAB_TRUNK);
     RefreshPage();
     {
@@ -518,7 +522,6 @@ void CTreeDesignWindow::BuildTab(int tab) {
     }
     }
     panel->Group().Select(0);
-    FillGrids();
 }
 
 void CTreeDesignWindow::FillGrids() {
@@ -768,21 +771,12 @@ float CTreeDesignWindow::GetPreviewScale() const { return m_fPreviewScale; }
 
 std::vector<std::vector<hgeSprite*>> CTreeDesignWindow::DesignerSpriteLists() {
     std::vector<std::vector<hgeSprite*>> lists;
-    auto take = [&](const char* prefix) {
-        CSpriteList l;
-        l.Load(prefix);
+    for (int n = 0; n < CPartSpriteLibrary::kLists; n++) {
         std::vector<hgeSprite*> v;
-        for (int i = 0; i < l.Count(); i++) v.push_back(l.Get(i));
+        if (const CSpriteList* l = g_pPartSprites ? g_pPartSprites->GetList(n) : nullptr)
+            for (int i = 0; i < l->count; i++) v.push_back(l->Get(i));
         lists.push_back(v);
-    };
-    for (int i = 1; i <= kTrunkLists; i++) {
-        char prefix[16];
-        snprintf(prefix, sizeof(prefix), "trunk%d_", i);
-        take(prefix);
     }
-    take("leaves");
-    take("flowers");
-    take("flowers_center");
     return lists;
 }
 
@@ -793,15 +787,32 @@ float CTreeDesignWindow::PreviewY() const {
     return m_fY + dy;
 }
 
-void CTreeDesignWindow::MakePreview() {}
-
-void CTreeDesignWindow::GeneratePreview(int seed) {
-    if (seed == 0 && hge) seed = hge->Random_Int(1, 0x7FFFFFFF);
-    m_nPreviewSeed = seed;
+void CTreeDesignWindow::MakePreview() {
+    m_pPreview = new CGuiPlantPreview(ID_PREVIEW);
+    m_pPlant = new CPlant;
+    m_pPlant->SetDNARecord(&m_Work);
+    m_pPreview->SetPlant(m_pPlant);
+    m_pPreview->SetGroundSprite(m_pGround);
+    m_pPreview->growSpeed = g_Settings.GetFloat(kSection, "TreeDesign.Plant.grow_speed", 1.0f);
+    AddCtrl(kSection, "TreeDesign.Plant", m_pPreview);
 }
 
-float CTreeDesignWindow::PreviewHeight() const { return 0; }
+void CTreeDesignWindow::GeneratePreview(int seed) {
+    if (!m_pPlant) return;
+    m_pPlant->SetDNARecord(&m_Work);
+    m_pPlant->Generate(seed, true);
+    m_pPlant->SetTint(nullptr, 1.0f, false);
+    m_pPlant->RefreshColors();
+    m_nPreviewSeed = m_pPlant->GetSeed();
+}
 
-void CTreeDesignWindow::SetPreviewScale(float scale) { m_fPreviewScale = scale; }
+float CTreeDesignWindow::PreviewHeight() const { return m_pPlant ? m_pPlant->GetHeight() : 0.0f; }
 
-void CTreeDesignWindow::RestartPreviewGrowth() {}
+void CTreeDesignWindow::SetPreviewScale(float scale) {
+    m_fPreviewScale = scale;
+    if (m_pPreview) m_pPreview->scale = scale;
+}
+
+void CTreeDesignWindow::RestartPreviewGrowth() {
+    if (m_pPlant) m_pPlant->ResetGrowth(0);
+}

@@ -266,7 +266,7 @@ TEST(TreeDesigner, EveryControlWritesItsOwnWordsAndThePickFlowKeepsTheSlots) {
                 int cell = (g->GetSelected() + 1) % g->GetCount();
                 g->Select(cell);
                 r.grids++;
-                if (w->GetWorkRecord().genes.GetInt(word) != g->GetCellValue(cell)) r.wrong.push_back("grid value");
+                if (w->GetWorkRecord().genes.GetInt(word) != g->GetCellValue(cell)) r.wrong.push_back("grid value " + std::to_string(id) + " cell " + std::to_string(cell) + " value " + std::to_string(g->GetCellValue(cell)) + " gene " + std::to_string(w->GetWorkRecord().genes.GetInt(word)));
                 for (int k = 0; k < CGeneBlock::kWords; k++)
                     if (k != word && before.genes.GetRaw(k) != w->GetWorkRecord().genes.GetRaw(k))
                         r.wrong.push_back("grid " + std::to_string(id) + ":" + std::to_string(k));

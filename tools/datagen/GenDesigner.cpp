@@ -1,7 +1,8 @@
 // The tree designer's pictures and sounds: the laboratory behind the
 // designer, the tab buttons and tab backgrounds, the sliders, the colour
 // swatches and sprite-grid frames, the like slots, the designer's buttons
-// and the new-plant dialog's; the sounds of planting and saving a design.
+// and the new-plant dialog's; the sound of saving a design (planting sounds
+// as in the levels).
 #include "DataGen.h"
 #include "Canvas.h"
 #include "TextArt.h"
@@ -211,16 +212,6 @@ VG_DATAGEN(side_designer) {
     ok = ctx.WritePNG("data/textures/designer_buttons.png", buttons.w, buttons.h, buttons.px.data()) && ok;
 
     const int rate = 22050;
-    // Planting: a soft low thump of earth and a rising pluck.
-    std::vector<double> put(size_t(rate * 0.45), 0.0);
-    for (size_t i = 0; i < size_t(rate * 0.12); i++) {
-        double t = double(i) / rate;
-        put[i] += 0.8 * std::sin(kTau * (90 - 200 * t) * t) * std::exp(-30 * t);
-    }
-    Bell(put, rate, 0.06, 523.25, 0.5, 0.35);
-    Bell(put, rate, 0.12, 783.99, 0.35, 0.3);
-    std::vector<int16_t> putPcm = ToPcm(put);
-    ok = ctx.WriteWAV("data/sounds/tree_put.wav", putPcm.data(), putPcm.size(), rate, 1) && ok;
     // Saving: three bells up a major chord.
     std::vector<double> save(size_t(rate * 0.9), 0.0);
     Bell(save, rate, 0.0, 523.25, 0.5, 0.8);

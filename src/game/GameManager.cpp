@@ -22,6 +22,7 @@
 #include "plants/DNATable.h"
 #include "plants/PlantSettings.h"
 #include "plants/PlantThumbnails.h"
+#include "screens/EncyclScreen.h"
 #include "screens/IntroScreen.h"
 #include "screens/LoadingScreen.h"
 #include "screens/LogoScreen.h"
@@ -31,6 +32,7 @@
 #include "screens/MapLevelButton.h"
 #include "screens/StoryMapScreen.h"
 #include "gameplay/GameplayScreen.h"
+#include "screens/TreeDesignScreen.h"
 
 hgeVector g_vMapSignOffset(0, 0);
 
@@ -76,6 +78,8 @@ CGameManager::CGameManager() {
     m_pMainMenu = new CMainMenuScreen(this);
     m_pGameplay = new CGameplayScreen(this);
     m_pStoryMap = new CStoryMapScreen(this);
+    m_pEncyclopedia = new CEncyclScreen(this);
+    m_pTreeDesigner = new CTreeDesignScreen(this);
     m_pLoading = new CLoadingScreen(this);
     m_pIntro = new CIntroScreen(this);
     m_pLogo = new CLogoScreen(this);

@@ -56,10 +56,10 @@ CGameManager::CGameManager() {
     m_pMusicManager = new CMusicManager;
     g_pMusicManager = m_pMusicManager;
     g_pGame = this;
-    // The plant thumbnail cache (56, 56) is made here.
+    // To do: make the plant thumbnail cache (56 x 56 cells) here.
 
     // The screens, in this order: free-gardening map, main menu, level, story
-    // map, encyclopedia, tree designer (the places of the others wait),
+    // map, encyclopedia, tree designer (to do: those not made yet),
     // loading, intro, logo. The main menu's lock buttons are control type 16.
     if (g_pControlFactory) InstallMenuLockButtonCreator(*g_pControlFactory);
     m_pMainMenu = new CMainMenuScreen(this);
@@ -101,7 +101,7 @@ CGameManager::~CGameManager() {
     delete m_pSave;
     delete m_pGameData;
     delete m_pSwitcher;
-    // The thumbnail cache is deleted here.
+    // To do: delete the plant thumbnail cache here.
     delete m_pMusicManager;
     m_pProfiles = nullptr;
     m_pSave = nullptr;
@@ -134,7 +134,7 @@ void CGameManager::Render() {
 
 void CGameManager::OnGfxRestore() {
     if (CScreen* s = m_pSwitcher->GetCurrent()) s->OnGfxRestore();
-    // The plant thumbnail cache draws its pictures again here.
+    // To do: have the plant thumbnail cache draw its pictures again.
 }
 
 void CGameManager::OnScreenEnter() {
@@ -237,10 +237,10 @@ void CGameManager::StartStory(bool skipIntro) {
 void CGameManager::StartLevel() {
     int l = GetCurrentLevel();
     if (IsFirstLevelOfZone(l) && !IsLevelPlayed(l)) {
-        // The story map is told here to keep its music playing when it fades out.
+        // To do: tell the story map to keep its music playing when it fades out.
         PlayZoneIntro("ZoneIntro", ZoneOfLevel(l), m_pGameplay);
     } else {
-        // The story map is told here to free resource group 7 too when it unloads.
+        // To do: tell the story map to free resource group 7 too when it unloads.
         Go(m_pGameplay, "the level screen", -1.0f, -1.0f);
     }
 }
@@ -300,9 +300,9 @@ void CGameManager::LoadTuningValues() {
     t.windAmpMin = Tune("Scene.Wind", "AmpMin", 15);
     t.windAmpMax = Tune("Scene.Wind", "WindAmpMax", 25);
 
-    // The level screen's gameplay settings, the level-complete dialog's
-    // settings, the plant settings, the level settings and the tools'
-    // settings are read here, in this order, by their own modules.
+    // The level's tunables, each read by its own module in this order: the
+    // level screen's gameplay settings, the level-complete dialog's, the
+    // plants', the level settings, the tools'. To do: all but the level settings.
     LoadLevelSettings();
 
     g_vMapSignOffset.x = Tune("Window.Map", "sign_to_char_x", -50);

@@ -82,8 +82,8 @@ int GameMain() {
         g_pCursor = new CCursor; // takes the sprite "cursor" at once
         // The plant library, empty; its names come from the table "strNames".
         g_pDNATable = new CDNATable(CPlantNameGenerator::FromStringTable(g_pResources->GetStringTable("strNames")));
-        // The part sprite library (CPartSpriteLibrary, and at once its Init)
-        // takes its place here.
+        // To do: make the part sprite library (CPartSpriteLibrary) here and
+        // run its Init at once.
         g_pSoundManager = new CSoundManager;
         g_pControlFactory = new CControlFactory;
         s_pManager = new CGameManager; // sets g_pGame
@@ -94,7 +94,7 @@ int GameMain() {
         delete s_pManager; // clears g_pGame
         s_pManager = nullptr;
         g_pGame = nullptr;
-        // The part sprite library is deleted here, before the control factory.
+        // To do: delete the part sprite library here, before the control factory.
         delete g_pControlFactory;
         g_pControlFactory = nullptr;
         delete g_pSoundManager;

@@ -26,14 +26,14 @@ std::string PlayerName(int n) {
 
 class Profiles : public ::testing::Test {
 protected:
-    std::string User() const { return engine.user.path; }
+    std::string User() const { return engine.user.Path(); }
     std::string Folder(int n) const { return User() + "/player" + std::to_string(n); }
     // Marks player n's folder with a file holding text, and a file in a sub-folder.
     void Mark(int n, const std::string& text) {
-        apptest::WriteText(Folder(n) + "/save.dat", text);
-        apptest::WriteText(Folder(n) + "/shots/keep.txt", text);
+        WriteFileText(Folder(n) + "/save.dat", text);
+        WriteFileText(Folder(n) + "/shots/keep.txt", text);
     }
-    std::string MarkOf(int n) const { return apptest::ReadText(Folder(n) + "/save.dat"); }
+    std::string MarkOf(int n) const { return ReadFileText(Folder(n) + "/save.dat"); }
     void WriteList(const void* data, size_t size) {
         FILE* f = fopen((User() + "/profiles.dat").c_str(), "wb");
         ASSERT_NE(f, nullptr);
@@ -66,7 +66,7 @@ TEST_F(Profiles, AddedPlayersGetFoldersAndTheListFileRoundTrips) {
 
     list.SetCurrent(2);
     ASSERT_TRUE(list.SaveList());
-    const std::string file = apptest::ReadText(User() + "/profiles.dat");
+    const std::string file = ReadFileText(User() + "/profiles.dat");
     ASSERT_EQ(file.size(), 404u);
     int32_t current;
     memcpy(&current, file.data(), 4);
@@ -115,12 +115,12 @@ TEST_F(Profiles, DeletingAMiddlePlayerMovesTheLaterOnesDown) {
     EXPECT_EQ(list.GetCurrent()->GetSavePath(), Folder(2) + "/save.dat");
     EXPECT_EQ(MarkOf(1), "ann");
     EXPECT_EQ(MarkOf(2), "cid");
-    EXPECT_EQ(apptest::ReadText(Folder(2) + "/shots/keep.txt"), "cid");
+    EXPECT_EQ(ReadFileText(Folder(2) + "/shots/keep.txt"), "cid");
     EXPECT_FALSE(fs::exists(Folder(3)));
     // Nothing of the deleted player is left anywhere in the user folder.
     for (const auto& e : fs::recursive_directory_iterator(User()))
         if (e.is_regular_file()) {
-            EXPECT_NE(apptest::ReadText(e.path().string()), "bob") << e.path();
+            EXPECT_NE(ReadFileText(e.path().string()), "bob") << e.path();
         }
 
     // The list file written afterwards names the same players.

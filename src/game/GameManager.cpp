@@ -4,11 +4,8 @@
 #include <cstring>
 
 #include "app/Cursor.h"
-#include "records/GameData.h"
 #include "app/Globals.h"
 #include "app/Music.h"
-#include "saves/ProfileList.h"
-#include "records/SaveData.h"
 #include "app/Screen.h"
 #include "app/ScreenSwitcher.h"
 #include "app/Settings.h"
@@ -18,6 +15,9 @@
 #include "hgeresource.h"
 #include "plants/DNAClusterProcessor.h"
 #include "plants/DNATable.h"
+#include "records/GameData.h"
+#include "records/SaveData.h"
+#include "saves/ProfileList.h"
 #include "screens/IntroScreen.h"
 #include "screens/LoadingScreen.h"
 #include "screens/LogoScreen.h"

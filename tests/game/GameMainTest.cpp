@@ -8,9 +8,9 @@
 #include "AppTestUtil.h"
 #include "JpegWriter.h"
 #include "app/Cursor.h"
-#include "game/GameManager.h"
 #include "app/Screen.h"
 #include "app/Settings.h"
+#include "game/GameManager.h"
 #include "hgesprite.h"
 
 using namespace apptest;

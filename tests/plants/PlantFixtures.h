@@ -16,8 +16,8 @@
 #include "app/Globals.h"
 #include <unistd.h>
 
-#include "plants/DNAValueProcessor.h"
 #include "plants/DNATable.h"
+#include "plants/DNAValueProcessor.h"
 
 namespace plantfix {
 

@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "AppTestUtil.h"
-#include "saves/ProfileList.h"
 #include "app/Settings.h"
 #include "plants/DNATable.h"
+#include "saves/ProfileList.h"
 
 namespace fs = std::filesystem;
 

@@ -9,16 +9,16 @@
 #include <sstream>
 
 #include "../gui/WidgetTestUtil.h"
-#include "saves/Profile.h"
-#include "saves/ProfileList.h"
 #include "gui/ConfirmWindow.h"
 #include "gui/Dialog.h"
 #include "gui/GuiButton.h"
 #include "gui/GuiCheckBox.h"
 #include "gui/GuiSlider.h"
 #include "gui/GuiText.h"
-#include "screens/OptionsWindow.h"
 #include "gui/WindowStack.h"
+#include "saves/Profile.h"
+#include "saves/ProfileList.h"
+#include "screens/OptionsWindow.h"
 
 using namespace widgettest;
 

@@ -16,8 +16,8 @@
 
 #include "Platform.h"
 #include "TestFiles.h"
-#include "app/Settings.h"
 #include "app/Globals.h"
+#include "app/Settings.h"
 #include "hge.h"
 
 namespace apptest {

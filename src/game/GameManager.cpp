@@ -14,7 +14,10 @@
 #include "gui/Dialog.h"
 #include "hgeresource.h"
 #include "plants/DNAClusterProcessor.h"
+#include "plants/DNAProcessor.h"
 #include "plants/DNATable.h"
+#include "plants/PlantSettings.h"
+#include "plants/PlantThumbnails.h"
 #include "records/GameData.h"
 #include "records/SaveData.h"
 #include "saves/ProfileList.h"
@@ -56,7 +59,7 @@ CGameManager::CGameManager() {
     m_pMusicManager = new CMusicManager;
     g_pMusicManager = m_pMusicManager;
     g_pGame = this;
-    // To do: make the plant thumbnail cache (56 x 56 cells) here.
+    m_pThumbnails = new CPlantThumbnails(56, 56);
 
     // The screens, in this order: free-gardening map, main menu, level, story
     // map, encyclopedia, tree designer (to do: those not made yet),
@@ -101,7 +104,8 @@ CGameManager::~CGameManager() {
     delete m_pSave;
     delete m_pGameData;
     delete m_pSwitcher;
-    // To do: delete the plant thumbnail cache here.
+    delete m_pThumbnails;
+    m_pThumbnails = nullptr;
     delete m_pMusicManager;
     m_pProfiles = nullptr;
     m_pSave = nullptr;
@@ -134,7 +138,7 @@ void CGameManager::Render() {
 
 void CGameManager::OnGfxRestore() {
     if (CScreen* s = m_pSwitcher->GetCurrent()) s->OnGfxRestore();
-    // To do: have the plant thumbnail cache draw its pictures again.
+    if (m_pThumbnails) m_pThumbnails->Restore();
 }
 
 void CGameManager::OnScreenEnter() {
@@ -302,8 +306,12 @@ void CGameManager::LoadTuningValues() {
 
     // The level's tunables, each read by its own module in this order: the
     // level screen's gameplay settings, the level-complete dialog's, the
-    // plants', the level settings, the tools'. To do: all but the level settings.
+    // plants', the level settings, the tools'. To do: the level screen's,
+    // the level-complete dialog's and the tools'.
+    LoadPlantSettings();
     LoadLevelSettings();
+    // The crossing processors' tuning of "data/dna.ini".
+    LoadDNAProcessorSettings();
 
     g_vMapSignOffset.x = Tune("Window.Map", "sign_to_char_x", -50);
     g_vMapSignOffset.y = Tune("Window.Map", "sign_to_char_y", 50);
@@ -362,10 +370,11 @@ void CGameManager::LoadDefaultDNA() {
 }
 
 void CGameManager::ClearSave() {
-    m_pSave->progress = CPlayerProgress();
+    // A fresh image: nothing of the previous player (base-plant sets, the
+    // designer's work plant, the reserved blocks) may reach the next save.
+    m_pSave->Reset();
     NewSeeds();
     ResetFreeGarden();
-    m_pSave->designer.previewSeed = -1;
 }
 
 void CGameManager::NewSeeds() {

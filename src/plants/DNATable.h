@@ -73,6 +73,9 @@ public:
     // the file, through a temporary file and a rename; 0 on success.
     int SaveRange(const char* path, int first, int last);
     int Save(const char* path) { return SaveRange(path, 0, m_nMaxIndex); }
+    // The bytes SaveRange(first, last) writes (Bytes() those of Save).
+    std::vector<uint8_t> Bytes(int first, int last) const;
+    std::vector<uint8_t> Bytes() const { return Bytes(0, m_nMaxIndex); }
 
     // Indices of the records with a discovery time above 0, ascending.
     std::vector<int> GetDiscovered() const;

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <type_traits>
 
 #include "app/GameConstants.h"
@@ -95,9 +96,16 @@ public:
     CBaseSet* BaseSet(int zone);
     CDesignerBackup* Designer() { return &designer; }
 
-    // "save.dat": replaces the whole image when the file is exactly
-    // kFileSize bytes; otherwise the image is kept and false is returned.
+    // "save.dat", read from disk only: replaces the whole image when the file
+    // is exactly kFileSize bytes; otherwise the image is kept and false is
+    // returned. A file of another size is moved aside (MoveAside) before
+    // anything can be written over it.
     bool Load(const char* path);
+    // Renames the file to the first free "<path>.wrong-size[-n]" and logs it;
+    // the new name, "" when it could not be moved.
+    static std::string MoveAside(const char* path);
+    // The image as freshly constructed (every part of the previous game gone).
+    void Reset();
     // Writes the whole image (to Resource_MakePath of path) through a
     // temporary file and a rename; false when it could not be written, and
     // the previous file is then left as it was.

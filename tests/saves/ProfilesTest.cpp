@@ -411,8 +411,8 @@ TEST_F(Profiles, TemporaryFilesOfWritesCutShortGoWhenTheListIsRead) {
     Mark(1, "ann");
     const std::vector<std::string> stale = {User() + "/profiles.dat.tmpAb12Cd", Folder(1) + "/save.dat.tmpQWERTY",
                                             Folder(1) + "/dna.dat.tmp000000"};
-    for (const std::string& f : stale) apptest::WriteText(f, std::string(1000, 'x'));
-    apptest::WriteText(Folder(1) + "/notes.tmpABCDEF", "mine");
+    for (const std::string& f : stale) WriteFileText(f, std::string(1000, 'x'));
+    WriteFileText(Folder(1) + "/notes.tmpABCDEF", "mine");
     CProfileList list(User());
     list.LoadList();
     for (const std::string& f : stale) EXPECT_FALSE(fs::exists(f)) << f;
@@ -453,7 +453,7 @@ TEST_F(Profiles, AFailedSaveKeepsEveryOldFileAndSaysWhy) {
     CDNARecord plant;
     library.Set(plant, 0);
     ASSERT_TRUE(list.SavePlayerData(image.get(), &library, false));
-    const std::string oldList = apptest::ReadText(list.GetPath());
+    const std::string oldList = ReadFileText(list.GetPath());
 
     // Bob's game, and a disk that is full after a few kilobytes: the list
     // and the plants would fit, the saved game does not.
@@ -465,7 +465,7 @@ TEST_F(Profiles, AFailedSaveKeepsEveryOldFileAndSaysWhy) {
         FileSizeLimit full(64 * 1024);
         EXPECT_FALSE(list.SavePlayerData(image.get(), &library, false));
     }
-    EXPECT_EQ(apptest::ReadText(list.GetPath()), oldList) << "the list is as it was";
+    EXPECT_EQ(ReadFileText(list.GetPath()), oldList) << "the list is as it was";
     EXPECT_FALSE(fs::exists(bob->GetSavePath()));
     EXPECT_FALSE(fs::exists(bob->GetDNAPath())) << "no plants of a save that failed";
     for (const auto& e : fs::directory_iterator(Folder(2))) ADD_FAILURE() << "left behind: " << e.path();

@@ -1,6 +1,7 @@
 // Helpers of the framework tests: the real engine (created without starting
 // it) as the game's global `hge` in a fresh user folder, and small zip packs
-// for the resource loader.
+// for the resource loader. Temporary folders and whole-file reads and writes
+// are in TestFiles.h (TempFolder, ReadFileText, WriteFileText).
 #pragma once
 
 #include <cstdlib>

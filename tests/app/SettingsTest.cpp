@@ -89,7 +89,7 @@ TEST(SettingsTest, TheSettingsFileIsWrittenOnceAndAFailureIsLogged) {
     // Every file put in place in the folder is one rename into it.
     int watch = inotify_init1(IN_NONBLOCK);
     ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, engine.user.path.c_str(), IN_MOVED_TO), 0);
+    ASSERT_GE(inotify_add_watch(watch, engine.user.Path().c_str(), IN_MOVED_TO), 0);
     ASSERT_TRUE(s.Save());
     int renames = 0;
     alignas(inotify_event) char buf[4096];

@@ -11,6 +11,7 @@
 #include "app/Settings.h"
 #include "app/Utils.h"
 #include "gameplay/LevelSettings.h"
+#include "gameplay/PlantEffects.h"
 #include "gui/Dialog.h"
 #include "hgeresource.h"
 #include "plants/DNAClusterProcessor.h"
@@ -310,6 +311,7 @@ void CGameManager::LoadTuningValues() {
     // the level-complete dialog's and the tools'.
     LoadPlantSettings();
     LoadLevelSettings();
+    LoadPlantEffectSettings();
     // The crossing processors' tuning of "data/dna.ini".
     LoadDNAProcessorSettings();
 

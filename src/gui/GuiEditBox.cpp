@@ -131,9 +131,9 @@ void CGuiEditBox::Render() {
         float x = rect.x1 + m_fTextDx;
         if (m_nAlign & ALIGN_RIGHT) x -= w;
         else if (m_nAlign & ALIGN_CENTER) x -= w / 2;
-        hgeSprite mark(0, 0, 0, w + 8, rect.y2 - rect.y1 - 2);
+        hgeSprite mark(0, 0, 0, w + 8, m_pFont->GetHeight() * fScale);
         mark.SetColor(GuiWithAlpha(dwSuggestColor, GuiAlpha(color) * GuiAlpha(dwSuggestColor) / 255));
-        mark.Render(x - 4, rect.y1 + 1);
+        mark.Render(x - 4, rect.y1 + fTextDy);
     }
     CGuiText::Render();
     if (!bEnabled || !m_bEditing || !m_bCaretVisible || !m_pFont) return;

@@ -17,6 +17,12 @@ void CFader::Start(bool toBlack, float time) {
     m_nState = toBlack ? TO_BLACK : FROM_BLACK;
 }
 
+void CFader::Stop() {
+    m_nState = IDLE;
+    m_fAlpha = 0.0f;
+    m_fSpeed = 0.0f;
+}
+
 bool CFader::Update(float dt) {
     if (m_nState == IDLE) return false;
     m_fAlpha += m_fSpeed * dt;

@@ -20,6 +20,8 @@ public:
     // A time not above 0 keeps the stored time. The alpha is not touched, so a
     // fade runs on from wherever the last one stopped.
     void Start(bool toBlack, float time);
+    // No fade any more, and nothing drawn: alpha 0, idle.
+    void Stop();
     // True once, in the frame in which a fade-in reaches 0.
     bool Update(float dt);
     void Render();

@@ -1,6 +1,7 @@
 #include "app/FileUtil.h"
 
 #include "Platform.h"
+#include "app/Utils.h"
 
 #include <cstdio>
 
@@ -22,17 +23,21 @@ std::string JoinPath(const std::string& a, const std::string& b) {
 }
 
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
-    return Platform_WriteFileAtomic(NormalizeSlashes(path), data, size);
+    FileBlock block;
+    block.path = path;
+    block.data = data;
+    block.size = size;
+    return WriteFilesAtomic({block});
+}
+
+bool WriteFilesAtomic(std::vector<FileBlock> files) {
+    for (FileBlock& f : files) f.path = NormalizeSlashes(f.path);
+    std::string error;
+    if (Platform_WriteFilesAtomic(files, &error)) return true;
+    LogAndTell("File -- cannot write %s; the old file is kept", error.c_str());
+    return false;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
-    out.clear();
-    FILE* f = fopen(NormalizeSlashes(path).c_str(), "rb");
-    if (!f) return false;
-    char buf[65536];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    bool ok = !ferror(f);
-    fclose(f);
-    return ok;
+    return Platform_ReadRegularFile(NormalizeSlashes(path), out, kMaxReadSize) == 0;
 }

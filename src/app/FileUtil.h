@@ -5,11 +5,23 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
+
+#include "Platform.h"
+
+using FileBlock = PlatformFileBlock;
+
+// The largest file ReadWholeFile reads (a saved game is about 2.4 MB).
+constexpr size_t kMaxReadSize = size_t(64) << 20;
 
 // Writes the whole block to a temporary file next to path and renames it over
 // path (Platform_WriteFileAtomic, after NormalizeSlashes). False (and path
-// untouched) when anything fails.
+// untouched) when anything fails; the file and the reason are then logged
+// and told on standard error.
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
+// Several files as one save (Platform_WriteFilesAtomic): all or, when
+// anything fails before the renames, none; failures as above.
+bool WriteFilesAtomic(std::vector<FileBlock> files);
 
 // a + "/" + b, without doubling a slash; backslashes in either become "/".
 std::string JoinPath(const std::string& a, const std::string& b);
@@ -17,5 +29,6 @@ std::string JoinPath(const std::string& a, const std::string& b);
 // Backslashes made "/".
 std::string NormalizeSlashes(const std::string& path);
 
-// Whole file into out; false when it cannot be read.
+// Whole file into out; false when it cannot be read, is no regular file or
+// is larger than kMaxReadSize.
 bool ReadWholeFile(const std::string& path, std::string& out);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "app/GameConstants.h"
 #include "hgevector.h"
 
 class CScreen;
@@ -49,15 +50,15 @@ struct CGameTuning {
 
 class CGame {
 public:
-    static constexpr int kLevels = 70;
-    static constexpr int kZones = 7;
+    static constexpr int kLevels = kLevelCount;
+    static constexpr int kZones = kZoneCount;
     static constexpr int kIntroNameSize = 80; // at most 79 characters
     enum Mode : uint8_t { MODE_STORY = 0, MODE_FREE_GARDENING = 1 };
 
     virtual ~CGame() = default;
 
-    static int ZoneOfLevel(int level) { return (level - 1) / 10 + 1; }
-    static bool IsFirstLevelOfZone(int level) { return level % 10 == 1; }
+    static int ZoneOfLevel(int level) { return (level - 1) / kLevelsPerZone + 1; }
+    static bool IsFirstLevelOfZone(int level) { return level % kLevelsPerZone == 1; }
 
     // ---- Screen changes (a time of -1 means fFaderTime)
     // Hands the values to the switcher. A screen that is not part of the game

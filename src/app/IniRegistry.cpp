@@ -2,9 +2,11 @@
 
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "app/Globals.h"
+#include "app/Utils.h"
 
 namespace {
 
@@ -41,12 +43,20 @@ const char* SkipLeading(const char* s, const char* end) {
     return s;
 }
 
-float LeadingFloat(const std::string& v) {
+// The leading number, 0 if none. "inf" and "nan" are read but are no
+// numbers: nonFinite tells the caller to take its default (a fade of an
+// infinite time would never end).
+float LeadingFloat(const std::string& v, bool& nonFinite) {
+    nonFinite = false;
     const char* end = v.data() + v.size();
     const char* s = SkipLeading(v.data(), end);
     float f = 0;
     auto r = std::from_chars(s, end, f, std::chars_format::general);
     if (r.ec != std::errc()) return 0;
+    if (!std::isfinite(f)) {
+        nonFinite = true;
+        return 0;
+    }
     return f;
 }
 
@@ -105,7 +115,7 @@ void CIniRegistry::Load(const char* shortName) {
     if (*shortName) {
         for (CIniFile* f : m_Files) {
             if (!NameEquals(f->shortName, shortName)) continue;
-            if (!f->loaded) ParseFile(f);
+            if (!f->loaded && !ParseFile(f)) ReportMissing(f);
             if (f->loaded) m_nLoaded++;
             return;
         }
@@ -113,9 +123,15 @@ void CIniRegistry::Load(const char* shortName) {
     }
     for (CIniFile* f : m_Files) {
         if (f->loaded) continue;
-        ParseFile(f);
+        if (!ParseFile(f)) ReportMissing(f);
         if (f->loaded) m_nLoaded++;
     }
+}
+
+void CIniRegistry::ReportMissing(CIniFile* file) {
+    if (!file || file->reported || !hge) return;
+    file->reported = true;
+    Log(2, "Ini -- %s cannot be found or read: its values take their defaults", file->path.c_str());
 }
 
 bool CIniRegistry::ParseFile(CIniFile* file) {
@@ -125,8 +141,11 @@ bool CIniRegistry::ParseFile(CIniFile* file) {
     if (!block) return false;
     std::string text(static_cast<const char*>(block), size);
     hge->Resource_Free(block);
-    // The text ends at its first zero character, as a C string would.
-    ParseText(text.c_str(), strlen(text.c_str()), file->path);
+    // The text ends at its first zero character, as a C string would; a
+    // UTF-8 byte order mark in front is no part of it.
+    const char* start = text.c_str();
+    if (strncmp(start, "\xEF\xBB\xBF", 3) == 0) start += 3;
+    ParseText(start, strlen(start), file->path);
     file->loaded = true;
     return true;
 }
@@ -228,7 +247,7 @@ void CIniRegistry::ParseText(const char* text, size_t len, const std::string& pa
             CIniKey* key = new CIniKey;
             key->name = keyName;
             key->value = value;
-            key->fValue = LeadingFloat(value);
+            key->fValue = LeadingFloat(value, key->nonFinite);
             key->nValue = LeadingInt(value);
             current->keys.push_back(key);
         }
@@ -264,7 +283,7 @@ int CIniRegistry::GetInt(const char* section, const char* key, int def) {
 
 float CIniRegistry::GetFloat(const char* section, const char* key, float def) {
     const CIniKey* k = FindKey(section, key);
-    return k ? k->fValue : def;
+    return k && !k->nonFinite ? k->fValue : def;
 }
 
 const char* CIniRegistry::GetString(const char* section, const char* key, const char* def) {

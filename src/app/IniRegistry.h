@@ -13,6 +13,7 @@ struct CIniKey {
     std::string name;  // upper-cased
     std::string value; // exactly as read
     float fValue = 0;  // leading decimal number of the value, 0 if none
+    bool nonFinite = false; // the value reads as "inf" or "nan": GetFloat gives the default
     int nValue = 0;    // leading decimal integer of the value, 0 if none
 };
 
@@ -26,6 +27,7 @@ struct CIniFile {
     std::string shortName; // "common", "dna", ...
     std::string path;      // "data/common.ini", ...
     bool loaded = false;
+    bool reported = false; // its absence has been logged (once a run)
 };
 
 class CIniRegistry {
@@ -65,6 +67,8 @@ public:
 
 private:
     void BuildFileTable();
+    // Logs once by name that a file of the table cannot be read.
+    void ReportMissing(CIniFile* file);
     void ParseText(const char* text, size_t len, const std::string& path);
 
     std::vector<CIniFile*> m_Files;

@@ -21,7 +21,11 @@ void CScreenSwitcher::Switch(CScreen* next, float fadeOut, float fadeIn) {
         return;
     }
     if (m_pCurrent) m_pCurrent->SetFrozen(true);
-    if (m_fFadeIn != 0) {
+    if (m_fFadeIn == 0) {
+        // A cut: a fade still running from an earlier switch must not reach
+        // black over the new screen.
+        m_pFader->Stop();
+    } else {
         // Straight to black, then fade in.
         m_pFader->Start(true, m_fFadeIn);
         m_pFader->Update(m_fFadeIn);
@@ -32,7 +36,8 @@ void CScreenSwitcher::Switch(CScreen* next, float fadeOut, float fadeIn) {
 void CScreenSwitcher::Update(float dt) {
     bool done = m_pFader->Update(dt);
 
-    if (m_pFader->GetState() == CFader::TO_BLACK && m_pFader->GetAlpha() >= 1.0f) {
+    // Black reached ends the current screen only for a switch still pending.
+    if (m_bPending && m_pFader->GetState() == CFader::TO_BLACK && m_pFader->GetAlpha() >= 1.0f) {
         if (m_pCurrent) m_pCurrent->SetFrozen(true);
         if (m_pNext) m_pFader->Start(false, m_fFadeIn);
     } else if (!m_pCurrent && m_pNext) {

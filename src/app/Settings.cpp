@@ -1,8 +1,10 @@
 #include "app/Settings.h"
 
 #include "Platform.h"
+#include "ProfileIni.h"
 #include "app/FileUtil.h"
 #include "app/Globals.h"
+#include "app/Utils.h"
 
 CSettings g_Settings;
 
@@ -22,15 +24,21 @@ CSettings::CSettings() {
 }
 
 void CSettings::FindFolders() {
-    // The platform layer creates the folder when it is missing.
     m_sUserFolder = NormalizeSlashes(Platform_UserDataFolder());
-    m_sSettingsFile = JoinPath(m_sUserFolder, "settings.ini");
+    m_sSettingsFile = m_sUserFolder.empty() ? std::string() : JoinPath(m_sUserFolder, "settings.ini");
 }
 
 void CSettings::Load() {
     // The runner's --user-dir (and the tests) may have moved the folder since
-    // the static construction.
+    // the static construction. Only the folder in use is created, here.
     FindFolders();
+    if (!m_sUserFolder.empty()) {
+        if (!Platform_MakeFolders(m_sUserFolder))
+            LogAndTell("Settings -- cannot create the per-user folder %s: nothing of the players can be saved",
+                       m_sUserFolder.c_str());
+        // What writes cut short by a crash left behind.
+        Platform_RemoveStaleTemporaries(m_sUserFolder, {"settings.ini", "profiles.dat", "screenshot.bmp"});
+    }
     m_Registry.Load("common");
     if (hge) {
         hge->System_SetStateString(HGE_INIFILE, m_sSettingsFile.c_str());
@@ -54,15 +62,20 @@ void CSettings::Load() {
     fFaderSoundTime = GetFloat("Common", "fFaderSoundTime", 0.0f);
 }
 
-void CSettings::Save() {
-    if (!hge) return;
+bool CSettings::Save() {
+    if (!hge || m_sSettingsFile.empty()) return false;
     MusicVol = ClampVolume(MusicVol);
     SoundVol = ClampVolume(SoundVol);
-    hge->System_SetStateString(HGE_INIFILE, m_sSettingsFile.c_str());
-    hge->Ini_SetInt("Settings", "Fullscreen", hge->System_GetStateBool(HGE_WINDOWED) ? 0 : 1);
-    hge->Ini_SetInt("Settings", "MusicVol", MusicVol);
-    hge->Ini_SetInt("Settings", "SoundVol", SoundVol);
-    hge->System_SetStateString(HGE_INIFILE, hge->Resource_MakePath(kCommonIni));
+    // The three keys in one write of the file.
+    CProfileIni ini;
+    ini.SetPath(m_sSettingsFile);
+    const bool ok = ini.SetStrings("Settings", {{"Fullscreen", hge->System_GetStateBool(HGE_WINDOWED) ? "0" : "1"},
+                                                {"MusicVol", std::to_string(MusicVol)},
+                                                {"SoundVol", std::to_string(SoundVol)}});
+    if (!ok)
+        LogAndTell("Settings -- cannot write %s; the old file is kept",
+                   ini.LastError().empty() ? m_sSettingsFile.c_str() : ini.LastError().c_str());
+    return ok;
 }
 
 int CSettings::GetInt(const char* section, const char* key, int def) {

@@ -16,8 +16,9 @@ public:
     // Reads "data/common.ini", section Settings of "settings.ini" (through the
     // engine) and section Common. Called once before the engine is initiated.
     void Load();
-    // Writes Fullscreen, MusicVol and SoundVol to "settings.ini". Once at exit.
-    void Save();
+    // Writes Fullscreen, MusicVol and SoundVol to "settings.ini" in one write.
+    // Once at exit. False (logged, the old file kept) when it failed.
+    bool Save();
 
     int GetInt(const char* section, const char* key, int def);
     float GetFloat(const char* section, const char* key, float def);
@@ -47,9 +48,9 @@ public:
     bool Precache = false;
     float fFaderSoundTime = 0.0f;
 
-    // Finds the per-user folder (and creates it) again: Load does this, since
-    // the runner's --user-dir is read after static construction; tests that
-    // move the folder call it too.
+    // Finds the per-user folder again (never creating it: Load does): Load
+    // does this, since the runner's --user-dir is read after static
+    // construction; tests that move the folder call it too.
     void FindFolders();
 
 private:

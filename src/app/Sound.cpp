@@ -1,5 +1,6 @@
 #include "app/Sound.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -21,7 +22,8 @@ void CSound::Load(const char* section) {
     if (name.size() > 255) name.resize(255);
     m_hEffect = g_pResources ? g_pResources->GetEffect(name.c_str()) : 0;
     m_bLoop = g_Settings.GetInt(section, "loop", 0) == 1;
-    m_nVolume = g_Settings.GetInt(section, "volume", 100);
+    // Volumes are 0..100 whatever the data says.
+    m_nVolume = ClampVolume(g_Settings.GetInt(section, "volume", 100));
     m_nPan = g_Settings.GetInt(section, "pan", 0);
     m_fPitch = g_Settings.GetFloat(section, "pitch", 1.0f);
     m_fMuffleFactor = float(g_Settings.GetInt(section, "muffle_volume", 100)) / 100.0f;
@@ -30,9 +32,12 @@ void CSound::Load(const char* section) {
 }
 
 void CSound::Play() {
-    if (m_hEffect && hge)
-        m_hChannel = hge->Effect_PlayEx(m_hEffect, ClampVolume(int(float(m_nVolume) * m_fVolumeScale)), m_nPan,
-                                        m_fPitch, m_bLoop);
+    // A sound without its effect plays nothing, so it muffles nothing either.
+    if (!m_hEffect) return;
+    if (hge) {
+        const float volume = std::clamp(float(m_nVolume) * m_fVolumeScale, 0.0f, 100.0f); // a NaN scale gives 0
+        m_hChannel = hge->Effect_PlayEx(m_hEffect, volume > 0 ? int(volume) : 0, m_nPan, m_fPitch, m_bLoop);
+    }
     if (m_fMuffleTime != 0 && m_fMuffleFactor < 1.0f && g_pMusicManager)
         g_pMusicManager->Muffle(m_fMuffleFactor, m_fMuffleTime);
 }

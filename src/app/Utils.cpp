@@ -94,11 +94,15 @@ int SecondsToSecondOfMinute(float seconds) {
 }
 
 float TimeWindowFraction(float hour, float start, float length) {
-    if (length <= 0) return 0;
-    while (start < 0) start += 24;
-    while (start > 24) start -= 24;
-    while (hour < 0) hour += 24;
-    while (hour > 24) hour -= 24;
+    if (!(length > 0) || !std::isfinite(start) || !std::isfinite(hour)) return 0;
+    // Into 0..24 by a remainder: a loop of steps of 24 never ends for a
+    // value so large that adding 24 no longer changes it.
+    auto wrap = [](float h) {
+        float r = std::fmod(h, 24.0f);
+        return r < 0 ? r + 24.0f : r;
+    };
+    start = wrap(start);
+    hour = wrap(hour);
     float taken;
     if (start < hour && hour < start + length)
         taken = hour;
@@ -139,6 +143,25 @@ bool FormatMatches(const char* fmt, const char* expected) {
         want++;
     }
     return *want == '\0';
+}
+
+std::string FormatWithName(const char* format, const char* name) {
+    std::string out;
+    if (!format) return out;
+    bool used = false;
+    for (const char* c = format; *c; c++) {
+        if (c[0] == '%' && c[1] == 's' && !used) {
+            out += name ? name : "";
+            used = true;
+            c++;
+        } else if (c[0] == '%' && c[1] == '%') {
+            out += '%';
+            c++;
+        } else {
+            out += *c;
+        }
+    }
+    return out;
 }
 
 namespace {
@@ -206,6 +229,10 @@ std::string FormatTimeLeft(float seconds) {
         LoadWords(table, "DateFormat.Hours.ru", "DateFormat.Hours.en", "hr,hrs", f.hourWords, f.hourRussian);
         f.loaded = true;
     }
+    // No time left is no time left: a negative (or broken) time shows as
+    // none rather than wrapping round to the end of an hour.
+    if (!(seconds > 0)) seconds = 0;
+    if (seconds > 1e9f) seconds = 1e9f;
     int h = SecondsToHours(seconds);
     int days = h / 24;
     int hours = h % 24;
@@ -266,12 +293,28 @@ void DrawRectOutline(float x1, float y1, float x2, float y2, DWORD color) {
 // ---- Logging
 
 void Log(int level, const char* fmt, ...) {
-    (void)level;
-    if (!hge || !fmt || !Platform_Options().trace) return;
+    if (!hge || !fmt) return;
+    // Information is for the trace only; an error goes to the log file too.
+    if (level < 2 && !Platform_Options().trace) return;
     char line[1024];
     va_list ap;
     va_start(ap, fmt);
     vsnprintf(line, sizeof line, fmt, ap);
     va_end(ap);
-    hge->System_Trace(line);
+    if (level >= 2)
+        hge->System_Log("%s", line);
+    else
+        hge->System_Trace(line);
+}
+
+void LogAndTell(const char* fmt, ...) {
+    if (!fmt) return;
+    char line[1024];
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(line, sizeof line, fmt, ap);
+    va_end(ap);
+    if (hge) hge->System_Log("%s", line);
+    // With --trace the log line went to standard error already.
+    if (!hge || !Platform_Options().trace) fprintf(stderr, "verdigrove: %s\n", line);
 }

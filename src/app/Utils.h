@@ -39,6 +39,12 @@ void ResetTimeLeftFormats();
 // "dsds" for "%d %s, %02d %s" (flags and widths allowed, "%%" ignored).
 bool FormatMatches(const char* fmt, const char* expected);
 
+// A data text that takes the player's name: its first "%s" becomes the name
+// and "%%" a percent sign; every other '%' stays as it stands, so a text
+// from the data can never read arguments that are not there. A null format
+// gives an empty text.
+std::string FormatWithName(const char* format, const char* name);
+
 // ---- Resources, folders, drawing
 class CSpriteList {
 public:
@@ -59,9 +65,13 @@ void DrawRectOutline(float x1, float y1, float x2, float y2, DWORD color);
 
 // ---- Logging
 // The game's one log call: level 0 information, 2 error; the format begins
-// with the module name and " -- ". Lines go to the engine's trace (shown with
-// --trace) when the engine exists, else nowhere.
+// with the module name and " -- ". Information goes to the engine's trace
+// (shown with --trace), an error to the log file "verdigrove.log" as well;
+// without the engine nowhere.
 void Log(int level, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+// A failure the player must hear of (a file of theirs that could not be
+// written): into the log file and onto standard error.
+void LogAndTell(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 inline void NoOp(float) {}
 inline void NoOp(void*) {}

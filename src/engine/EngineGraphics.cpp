@@ -24,20 +24,34 @@ inline SDL_Color ToColor(DWORD c)
 
 inline bool InUnitRange(float v) { return v >= -1e-4f && v <= 1.0001f; }
 
+// The most repeats of a texture one quad is split into along one side; a
+// longer run is drawn clamped.
+constexpr double kMaxRepeats = 4096;
+
 // Parameters in (0, 1) where a coordinate running from a (at 0) to b (at 1)
-// crosses a whole number.
-void AddBreaks(double a, double b, std::vector<double>& out)
+// crosses a whole number. False (nothing added) for a run of more than
+// kMaxRepeats: at large values k + 1 == k, and the steps would never end.
+bool AddBreaks(double a, double b, std::vector<double>& out)
 {
     if (a == b)
-        return;
+        return true;
     double lo = std::min(a, b), hi = std::max(a, b);
+    if (!(hi - lo <= kMaxRepeats))
+        return false;
     for (double k = std::floor(lo) + 1; k < hi; k += 1.0) {
         if (k <= lo)
             continue;
         out.push_back((k - a) / (b - a));
-        if (out.size() > 4096)
-            return;
     }
+    return true;
+}
+
+bool Finite(const hgeVertex* v, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(v[i].x) || !std::isfinite(v[i].y) || !std::isfinite(v[i].tx) || !std::isfinite(v[i].ty))
+            return false;
+    return true;
 }
 
 template <class T>
@@ -650,16 +664,24 @@ void CEngine::SubmitQuadSplit(HTEXTURE tex, int blend, const hgeVertex* v)
         return;
     }
     std::vector<double> sb{0.0, 1.0}, tb{0.0, 1.0};
+    bool fits = true;
     if (uOnS && !uOnT)
-        AddBreaks(v[0].tx, v[1].tx, sb);
+        fits = AddBreaks(v[0].tx, v[1].tx, sb) && fits;
     if (uOnT && !uOnS)
-        AddBreaks(v[0].tx, v[3].tx, tb);
+        fits = AddBreaks(v[0].tx, v[3].tx, tb) && fits;
     if (vOnS && !vOnT)
-        AddBreaks(v[0].ty, v[1].ty, sb);
+        fits = AddBreaks(v[0].ty, v[1].ty, sb) && fits;
     if (vOnT && !vOnS)
-        AddBreaks(v[0].ty, v[3].ty, tb);
-    if (sb.size() * tb.size() > 4096) {
-        SubmitPolygon(tex, blend, v, 4);
+        fits = AddBreaks(v[0].ty, v[3].ty, tb) && fits;
+    if (!fits || sb.size() * tb.size() > 4096) {
+        // Too many repeats to draw: the texture's edge stretched over the quad.
+        hgeVertex clamped[4];
+        for (int i = 0; i < 4; ++i) {
+            clamped[i] = v[i];
+            clamped[i].tx = std::clamp(v[i].tx, 0.0f, 1.0f);
+            clamped[i].ty = std::clamp(v[i].ty, 0.0f, 1.0f);
+        }
+        SubmitPolygon(tex, blend, clamped, 4);
         return;
     }
     std::sort(sb.begin(), sb.end());
@@ -694,6 +716,9 @@ void CEngine::Gfx_RenderQuad(const hgeQuad* quad)
     if (!quad || !m_renderer || m_scenes.empty())
         return;
     const hgeVertex* v = quad->v;
+    // A quad with an infinite or undefined coordinate has nowhere to be drawn.
+    if (!Finite(v, 4))
+        return;
     if (quad->tex && !(InUnitRange(v[0].tx) && InUnitRange(v[1].tx) && InUnitRange(v[2].tx) && InUnitRange(v[3].tx) &&
                        InUnitRange(v[0].ty) && InUnitRange(v[1].ty) && InUnitRange(v[2].ty) && InUnitRange(v[3].ty))) {
         SubmitQuadSplit(quad->tex, quad->blend, v);
@@ -704,7 +729,7 @@ void CEngine::Gfx_RenderQuad(const hgeQuad* quad)
 
 void CEngine::Gfx_RenderTriple(const hgeTriple* triple)
 {
-    if (!triple || !m_renderer || m_scenes.empty())
+    if (!triple || !m_renderer || m_scenes.empty() || !Finite(triple->v, 3))
         return;
     SubmitPolygon(triple->tex, triple->blend, triple->v, 3);
 }

@@ -5,12 +5,17 @@
 
 #include <SDL.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,7 +46,7 @@ bool MakeDirs(const std::string& path)
             j = path.size();
         if (j > i) {
             cur += path.substr(i, j - i);
-            if (!IsDir(cur) && mkdir(cur.c_str(), 0755) != 0 && errno != EEXIST)
+            if (!IsDir(cur) && mkdir(cur.c_str(), 0777) != 0 && errno != EEXIST)
                 return false;
             cur += "/";
         }
@@ -63,10 +68,113 @@ std::string Env(const char* name)
     return v ? std::string(v) : std::string();
 }
 
+// "" without HOME: the per-user files never go to a folder other users share.
 std::string HomeFolder()
 {
     std::string home = Env("HOME");
-    return home.empty() ? std::string("/tmp") : StripSlash(home);
+    return home.empty() ? std::string() : StripSlash(home);
+}
+
+// The path made absolute against the working folder, "." and ".." folded.
+std::string Absolute(const std::string& path)
+{
+    if (path.empty())
+        return path;
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(path, ec);
+    if (ec)
+        return path;
+    return StripSlash(p.lexically_normal().string());
+}
+
+// The rights a new file gets: 0666 less the umask (which can only be read
+// by setting it, and is put back at once).
+mode_t FileMode()
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mode_t(0666 & ~mask);
+}
+
+std::string Reason(const std::string& path, int err)
+{
+    return path + ": " + std::strerror(err);
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// A rename is only lasting once the folder that holds the name is on disk.
+void SyncFolder(const std::string& folder)
+{
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    fsync(fd);
+    close(fd);
+}
+
+// One block into a new temporary file beside path; the file's name in tmp.
+bool WriteTemporary(const PlatformFileBlock& file, std::string& tmp, std::string* error)
+{
+    tmp.clear();
+    if (file.path.empty() || file.path.back() == '/') {
+        if (error)
+            *error = Reason(file.path.empty() ? std::string("(no file)") : file.path, EISDIR);
+        return false;
+    }
+    std::string name = file.path + ".tmpXXXXXX";
+    int fd = mkstemp(name.data());
+    if (fd < 0) {
+        if (error)
+            *error = Reason(file.path, errno);
+        return false;
+    }
+    const char* p = static_cast<const char*>(file.data);
+    size_t left = file.data ? file.size : 0;
+    int err = 0;
+    while (left > 0) {
+        ssize_t n = write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            err = errno;
+            break;
+        }
+        p += n;
+        left -= size_t(n);
+    }
+    // mkstemp makes the file private; it gets the rights any new file would.
+    if (!err && fchmod(fd, FileMode()) != 0)
+        err = errno;
+    if (!err && fsync(fd) != 0)
+        err = errno;
+    if (close(fd) != 0 && !err)
+        err = errno;
+    if (err) {
+        unlink(name.c_str());
+        if (error)
+            *error = Reason(file.path, err);
+        return false;
+    }
+    tmp = name;
+    return true;
+}
+
+bool IsTemporaryOf(const std::string& entry, const std::string& name)
+{
+    const std::string stem = name + ".tmp";
+    if (entry.size() != stem.size() + 6 || entry.compare(0, stem.size(), stem) != 0)
+        return false;
+    for (size_t i = stem.size(); i < entry.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(entry[i])))
+            return false;
+    return true;
 }
 
 void Usage()
@@ -164,6 +272,9 @@ int Platform_ParseCommandLine(int argc, char** argv)
             return Bad("unknown option " + a);
         }
     }
+    std::string error;
+    if (!Platform_ResolveUserFolder(&error))
+        return Bad(error);
     return 0;
 }
 
@@ -176,12 +287,29 @@ std::string Platform_UserDataFolder()
         dir = Env("VERDIGROVE_USER_DIR");
     else if (!Env("XDG_DATA_HOME").empty())
         dir = StripSlash(Env("XDG_DATA_HOME")) + "/Verdigrove";
-    else
+    else if (!HomeFolder().empty())
         dir = HomeFolder() + "/.local/share/Verdigrove";
-    dir = StripSlash(dir);
-    MakeDirs(dir);
-    return dir;
+    return Absolute(StripSlash(dir));
 }
+
+bool Platform_ResolveUserFolder(std::string* error)
+{
+    const std::string dir = Platform_UserDataFolder();
+    std::string why;
+    if (dir.empty())
+        why = "there is no per-user folder: HOME is not set (give --user-dir DIR)";
+    else if (dir == "/")
+        why = "the per-user folder cannot be the root folder /";
+    if (!why.empty()) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    Platform_Options().userDir = dir;
+    return true;
+}
+
+bool Platform_MakeFolders(const std::string& path) { return MakeDirs(path); }
 
 std::string Platform_DesktopFolder()
 {
@@ -231,36 +359,103 @@ std::string Platform_ProgramFolder()
     return "./";
 }
 
-bool Platform_WriteFileAtomic(const std::string& path, const void* data, size_t size)
+bool Platform_WriteFilesAtomic(const std::vector<PlatformFileBlock>& files, std::string* error)
 {
-    if (path.empty() || path.back() == '/')
-        return false;
-    std::string tmp = path + ".tmpXXXXXX";
-    int fd = mkstemp(tmp.data());
-    if (fd < 0)
-        return false;
-    const char* p = static_cast<const char*>(data);
-    size_t left = size;
-    bool ok = true;
-    while (left > 0) {
-        ssize_t n = write(fd, p, left);
-        if (n < 0) {
-            ok = false;
-            break;
+    std::vector<std::string> temps;
+    auto dropTemps = [&](size_t from) {
+        for (size_t i = from; i < temps.size(); ++i)
+            unlink(temps[i].c_str());
+    };
+    for (const PlatformFileBlock& file : files) {
+        std::string tmp;
+        if (!WriteTemporary(file, tmp, error)) {
+            dropTemps(0);
+            return false;
         }
-        p += n;
-        left -= size_t(n);
+        temps.push_back(tmp);
     }
-    if (ok && fsync(fd) != 0)
-        ok = false;
-    // mkstemp makes the file private; give it the usual rights.
-    if (ok)
-        fchmod(fd, 0644);
-    if (close(fd) != 0)
-        ok = false;
-    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0)
-        ok = false;
-    if (!ok)
-        unlink(tmp.c_str());
-    return ok;
+    std::set<std::string> folders;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (std::rename(temps[i].c_str(), files[i].path.c_str()) != 0) {
+            if (error)
+                *error = Reason(files[i].path, errno);
+            dropTemps(i);
+            return false;
+        }
+        folders.insert(FolderOf(files[i].path));
+    }
+    for (const std::string& folder : folders)
+        SyncFolder(folder);
+    return true;
+}
+
+bool Platform_WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* error)
+{
+    PlatformFileBlock block;
+    block.path = path;
+    block.data = data;
+    block.size = size;
+    return Platform_WriteFilesAtomic({block}, error);
+}
+
+int Platform_RemoveStaleTemporaries(const std::string& folder, const std::vector<std::string>& names)
+{
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    std::vector<std::string> doomed;
+    while (dirent* e = readdir(dir)) {
+        const std::string entry = e->d_name;
+        for (const std::string& name : names)
+            if (IsTemporaryOf(entry, name))
+                doomed.push_back(entry);
+    }
+    closedir(dir);
+    int removed = 0;
+    for (const std::string& entry : doomed) {
+        const std::string path = folder + "/" + entry;
+        struct stat st;
+        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
+int Platform_ReadRegularFile(const std::string& path, std::string& out, size_t maxSize)
+{
+    out.clear();
+    // Opened without waiting, so that a pipe cannot hold the game before the
+    // check below turns it away.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    struct stat st;
+    int err = 0;
+    if (fstat(fd, &st) != 0)
+        err = errno;
+    else if (!S_ISREG(st.st_mode))
+        err = EINVAL;
+    else if (static_cast<unsigned long long>(st.st_size) > maxSize)
+        err = EFBIG;
+    if (!err) {
+        out.resize(static_cast<size_t>(st.st_size));
+        size_t got = 0;
+        while (got < out.size()) {
+            ssize_t n = read(fd, &out[got], out.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                err = errno;
+                break;
+            }
+            if (n == 0)
+                break;
+            got += size_t(n);
+        }
+        out.resize(got);
+    }
+    close(fd);
+    if (err)
+        out.clear();
+    return err;
 }

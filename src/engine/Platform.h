@@ -44,8 +44,18 @@ int Platform_ExitStatus();
 void Platform_SetExitStatus(int status);
 
 // --user-dir, else "$VERDIGROVE_USER_DIR", else "$XDG_DATA_HOME/Verdigrove",
-// else "~/.local/share/Verdigrove". Created when missing. No trailing slash.
+// else "$HOME/.local/share/Verdigrove", made absolute against the working
+// folder (so that every per-user file is read and written in one place).
+// Not created here. No trailing slash; "" when there is none (no HOME).
 std::string Platform_UserDataFolder();
+
+// Finds the per-user folder once at start-up and keeps it, absolute, as the
+// --user-dir option. False with the reason when there is none to use: no
+// HOME to put it in, or a folder that is the root of the file system.
+bool Platform_ResolveUserFolder(std::string* error);
+
+// mkdir -p (mode 0777 less the umask); true when the folder exists afterwards.
+bool Platform_MakeFolders(const std::string& path);
 
 // The XDG desktop folder ("XDG_DESKTOP_DIR" of user-dirs.dirs or ~/Desktop when
 // it exists), else the home folder. No trailing slash.
@@ -54,10 +64,33 @@ std::string Platform_DesktopFolder();
 // The folder the program lives in, with a trailing slash.
 std::string Platform_ProgramFolder();
 
-// Writes the whole block to a temporary file in the same folder, flushes it to
-// disk and renames it over path. False (path untouched, no temporary file left
-// behind) when anything fails.
-bool Platform_WriteFileAtomic(const std::string& path, const void* data, size_t size);
+// Writes the whole block to a temporary file in the same folder (path +
+// ".tmp" + six characters), flushes it to disk, renames it over path and
+// flushes the folder. The file gets the rights the umask leaves of 0666.
+// False (path untouched, no temporary file left behind) when anything fails;
+// error then names the file and the reason.
+bool Platform_WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* error = nullptr);
+
+// Several files as one save: every block goes to its temporary file first,
+// and only when all of them were written are they renamed over their paths.
+// A failure before the renames leaves every old file as it was.
+struct PlatformFileBlock {
+    std::string path;
+    const void* data = nullptr;
+    size_t size = 0;
+};
+bool Platform_WriteFilesAtomic(const std::vector<PlatformFileBlock>& files, std::string* error = nullptr);
+
+// Removes the temporary files a write cut short (by a crash or a kill) left
+// in the folder: "<name>.tmp" + six characters, for each of the given names.
+// Answers how many went.
+int Platform_RemoveStaleTemporaries(const std::string& folder, const std::vector<std::string>& names);
+
+// Reads a whole per-user file: only a regular file (never a pipe or a device,
+// which could block or never end) of at most maxSize bytes. 0 when read, else
+// the reason as an errno value (ENOENT: no such file; EINVAL: not a regular
+// file; EFBIG: too large).
+int Platform_ReadRegularFile(const std::string& path, std::string& out, size_t maxSize);
 
 // The game's entry (the windowed program's WinMain), in src/app.
 int GameMain();

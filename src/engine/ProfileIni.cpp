@@ -3,6 +3,7 @@
 
 #include "Platform.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -32,22 +33,25 @@ bool SameName(const std::string& a, const char* b)
     return strcasecmp(a.c_str(), b) == 0;
 }
 
+// The longest profile file read: a settings file is a few lines.
+constexpr size_t kMaxFileSize = 1 << 20;
+
 // Reads the whole file into lines without their line ends; `crlf` tells
-// whether the file uses "\r\n" (kept when new lines are written).
-bool ReadLines(const std::string& path, std::vector<std::string>& lines, bool& crlf, bool& endsWithNewline)
+// whether the file uses "\r\n" (kept when new lines are written). Only a
+// regular file is read (a pipe would block, a device might never end); err
+// is 0 or why the file could not be read.
+bool ReadLines(const std::string& path, std::vector<std::string>& lines, bool& crlf, bool& endsWithNewline,
+               int* err = nullptr)
 {
     lines.clear();
     crlf = false;
     endsWithNewline = true;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return false;
     std::string data;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        data.append(buf, n);
-    std::fclose(f);
+    const int e = Platform_ReadRegularFile(path, data, kMaxFileSize);
+    if (err)
+        *err = e;
+    if (e != 0)
+        return false;
 
     size_t start = 0;
     while (start < data.size()) {
@@ -165,65 +169,87 @@ bool CProfileIni::SetFloat(const char* section, const char* key, float value)
 
 bool CProfileIni::SetString(const char* section, const char* key, const char* value)
 {
-    if (m_path.empty() || !section || !key || !*key)
+    if (!key)
         return false;
-    if (!value)
-        value = "";
+    return SetStrings(section, {{key, value ? value : ""}});
+}
+
+bool CProfileIni::SetStrings(const char* section, const std::vector<std::pair<std::string, std::string>>& values)
+{
+    m_error.clear();
+    if (m_path.empty() || !section || values.empty())
+        return false;
     // A line break, or "=" in a key or "]" in a section name, would write a
     // line that reads back as something else.
-    if (std::strpbrk(section, "\r\n]") || std::strpbrk(key, "\r\n=") || std::strpbrk(value, "\r\n"))
+    if (std::strpbrk(section, "\r\n]"))
         return false;
+    for (const auto& kv : values)
+        if (kv.first.empty() || std::strpbrk(kv.first.c_str(), "\r\n=") || std::strpbrk(kv.second.c_str(), "\r\n"))
+            return false;
 
     std::vector<std::string> lines;
     bool crlf = false, endsWithNewline = true;
-    ReadLines(m_path, lines, crlf, endsWithNewline); // a missing file starts empty
+    // A missing file starts empty, and so does one that is no regular file
+    // (it is replaced by one); a file that is there but cannot be read, or is
+    // far too large to be ours, is left as it is.
+    int err = 0;
+    if (!ReadLines(m_path, lines, crlf, endsWithNewline, &err) && err != ENOENT && err != EINVAL) {
+        m_error = m_path + ": " + std::strerror(err);
+        return false;
+    }
+    bool lastLineOpen = !endsWithNewline;
 
-    // Find the first section of that name, then the key within it.
-    size_t sectionLine = std::string::npos;
-    size_t lastEntry = std::string::npos; // last non-blank line of the section
-    size_t keyLine = std::string::npos;
-    std::string keyName = key;
-    std::string name, k, v;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (ParseSection(lines[i], name)) {
-            if (sectionLine != std::string::npos)
-                break;
-            if (SameName(name, section)) {
-                sectionLine = i;
-                lastEntry = i;
+    for (const auto& kv : values) {
+        // Find the first section of that name, then the key within it.
+        size_t sectionLine = std::string::npos;
+        size_t lastEntry = std::string::npos; // last non-blank line of the section
+        size_t keyLine = std::string::npos;
+        std::string keyName = kv.first;
+        std::string name, k, v;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (ParseSection(lines[i], name)) {
+                if (sectionLine != std::string::npos)
+                    break;
+                if (SameName(name, section)) {
+                    sectionLine = i;
+                    lastEntry = i;
+                }
+                continue;
             }
-            continue;
+            if (sectionLine == std::string::npos)
+                continue;
+            if (!Trim(lines[i]).empty())
+                lastEntry = i;
+            if (ParseEntry(lines[i], k, v) && SameName(k, kv.first.c_str())) {
+                keyLine = i;
+                keyName = k; // keep the spelling the file already has
+                break;
+            }
         }
-        if (sectionLine == std::string::npos)
-            continue;
-        if (!Trim(lines[i]).empty())
-            lastEntry = i;
-        if (ParseEntry(lines[i], k, v) && SameName(k, key)) {
-            keyLine = i;
-            keyName = k; // keep the spelling the file already has
-            break;
+
+        const std::string entry = keyName + "=" + kv.second;
+        if (keyLine != std::string::npos) {
+            lines[keyLine] = entry;
+        } else if (sectionLine != std::string::npos) {
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lastEntry + 1), entry);
+            lastLineOpen = false;
+        } else {
+            if (!lines.empty() && !Trim(lines.back()).empty())
+                lines.push_back("");
+            lines.push_back(std::string("[") + section + "]");
+            lines.push_back(entry);
+            lastLineOpen = false;
         }
     }
 
-    const std::string entry = keyName + "=" + value;
-    if (keyLine != std::string::npos) {
-        lines[keyLine] = entry;
-    } else if (sectionLine != std::string::npos) {
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lastEntry + 1), entry);
-    } else {
-        if (!lines.empty() && !Trim(lines.back()).empty())
-            lines.push_back("");
-        lines.push_back(std::string("[") + section + "]");
-        lines.push_back(entry);
-        endsWithNewline = true;
-    }
-
+    // The last line keeps a missing line end only when it was not touched
+    // by a new line.
     const char* eol = crlf ? "\r\n" : "\n";
     std::string out;
     for (size_t i = 0; i < lines.size(); ++i) {
         out += lines[i];
-        if (i + 1 < lines.size() || endsWithNewline || keyLine == std::string::npos)
+        if (i + 1 < lines.size() || !lastLineOpen)
             out += eol;
     }
-    return Platform_WriteFileAtomic(m_path, out.data(), out.size());
+    return Platform_WriteFileAtomic(m_path, out.data(), out.size(), &m_error);
 }

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 class CProfileIni {
 public:
@@ -18,8 +20,13 @@ public:
     bool SetInt(const char* section, const char* key, int value);
     bool SetFloat(const char* section, const char* key, float value);
     bool SetString(const char* section, const char* key, const char* value);
+    // Several keys of one section in one write of the file; false (the file
+    // as it was) when it could not be written, LastError then says why.
+    bool SetStrings(const char* section, const std::vector<std::pair<std::string, std::string>>& values);
+    const std::string& LastError() const { return m_error; }
 
 private:
     bool Lookup(const char* section, const char* key, std::string& out) const;
     std::string m_path;
+    std::string m_error;
 };

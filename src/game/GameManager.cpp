@@ -18,6 +18,7 @@
 #include "hgeresource.h"
 #include "plants/DNAClusterProcessor.h"
 #include "plants/DNATable.h"
+#include "screens/IntroScreen.h"
 #include "screens/LoadingScreen.h"
 #include "screens/LogoScreen.h"
 #include "screens/MainMenuScreen.h"
@@ -38,6 +39,9 @@ const char* const kDefaultDNAFile = "data/dna.dat";
 float Tune(const char* section, const char* key, float def) { return g_Settings.GetFloat(section, key, def); }
 
 CMainMenuScreen* AsMainMenu(CScreen* s) { return dynamic_cast<CMainMenuScreen*>(s); }
+CIntroScreen* AsIntro(CScreen* s) { return dynamic_cast<CIntroScreen*>(s); }
+
+const char* const kGameIntro = "Intro.GameIntro";
 
 } // namespace
 
@@ -56,11 +60,11 @@ CGameManager::CGameManager() {
 
     // The screens, in this order: free-gardening map, main menu, level, story
     // map, encyclopedia, tree designer (the places of the others wait),
-    // loading, intro (its place waits), logo. The main menu's lock buttons
-    // are control type 16.
+    // loading, intro, logo. The main menu's lock buttons are control type 16.
     if (g_pControlFactory) InstallMenuLockButtonCreator(*g_pControlFactory);
     m_pMainMenu = new CMainMenuScreen(this);
     m_pLoading = new CLoadingScreen(this);
+    m_pIntro = new CIntroScreen(this);
     m_pLogo = new CLogoScreen(this);
     m_pStartScreen = m_pLogo;
 
@@ -189,8 +193,9 @@ void CGameManager::Quit() { m_pSwitcher->Switch(nullptr, 0.0f, -1.0f); }
 void CGameManager::PlayIntro(const char* name, CScreen* next) {
     snprintf(m_szIntroName, sizeof(m_szIntroName), "%s", name ? name : "");
     m_pAfterIntro = next;
-    // For "Intro.GameIntro" the intro screen is told here to keep the music
-    // playing when it fades out.
+    // The story music of the game intro runs on into the story map.
+    if (CIntroScreen* intro = AsIntro(m_pIntro); intro && strcmp(m_szIntroName, kGameIntro) == 0)
+        intro->SetKeepMusic(true);
     Go(m_pIntro, "the intro screen", -1.0f, m_fIntroFadeIn);
 }
 
@@ -203,6 +208,8 @@ void CGameManager::PlayZoneIntro(const char* kind, int zone, CScreen* next) {
 }
 
 void CGameManager::OnIntroDone() {
+    // The game intro counts as seen once it has been shown to its end.
+    if (CProfile* p = GetCurrentProfile(); p && strcmp(m_szIntroName, kGameIntro) == 0) p->Progress().introSeen = 1;
     if (!m_pAfterIntro) {
         Go(m_pMainMenu, "the main menu", m_fIntroFadeOut, -1.0f);
         return;
@@ -218,11 +225,13 @@ void CGameManager::StartStory(bool skipIntro) {
     if (!p->Progress().introSeen && !skipIntro) {
         m_fIntroFadeIn = m_Tuning.introGameFadeIn;
         m_fIntroFadeOut = m_Tuning.introGameFadeOut;
-        PlayIntro("Intro.GameIntro", m_pStoryMap);
+        // Marked as seen when it has been shown (OnIntroDone), so that a game
+        // left during the intro, or an intro that could not play, shows it again.
+        PlayIntro(kGameIntro, m_pStoryMap);
     } else {
         Go(m_pStoryMap, "the story map", -1.0f, -1.0f);
+        p->Progress().introSeen = 1;
     }
-    p->Progress().introSeen = 1;
 }
 
 void CGameManager::StartLevel() {
@@ -243,10 +252,10 @@ void CGameManager::OnLevelFinished() {
     if (n > GetLevelCount()) {
         m_fIntroFadeIn = m_Tuning.introGameFadeIn;
         m_fIntroFadeOut = m_Tuning.introGameFadeOut;
-        // The intro screen is told here to free resource group 7 too when it unloads.
+        if (CIntroScreen* intro = AsIntro(m_pIntro)) intro->SetPurgeMapGroup(true);
         PlayIntro("Intro.GameOutro", m_pMainMenu);
     } else if (!IsLevelPlayed(n) && n > 1 && IsFirstLevelOfZone(n)) {
-        // The intro screen is told here to keep the music playing when it fades out.
+        if (CIntroScreen* intro = AsIntro(m_pIntro)) intro->SetKeepMusic(true);
         PlayZoneIntro("ZoneFinish", ZoneOfLevel(n - 1), m_pStoryMap);
     } else {
         Go(m_pStoryMap, "the story map", -1.0f, -1.0f);

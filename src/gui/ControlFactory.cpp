@@ -1,5 +1,6 @@
 #include "gui/ControlFactory.h"
 
+#include "app/GameConstants.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "app/Sound.h"
@@ -12,9 +13,6 @@
 #include "hgesprite.h"
 
 namespace {
-
-const char* const kOverSound = "Sound.defaultButtonOver";
-const char* const kPressSound = "Sound.defaultButtonPress";
 
 // Type 12: `spr`, `w`/`h` (only without a sprite), `hit_radius`, `scale`, sounds.
 hgeGUIObject* MakeImageButton(int id, const char* name, IGuiListener* listener) {
@@ -35,7 +33,7 @@ hgeGUIObject* MakeCheckBox(int id, const char* name, IGuiListener* listener) {
     if (!spr) return nullptr;
     CGuiCheckBox* b = new CGuiCheckBox(id, spr);
     b->pListener = listener;
-    b->SetPressSound(CControlFactory::FindSound(kPressSound));
+    b->SetPressSound(CControlFactory::FindSound(kSoundButtonPress));
     return b;
 }
 
@@ -136,6 +134,6 @@ CSound* CControlFactory::ReadSound(const char* section, const char* key, const c
 
 void CControlFactory::ReadSounds(CGuiControl* ctrl, const char* section) {
     if (!ctrl) return;
-    ctrl->SetOverSound(ReadSound(section, "sound_over", kOverSound));
-    ctrl->SetPressSound(ReadSound(section, "sound_press", kPressSound));
+    ctrl->SetOverSound(ReadSound(section, "sound_over", kSoundButtonOver));
+    ctrl->SetPressSound(ReadSound(section, "sound_press", kSoundButtonPress));
 }

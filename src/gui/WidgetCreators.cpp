@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Globals.h"
+#include "app/GameConstants.h"
 #include "app/Settings.h"
 #include "gui/ControlFactory.h"
 #include "gui/GuiColorSlider.h"
@@ -26,9 +27,6 @@
 namespace {
 
 using F = CControlFactory;
-
-const char* const kOverSound = "Sound.defaultButtonOver";
-const char* const kPressSound = "Sound.defaultButtonPress";
 
 hgeSprite* ReadSprite(const char* name, const char* key, const char* suffix) {
     return F::FindSprite(F::ReadName(name, key, F::ResName("spr", name, suffix)));
@@ -120,8 +118,8 @@ hgeGUIObject* MakeTextListBox(int id, const char* name, IGuiListener* listener) 
     b->dwTextColor = g_Settings.GetColor(name, "colorText", "FF000000");
     b->dwSelTextColor = g_Settings.GetColor(name, "colorTextSel", "FFFFFFFF");
     b->dwBarColor = g_Settings.GetColor(name, "colorBar", "FF000000");
-    b->pOverSound = F::ReadSound(name, "sound_over", kOverSound);
-    b->pPressSound = F::ReadSound(name, "sound_press", kPressSound);
+    b->pOverSound = F::ReadSound(name, "sound_over", kSoundButtonOver);
+    b->pPressSound = F::ReadSound(name, "sound_press", kSoundButtonPress);
     b->pListener = listener;
     return b;
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/GameConstants.h"
 #include "app/Globals.h"
 #include "plants/DNATable.h"
 
@@ -26,7 +27,7 @@ void CDNAProcessor::SetZone(int zone)
     // The zone may come from a plant file: an index outside the library is -1.
     for (int k = 0; k < CBaseSet::kEntries; ++k) {
         const int64_t index = 10 * static_cast<int64_t>(zone) - 10 + k;
-        m_pBaseSet->entries[k].plantIndex = (index >= 0 && index < 8192) ? static_cast<int32_t>(index) : -1;
+        m_pBaseSet->entries[k].plantIndex = (index >= 0 && index < kLibrarySize) ? static_cast<int32_t>(index) : -1;
     }
 }
 

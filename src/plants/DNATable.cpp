@@ -134,6 +134,16 @@ int CDNATable::SaveRange(const char* path, int first, int last)
 {
     if (!path)
         return EINVAL;
+    const std::vector<uint8_t> bytes = Bytes(first, last);
+    const std::string full = hge ? hge->Resource_MakePath(path) : path;
+    errno = 0;
+    if (!WriteFileAtomic(full, bytes.data(), bytes.size()))
+        return errno ? errno : EIO;
+    return 0;
+}
+
+std::vector<uint8_t> CDNATable::Bytes(int first, int last) const
+{
     std::vector<uint8_t> bytes;
     // Stops at the first empty slot; a negative first names no slot at all.
     for (int i = first; i <= last; ++i) {
@@ -143,11 +153,7 @@ int CDNATable::SaveRange(const char* path, int first, int last)
         const auto* p = reinterpret_cast<const uint8_t*>(r);
         bytes.insert(bytes.end(), p, p + sizeof(CDNARecord));
     }
-    const std::string full = hge ? hge->Resource_MakePath(path) : path;
-    errno = 0;
-    if (!WriteFileAtomic(full, bytes.data(), bytes.size()))
-        return errno ? errno : EIO;
-    return 0;
+    return bytes;
 }
 
 std::vector<int> CDNATable::GetDiscovered() const

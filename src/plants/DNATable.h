@@ -14,8 +14,9 @@
 #include <memory>
 #include <vector>
 
-#include "records/DNARecord.h"
+#include "app/GameConstants.h"
 #include "plants/PlantNameGenerator.h"
+#include "records/DNARecord.h"
 
 // What the designer's random cross is asked for. Only the parents, the zone
 // and the time are read; the other fields are carried along.
@@ -33,7 +34,7 @@ struct CCrossRequest {
 
 class CDNATable {
 public:
-    static constexpr int kMaxRecords = 8192;
+    static constexpr int kMaxRecords = kLibrarySize;
     static constexpr uint32_t kHashMix = 0xD202EF8Du;
 
     // Builds the CRC table and loads the name generator through the lookup
@@ -72,6 +73,9 @@ public:
     // the file, through a temporary file and a rename; 0 on success.
     int SaveRange(const char* path, int first, int last);
     int Save(const char* path) { return SaveRange(path, 0, m_nMaxIndex); }
+    // The bytes SaveRange(first, last) writes (Bytes() those of Save).
+    std::vector<uint8_t> Bytes(int first, int last) const;
+    std::vector<uint8_t> Bytes() const { return Bytes(0, m_nMaxIndex); }
 
     // Indices of the records with a discovery time above 0, ascending.
     std::vector<int> GetDiscovered() const;

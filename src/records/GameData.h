@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "app/GameConstants.h"
 #include "records/FieldBackup.h"
 #include "records/SceneRecord.h"
 
@@ -20,8 +21,8 @@ struct CMapZonePlaces {
 };
 
 struct CMapLayout {
-    static constexpr int kZones = 7;
-    static constexpr int kLevels = 70;
+    static constexpr int kZones = kZoneCount;
+    static constexpr int kLevels = kLevelCount;
 
     int32_t zoneCount;
     int32_t levelCount;
@@ -40,8 +41,8 @@ static_assert(offsetof(CMapLayout, buttonY) == 456);
 class CGameData {
 public:
     static constexpr size_t kFileSize = 1179508;
-    static constexpr int kLevels = 70;
-    static constexpr int kZones = 7;
+    static constexpr int kLevels = kLevelCount;
+    static constexpr int kZones = kZoneCount;
     static constexpr int kVariants = 3;
 
     // The fresh image: default templates and scene records, a map layout of

@@ -1,10 +1,15 @@
 #include "records/SaveData.h"
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <new>
 #include <string>
 
+#include "Platform.h"
 #include "app/FileUtil.h"
 #include "app/Globals.h"
+#include "app/Utils.h"
 
 // ---- CPlayerProgress
 
@@ -70,14 +75,48 @@ CBaseSet* CSaveData::BaseSet(int zone) {
 }
 
 bool CSaveData::Load(const char* path) {
-    if (!LoadImageFile(path, this, sizeof *this)) return false;
+    if (!path || !*path) return false;
+    // A player's file is read from disk only, never from the game's packs.
+    std::string data;
+    const int err = Platform_ReadRegularFile(NormalizeSlashes(path), data, kFileSize);
+    if (err == EFBIG || (err == 0 && data.size() != kFileSize)) {
+        MoveAside(path);
+        return false;
+    }
+    if (err != 0) return false;
+    memcpy(static_cast<void*>(this), data.data(), kFileSize);
     // The work plant's name is text from a file: it ends inside its field.
     designer.record.name[CDNARecord::kNameSize - 1] = '\0';
     return true;
+}
+
+std::string CSaveData::MoveAside(const char* path) {
+    // The first free "<file>.wrong-size", "<file>.wrong-size-2", ...: an
+    // earlier one is never overwritten.
+    const std::string from = NormalizeSlashes(path);
+    std::error_code ec;
+    for (int n = 1; n < 1000; n++) {
+        std::string to = from + ".wrong-size";
+        if (n > 1) to += "-" + std::to_string(n);
+        if (std::filesystem::exists(std::filesystem::symlink_status(to, ec))) continue;
+        std::filesystem::rename(from, to, ec);
+        if (ec) break;
+        Log(2, "Save -- %s is not a saved game of this version (wrong size): moved aside to %s, a new game starts",
+            from.c_str(), to.c_str());
+        return to;
+    }
+    LogAndTell("Save -- %s is not a saved game of this version (wrong size) and cannot be moved aside", from.c_str());
+    return std::string();
 }
 
 bool CSaveData::Save(const char* path) const {
     if (!path || !*path) return false;
     std::string full = hge ? hge->Resource_MakePath(path) : path;
     return WriteFileAtomic(full, this, sizeof *this);
+}
+
+void CSaveData::Reset() {
+    // The image is plain data: a fresh one built in its place.
+    static_assert(std::is_trivially_destructible_v<CSaveData>);
+    new (this) CSaveData();
 }

@@ -10,8 +10,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <type_traits>
 
+#include "app/GameConstants.h"
 #include "records/FieldBackup.h"
 #include "records/SlotList.h"
 #include "records/BaseSet.h"
@@ -19,7 +21,7 @@
 
 struct CPlayerProgress {
     static constexpr int kTutorialEntries = 40;
-    static constexpr int kLevels = 70;
+    static constexpr int kLevels = kLevelCount;
 
     // The tutorial's level mark of level 1..70 (0 outside). Level l lives at
     // offset 65 + l; level 70, whose byte would fall on the zone-reveal flag,
@@ -76,8 +78,8 @@ bool LoadImageFile(const char* path, void* image, size_t size);
 class CSaveData {
 public:
     static constexpr size_t kFileSize = 2402608;
-    static constexpr int kLevels = 70;
-    static constexpr int kZones = 7;
+    static constexpr int kLevels = kLevelCount;
+    static constexpr int kZones = kZoneCount;
     static constexpr int kReservedBlockSize = 300;
 
     // The fresh image: seed 0, fresh progress and inventories, default level
@@ -94,9 +96,16 @@ public:
     CBaseSet* BaseSet(int zone);
     CDesignerBackup* Designer() { return &designer; }
 
-    // "save.dat": replaces the whole image when the file is exactly
-    // kFileSize bytes; otherwise the image is kept and false is returned.
+    // "save.dat", read from disk only: replaces the whole image when the file
+    // is exactly kFileSize bytes; otherwise the image is kept and false is
+    // returned. A file of another size is moved aside (MoveAside) before
+    // anything can be written over it.
     bool Load(const char* path);
+    // Renames the file to the first free "<path>.wrong-size[-n]" and logs it;
+    // the new name, "" when it could not be moved.
+    static std::string MoveAside(const char* path);
+    // The image as freshly constructed (every part of the previous game gone).
+    void Reset();
     // Writes the whole image (to Resource_MakePath of path) through a
     // temporary file and a rename; false when it could not be written, and
     // the previous file is then left as it was.

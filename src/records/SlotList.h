@@ -10,6 +10,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "app/GameConstants.h"
+
 struct CSlotRecord {
     int32_t plantIndex = -1; // -1: empty
     int32_t count = 0;
@@ -19,7 +21,7 @@ struct CSlotRecord {
 // discovery list of plants bred for the first time and not yet stamped.
 struct CInventoryBackup {
     static constexpr int kBarSlots = 10;
-    static constexpr int kDiscoverySlots = 8192;
+    static constexpr int kDiscoverySlots = kLibrarySize; // one per library index
 
     // Every slot {-1, 0}.
     void Clear() { *this = CInventoryBackup(); }

@@ -1,6 +1,7 @@
 #include "saves/ProfileList.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -9,6 +10,7 @@
 #include "app/Globals.h"
 #include "records/SaveData.h"
 #include "app/Settings.h"
+#include "app/Utils.h"
 #include "hgeresource.h"
 #include "hgestrings.h"
 #include "plants/DNATable.h"
@@ -27,16 +29,12 @@ void MakeFolder(const std::string& path) {
     fs::create_directories(path, ec); // a folder that cannot be made shows when its files cannot be written
 }
 
-// Reads a whole file from disk (through the engine when it exists).
-bool ReadBlock(const std::string& path, std::string& out) {
-    out.clear();
-    if (!hge) return ReadWholeFile(path, out);
-    DWORD n = 0;
-    void* block = hge->Resource_Load(path.c_str(), &n);
-    if (!block) return false;
-    out.assign(static_cast<const char*>(block), n);
-    hge->Resource_Free(block);
-    return true;
+// A folder holding anything at all (a player's old game, perhaps).
+bool FolderHoldsFiles(const std::string& path) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path, ec))) return false;
+    if (!fs::is_directory(fs::symlink_status(path, ec))) return true; // a file in the way counts as taken
+    return fs::directory_iterator(path, ec) != fs::directory_iterator();
 }
 
 const char* NonameText() {
@@ -77,10 +75,24 @@ void CProfileList::ClearLoadedFlags() {
 
 void CProfileList::LoadList() {
     DeleteAll();
+    m_bListUnreadable = false;
     if (m_sUserFolder.empty()) return;
     MakeFolder(m_sUserFolder);
+    // What writes cut short by a crash left behind.
+    Platform_RemoveStaleTemporaries(m_sUserFolder, {"profiles.dat"});
+    for (int n = 1; n <= kSlots; n++) Platform_RemoveStaleTemporaries(PlayerFolder(n), {"save.dat", "dna.dat"});
+
+    // The list is read from disk only. Without it (or when it cannot be
+    // read) the players' folders still count, so nobody's game is lost; a
+    // list that is there but cannot be read is never written over.
     std::string data;
-    if (!ReadBlock(m_sPath, data)) return;
+    const int err = Platform_ReadRegularFile(m_sPath, data, kMaxReadSize);
+    if (err != 0 && err != ENOENT) {
+        m_bListUnreadable = true;
+        data.clear();
+        Log(2, "Profiles -- cannot read %s (%s): it is left as it is, and no player list is saved this run",
+            m_sPath.c_str(), strerror(err));
+    }
     // The file is outside input: whatever it holds, each name ends inside its
     // field, and a short file counts as far as it goes.
     CProfilesRecord record;
@@ -125,8 +137,11 @@ CProfile* CProfileList::CreateProfile(int n, const char* name) {
 }
 
 CProfile* CProfileList::AddProfile(const char* name) {
+    // A free number is an empty slot whose folder holds nothing: a new player
+    // never takes over files left in a folder.
     for (int n = 1; n <= kSlots; n++) {
         if (m_pSlots[n - 1]) continue;
+        if (!m_sUserFolder.empty() && FolderHoldsFiles(PlayerFolder(n))) continue;
         CProfile* p = CreateProfile(n, name);
         SetCurrent(n);
         return p;
@@ -173,13 +188,16 @@ bool CProfileList::DeleteProfile(int n) {
         if (m_pSlots[k - 1]) m_pSlots[k - 1]->SetNumber(k);
     }
 
+    // The current player who survives keeps the game in memory (with what
+    // was changed since the last save); only a new current player must be
+    // loaded.
     if (m_nCurrent == n) {
         m_nCurrent = std::max(1, n - 1);
+        ClearLoadedFlags();
     } else if (current) {
         for (int k = 1; k <= kSlots; k++)
             if (m_pSlots[k - 1] == current) m_nCurrent = k;
     }
-    ClearLoadedFlags();
     return true;
 }
 
@@ -200,24 +218,36 @@ void CProfileList::FillRecord(CProfilesRecord& record) const {
 }
 
 bool CProfileList::SaveList() {
-    if (m_sUserFolder.empty()) return false;
-    CProfilesRecord record;
-    FillRecord(record);
-    MakeFolder(m_sUserFolder);
-    return WriteFileAtomic(m_sPath, &record, sizeof record);
+    return SavePlayerData(nullptr, nullptr, true);
 }
 
 bool CProfileList::SavePlayerData(CSaveData* image, CDNATable* library, bool profilesOnly) {
-    bool ok = SaveList();
-    CProfile* p = GetCurrent();
-    if (profilesOnly || !p || !p->IsLoaded()) return ok;
-    MakeFolder(p->GetPlayerFolder());
-    if (image) {
-        p->SaveProgress(image);
-        ok = image->Save(p->GetSavePath().c_str()) && ok;
+    if (m_sUserFolder.empty()) return false;
+    MakeFolder(m_sUserFolder);
+    // The files of one save are written together: every temporary file
+    // first, the renames only when all were written, so that a failure or a
+    // crash never leaves one save's "save.dat" beside another's "dna.dat".
+    std::vector<FileBlock> files;
+    CProfilesRecord record;
+    if (!m_bListUnreadable) {
+        FillRecord(record);
+        files.push_back(FileBlock{m_sPath, &record, sizeof record});
     }
-    if (library) ok = library->Save(p->GetDNAPath().c_str()) == 0 && ok;
-    return ok;
+    CProfile* p = GetCurrent();
+    std::vector<uint8_t> plants;
+    if (!profilesOnly && p && p->IsLoaded() && (image || library)) {
+        MakeFolder(p->GetPlayerFolder());
+        if (image) {
+            p->SaveProgress(image);
+            files.push_back(FileBlock{p->GetSavePath(), image, sizeof *image});
+        }
+        if (library) {
+            plants = library->Bytes();
+            files.push_back(FileBlock{p->GetDNAPath(), plants.data(), plants.size()});
+        }
+    }
+    if (files.empty()) return !m_bListUnreadable;
+    return WriteFilesAtomic(files) && !m_bListUnreadable;
 }
 
 std::vector<std::string> CProfileList::GetNames() const {

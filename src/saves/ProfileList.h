@@ -35,8 +35,11 @@ public:
     CProfileList(const CProfileList&) = delete;
     CProfileList& operator=(const CProfileList&) = delete;
 
-    // Empties the slots, then reads "profiles.dat"; without the file nothing
-    // more happens. A file shorter than 404 bytes counts as far as it goes.
+    // Empties the slots, removes the temporary files of writes cut short,
+    // then reads "profiles.dat" from disk. A file shorter than 404 bytes
+    // counts as far as it goes; without it the player folders still count.
+    // A file that exists but cannot be read is logged and never written
+    // over in this run (IsListUnreadable).
     void LoadList();
     // Profiles 1..CountProfiles, current clamped into 1..count (-1 with none).
     void ParseList(const CProfilesRecord& record);
@@ -49,27 +52,31 @@ public:
     // A new profile n (1..10) with the name, replacing the one in slot n; its
     // folder is created (an existing one is fine).
     CProfile* CreateProfile(int n, const char* name);
-    // The first empty slot gets a new profile, which becomes current; null
-    // when all ten are taken.
+    // The first empty slot whose folder holds no files gets a new profile,
+    // which becomes current; null when none is free.
     CProfile* AddProfile(const char* name);
     // Deletes player n with the whole of its folder, and moves the later
     // players one number down, folders and all. Stops moving at the first
     // folder that cannot be moved, so no player ever takes another's folder.
     // False (nothing changed) when slot n is empty or its folder cannot be
-    // removed. Every loaded flag is cleared: the game manager must load the
-    // current player's game again before saving one.
+    // removed. When the current player was deleted, every loaded flag is
+    // cleared (the game manager must load the new current player's game);
+    // a current player who survives stays loaded, with the game in memory.
     bool DeleteProfile(int n);
     // n below 1 or an empty slot: -1. Otherwise n, and no profile's game
     // counts as loaded any more.
     void SetCurrent(int n);
     // The current number and the name of every profile.
     void FillRecord(CProfilesRecord& record) const;
-    // Writes "profiles.dat"; false when it could not be written.
+    // Writes "profiles.dat"; false when it could not be written (or must not
+    // be: IsListUnreadable).
     bool SaveList();
-    // Saves the players' data in order: "profiles.dat"; then, unless
+    // Saves the players' data as one: "profiles.dat" and, unless
     // profilesOnly and only while the current profile's game is loaded, the
-    // progress block into the image, the image to "save.dat" and the library
-    // to "dna.dat". False when a file could not be written.
+    // progress block into the image, the image as "save.dat" and the library
+    // as "dna.dat". All the files are written to temporary files first and
+    // renamed only when all were written: a failure keeps every old file.
+    // False (logged) when a file could not be written.
     bool SavePlayerData(CSaveData* image, CDNATable* library, bool profilesOnly);
     // Names of slots 1, 2, ... up to the first empty slot.
     std::vector<std::string> GetNames() const;
@@ -83,12 +90,14 @@ public:
     CProfile* GetProfile(int n) const;
     const std::string& GetPath() const { return m_sPath; }
     const std::string& GetUserFolder() const { return m_sUserFolder; }
+    bool IsListUnreadable() const { return m_bListUnreadable; }
 
 private:
     std::string PlayerFolder(int n) const;
     void ClearLoadedFlags();
 
     int m_nCurrent = -1;
+    bool m_bListUnreadable = false;
     std::string m_sUserFolder;
     std::string m_sPath;
     CProfile* m_pSlots[kSlots] = {};

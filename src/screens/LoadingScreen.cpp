@@ -1,6 +1,7 @@
 #include "screens/LoadingScreen.h"
 
 #include "app/Game.h"
+#include "app/GameConstants.h"
 #include "app/Globals.h"
 #include "app/IniRegistry.h"
 #include "app/Settings.h"
@@ -9,8 +10,8 @@
 
 namespace {
 // The interface sounds every screen shares (sections of sound.ini).
-const char* const kSharedSounds[] = {"Sound.defaultButtonOver", "Sound.defaultButtonPress", "Sound.MMButtonLockOver",
-                                     "Sound.MapPlayPress", "Sound.IntroOkPress"};
+const char* const kSharedSounds[] = {kSoundButtonOver, kSoundButtonPress, kSoundLockOver, kSoundMapPlayPress,
+                                     kSoundIntroOkPress};
 } // namespace
 
 CLoadingScreen::~CLoadingScreen() { delete m_pView; }
@@ -20,7 +21,7 @@ void CLoadingScreen::Load() {
 }
 
 void CLoadingScreen::Unload() {
-    delete m_pView; // frees group 20
+    delete m_pView; // frees its own group (RES_GROUP_LOADER)
     m_pView = nullptr;
 }
 
@@ -39,11 +40,11 @@ void CLoadingScreen::LoadAll() {
     v.Reset();
     // The groups of the main menu, the maps and the shared dialogs; with
     // Precache on, those of every other screen too.
-    v.AddGroup(1);
-    v.AddGroup(3);
-    v.AddGroup(2);
+    v.AddGroup(RES_GROUP_SHARED);
+    v.AddGroup(RES_GROUP_MENU_SHARED);
+    v.AddGroup(RES_GROUP_MAIN_MENU);
     if (g_Settings.Precache)
-        for (int g = 4; g <= 17; g++) v.AddGroup(g);
+        for (int g = RES_GROUP_ENCYCLOPEDIA; g <= RES_GROUP_LAST_PRECACHED; g++) v.AddGroup(g);
     // "common" is loaded already: its step only counts.
     for (const CIniFile* f : g_Settings.Registry().Files()) v.AddIni(f->shortName.c_str());
     for (const char* s : kSharedSounds) v.AddSound(s);

@@ -2,6 +2,7 @@
 
 #include "app/Cursor.h"
 #include "app/Game.h"
+#include "app/GameConstants.h"
 #include "app/Globals.h"
 #include "app/Music.h"
 #include "app/Sound.h"
@@ -19,7 +20,7 @@ CMainMenuScreen::~CMainMenuScreen() {
 }
 
 void CMainMenuScreen::Load() {
-    if (g_pResources) g_pResources->Precache(2);
+    if (g_pResources) g_pResources->Precache(RES_GROUP_MAIN_MENU);
     if (!m_pStack) m_pStack = new CWindowStack;
     if (!m_pWindow) m_pWindow = new CMainMenuWindow(m_pStack, m_pGame);
     if (!m_pAmbient) {
@@ -42,9 +43,9 @@ void CMainMenuScreen::Unload() {
         delete m_pAmbient;
         m_pAmbient = nullptr;
     }
-    m_pGame->PurgeResourceGroup(2);
+    m_pGame->PurgeResourceGroup(RES_GROUP_MAIN_MENU);
     if (m_bPurgeGroup3) {
-        m_pGame->PurgeResourceGroup(3);
+        m_pGame->PurgeResourceGroup(RES_GROUP_MENU_SHARED);
         m_bPurgeGroup3 = 0;
     }
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/Game.h"
+#include "app/GameConstants.h"
 #include "app/Globals.h"
 #include "saves/Profile.h"
 #include "saves/ProfileList.h"
@@ -61,7 +62,7 @@ CMainMenuWindow::CMainMenuWindow(CWindowStack* stack, CGame* game)
         CreateAndAddCtrl(ID_QUIT, sec, "Button.MM.Quit", b);
         CreateAndAddCtrl(ID_CHANGE_PLAYER, sec, "Button.MM.ChangePlayer", b);
     }
-    CSound* lockOver = g_pSoundManager ? g_pSoundManager->Find("Sound.MMButtonLockOver") : nullptr;
+    CSound* lockOver = g_pSoundManager ? g_pSoundManager->Find(kSoundLockOver) : nullptr;
     for (int id : {int(ID_ENCYCLOPEDIA), int(ID_FREE_GARDENING), int(ID_TREE_DESIGNER)})
         if (auto* lb = GetCtrl<CMenuLockButton>(id)) lb->SetLockOverSound(lockOver);
 
@@ -91,8 +92,8 @@ CMainMenuWindow::CMainMenuWindow(CWindowStack* stack, CGame* game)
     m_Events.Bind(ID_CREDITS, GUI_EVENT_PRESS, &CMainMenuWindow::OnCredits);
     m_Events.Bind(ID_QUIT, GUI_EVENT_PRESS, &CMainMenuWindow::OnQuit);
     m_Events.Bind(ID_CHANGE_PLAYER, GUI_EVENT_PRESS, &CMainMenuWindow::OnChangePlayer);
-    m_Events.Bind(GUI_WINDOW_ID, 1, &CMainMenuWindow::OnPlayerChosen);
-    m_Events.Bind(GUI_WINDOW_ID, 2, &CMainMenuWindow::OnPlayerDeleted);
+    m_Events.Bind(GUI_WINDOW_ID, CPlayersWindow::RESULT_CHOSEN, &CMainMenuWindow::OnPlayerChosen);
+    m_Events.Bind(GUI_WINDOW_ID, CPlayersWindow::RESULT_DELETED, &CMainMenuWindow::OnPlayerDeleted);
     // A plain window never polls its key map: Escape in the menu does nothing.
     BindKey(HGEK_ESCAPE, &CMainMenuWindow::OnQuit);
 

@@ -27,7 +27,7 @@ std::vector<hgeSprite*> CollectNumberedSprites(const char* base) {
 }
 
 void CMenuCloudParams::Read(const char* section) {
-    number = std::max(0, g_Settings.GetInt(section, "number", 5));
+    number = std::clamp(g_Settings.GetInt(section, "number", 5), 0, kMaxNumber);
     cx = g_Settings.GetFloat(section, "x", 400);
     cy = g_Settings.GetFloat(section, "y", 1500);
     angMin = kPi / 4;
@@ -66,7 +66,8 @@ void CMenuCloudLayer::Clear() {
 
 void CMenuCloudLayer::Build(const CMenuCloudParams& p) {
     Clear();
-    for (int i = 0; i < p.number; i++) m_Clouds.push_back(new CMenuCloud);
+    const int number = std::clamp(p.number, 0, CMenuCloudParams::kMaxNumber);
+    for (int i = 0; i < number; i++) m_Clouds.push_back(new CMenuCloud);
     m_Sprites = CollectNumberedSprites(p.spriteBase);
     m_fAngSpeed = p.angSpeed;
     m_fAngRange = p.angRange;

@@ -12,7 +12,8 @@
 #include "scene/SceneSpriteGroup.h"
 
 struct CMenuCloudParams {
-    int number = 5;
+    static constexpr int kMaxNumber = 64; // clouds a layer holds at most, whatever the data asks
+    int number = 5;                       // 0..kMaxNumber
     float cx = 400, cy = 1500;
     float angMin = 0.785398163f, angMax = 2.35619449f;
     float radius = 1200, radiusRange = 50;

@@ -13,7 +13,7 @@ const float kPi = 3.14159265f;
 }
 
 void CMenuRayParams::Read(const char* section) {
-    number = std::max(0, g_Settings.GetInt(section, "number", 0));
+    number = std::clamp(g_Settings.GetInt(section, "number", 0), 0, kMaxNumber);
     // Rays need at least one angular position to take (and to divide by).
     slots = std::max(1, g_Settings.GetInt(section, "slots", 0));
     x = g_Settings.GetFloat(section, "x", 0);
@@ -47,6 +47,7 @@ void CMenuRayLayer::Build(const CMenuRayParams& p) {
     Clear();
     m_Params = p;
     if (m_Params.slots < 1) m_Params.slots = 1;
+    m_Params.number = std::clamp(m_Params.number, 0, CMenuRayParams::kMaxNumber);
     m_Sprites = CollectNumberedSprites(m_Params.spriteBase);
     for (int i = 0; i < m_Params.number; i++) {
         auto* r = new CMenuRay;

@@ -13,7 +13,8 @@
 #include "scene/SceneSpriteGroup.h"
 
 struct CMenuRayParams {
-    int number = 0;
+    static constexpr int kMaxNumber = 64; // rays a layer holds at most, whatever the data asks
+    int number = 0;                       // 0..kMaxNumber
     int slots = 0;
     float x = 0, y = 0;
     float angStart = 0, angEnd = 0; // radians

@@ -1,17 +1,18 @@
 // The loading screen's loader with a picture: the resource loader that draws
 // the "loading" caption and a progress bar (the full bar growing over the
 // empty one from the bottom up) in every frame it renders. Its sprites
-// belong to resource group 20, which it frees when it is deleted. Owned by
+// belong to their own resource group (RES_GROUP_LOADER), which it frees when it is deleted. Owned by
 // the loading screen.
 #pragma once
 
+#include "app/GameConstants.h"
 #include "screens/ResourceLoader.h"
 
 class hgeSprite;
 
 class CResourceLoaderView : public CResourceLoader {
 public:
-    static constexpr int kGroup = 20;
+    static constexpr int kGroup = RES_GROUP_LOADER;
 
     explicit CResourceLoaderView(hgeResourceManager* resources);
     ~CResourceLoaderView() override;

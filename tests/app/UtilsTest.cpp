@@ -127,6 +127,20 @@ TEST(UtilsTest, FormatsAreCheckedAgainstTheirArguments) {
     for (const auto& c : cases) EXPECT_EQ(FormatMatches(c.fmt, c.want), c.ok) << c.fmt;
 }
 
+TEST(UtilsTest, DataTextsTakeTheNameAndNothingElse) {
+    const struct { const char* fmt; const char* name; const char* want; } cases[] = {
+        {"Hello, %s!", "Ann", "Hello, Ann!"},
+        {"%s and %s", "Ann", "Ann and %s"},     // only one argument exists
+        {"100%% sure, %s", "Ann", "100% sure, Ann"},
+        {"%d %n %x", "Ann", "%d %n %x"},        // never read as conversions
+        {"ends with %", "Ann", "ends with %"},
+        {"%s", "%s%n", "%s%n"},                 // the name is never a format
+        {"no name", nullptr, "no name"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatWithName(c.fmt, c.name), c.want) << c.fmt;
+    EXPECT_EQ(FormatWithName(nullptr, "Ann"), "");
+}
+
 TEST(UtilsTest, TimeWindowFraction) {
     const struct { float hour, start, length, want; } cases[] = {
         {22, 21, 9, 1.0f / 9}, {3, 21, 9, 6.0f / 9}, {5, 21, 9, 8.0f / 9}, {12, 21, 9, 0},

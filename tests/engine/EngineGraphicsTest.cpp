@@ -275,6 +275,35 @@ TEST_F(EngineGraphics, TextureCoordinatesBeyondOneRepeat)
         }
 }
 
+// Texture coordinates from data (a sprite rectangle, a plant gene) can be
+// huge or not numbers at all: the quad is drawn clamped or not at all, and
+// the frame always ends (at 1e17 adding 1 no longer changes a double).
+TEST_F(EngineGraphics, HugeOrEndlessTextureCoordinatesNeverHang)
+{
+    eng->System_SetStateBool(HGE_TEXTUREFILTER, false);
+    HTEXTURE tex = eng.MakeTexture(2, 1, {0xFFFF0000, 0xFF00FF00});
+    const float inf = INFINITY, nan = NAN;
+    struct Case {
+        const char* name;
+        float u0, u1;
+        bool drawn;
+    } cases[] = {
+        {"far beyond the range of whole steps", 1e17f, 1e17f + 1e12f, true},
+        {"a long run of repeats", 0.0f, 1e9f, true},
+        {"from minus infinity", -inf, 1.0f, false},
+        {"to infinity", 0.0f, inf, false},
+        {"not a number", nan, 1.0f, false},
+    };
+    for (const Case& c : cases) {
+        hgeQuad q = MakeQuad(0, 0, 16, 16, tex, BLEND_DEFAULT, 0xFFFFFFFF, c.u0, 0, c.u1, 1);
+        DWORD p = DrawOne(q, 0xFF0000FF);
+        if (c.drawn)
+            EXPECT_TRUE(p == 0xFFFF0000u || p == 0xFF00FF00u) << c.name << ": " << ColorText(p);
+        else
+            EXPECT_EQ(p, 0xFF0000FFu) << c.name << ": " << ColorText(p);
+    }
+}
+
 TEST_F(EngineGraphics, ScreenKeepsItsPictureAndScenesNest)
 {
     HTARGET t = eng->Target_Create(8, 8, false);

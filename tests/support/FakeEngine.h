@@ -5,6 +5,9 @@
 // CFakeEngineScope points the game's global `hge` at one for a test's life.
 #pragma once
 
+#include <cstdarg>
+#include <cstdio>
+
 #include <string>
 
 #include "Random.h"
@@ -32,7 +35,15 @@ public:
     void System_Shutdown() override {}
     bool System_Start() override { return false; }
     const char* System_GetErrorMessage() override { return nullptr; }
-    void System_Log(const char*, ...) override {}
+    // The log line goes to System_Trace, where a test can catch it.
+    void System_Log(const char* format, ...) override {
+        char line[1024];
+        va_list ap;
+        va_start(ap, format);
+        vsnprintf(line, sizeof line, format ? format : "", ap);
+        va_end(ap);
+        System_Trace(line);
+    }
     bool System_Launch(const char*) override { return false; }
     void System_Snapshot(const char*) override {}
     void System_SetStateBool(hgeBoolState, bool) override {}

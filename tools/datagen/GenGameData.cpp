@@ -18,12 +18,13 @@
 #include <memory>
 
 #include "DataGen.h"
+#include "app/GameConstants.h"
 #include "records/GameData.h"
 
 namespace {
 
-constexpr int kLevels = 70;
-constexpr int kZones = 7;
+constexpr int kLevels = kLevelCount;
+constexpr int kZones = kZoneCount;
 
 // Sky keyframe colours of a zone (night, dawn and dusk, day) for the six
 // colour slots: sky top, sky bottom, far object, near object, far plant,

@@ -1,0 +1,34 @@
+// Runs the real game program (the verdigrove binary) as a child process:
+// its own working folder, changes to its environment, a time limit after
+// which it is killed (so a run that hangs fails instead of blocking the
+// tests), its exit status and what it wrote on standard error.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ProgramResult {
+    int status = -1;      // exit status; -1 when killed or not started
+    bool timedOut = false; // killed at the time limit
+    std::string errors;    // standard error
+};
+
+struct ProgramRun {
+    std::string program;                                   // default: the built verdigrove
+    std::vector<std::string> args;
+    std::string workDir;                                   // default: the test's own
+    std::map<std::string, std::optional<std::string>> env; // a value sets, nullopt removes
+    double timeLimit = 60;                                 // seconds
+};
+
+// The built game program.
+std::string GameProgramPath();
+ProgramResult RunProgram(const ProgramRun& run);
+
+// A script that passes the logos and the loading screen and waits in the
+// main menu for `seconds`, then quits.
+std::vector<std::string> ToTheMenuScript(double seconds = 1.0);
+// Writes the lines to path, one a line.
+void WriteLines(const std::string& path, const std::vector<std::string>& lines);

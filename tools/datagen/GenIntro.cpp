@@ -1,0 +1,300 @@
+// The pictures of the story scenes: for each of the seven zone characters a
+// portrait (drawn through the slides' rippling mesh), a background of its
+// zone and a small medallion portrait for the tutorial's speech bubbles; the
+// sun glow behind the slide texts, the motes of the slides' emitters, and the
+// pictures of the game's intro and outro (the grey grove, the last seed, the
+// grove green again). Clean shapes with soft edges on the shared canvas.
+#include "DataGen.h"
+#include "Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace {
+
+const float kPi = 3.14159265f;
+
+float Ellipse(float x, float y, float cx, float cy, float rx, float ry) {
+    float dx = (x - cx) / rx, dy = (y - cy) / ry;
+    return (std::sqrt(dx * dx + dy * dy) - 1.0f) * std::min(rx, ry);
+}
+float Segment(float px, float py, float ax, float ay, float bx, float by) {
+    float vx = bx - ax, vy = by - ay;
+    float t = std::clamp(((px - ax) * vx + (py - ay) * vy) / (vx * vx + vy * vy + 1e-6f), 0.0f, 1.0f);
+    return std::hypot(px - ax - vx * t, py - ay - vy * t);
+}
+float Hash(int x, int y) {
+    uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return float((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
+}
+
+enum Hat { HAT_NONE, HAT_STRAW, HAT_CAP, HAT_HOOD, HAT_WREATH, HAT_POINTED, HAT_CROWN };
+enum Hair { HAIR_SHORT, HAIR_BUN, HAIR_LONG, HAIR_BEARD };
+
+// A zone's character and the colours of its zone.
+struct Character {
+    const char* name;
+    uint32_t skin, hair, coat, collar, hat, accent;
+    Hat hatKind;
+    Hair hairKind;
+    uint32_t skyTop, skyLow, hillFar, hillNear, sun;
+};
+
+const Character kCharacters[7] = {
+    // 1 Hazel, the old gardener of the meadow.
+    {"Hazel", 0xFFF1C9A5, 0xFFD9D4CC, 0xFF6E8F4E, 0xFFE8DFC0, 0xFFD8B868, 0xFFE25A5A, HAT_STRAW, HAIR_BUN,
+     0xFF6FA6D8, 0xFFF4E2B0, 0xFF86B06A, 0xFF4F8A45, 0xFFFFF0C0},
+    // 2 Bram, the miller by the river.
+    {"Bram", 0xFFE2B48E, 0xFF6B4A2E, 0xFF8A6A48, 0xFFEEE6D0, 0xFF4E5E7A, 0xFF6FB8E0, HAT_CAP, HAIR_BEARD,
+     0xFF7DB9D9, 0xFFE8EED8, 0xFF7FA08A, 0xFF3F7A6A, 0xFFFFF6D8},
+    // 3 Ilse, the beekeeper of the orchard.
+    {"Ilse", 0xFFF5D2B8, 0xFFE0A040, 0xFFE6C04A, 0xFFFFF4DA, 0xFFF2EEE0, 0xFFF08AA0, HAT_HOOD, HAIR_LONG,
+     0xFFF0B070, 0xFFFBE2B8, 0xFFC09A58, 0xFF8A8A3A, 0xFFFFE6A0},
+    // 4 Corwin, the fisherman of the marsh.
+    {"Corwin", 0xFFD6A27C, 0xFF3A3A40, 0xFF3E6A78, 0xFFD8E0E0, 0xFF2E4A52, 0xFF9AD0C0, HAT_NONE, HAIR_BEARD,
+     0xFF8AA8B8, 0xFFD8E4DC, 0xFF6A8E80, 0xFF36604E, 0xFFF4F8F0},
+    // 5 Sorrel, the hermit of the mountain.
+    {"Sorrel", 0xFFE8C0A0, 0xFFB8B8C0, 0xFF7A5A8A, 0xFFE0D8E8, 0xFF5A4A6A, 0xFFB8E070, HAT_POINTED, HAIR_LONG,
+     0xFF8A90C8, 0xFFE8D8E8, 0xFF9A98B8, 0xFF5E6A7A, 0xFFFFF0F8},
+    // 6 Vela, the star-reader of the dunes.
+    {"Vela", 0xFFC8906A, 0xFF1E1E30, 0xFF2E3A70, 0xFFE8D890, 0xFFE0C060, 0xFFFFE08A, HAT_WREATH, HAIR_LONG,
+     0xFF1E2A58, 0xFFE08A6A, 0xFFB07A58, 0xFF7A4A3A, 0xFFFFE0B0},
+    // 7 the Spirit of the grove.
+    {"Spirit", 0xFFD8F0D0, 0xFF9ED8A0, 0xFF3E8A60, 0xFFCFF2D8, 0xFF7AD08A, 0xFFF8F0A0, HAT_CROWN, HAIR_LONG,
+     0xFF2E5A4A, 0xFFB8E0B0, 0xFF4E8A5E, 0xFF2A5A3A, 0xFFF0FFE0},
+};
+
+using Sdf = std::function<float(float, float)>;
+
+// The bust of a character on a canvas, scaled by s and moved by (ox, oy);
+// the unit bust stands in a 240 x 300 box.
+void Bust(Canvas& cv, const Character& ch, float s, float ox, float oy) {
+    auto tf = [&](Sdf f) { return [f, s, ox, oy](float x, float y) { return f((x - ox) / s, (y - oy) / s) * s; }; };
+    auto fill = [&](Sdf f, uint32_t c) { cv.Fill(tf(f), c); };
+    auto shade = [&](Sdf f, uint32_t a, uint32_t b, float y0, float y1) {
+        cv.Shape(tf(f), [=](float, float y) { return Lerp(a, b, ((y - oy) / s - y0) / (y1 - y0)); });
+    };
+    uint32_t coatDark = Lerp(ch.coat, 0xFF101010, 0.35f);
+    uint32_t skinDark = Lerp(ch.skin, 0xFF603020, 0.25f);
+
+    // Long hair falls behind the shoulders.
+    if (ch.hairKind == HAIR_LONG)
+        shade([](float x, float y) { return Ellipse(x, y, 120, 180, 70, 95); }, ch.hair, Lerp(ch.hair, 0xFF000000, 0.3f), 90, 270);
+    // Shoulders and coat, a collar and a button row.
+    shade([](float x, float y) { return Ellipse(x, y, 120, 318, 112, 96); }, ch.coat, coatDark, 220, 300);
+    fill([](float x, float y) { return std::max(Ellipse(x, y, 120, 236, 46, 26), 230 - y); }, ch.collar);
+    for (int i = 0; i < 3; i++) {
+        float by = 262 + float(i) * 14;
+        fill([by](float x, float y) { return Circle(x, y, 120, by, 3.2f); }, Lerp(ch.coat, 0xFFFFFFFF, 0.45f));
+    }
+    // Neck and head.
+    fill([](float x, float y) { return std::max(std::fabs(x - 120) - 17, std::fabs(y - 214) - 20); }, skinDark);
+    shade([](float x, float y) { return Ellipse(x, y, 120, 150, 50, 62); }, ch.skin, skinDark, 100, 210);
+    // Ears.
+    fill([](float x, float y) { return std::min(Ellipse(x, y, 70, 156, 8, 13), Ellipse(x, y, 170, 156, 8, 13)); }, skinDark);
+    // Hair on the head.
+    switch (ch.hairKind) {
+    case HAIR_BUN:
+        fill([](float x, float y) { return Circle(x, y, 120, 82, 22); }, ch.hair);
+        fill([](float x, float y) { return std::max(Ellipse(x, y, 120, 128, 54, 42), y - 124); }, ch.hair);
+        break;
+    case HAIR_SHORT:
+        fill([](float x, float y) { return std::max(Ellipse(x, y, 120, 130, 54, 44), y - 118); }, ch.hair);
+        break;
+    case HAIR_LONG:
+        fill([](float x, float y) { return std::max(Ellipse(x, y, 120, 134, 56, 50), y - 122); }, ch.hair);
+        fill([](float x, float y) { return std::min(Ellipse(x, y, 72, 170, 12, 44), Ellipse(x, y, 168, 170, 12, 44)); }, ch.hair);
+        break;
+    case HAIR_BEARD:
+        fill([](float x, float y) { return std::max(Ellipse(x, y, 120, 130, 53, 42), y - 116); }, ch.hair);
+        fill([](float x, float y) { return std::max(Ellipse(x, y, 120, 182, 48, 42), 170 - y); }, ch.hair);
+        break;
+    }
+    // Eyes, brows, cheeks and a smile.
+    for (float ex : {100.0f, 140.0f}) {
+        fill([ex](float x, float y) { return Ellipse(x, y, ex, 150, 5.5f, 6.5f); }, 0xFF2A2420);
+        fill([ex](float x, float y) { return Circle(x, y, ex + 1.8f, 147.5f, 1.6f); }, 0xFFFFFFFF);
+        fill([ex](float x, float y) { return Segment(x, y, ex - 9, 136, ex + 8, 134) - 1.6f; }, Lerp(ch.hair, 0xFF302010, 0.4f));
+        cv.Glow(ox + s * (ex + (ex < 120 ? -8 : 8)), oy + s * 170, s * 12, 0xFFF08080, 0.35f);
+    }
+    if (ch.hairKind != HAIR_BEARD)
+        fill([](float x, float y) { return std::fabs(Circle(x, y, 120, 160, 20)) - 1.8f + (y < 172 ? 99 : 0); }, 0xFF8A3A30);
+    else
+        fill([](float x, float y) { return std::fabs(Circle(x, y, 120, 166, 14)) - 1.8f + (y < 174 ? 99 : 0); }, 0xFF5A2A20);
+    fill([](float x, float y) { return Ellipse(x, y, 120, 164, 5, 4); }, skinDark);
+    // The hat.
+    switch (ch.hatKind) {
+    case HAT_STRAW:
+        shade([](float x, float y) { return Ellipse(x, y, 120, 104, 96, 18); }, ch.hat, Lerp(ch.hat, 0xFF604010, 0.3f), 86, 122);
+        shade([](float x, float y) { return std::max(Ellipse(x, y, 120, 96, 52, 34), y - 104); }, ch.hat, Lerp(ch.hat, 0xFF604010, 0.2f), 62, 104);
+        fill([](float x, float y) { return std::max(std::fabs(y - 98) - 5, Ellipse(x, y, 120, 98, 52, 40)); }, ch.accent);
+        break;
+    case HAT_CAP:
+        fill([](float x, float y) { return std::max(Ellipse(x, y, 120, 108, 56, 36), y - 110); }, ch.hat);
+        fill([](float x, float y) { return Ellipse(x, y, 150, 110, 42, 8); }, Lerp(ch.hat, 0xFF000000, 0.25f));
+        break;
+    case HAT_HOOD:
+        // A beekeeper's hood: a light brim and a veil at the sides.
+        fill([](float x, float y) { return std::max(Ellipse(x, y, 120, 112, 60, 44), y - 112); }, ch.hat);
+        fill([](float x, float y) { return Ellipse(x, y, 120, 112, 84, 12); }, Lerp(ch.hat, 0xFF807050, 0.2f));
+        break;
+    case HAT_WREATH:
+    case HAT_CROWN:
+        for (int i = 0; i < 11; i++) {
+            float a = kPi * (1.05f + 0.9f * float(i) / 10.0f);
+            float lx = 120 + 56 * std::cos(a), ly = 122 + 40 * std::sin(a);
+            uint32_t leaf = ch.hatKind == HAT_CROWN ? Lerp(ch.hat, 0xFFFFFFFF, 0.15f * float(i % 3)) : ch.hat;
+            fill([lx, ly, a](float x, float y) {
+                float dx = x - lx, dy = y - ly;
+                float u = dx * std::cos(a) + dy * std::sin(a), v = -dx * std::sin(a) + dy * std::cos(a);
+                return Ellipse(u, v, 0, 0, 7, 13);
+            }, leaf);
+        }
+        if (ch.hatKind == HAT_CROWN)
+            for (int i = 0; i < 3; i++) {
+                float fx = 96 + float(i) * 24;
+                fill([fx](float x, float y) { return Circle(x, y, fx, 84 - (fx == 120 ? 6 : 0), 6); }, ch.accent);
+            }
+        break;
+    case HAT_POINTED:
+        fill([](float x, float y) { return std::max(y - 112, std::max(std::fabs(x - 120) - (112 - y) * 0.62f, 30 - y)); },
+             ch.hat);
+        fill([](float x, float y) { return Ellipse(x, y, 120, 112, 70, 10); }, Lerp(ch.hat, 0xFF000000, 0.25f));
+        break;
+    case HAT_NONE:
+        break;
+    }
+    // A flower or leaf pinned at the coat.
+    fill([](float x, float y) { return Circle(x, y, 62, 262, 9); }, ch.accent);
+    fill([](float x, float y) { return Circle(x, y, 62, 262, 3.5f); }, 0xFFFFF0B0);
+    fill([](float x, float y) { return Ellipse(x, y, 74, 276, 9, 4); }, 0xFF4E8A45);
+}
+
+// A zone's landscape behind its character.
+void Landscape(Canvas& cv, const Character& ch, int seed) {
+    for (int y = 0; y < cv.h; y++)
+        for (int x = 0; x < cv.w; x++)
+            cv.px[size_t(y) * size_t(cv.w) + size_t(x)] = Lerp(ch.skyTop, ch.skyLow, float(y) / 420.0f);
+    cv.Glow(600, 150, 220, ch.sun, 0.5f);
+    cv.Fill([](float x, float y) { return Circle(x, y, 600, 150, 34); }, Lerp(ch.sun, 0xFFFFFFFF, 0.5f));
+    float p1 = float(seed) * 1.7f, p2 = float(seed) * 0.9f;
+    cv.Shape([p1](float x, float y) { return (390 - 30 * std::sin(x / 110 + p1) - 14 * std::sin(x / 41 + p1)) - y; },
+             [&](float, float y) { return Lerp(ch.hillFar, ch.hillNear, (y - 360) / 240); });
+    cv.Shape([p2](float x, float y) { return (470 - 24 * std::sin(x / 80 + p2) - 10 * std::sin(x / 27)) - y; },
+             [&](float, float y) { return Lerp(ch.hillNear, Lerp(ch.hillNear, 0xFF000000, 0.4f), (y - 440) / 160); });
+    // Bushes and trees along the near hill.
+    for (int i = 0; i < 14; i++) {
+        float tx = Hash(i, seed) * 800, ty = 440 + Hash(i, seed + 9) * 40, r = 18 + Hash(i, seed + 3) * 26;
+        uint32_t c = Lerp(ch.hillNear, 0xFF0A2A10, 0.2f + 0.3f * Hash(i, seed + 5));
+        cv.Fill([=](float x, float y) { return Circle(x, y, tx, ty - r * 0.6f, r); }, c);
+    }
+    // A soft veil where the text stands, so that it reads on every zone.
+    cv.Shape([](float x, float y) { return std::max(std::fabs(x - 560) - 230, std::fabs(y - 300) - 170) - 30; },
+             [](float x, float y) {
+                 float d = std::max(std::fabs(x - 560) / 260, std::fabs(y - 300) / 200);
+                 return Lerp(0x9A0A1410, 0x000A1410, std::clamp((d - 0.7f) / 0.3f, 0.0f, 1.0f));
+             });
+}
+
+// A tree of the grove: trunk and crown, in leaf colour (grey when withered).
+void GroveTree(Canvas& cv, float x0, float ground, float h, uint32_t bark, uint32_t leaf, bool bare) {
+    cv.Fill([=](float x, float y) { return std::max(std::fabs(x - x0) - 5 - (ground - y) * 0.02f, std::max(y - ground, ground - h - y)); }, bark);
+    if (bare) {
+        for (int b = 0; b < 5; b++) {
+            float by = ground - h * (0.45f + 0.12f * float(b)), dir = b % 2 ? 1.0f : -1.0f;
+            cv.Fill([=](float x, float y) { return Segment(x, y, x0, by, x0 + dir * h * 0.28f, by - h * 0.18f) - 2.2f; }, bark);
+        }
+        return;
+    }
+    for (int k = 0; k < 6; k++) {
+        float cx = x0 + (Hash(k, int(x0)) - 0.5f) * h * 0.5f, cy = ground - h + Hash(k, int(h)) * h * 0.35f;
+        float r = h * (0.2f + 0.08f * Hash(k + 3, int(x0)));
+        cv.Fill([=](float x, float y) { return Circle(x, y, cx, cy, r); }, Lerp(leaf, 0xFFFFFFFF, 0.12f * float(k % 3)));
+    }
+}
+
+void Grove(Canvas& cv, bool green) {
+    float w = float(cv.w), h = float(cv.h);
+    cv.Shape([=](float x, float y) { return Ellipse(x, y, w / 2, h * 0.88f, w * 0.48f, h * 0.16f); },
+             [=](float, float) { return green ? 0xFF3E7A44u : 0xFF5A5A56u; });
+    uint32_t bark = green ? 0xFF5E3E2A : 0xFF4A4644;
+    uint32_t leaf = green ? 0xFF4FA050 : 0xFF8A8A86;
+    const float xs[] = {0.18f, 0.34f, 0.5f, 0.66f, 0.82f};
+    const float hs[] = {0.5f, 0.66f, 0.78f, 0.6f, 0.48f};
+    for (int i = 0; i < 5; i++) GroveTree(cv, w * xs[i], h * 0.86f, h * hs[i], bark, leaf, !green && i % 2 == 0);
+    if (green)
+        for (int i = 0; i < 24; i++)
+            cv.Fill([=](float x, float y) { return Circle(x, y, w * (0.1f + 0.8f * Hash(i, 7)), h * (0.84f + 0.08f * Hash(i, 8)), 3.5f); },
+                    i % 2 ? 0xFFF08AA0 : 0xFFF8E07A);
+}
+
+bool Write(const DataGenContext& ctx, const std::string& path, const Canvas& c) {
+    return ctx.WritePNG(path, c.w, c.h, c.px.data());
+}
+
+} // namespace
+
+VG_DATAGEN(intro) {
+    bool ok = true;
+    // Portraits: seven 240 x 300 busts side by side; backgrounds one a file.
+    Canvas portraits(240 * 7, 300);
+    for (int i = 0; i < 7; i++) Bust(portraits, kCharacters[i], 0.92f, float(i * 240) + 9.6f, 20);
+    ok = Write(ctx, "data/textures/intro_portraits.png", portraits) && ok;
+    for (int i = 0; i < 7; i++) {
+        Canvas bg(800, 600, 0xFF000000);
+        Landscape(bg, kCharacters[i], i + 1);
+        ok = Write(ctx, "data/textures/intro_bg" + std::to_string(i + 1) + ".png", bg) && ok;
+    }
+
+    // The tutorial's medallions: 96 x 96, a ring in the zone's colour.
+    Canvas small(96 * 7, 96);
+    for (int i = 0; i < 7; i++) {
+        const Character& ch = kCharacters[i];
+        float cx = float(i * 96) + 48;
+        small.Fill([cx](float x, float y) { return Circle(x, y, cx, 48, 46); }, 0xFF2F5D48);
+        small.Shape([cx](float x, float y) { return Circle(x, y, cx, 48, 42); },
+                    [&](float, float y) { return Lerp(ch.skyTop, ch.skyLow, y / 96); });
+        Canvas bust(96, 96);
+        Bust(bust, ch, 0.42f, -2.4f, 6);
+        for (int y = 0; y < 96; y++)
+            for (int x = 0; x < 96; x++) {
+                uint32_t p = bust.px[size_t(y) * 96 + size_t(x)];
+                float inside = std::clamp(42.5f - std::hypot(float(x) + 0.5f - 48, float(y) + 0.5f - 48), 0.0f, 1.0f);
+                small.Blend(i * 96 + x, y, p | 0xFF000000u, float(p >> 24) / 255.0f * inside);
+            }
+    }
+    ok = Write(ctx, "data/textures/tutorial_characters.png", small) && ok;
+
+    // The sun glow behind the slide texts and the emitters' mote.
+    Canvas sun(512, 384);
+    for (int y = 0; y < sun.h; y++)
+        for (int x = 0; x < sun.w; x++) {
+            float dx = (float(x) + 0.5f - 256) / 256, dy = (float(y) + 0.5f - 192) / 192;
+            float d = std::sqrt(dx * dx + dy * dy);
+            if (d < 1) sun.Blend(x, y, 0xFFFFE8B0, 0.55f * (1 - d) * (1 - d));
+        }
+    ok = Write(ctx, "data/textures/intro_sun.png", sun) && ok;
+    Canvas mote(16, 16);
+    mote.Glow(8, 8, 8, 0xFFFFFFFF, 1.0f);
+    ok = Write(ctx, "data/textures/intro_mote.png", mote) && ok;
+
+    // The pictures of the game's intro and outro.
+    Canvas grey(420, 240);
+    Grove(grey, false);
+    ok = Write(ctx, "data/textures/intro_grove_grey.png", grey) && ok;
+    Canvas green(420, 240);
+    Grove(green, true);
+    ok = Write(ctx, "data/textures/intro_grove_green.png", green) && ok;
+    Canvas seed(160, 160);
+    seed.Glow(80, 80, 78, 0xFFFFF0B0, 0.7f);
+    seed.Shape([](float x, float y) { return Ellipse(x, y, 80, 84, 18, 26); },
+               [](float x, float y) { return Lerp(0xFFB07A3A, 0xFF5A3A1A, (x + y - 120) / 80); });
+    seed.Fill([](float x, float y) { return Ellipse(x, y, 86, 58, 6, 16); }, 0xFF6ABF5A);
+    seed.Fill([](float x, float y) { return Ellipse(x, y, 96, 50, 12, 5); }, 0xFF7ED06A);
+    ok = Write(ctx, "data/textures/intro_seed.png", seed) && ok;
+    return ok;
+}

@@ -19,6 +19,7 @@ class CProfile;
 class CGameData;
 class CSaveData;
 struct CFieldBackup;
+class CPlantThumbnails;
 struct CSceneRecord;
 struct CMapLayout;
 struct CInventoryBackup;
@@ -150,6 +151,8 @@ public:
 
     virtual CScreenSwitcher* GetSwitcher() const = 0;
     virtual CMusicManager* GetMusicManager() const = 0;
+    // The plant thumbnail cache of the whole run (56 x 56 cells).
+    virtual CPlantThumbnails* GetThumbnails() const = 0;
     virtual CProfileList* GetProfileList() const = 0;
     virtual CGameData* GetGameData() const = 0;
     virtual CSaveData* GetSaveData() const = 0;

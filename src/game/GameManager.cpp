@@ -17,7 +17,10 @@
 #include "gui/Dialog.h"
 #include "hgeresource.h"
 #include "plants/DNAClusterProcessor.h"
+#include "plants/DNAProcessor.h"
 #include "plants/DNATable.h"
+#include "plants/PlantSettings.h"
+#include "plants/PlantThumbnails.h"
 #include "screens/IntroScreen.h"
 #include "screens/LoadingScreen.h"
 #include "screens/LogoScreen.h"
@@ -56,7 +59,7 @@ CGameManager::CGameManager() {
     m_pMusicManager = new CMusicManager;
     g_pMusicManager = m_pMusicManager;
     g_pGame = this;
-    // The plant thumbnail cache (56, 56) is made here.
+    m_pThumbnails = new CPlantThumbnails(56, 56);
 
     // The screens, in this order: free-gardening map, main menu, level, story
     // map, encyclopedia, tree designer (the places of the others wait),
@@ -101,7 +104,8 @@ CGameManager::~CGameManager() {
     delete m_pSave;
     delete m_pGameData;
     delete m_pSwitcher;
-    // The thumbnail cache is deleted here.
+    delete m_pThumbnails;
+    m_pThumbnails = nullptr;
     delete m_pMusicManager;
     m_pProfiles = nullptr;
     m_pSave = nullptr;
@@ -134,7 +138,7 @@ void CGameManager::Render() {
 
 void CGameManager::OnGfxRestore() {
     if (CScreen* s = m_pSwitcher->GetCurrent()) s->OnGfxRestore();
-    // The plant thumbnail cache draws its pictures again here.
+    if (m_pThumbnails) m_pThumbnails->Restore();
 }
 
 void CGameManager::OnScreenEnter() {
@@ -303,7 +307,10 @@ void CGameManager::LoadTuningValues() {
     // The level screen's gameplay settings, the level-complete dialog's
     // settings, the plant settings, the level settings and the tools'
     // settings are read here, in this order, by their own modules.
+    LoadPlantSettings();
     LoadLevelSettings();
+    // The crossing processors' tuning of "data/dna.ini".
+    LoadDNAProcessorSettings();
 
     g_vMapSignOffset.x = Tune("Window.Map", "sign_to_char_x", -50);
     g_vMapSignOffset.y = Tune("Window.Map", "sign_to_char_y", 50);
@@ -362,10 +369,11 @@ void CGameManager::LoadDefaultDNA() {
 }
 
 void CGameManager::ClearSave() {
-    m_pSave->progress = CPlayerProgress();
+    // A fresh image: nothing of the previous player (base-plant sets, the
+    // designer's work plant, the reserved blocks) may reach the next save.
+    m_pSave->Reset();
     NewSeeds();
     ResetFreeGarden();
-    m_pSave->designer.previewSeed = -1;
 }
 
 void CGameManager::NewSeeds() {

@@ -110,6 +110,7 @@ public:
 
     CScreenSwitcher* GetSwitcher() const override { return m_pSwitcher; }
     CMusicManager* GetMusicManager() const override { return m_pMusicManager; }
+    CPlantThumbnails* GetThumbnails() const override { return m_pThumbnails; }
     CProfileList* GetProfileList() const override { return m_pProfiles; }
     CGameData* GetGameData() const override { return m_pGameData; }
     CSaveData* GetSaveData() const override { return m_pSave; }
@@ -133,6 +134,7 @@ private:
     CSaveData* m_pSave = nullptr;
     CProfileList* m_pProfiles = nullptr;
     CMusicManager* m_pMusicManager = nullptr;
+    CPlantThumbnails* m_pThumbnails = nullptr; // 56 x 56 cells
     // To do: the plant thumbnail cache (56 x 56 cells).
 
     // The nine screens, made once and kept for the whole run. Those not yet

@@ -3,7 +3,11 @@
 // the singletons in a fixed order, runs the engine loop with the five
 // callbacks below, deletes the singletons in their own fixed order and runs
 // the closing steps, which also run when the engine cannot start.
+#include <cstdio>
+#include <string>
+
 #include "Platform.h"
+#include "app/DataCheck.h"
 #include "app/Cursor.h"
 #include "app/Globals.h"
 #include "app/Screen.h"
@@ -14,6 +18,7 @@
 #include "gui/ControlFactory.h"
 #include "hgeresource.h"
 #include "plants/DNATable.h"
+#include "plants/PartSpriteLibrary.h"
 
 namespace {
 
@@ -57,7 +62,17 @@ bool GfxRestoreFunc() {
 int GameMain() {
     hge = hgeCreate(HGE_VERSION);
     if (!hge) return 0;
-    hge->Resource_AttachPack("game.paq");
+    const bool packAttached = hge->Resource_AttachPack("game.paq");
+    // Without its own data the game would show a black screen that cannot
+    // even be left: it stops here and says which file is missing.
+    std::string problem;
+    if (!CheckGameData(packAttached, problem)) {
+        std::fprintf(stderr, "verdigrove: %s\n", problem.c_str());
+        Platform_SetExitStatus(1);
+        hge->Release();
+        hge = nullptr;
+        return 1;
+    }
     g_Settings.Load();
 
     hge->System_SetStateBool(HGE_WINDOWED, !g_Settings.Fullscreen);
@@ -82,8 +97,8 @@ int GameMain() {
         g_pCursor = new CCursor; // takes the sprite "cursor" at once
         // The plant library, empty; its names come from the table "strNames".
         g_pDNATable = new CDNATable(CPlantNameGenerator::FromStringTable(g_pResources->GetStringTable("strNames")));
-        // The part sprite library (CPartSpriteLibrary, and at once its Init)
-        // takes its place here.
+        g_pPartSprites = new CPartSpriteLibrary;
+        g_pPartSprites->Init(g_pResources);
         g_pSoundManager = new CSoundManager;
         g_pControlFactory = new CControlFactory;
         s_pManager = new CGameManager; // sets g_pGame
@@ -94,7 +109,8 @@ int GameMain() {
         delete s_pManager; // clears g_pGame
         s_pManager = nullptr;
         g_pGame = nullptr;
-        // The part sprite library is deleted here, before the control factory.
+        delete g_pPartSprites;
+        g_pPartSprites = nullptr;
         delete g_pControlFactory;
         g_pControlFactory = nullptr;
         delete g_pSoundManager;

@@ -2,7 +2,9 @@
 // and fader), the engine's BMP snapshot of it, stored as the next numbered
 // JPEG file in the desktop folder.
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -122,30 +124,61 @@ static bool SaveSnapshotAsJpeg(const std::string& target, int quality) {
     return ok;
 }
 
+namespace {
+
+// Whole numbers of any length as decimal text without leading zeros, so that
+// no number of a file name can overflow.
+bool DigitsLess(const std::string& a, const std::string& b) {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+std::string DigitsPlusOne(std::string n) {
+    for (size_t i = n.size(); i-- > 0;) {
+        if (n[i] != '9') {
+            n[i]++;
+            return n;
+        }
+        n[i] = '0';
+    }
+    return "1" + n;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+} // namespace
+
 std::string CGameManager::NextScreenshotPath(const char* desktopFolder) {
     std::string base = JoinPath(desktopFolder ? desktopFolder : "", "Verdigrove_");
-    int highest = 0;
-    // Every number counts, also past 999, so that no picture is overwritten.
+    std::string highest = "0";
+    // Every number counts, also past 999 and past any integer type, so that
+    // no picture is overwritten.
     std::string pattern = base + "*.jpg";
     for (const char* name = hge->Resource_EnumFiles(pattern.c_str()); name; name = hge->Resource_EnumFiles(nullptr)) {
-        int n = 0;
         std::vector<std::string> parts = SplitString(name, "_");
-        if (parts.size() == 2) {
-            std::vector<std::string> num = SplitString(parts[1], ".");
-            if (num.size() == 2) n = atoi(num[0].c_str());
-        }
-        if (n > highest) highest = n;
+        if (parts.size() != 2) continue;
+        std::vector<std::string> num = SplitString(parts[1], ".");
+        if (num.size() != 2 || num[0].find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string n = num[0];
+        n.erase(0, std::min(n.find_first_not_of('0'), n.size()));
+        if (!n.empty() && DigitsLess(highest, n)) highest = n;
     }
-    char number[16];
-    snprintf(number, sizeof number, "%.3d.jpg", highest + 1);
-    return base + number;
+    // The next number, at least three digits; past one that is taken by a
+    // file the listing missed (another case, a link).
+    for (std::string next = DigitsPlusOne(highest);; next = DigitsPlusOne(next)) {
+        std::string text = next.size() < 3 ? std::string(3 - next.size(), '0') + next : next;
+        std::string path = base + text + ".jpg";
+        if (!Exists(path)) return path;
+    }
 }
 
 void CGameManager::TakeScreenshot() {
     if (!hge) return;
     const char* desktop = GetDesktopFolder();
     if (!*desktop) return; // never into the root folder
-    std::string target = NextScreenshotPath(desktop);
+    const std::string target = NextScreenshotPath(desktop);
     if (CScreen* screen = m_pSwitcher->GetCurrent()) {
         if (hge->Gfx_BeginScene(0)) {
             screen->RenderSnapshot();

@@ -1,5 +1,7 @@
 #include "screens/OptionsWindow.h"
 
+#include <cstring>
+
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "saves/Profile.h"
@@ -134,7 +136,15 @@ void COptionsWindow::OnLeave() {
     }
     // Closed, perhaps under the question (CloseAll): the next opening starts afresh.
     m_bCovered = false;
-    if (CProfile* p = CurrentProfile()) p->SetShowTutorial(m_bShowTutorial, m_bClearMarks);
+    if (CProfile* p = CurrentProfile()) {
+        const CPlayerProgress before = p->Progress();
+        p->SetShowTutorial(m_bShowTutorial, m_bClearMarks);
+        // From the main menu nothing else saves the player's game before the
+        // program ends: a changed choice is written now (a level saves its
+        // own way out).
+        const bool changed = memcmp(&before, &p->Progress(), sizeof before) != 0;
+        if (changed && m_nForm == FORM_MENU && m_pGame) m_pGame->Save(false);
+    }
     Report(RESULT_LEFT);
 }
 

@@ -4,7 +4,9 @@
 // player's written at exit.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "AppTestUtil.h"
 #include "game/GameManager.h"
@@ -167,6 +169,46 @@ TEST_F(GameFlowTest, ADeletedPlayersSuccessorGetsItsOwnGameNotTheOldOne) {
     EXPECT_STREQ(now->GetName(), "Bob");
     EXPECT_TRUE(now->IsLoaded());
     EXPECT_EQ(game->GetSaveData()->seed, bobSeed);
+}
+
+TEST_F(GameFlowTest, ClearingTheSaveLeavesNothingOfThePreviousPlayer) {
+    CSaveData* image = game->GetSaveData();
+    image->BaseSet(3)->entries[0].plantIndex = 42;
+    image->reservedBlocks[2][5] = 9;
+    image->Designer()->previewSeed = 1234;
+    image->Designer()->record.name[0] = 'Z';
+    image->progress.score = 500;
+    game->ClearSave();
+    auto fresh = std::make_unique<CSaveData>();
+    EXPECT_EQ(memcmp(image->baseSets, fresh->baseSets, sizeof fresh->baseSets), 0);
+    EXPECT_EQ(memcmp(image->reservedBlocks, fresh->reservedBlocks, sizeof fresh->reservedBlocks), 0);
+    EXPECT_EQ(memcmp(&image->designer, &fresh->designer, sizeof fresh->designer), 0);
+    EXPECT_EQ(memcmp(&image->progress, &fresh->progress, sizeof fresh->progress), 0);
+}
+
+TEST_F(GameFlowTest, DeletingAnotherPlayerKeepsTheCurrentGameInMemory) {
+    ASSERT_NE(game->GetProfileList()->AddProfile("Bob"), nullptr); // current: Bob, player 2
+    game->LoadProfileGame();
+    ASSERT_TRUE(game->Save(false));
+    // Changed since the last save: the score and an option.
+    game->GetCurrentProfile()->Progress().score = 321;
+    game->GetCurrentProfile()->SetShowTutorial(false, false);
+    game->GetSaveData()->seed = 999;
+    ASSERT_TRUE(game->DeleteProfile(1)); // Ann goes; Bob becomes player 1
+    CProfile* bob = game->GetCurrentProfile();
+    ASSERT_NE(bob, nullptr);
+    EXPECT_STREQ(bob->GetName(), "Bob");
+    EXPECT_EQ(game->GetProfileList()->GetCurrentNumber(), 1);
+    EXPECT_TRUE(bob->IsLoaded());
+    EXPECT_EQ(bob->Progress().score, 321);
+    EXPECT_EQ(bob->Progress().showTutorial, 0);
+    EXPECT_EQ(game->GetSaveData()->seed, 999);
+    // And the next save goes to his folder under his new number.
+    ASSERT_TRUE(game->Save(false));
+    auto back = std::make_unique<CSaveData>();
+    ASSERT_TRUE(back->Load(bob->GetSavePath().c_str()));
+    EXPECT_EQ(back->seed, 999);
+    EXPECT_EQ(back->progress.score, 321);
 }
 
 TEST_F(GameFlowTest, NothingOfThePlayersIsWrittenAtExit) {

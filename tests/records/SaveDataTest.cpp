@@ -121,7 +121,17 @@ TEST(SaveData, FilesOfAnyOtherSizeLeaveTheImageAsItWas) {
         WriteBytes(path, bytes.data(), size);
         EXPECT_FALSE(image->Load(path.c_str())) << size;
         EXPECT_EQ(memcmp(image.get(), before.get(), CSaveData::kFileSize), 0) << size;
+        // Moved aside before any save can replace it, under a name that says why.
+        EXPECT_FALSE(std::filesystem::exists(path)) << size;
+        EXPECT_EQ(std::filesystem::file_size(path + ".wrong-size"), size) << size;
     }
+    // A second one never replaces the first.
+    const std::string again = engine.user.File("save0.dat");
+    WriteBytes(again, bytes.data(), 7);
+    EXPECT_FALSE(image->Load(again.c_str()));
+    EXPECT_EQ(std::filesystem::file_size(again + ".wrong-size"), 0u);
+    EXPECT_EQ(std::filesystem::file_size(again + ".wrong-size-2"), 7u);
+    EXPECT_NE(engine.Log().find("save0.dat.wrong-size-2"), std::string::npos) << engine.Log();
     EXPECT_FALSE(image->Load(engine.user.File("missing.dat").c_str()));
     EXPECT_FALSE(image->Load(nullptr));
     EXPECT_EQ(memcmp(image.get(), before.get(), CSaveData::kFileSize), 0);

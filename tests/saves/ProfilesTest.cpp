@@ -3,7 +3,9 @@
 // list files, and the progress block with its feature locks.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
+#include <sys/resource.h>
 #include <filesystem>
 #include <memory>
 
@@ -360,3 +362,116 @@ TEST(Profile, LevelsTutorialAndFeatureLocks) {
     memcpy(&score, reinterpret_cast<const uint8_t*>(image.get()) + 4 + 20, 4);
     EXPECT_EQ(score, 9);
 }
+
+namespace {
+
+TEST_F(Profiles, AMissingOrUnreadableListBesidePlayerFoldersLosesNoPlayer) {
+    struct Case {
+        const char* what;
+        bool unreadable; // a folder in the list's place: there, but no file to read
+    } cases[] = {{"missing", false}, {"unreadable", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(User() + "/profiles.dat");
+        for (int n = 1; n <= 10; n++) fs::remove_all(Folder(n));
+        Mark(1, "ann");
+        Mark(2, "bob");
+        if (c.unreadable) fs::create_directories(User() + "/profiles.dat/x");
+
+        CProfileList list(User());
+        list.LoadList();
+        EXPECT_EQ(list.GetNames().size(), 2u) << "the players' folders still count";
+        EXPECT_EQ(list.IsListUnreadable(), c.unreadable);
+        CProfile* added = list.AddProfile("New");
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(added->GetPlayerFolder(), Folder(3)) << "a new player never takes over an old game";
+        EXPECT_EQ(MarkOf(1), "ann");
+        EXPECT_EQ(MarkOf(2), "bob");
+        if (c.unreadable) {
+            EXPECT_FALSE(list.SaveList()) << "a list that could not be read is never written over";
+            EXPECT_TRUE(fs::is_directory(User() + "/profiles.dat/x"));
+            EXPECT_NE(engine.Log().find("profiles.dat"), std::string::npos) << engine.Log();
+        } else {
+            EXPECT_TRUE(list.SaveList());
+        }
+    }
+    fs::remove_all(User() + "/profiles.dat");
+}
+
+TEST_F(Profiles, ANewPlayerNeverGetsAFolderThatHoldsFiles) {
+    Mark(1, "old game");
+    fs::create_directories(Folder(2)); // empty: free to take
+    CProfileList list(User());
+    EXPECT_EQ(list.AddProfile("Ann")->GetPlayerFolder(), Folder(2));
+    EXPECT_EQ(list.AddProfile("Bob")->GetPlayerFolder(), Folder(3));
+    EXPECT_EQ(MarkOf(1), "old game");
+}
+
+TEST_F(Profiles, TemporaryFilesOfWritesCutShortGoWhenTheListIsRead) {
+    Mark(1, "ann");
+    const std::vector<std::string> stale = {User() + "/profiles.dat.tmpAb12Cd", Folder(1) + "/save.dat.tmpQWERTY",
+                                            Folder(1) + "/dna.dat.tmp000000"};
+    for (const std::string& f : stale) apptest::WriteText(f, std::string(1000, 'x'));
+    apptest::WriteText(Folder(1) + "/notes.tmpABCDEF", "mine");
+    CProfileList list(User());
+    list.LoadList();
+    for (const std::string& f : stale) EXPECT_FALSE(fs::exists(f)) << f;
+    EXPECT_TRUE(fs::exists(Folder(1) + "/notes.tmpABCDEF"));
+    EXPECT_EQ(MarkOf(1), "ann");
+}
+
+// The file size limit of the process, for a test's life: a write beyond it
+// fails as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = signal(SIGXFSZ, SIG_IGN);
+        rlimit l = m_saved;
+        l.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &l);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+};
+
+TEST_F(Profiles, AFailedSaveKeepsEveryOldFileAndSaysWhy) {
+    CProfileList list(User());
+    CProfile* ann = list.AddProfile("Ann");
+    CProfile* bob = list.AddProfile("Bob");
+    list.SetCurrent(1);
+    ann->SetLoaded(true);
+    auto image = std::make_unique<CSaveData>();
+    image->seed = 1;
+    CDNATable library;
+    CDNARecord plant;
+    library.Set(plant, 0);
+    ASSERT_TRUE(list.SavePlayerData(image.get(), &library, false));
+    const std::string oldList = apptest::ReadText(list.GetPath());
+
+    // Bob's game, and a disk that is full after a few kilobytes: the list
+    // and the plants would fit, the saved game does not.
+    list.SetCurrent(2);
+    bob->SetLoaded(true);
+    image->seed = 2;
+    library.Set(plant, 1);
+    {
+        FileSizeLimit full(64 * 1024);
+        EXPECT_FALSE(list.SavePlayerData(image.get(), &library, false));
+    }
+    EXPECT_EQ(apptest::ReadText(list.GetPath()), oldList) << "the list is as it was";
+    EXPECT_FALSE(fs::exists(bob->GetSavePath()));
+    EXPECT_FALSE(fs::exists(bob->GetDNAPath())) << "no plants of a save that failed";
+    for (const auto& e : fs::directory_iterator(Folder(2))) ADD_FAILURE() << "left behind: " << e.path();
+    const std::string log = engine.Log();
+    EXPECT_NE(log.find(bob->GetSavePath()), std::string::npos) << log;
+    EXPECT_NE(log.find("File too large"), std::string::npos) << log;
+}
+
+} // namespace

@@ -7,8 +7,9 @@
 //
 // A line: index, gene hash (8 hexadecimal digits), name, zone, parents, value
 // and discovery time. Names come from "data/strings/names.txt", read from the
-// game.paq next to the program or from the program's folder. The crossing
-// tuning is the game's default ("Gameplay.DNAProcessor").
+// game.paq next to the program or from the program's folder, and so is the
+// crossing tuning, "Gameplay.DNAProcessor" of "data/dna.ini" (the game's
+// defaults when it is missing).
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -19,8 +20,10 @@
 #include <system_error>
 
 #include "app/Globals.h"
+#include "app/Settings.h"
 #include "hge.h"
 #include "hgestrings.h"
+#include "plants/DNAProcessor.h"
 #include "plants/DNATable.h"
 #include "plants/DNAValueProcessor.h"
 
@@ -84,6 +87,9 @@ int main(int argc, char** argv)
     std::error_code ec;
     if (std::filesystem::exists(pack, ec))
         hge->Resource_AttachPack(pack.c_str());
+
+    g_Settings.Registry().Load("dna");
+    LoadDNAProcessorSettings();
 
     int status = 0;
     {

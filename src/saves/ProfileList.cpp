@@ -87,7 +87,8 @@ void CProfileList::LoadList() {
     // list that is there but cannot be read is never written over.
     std::string data;
     const int err = Platform_ReadRegularFile(m_sPath, data, kMaxReadSize);
-    if (err != 0 && err != ENOENT) {
+    // No list (or no folder to hold one, ENOTDIR) is a new installation.
+    if (err != 0 && err != ENOENT && err != ENOTDIR) {
         m_bListUnreadable = true;
         data.clear();
         Log(2, "Profiles -- cannot read %s (%s): it is left as it is, and no player list is saved this run",

@@ -129,7 +129,8 @@ TEST(MenuLooks, ScreensOfANewPlayersFirstRun) {
     std::filesystem::create_directories(shots);
     TempFolder user;
     const std::string script = user.Path() + "/first-run.txt";
-    std::ofstream(script) << "wait 7\n"
+    std::ofstream(script) << "wait 0.3\nkey Escape\nwait 0.2\nkey Escape\nwait 0.2\nkey Escape\nwait 0.2\nkey Escape\n"
+                             "wait 4\n"
                              "shot name_first\n"
                              "type ann\n"
                              "key Enter\n"
@@ -163,7 +164,7 @@ TEST(MenuLooks, ScreensOfANewPlayersFirstRun) {
                              "key Escape\n"
                              "wait 1\n"
                              "click 150 499\n"
-                             "wait 4\n"
+                             "wait 3\n"
                              "shot credits\n"
                              "quit\n";
     const std::string cmd = "'" + std::string(VG_BIN_DIR) + "/verdigrove' --headless --script '" + script + "' --shots '" +

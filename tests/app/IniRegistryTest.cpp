@@ -187,6 +187,18 @@ TEST_F(IniRegistryTest, LongNamesAndValuesAreBounded) {
     EXPECT_EQ(reg.GetInt(longSection.c_str(), "next", 0), 1);
 }
 
+TEST_F(IniRegistryTest, AByteOrderMarkIsSkippedAndEndlessNumbersAreNone) {
+    LoadTexts({"\xEF\xBB\xBF[Intro]\ntime = 2\n",
+               "[T]\na = inf\nb = -INF\nc = nan\nd = 1e39\ne = infinity\nf = 0.5\n"});
+    EXPECT_FLOAT_EQ(reg.GetFloat("Intro", "time", -1), 2.0f) << "the file behind the mark is read";
+    for (const char* k : {"a", "b", "c", "e"}) {
+        EXPECT_FLOAT_EQ(reg.GetFloat("T", k, 7.0f), 7.0f) << k << ": the caller's default";
+        EXPECT_EQ(reg.GetString("T", k, ""), std::string(reg.FindKey("T", k)->value)) << k;
+    }
+    EXPECT_TRUE(std::isfinite(reg.GetFloat("T", "d", 7.0f)));
+    EXPECT_FLOAT_EQ(reg.GetFloat("T", "f", 7.0f), 0.5f);
+}
+
 TEST_F(IniRegistryTest, LoadByShortNameOnceAndMissingFiles) {
     WriteText(dir.File("one.ini"), "[A]\nk = 1\n");
     reg.SetFilesForTest({{"one", dir.File("one.ini")}, {"gone", dir.File("gone.ini")}});
@@ -197,8 +209,12 @@ TEST_F(IniRegistryTest, LoadByShortNameOnceAndMissingFiles) {
     EXPECT_EQ(reg.GetInt("A", "k", 0), 1);
     EXPECT_EQ(reg.Sections().size(), 1u);
     reg.Load("gone");
+    reg.Load("gone");
+    reg.Load("");
     reg.Load("unknown");
     EXPECT_EQ(reg.Sections().size(), 1u);
+    // A file that cannot be read is logged by name, once.
+    EXPECT_EQ(CountOf(engine.Log(), "gone.ini cannot be found or read"), 1) << engine.Log();
     reg.UnloadAll();
     EXPECT_EQ(reg.GetInt("A", "k", 9), 9);
     EXPECT_EQ(reg.LoadedCount(), 0);
@@ -232,7 +248,9 @@ TEST(ShippedIniFiles, ReadWithoutFormatErrors) {
     ASSERT_TRUE(hge->Resource_AttachPack("game.paq"));
     CIniRegistry reg;
     reg.Load("");
-    EXPECT_GE(reg.LoadedCount(), 3); // common, music and sound at least
+    // Every one of the thirteen files is shipped and read.
+    EXPECT_EQ(reg.LoadedCount(), 13);
+    for (const CIniFile* f : reg.Files()) EXPECT_TRUE(f->loaded) << f->path;
     EXPECT_EQ(CountOf(engine.Log(), "has incorrect format."), 0) << engine.Log();
     for (const char* s : {"Sound.defaultButtonOver", "Sound.defaultButtonPress", "Sound.MMButtonLockOver",
                           "Sound.MapPlayPress", "Sound.IntroOkPress", "MusicTitle", "MusicStory"})

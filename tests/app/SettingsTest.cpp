@@ -2,6 +2,10 @@
 // "settings.ini" read and written through the engine, colours.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include "AppTestUtil.h"
 #include "app/Settings.h"
 
@@ -76,6 +80,35 @@ TEST(SettingsTest, CommonFromThePackAndSettingsWrittenBack) {
     EXPECT_EQ(ini.Int("SoundVol"), 40);
     EXPECT_EQ(ini.Int("Precache"), 1); // never written, survives
     hge->Resource_RemovePack(pack.c_str());
+}
+
+TEST(SettingsTest, TheSettingsFileIsWrittenOnceAndAFailureIsLogged) {
+    EngineScope engine;
+    CSettings s;
+    s.Load();
+    // Every file put in place in the folder is one rename into it.
+    int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, engine.user.path.c_str(), IN_MOVED_TO), 0);
+    ASSERT_TRUE(s.Save());
+    int renames = 0;
+    alignas(inotify_event) char buf[4096];
+    for (ssize_t n; (n = read(watch, buf, sizeof buf)) > 0;)
+        for (char* p = buf; p < buf + n;) {
+            auto* e = reinterpret_cast<inotify_event*>(p);
+            if (e->len && std::string(e->name) == "settings.ini") renames++;
+            p += sizeof(inotify_event) + e->len;
+        }
+    close(watch);
+    EXPECT_EQ(renames, 1) << "Fullscreen, MusicVol and SoundVol in one write";
+
+    // A folder in the file's place: the write fails, says why, and the
+    // folder stays.
+    std::filesystem::remove(s.SettingsFile());
+    std::filesystem::create_directories(s.SettingsFile() + "/x");
+    EXPECT_FALSE(s.Save());
+    EXPECT_NE(engine.Log().find(s.SettingsFile() + ": Is a directory"), std::string::npos) << engine.Log();
+    EXPECT_TRUE(std::filesystem::is_directory(s.SettingsFile() + "/x"));
 }
 
 TEST(SettingsTest, HexToColor) {

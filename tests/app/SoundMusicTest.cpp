@@ -76,6 +76,8 @@ protected:
                   "[Sound.Plain]\nvolume = 70\npan = -20\npitch = 1.5\nfader_time = 0.3\n"
                   "[Sound.Loop2]\nloop = 2\n[Sound.Loop1]\nloop = 1\n"
                   "[Sound.Missing]\nsound = noSuchEffect\n"
+                  "[Sound.MissingMuffler]\nsound = noSuchEffect\nmuffle_volume = 40\nmuffle_time = 3\n"
+                  "[Sound.Loud]\nvolume = 2147483647\n[Sound.Silent]\nvolume = -2147483647\n"
                   "[Sound.FullMuffle]\nmuffle_volume = 100\nmuffle_time = 2\n"
                   "[Sound.TimelessMuffle]\nmuffle_volume = 40\n");
         WriteText(dir.File("music.ini"), "[MusicA]\nvolume = 80\nfader_time = 1\n[MusicB]\nloop = 2\n[MusicC]\nloop = 0\n");
@@ -104,7 +106,7 @@ protected:
     }
     void LoadSound(CSound& s, const char* section) {
         s.Load(section);
-        if (strcmp(section, "Sound.Missing") != 0) s.SetEffect(++engine.handles);
+        if (strncmp(section, "Sound.Missing", 13) != 0) s.SetEffect(++engine.handles);
     }
 };
 
@@ -237,6 +239,23 @@ TEST_F(SoundMusicTest, SoundKeysFadesAndPitch) {
     missing.FadeOut(1);
     missing.Stop();
     EXPECT_TRUE(engine.Take().empty());
+    // Nor does it muffle the music: nothing is heard in its place.
+    LoadSlot("MusicA", 0);
+    music.Play(0, -1);
+    engine.Take();
+    CSound missingMuffler;
+    LoadSound(missingMuffler, "Sound.MissingMuffler");
+    missingMuffler.Play();
+    EXPECT_TRUE(engine.Take().empty());
+    EXPECT_EQ(music.GetMuffleFactor(), 1.0f);
+    // Volumes from the data are held to 0..100.
+    CSound loud, silent;
+    LoadSound(loud, "Sound.Loud");
+    LoadSound(silent, "Sound.Silent");
+    EXPECT_EQ(loud.GetVolume(), 100);
+    EXPECT_EQ(silent.GetVolume(), 0);
+    loud.Play();
+    EXPECT_EQ(engine.Take(), (Calls{"EffectPlay " + std::to_string(loud.GetEffect()) + " vol 100 pan 0 pitch 1"}));
     // A missing section: the defaults.
     CSound none;
     LoadSound(none, "Sound.NoSuchSection");

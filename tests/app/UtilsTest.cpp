@@ -59,6 +59,10 @@ TEST(UtilsTest, SecondsAndTimeLeftWithDefaults) {
     EXPECT_EQ(FormatTimeLeft(3 * 86400 + 3600), "3 days, 01 hr");
     EXPECT_EQ(FormatTimeLeft(7200 + 59), "02 hrs");
     EXPECT_EQ(FormatTimeLeft(0), "00 min, 00 sec");
+    // No time left is no time left, whatever came before it.
+    EXPECT_EQ(FormatTimeLeft(-1), "00 min, 00 sec");
+    EXPECT_EQ(FormatTimeLeft(-86400.5f), "00 min, 00 sec");
+    EXPECT_EQ(FormatTimeLeft(NAN), "00 min, 00 sec");
     // Never longer than 19 characters.
     EXPECT_LE(FormatTimeLeft(99999.0f * 86400.0f).size(), 19u);
     ResetTimeLeftFormats();
@@ -146,6 +150,9 @@ TEST(UtilsTest, TimeWindowFraction) {
         {22, 21, 9, 1.0f / 9}, {3, 21, 9, 6.0f / 9}, {5, 21, 9, 8.0f / 9}, {12, 21, 9, 0},
         {21, 21, 9, 0},        {6, 21, 9, 0},        {10, 8, 4, 0.5f},     {10, 8, 0, 0},
         {10, 8, -1, 0},        {-2, 21, 9, 1.0f / 9}, {10, -16, 4, 0.5f},  {34, 8, 4, 0.5f},
+        // Far out or endless: a remainder, never a loop that cannot end.
+        {1e30f, 8, 4, 0},      {10, -1e30f, 4, 0},   {INFINITY, 8, 4, 0}, {10, -INFINITY, 4, 0},
+        {NAN, 8, 4, 0},        {10, 8, INFINITY, 0}, {24.0f * 1e6f + 10, 8, 4, 0.5f},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(TimeWindowFraction(c.hour, c.start, c.length), c.want, 1e-6)

@@ -169,6 +169,27 @@ TEST_F(SwitcherTest, ASwitchDuringAFadeReplacesThePendingScreen) {
     game.GetSwitcher()->LeaveAll(); // before c goes out of scope
 }
 
+TEST_F(SwitcherTest, ACutDuringAFadeToBlackGoesOnWithTheNewScreen) {
+    // A switch without fades asked while an earlier one still fades to
+    // black: the new screen stays, the fade stops, and the game runs on.
+    for (float faderTime : {0.25f, 0.0f}) {
+        SCOPED_TRACE(faderTime);
+        g_Settings.fFaderTime = faderTime;
+        game.SwitchTo(&a, 0, 0);
+        Frames(1, 0.1f);
+        TraceScreen c(&game, "C", &trace);
+        game.SwitchTo(&b, 0.4f, 0.4f);
+        Frames(1, 0.1f);
+        game.SwitchTo(&c, 0, 0);
+        ASSERT_TRUE(Frames(10, 0.1f)) << "the game must not end";
+        EXPECT_EQ(sw().GetCurrent(), &c);
+        EXPECT_EQ(sw().GetFader()->GetAlpha(), 0.0f) << "nothing left of the fade over the new screen";
+        EXPECT_GT(c.updates, 5);
+        game.GetSwitcher()->LeaveAll(); // before c goes out of scope
+    }
+    g_Settings.fFaderTime = 0.25f;
+}
+
 TEST(FaderTest, AlphaSpeedAndTheOneReport) {
     CFader f(0, 0);
     EXPECT_FALSE(f.Update(1.0f)); // idle

@@ -58,10 +58,10 @@ public:
         // Trunk (L1 sizes, L2 branching).
         g.SetFloat(0, F(0.0f, 0.08f));
         g.SetFloat(1, 0.0f);
-        g.SetFloat(2, F(0.0f, 1.0f));
+        g.SetFloat(2, F(0.35f, 0.65f));
         g.SetFloat(16, shape == 1 ? F(0.40f, 0.46f) : F(0.46f, 0.58f));
         g.SetFloat(17, 0.0f);
-        g.SetFloat(18, F(0.6f, 1.4f));
+        g.SetFloat(18, F(0.5f, 0.95f));
         g.SetFloat(19, shape == 1 ? F(0.75f, 0.79f) : F(0.79f, 0.88f));
         g.SetFloat(20, F(0.05f, 0.15f));
         g.SetFloat(21, F(-0.01f, 0.0f));
@@ -71,21 +71,21 @@ public:
         g.SetFloat(25, F(0.0f, 0.03f));
         // Side limbs off the trunk.
         g.SetFloat(12, F(0.0f, 0.5f));
-        g.SetFloat(13, shape == 3 ? F(1.7f, 2.0f) : F(1.0f, 1.7f));
+        g.SetFloat(13, shape == 3 ? F(1.7f, 2.1f) : F(1.3f, 1.9f));
         g.SetFloat(14, F(0.0f, 0.05f));
-        g.SetFloat(15, F(0.0f, 0.1f));
+        g.SetFloat(15, F(0.04f, 0.12f));
         // Limbs.
-        g.SetFloat(30, shape == 3 ? F(0.2f, 0.3f) : F(0.25f, 0.45f));
+        g.SetFloat(30, shape == 3 ? F(0.16f, 0.22f) : F(0.18f, 0.3f));
         g.SetFloat(31, F(-0.01f, 0.0f));
-        g.SetFloat(32, F(0.5f, 0.68f));
+        g.SetFloat(32, F(0.42f, 0.52f));
         g.SetFloat(33, 0.0f);
-        g.SetFloat(34, shape == 3 ? F(0.55f, 0.62f) : F(0.6f, 0.8f));
+        g.SetFloat(34, shape == 3 ? F(0.62f, 0.7f) : F(0.72f, 0.86f));
         g.SetFloat(35, F(0.05f, 0.15f));
         g.SetFloat(36, 0.0f);
-        g.SetFloat(26, F(0.0f, 1.0f));
-        g.SetFloat(27, F(1.0f, 1.8f));
-        g.SetFloat(28, F(-0.1f, 0.0f));
-        g.SetFloat(29, F(-0.1f, 0.0f));
+        g.SetFloat(26, F(0.0f, 0.4f));
+        g.SetFloat(27, F(1.3f, 1.9f));
+        g.SetFloat(28, F(-0.06f, -0.02f));
+        g.SetFloat(29, F(-0.14f, -0.08f));
         switch (shape) {
         case 0: g.SetFloat(37, F(0.05f, 0.3f)); g.SetFloat(38, F(0.5f, 0.8f)); break;
         case 1: g.SetFloat(37, F(-0.1f, 0.2f)); g.SetFloat(38, F(0.8f, 1.2f)); break;
@@ -110,12 +110,12 @@ public:
 
         // Leaves: sprite (L5), size (L6), placement and shape (L7), colours (L8).
         g.SetInt(CGeneBlock::kLeafSprite, (t.leafFirst + I(0, 2)) % 6);
-        g.SetFloat(58, F(0.6f, 1.6f));
+        g.SetFloat(58, F(1.0f, 1.8f));
         g.SetFloat(59, F(0.1f, 0.4f));
         g.SetFloat(60, F(-0.1f, 0.1f));
-        g.SetFloat(55, F(1.0f, 3.0f));
+        g.SetFloat(55, F(2.0f, 3.4f));
         g.SetFloat(56, F(0.0f, 0.05f));
-        g.SetFloat(57, F(0.15f, 0.35f));
+        g.SetFloat(57, F(0.3f, 0.45f));
         g.SetFloat(61, shape == 3 ? F(2.0f, 3.0f) : F(0.5f, 2.2f));
         g.SetFloat(64, F(0.3f, 1.2f));
         g.SetFloat(65, F(0.2f, 0.8f));
@@ -134,20 +134,20 @@ public:
         // Flowers: sprites (L9), size (L10), shape and placement (L11), colours (L12, L13).
         g.SetInt(CGeneBlock::kPetalSprite, I(0, 5));
         g.SetInt(CGeneBlock::kCenterSprite, I(0, 3));
-        g.SetFloat(94, F(0.4f, 1.0f));
+        g.SetFloat(94, F(0.3f, 0.48f));
         g.SetFloat(95, F(-0.05f, 0.05f));
         g.SetFloat(96, F(0.1f, 0.3f));
         const bool single = I(0, 9) == 0;
         g.SetInt(CGeneBlock::kPetalCount, single ? 1 : I(4, 9));
         g.SetByte(CGeneBlock::kSinglePetal, single ? 1 : 0);
-        g.SetFloat(91, F(0.2f, 0.5f));
+        g.SetFloat(91, F(0.25f, 0.5f));
         g.SetFloat(92, 0.0f);
-        g.SetFloat(93, F(0.15f, 0.3f));
+        g.SetFloat(93, F(0.16f, 0.24f));
         g.SetFloat(97, F(0.6f, 1.5f));
         g.SetFloat(98, F(-0.2f, 0.2f));
         g.SetFloat(99, F(0.2f, 0.6f));
         g.SetFloat(100, 0.0f);
-        g.SetFloat(101, F(0.4f, 1.5f));
+        g.SetFloat(101, F(0.75f, 1.6f));
         const float petalHue = Frac(t.petalHues[I(0, 2)] + F(-0.04f, 0.04f));
         g.SetFloat(71, petalHue);
         g.SetFloat(72, F(0.5f, 0.9f));

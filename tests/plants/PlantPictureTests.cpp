@@ -1,0 +1,207 @@
+// Plant thumbnails and seed icons on the real engine, headless, with the
+// shipped plants and pictures.
+#include <set>
+
+#include "PixelTest.h"
+#include "PlantBodyFixtures.h"
+#include "PngShot.h"
+#include "hgeresource.h"
+#include "hgesprite.h"
+#include "plants/DNATable.h"
+#include "plants/PlantThumbnails.h"
+#include "plants/SeedIcon.h"
+
+namespace {
+
+class PlantPictures : public pixeltest::PixelTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        PixelTest::SetUpTestSuite();
+        saved = hge;
+        if (!engine->Ok()) return;
+        hge = engine->Get();
+        g_pResources = new hgeResourceManager("data/verdigrove.res");
+        g_pDNATable = new CDNATable(CPlantNameGenerator::FromStringTable(g_pResources->GetStringTable("strNames")));
+        g_pDNATable->Load("data/dna.dat");
+        g_pPartSprites = new CPartSpriteLibrary;
+        g_pPartSprites->Init(g_pResources);
+        plantbody::LoadSettings();
+    }
+    static void TearDownTestSuite()
+    {
+        delete g_pPartSprites;
+        g_pPartSprites = nullptr;
+        delete g_pDNATable;
+        g_pDNATable = nullptr;
+        delete g_pResources;
+        g_pResources = nullptr;
+        hge = saved;
+        PixelTest::TearDownTestSuite();
+    }
+
+    // The whole 512 x 512 target of a cache.
+    static std::vector<DWORD> Read(const CPlantThumbnails& t)
+    {
+        std::vector<DWORD> px(512 * 512, 0);
+        EXPECT_TRUE(hge->Gfx_ReadPixels(t.GetTarget(), 0, 0, 512, 512, px.data()));
+        return px;
+    }
+
+    static HGE* saved;
+};
+
+HGE* PlantPictures::saved = nullptr;
+
+TEST_F(PlantPictures, ShippedPartSpritesFillTheLibrary)
+{
+    for (int set = 0; set < 6; ++set) EXPECT_EQ(g_pPartSprites->GetTrunkList(set)->count, 3) << set;
+    EXPECT_EQ(g_pPartSprites->GetTrunkList(6)->count, 0);
+    EXPECT_EQ(g_pPartSprites->GetList(CPartSpriteLibrary::kLeaves)->count, 9);
+    EXPECT_EQ(g_pPartSprites->GetList(CPartSpriteLibrary::kFlowers)->count, 9);
+    EXPECT_EQ(g_pPartSprites->GetList(CPartSpriteLibrary::kFlowerCenters)->count, 6);
+    // Segments measure their length by the hot spot: at the bottom edge.
+    float hx, hy;
+    g_pPartSprites->GetTrunkList(0)->sprites[0]->GetHotSpot(&hx, &hy);
+    EXPECT_FLOAT_EQ(hy, g_pPartSprites->GetTrunkList(0)->sprites[0]->GetHeight());
+}
+
+TEST_F(PlantPictures, ThumbnailCellsKeysAndSizes)
+{
+    CPlantThumbnails t(56, 56);
+    EXPECT_EQ(t.GetColumns(), 9);
+    EXPECT_EQ(t.GetRows(), 9);
+    EXPECT_EQ(t.GetLimit(), 81);
+    for (int i = 0; i < 70; ++i) t.Add(i, nullptr, 0, 0);
+    t.Add(3, nullptr, 0, 0); // already there
+    EXPECT_EQ(t.GetCount(), 70);
+    for (int i = 0; i < 12; ++i) t.Add(i, nullptr, 40, 40);
+    EXPECT_EQ(t.GetCount(), 81); // the 82nd picture is refused
+    EXPECT_NE(t.Find(10, 40, 40), nullptr);
+    EXPECT_EQ(t.Find(11, 40, 40), nullptr);
+    EXPECT_NE(t.Find(5, 0, 0), nullptr);
+    EXPECT_EQ(t.Find(-1, 0, 0), nullptr);
+    float x, y, w, h;
+    t.Find(10, 0, 0)->GetTextureRect(&x, &y, &w, &h);
+    EXPECT_FLOAT_EQ(x, 56.0f);
+    EXPECT_FLOAT_EQ(y, 56.0f);
+
+    t.SetOwner(0);
+    EXPECT_EQ(t.GetCount(), 81);
+    t.SetOwner(4);
+    EXPECT_EQ(t.GetCount(), 0);
+    hgeSprite background(0, 0, 0, 40, 50);
+    t.Add(7, &background, 0, 0);
+    ASSERT_EQ(t.GetCount(), 1);
+    EXPECT_EQ(t.GetEntry(0)->width, 40);
+    EXPECT_EQ(t.GetEntry(0)->height, 50);
+    t.Find(7, 40, 50)->GetTextureRect(&x, &y, &w, &h);
+    EXPECT_FLOAT_EQ(x, 0.0f);
+    EXPECT_FLOAT_EQ(y, 0.0f);
+}
+
+TEST_F(PlantPictures, APictureStaysInItsOwnCellAndComesBackAfterTheDeviceIsLost)
+{
+    CPlantThumbnails t(56, 56);
+    t.SetMargins(3.0f, 12.0f); // an inner area far from square
+    for (int i : {20, 41, 64}) t.Add(i, nullptr, 0, 0);
+    const std::vector<DWORD> before = Read(t);
+    for (int y = 0; y < 512; ++y) {
+        for (int x = 0; x < 512; ++x) {
+            const bool inCell = y < 56 && x < 3 * 56;
+            const DWORD c = before[size_t(y) * 512 + size_t(x)];
+            if (!inCell) {
+                ASSERT_EQ(GETA(c), 0u) << "ink outside the cells at " << x << "," << y;
+            } else {
+                ASSERT_EQ(GETA(c), 255u) << "a cell not cleared whole at " << x << "," << y;
+            }
+        }
+    }
+    // Each cell shows its plant: something brighter than the black ground.
+    for (int cell = 0; cell < 3; ++cell) {
+        int ink = 0;
+        for (int y = 0; y < 56; ++y)
+            for (int x = cell * 56; x < cell * 56 + 56; ++x) {
+                const DWORD c = before[size_t(y) * 512 + size_t(x)];
+                ink += (GETR(c) + GETG(c) + GETB(c)) > 90;
+            }
+        EXPECT_GT(ink, 40) << "cell " << cell;
+    }
+    WritePngShot(ShotFolder() + "/thumbnails.png", 512, 512, before);
+
+    hge->Gfx_SimulateDeviceLoss();
+    t.Restore();
+    ASSERT_NE(t.GetTarget(), 0);
+    EXPECT_EQ(t.Find(41, 0, 0)->GetTexture(), t.GetTexture());
+    const std::vector<DWORD> after = Read(t);
+    EXPECT_EQ(before, after);
+}
+
+TEST_F(PlantPictures, TheSamePlantAlwaysGetsTheSameSeed)
+{
+    const uint32_t hash = g_pDNATable->Get(12)->hash;
+    CSeedIcon a(hash, 2), b(hash, 2);
+    EXPECT_EQ(a.GetCell(), b.GetCell());
+    EXPECT_EQ(a.GetScaleX(), b.GetScaleX());
+    EXPECT_EQ(a.GetScaleY(), b.GetScaleY());
+    ASSERT_TRUE(a.OwnsTexture());
+    auto pixels = [](const CSeedIcon& icon) {
+        HTEXTURE tex = icon.GetSprite()->GetTexture();
+        DWORD* p = hge->Texture_Lock(tex, true, 0, 0, 32, 32);
+        std::vector<DWORD> out;
+        if (p) {
+            const int pitch = hge->Texture_GetWidth(tex);
+            for (int y = 0; y < 32; ++y) out.insert(out.end(), p + y * pitch, p + y * pitch + 32);
+            hge->Texture_Unlock(tex);
+        }
+        return out;
+    };
+    const std::vector<DWORD> pa = pixels(a);
+    ASSERT_EQ(pa.size(), 1024u);
+    EXPECT_EQ(pa, pixels(b));
+    int opaque = 0;
+    for (DWORD c : pa) opaque += GETA(c) > 200;
+    EXPECT_GT(opaque, 150); // a seed, not an empty square
+
+    // A rebuild keeps the icon's own texture.
+    const HTEXTURE tex = a.GetSprite()->GetTexture();
+    a.Build(g_pDNATable->Get(40)->hash, 5);
+    EXPECT_EQ(a.GetSprite()->GetTexture(), tex);
+
+    // A zone's own row; other zones any of the 91 seeds.
+    std::set<int> row3, any;
+    for (uint32_t h = 1; h < 400; ++h) {
+        CSeedIcon z3(h * 2654435761u, 3);
+        EXPECT_GE(z3.GetCell(), 26);
+        EXPECT_LE(z3.GetCell(), 38);
+        row3.insert(z3.GetCell());
+        CSeedIcon z0(h * 40503u, h % 2 ? 0 : 8);
+        EXPECT_GE(z0.GetCell(), 0);
+        EXPECT_LE(z0.GetCell(), 90);
+        any.insert(z0.GetCell());
+        EXPECT_TRUE(z0.GetScaleX() == 1.0f || z0.GetScaleY() == 1.0f);
+        EXPECT_GE(std::min(z0.GetScaleX(), z0.GetScaleY()), 0.85f);
+    }
+    EXPECT_EQ(row3.size(), 13u);
+    EXPECT_GT(any.size(), 70u);
+}
+
+TEST(SeedIcon, WithoutATextureOfItsOwnItShowsTheAtlasCell)
+{
+    // The fake engine makes no textures: the icon falls back to the atlas.
+    CFakeEngineScope engine;
+    hgeResourceManager* saved = g_pResources;
+    g_pResources = nullptr;
+    {
+        CSeedIcon icon(0x1234u, 4);
+        EXPECT_FALSE(icon.OwnsTexture());
+        float x, y, w, h;
+        icon.GetSprite()->GetTextureRect(&x, &y, &w, &h);
+        EXPECT_FLOAT_EQ(x, 32.0f * float(icon.GetCell() % 13));
+        EXPECT_FLOAT_EQ(y, 32.0f * 3);
+        EXPECT_FLOAT_EQ(w, 32.0f);
+    }
+    g_pResources = saved;
+}
+
+} // namespace

@@ -584,3 +584,43 @@ TEST(PlantFuzz, RandomGenesGenerateGrowAndDraw)
         p.HitTest(hgeRect(-5, -5, 5, 5));
     }
 }
+
+TEST(PlantFuzz, APlantFileOfRandomBytesGeneratesGrowsAndDraws)
+{
+    CFakeEngineScope engine;
+    PartSprites sprites;
+    LoadSettings();
+    CRandom rnd;
+    rnd.Seed(99);
+    std::vector<uint8_t> bytes(560 * 40);
+    for (uint8_t& b : bytes) b = static_cast<uint8_t>(rnd.Next() >> 24);
+    const std::string path = plantfix::TempPath("random_plants.dat");
+    plantfix::WriteBytes(path, bytes.data(), bytes.size());
+    CDNATable lib(plantfix::DefaultNames());
+    ASSERT_TRUE(lib.Load(path.c_str()));
+    CDNATable* saved = g_pDNATable;
+    g_pDNATable = &lib;
+    for (int i = 0; i < lib.GetCount(); ++i) {
+        CPlant p;
+        CSceneNode owner;
+        p.SetOwner(&owner);
+        p.SetDNAIndex(i);
+        ASSERT_NE(p.GetRecord(), nullptr);
+        p.Generate(static_cast<int>(p.GetRecord()->hash), i % 2 == 1);
+        p.ResetGrowth(2.25f);
+        p.SetWind(-0.4f);
+        for (int f = 0; f < 20; ++f) {
+            p.Update(0.25f);
+            p.UpdateDynamics(0.05f);
+        }
+        p.AddHealth(-1.0f);
+        p.UpdateDynamics(0.05f);
+        p.Render(100, 500, 0.5f);
+        CPlantState st;
+        p.SaveState(&st);
+        CPlant q;
+        q.InitFromState(st);
+        EXPECT_LE(q.GetSegmentCount(), CPlant::kMaxSegments);
+    }
+    g_pDNATable = saved;
+}

@@ -5,6 +5,8 @@
 // sizes.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include "PlantBodyFixtures.h"
 #include "plants/DNATable.h"
@@ -128,4 +130,31 @@ TEST_F(Shipped, APlantGrownTheFieldsWayCountsAsGrownWhenTheFieldAsks)
         }
         EXPECT_GE(at, c) << "plant " << i << " is not grown enough when its growth completes (" << t << " s)";
     }
+}
+
+TEST(PlantShot, SameInputsGiveTheSamePicture)
+{
+    const std::string tool = std::string(VG_BIN_DIR) + "/plantshot";
+    if (!std::filesystem::exists(tool)) GTEST_SKIP() << "plantshot not built";
+    const std::string a = plantfix::TempPath("shot_a.png"), b = plantfix::TempPath("shot_b.png");
+    const std::string sheetA = plantfix::TempPath("sheet_a.png"), sheetB = plantfix::TempPath("sheet_b.png");
+    auto run = [&](const std::string& args) { return std::system((tool + " " + args + " 2>/dev/null").c_str()); };
+    ASSERT_EQ(run(kShipped + " 25 9.5 " + a), 0);
+    ASSERT_EQ(run(kShipped + " 25 9.5 " + b), 0);
+    const auto pa = plantfix::ReadBytes(a);
+    EXPECT_GT(pa.size(), 2000u);
+    EXPECT_EQ(pa, plantfix::ReadBytes(b));
+    ASSERT_EQ(run(kShipped + " 25 9.5 " + b + " 4242"), 0); // another seed, another tree
+    EXPECT_NE(pa, plantfix::ReadBytes(b));
+
+    ASSERT_EQ(run("--sheet " + kShipped + " " + sheetA), 0);
+    ASSERT_EQ(run("--sheet " + kShipped + " " + sheetB), 0);
+    const auto sa = plantfix::ReadBytes(sheetA);
+    EXPECT_GT(sa.size(), pa.size());
+    EXPECT_EQ(sa, plantfix::ReadBytes(sheetB));
+
+    EXPECT_NE(run(kShipped + " 70 5 " + a), 0);     // no such record
+    EXPECT_NE(run("/no/such/file 0 5 " + a), 0);     // no such file
+    EXPECT_NE(run(kShipped + " 2 soon " + a), 0);    // not an age
+    EXPECT_NE(run("--sheet " + kShipped), 0);        // no picture named
 }

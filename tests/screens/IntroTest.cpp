@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -251,6 +252,65 @@ TEST_F(IntroData, ZeroFadesAndNoTextsCloseAtOnceWithoutNaN) {
     empty.Start();
     empty.Update(0.02f);
     EXPECT_TRUE(empty.IsClosed());
+}
+
+// The shipped data: every scene the story plays has its texts, each taking at
+// most the player's name; every picture they and the hints name exists; the
+// hints the level asks for are all there.
+TEST(IntroShippedData, EveryTextAndPictureOfTheStoryExists) {
+    HeadlessEngine eng;
+    ASSERT_TRUE(eng.Ok());
+    HGE* saved = hge;
+    hge = eng.Get();
+    ASSERT_TRUE(hge->Resource_AttachPack("game.paq"));
+    g_Settings.Registry().SetFilesForTest({});
+    g_Settings.Registry().Load("");
+    g_pResources = new hgeResourceManager("data/verdigrove.res");
+    hgeStringTable* table = g_pResources->GetStringTable("strIntro");
+    ASSERT_NE(table, nullptr);
+    auto texts = [&](const std::string& base) {
+        int n = 0;
+        for (; n < 50; n++) {
+            const char* t = table->GetString((base + "." + std::to_string(n + 1)).c_str());
+            if (!t) break;
+            EXPECT_TRUE(FormatMatches(t, "") || FormatMatches(t, "s")) << base << " " << n + 1;
+            EXPECT_LT(strlen(t), 255u) << base;
+        }
+        return n;
+    };
+    for (int z = 1; z <= 7; z++) {
+        EXPECT_GE(texts("ZoneIntro." + std::to_string(z)), 1) << z;
+        EXPECT_LE(texts("ZoneIntro." + std::to_string(z)), CIntroSlidesWindow::kMaxTexts);
+        EXPECT_GE(texts("ZoneFinish." + std::to_string(z)), 1) << z;
+        for (const char* base : {"sprCharacter.", "sprCharacterBG.", "sprCharacterSmall."})
+            EXPECT_NE(g_pResources->GetSprite((base + std::to_string(z)).c_str()), nullptr) << base << z;
+    }
+    EXPECT_GE(texts("Intro.GameIntro.Text"), 1);
+    EXPECT_GE(texts("Intro.GameOutro.Text"), 1);
+    for (const char* intro : {"Intro.GameIntro", "Intro.GameOutro"})
+        for (int n = 1;; n++) {
+            std::string sec = std::string(intro) + ".Image." + std::to_string(n);
+            std::string spr = g_Settings.GetString(sec.c_str(), "spr", "");
+            if (spr.empty()) break;
+            EXPECT_NE(g_pResources->GetSprite(spr.c_str()), nullptr) << sec;
+        }
+    for (const char* spr : {"sprIntroSun", "sprIntroMote", "sprButton.IAgree", "sprTutorialArrow",
+                            "sprTutorialArrowHighlight", "sprGameplay.Tutorial.Window", "sprWindow.Tutorial.btnOK"})
+        EXPECT_NE(g_pResources->GetSprite(spr), nullptr) << spr;
+    EXPECT_NE(g_pResources->GetFont("french_script_37"), nullptr);
+    EXPECT_NE(g_pResources->GetEffect("soundSound.IntroCharacterStart"), 0u);
+    // The hints 1 to 33 the level asks for, each with a text.
+    for (int n = 1; n <= 33; n++) {
+        std::string sec = "Tutorial." + std::to_string(n);
+        const char* t = g_Settings.GetString(sec.c_str(), "text", "");
+        EXPECT_TRUE(t && t[0]) << sec;
+        EXPECT_TRUE(FormatMatches(t, "") || FormatMatches(t, "s")) << sec;
+    }
+    delete g_pResources;
+    g_pResources = nullptr;
+    g_Settings.Registry().SetFilesForTest({});
+    hge->Resource_RemovePack("game.paq");
+    hge = saved;
 }
 
 TEST(IntroNames, TheLastPieceIsTheNumber) {

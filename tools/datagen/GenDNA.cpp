@@ -70,7 +70,7 @@ public:
         g.SetFloat(24, F(0.0f, 0.4f));
         g.SetFloat(25, F(0.0f, 0.03f));
         // Side limbs off the trunk.
-        g.SetFloat(12, F(0.0f, 0.5f));
+        g.SetFloat(12, F(0.35f, 0.8f));
         g.SetFloat(13, shape == 3 ? F(1.7f, 2.1f) : F(1.3f, 1.9f));
         g.SetFloat(14, F(0.0f, 0.05f));
         g.SetFloat(15, F(0.04f, 0.12f));
@@ -138,9 +138,9 @@ public:
         g.SetFloat(95, F(-0.05f, 0.05f));
         g.SetFloat(96, F(0.1f, 0.3f));
         const bool single = I(0, 9) == 0;
-        g.SetInt(CGeneBlock::kPetalCount, single ? 1 : I(4, 9));
+        g.SetInt(CGeneBlock::kPetalCount, single ? 1 : I(4, 8));
         g.SetByte(CGeneBlock::kSinglePetal, single ? 1 : 0);
-        g.SetFloat(91, F(0.25f, 0.5f));
+        g.SetFloat(91, F(0.2f, 0.42f));
         g.SetFloat(92, 0.0f);
         g.SetFloat(93, F(0.16f, 0.24f));
         g.SetFloat(97, F(0.6f, 1.5f));

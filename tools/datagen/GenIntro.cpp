@@ -296,5 +296,31 @@ VG_DATAGEN(intro) {
     seed.Fill([](float x, float y) { return Ellipse(x, y, 86, 58, 6, 16); }, 0xFF6ABF5A);
     seed.Fill([](float x, float y) { return Ellipse(x, y, 96, 50, 12, 5); }, 0xFF7ED06A);
     ok = Write(ctx, "data/textures/intro_seed.png", seed) && ok;
+
+    // The game intro's agree button: 150 x 40, four frames (normal, over,
+    // pressed, locked) stacked with a pixel between, a sprout and a check mark.
+    Canvas agree(150, 4 * 41);
+    const uint32_t top[4] = {0xFF6FAE84, 0xFF8CC99F, 0xFF4E8A64, 0xFF9AA39E};
+    const uint32_t low[4] = {0xFF3C7656, 0xFF4F9168, 0xFF2E6246, 0xFF7D8580};
+    for (int f = 0; f < 4; f++) {
+        float y0 = float(f * 41), p = f == 2 ? 1.0f : 0.0f;
+        auto box = [y0](float inset, float r) {
+            return [=](float x, float y) {
+                float cx = std::clamp(x, inset + r, 150 - inset - r), cy = std::clamp(y, y0 + inset + r, y0 + 40 - inset - r);
+                return std::hypot(x - cx, y - cy) - r;
+            };
+        };
+        agree.Fill(box(1, 16), 0xFF1D3A2C, 0, int(y0), 150, int(y0) + 40);
+        agree.Shape(box(3, 14), [&, y0](float, float y) { return Lerp(top[f], low[f], (y - y0) / 40); }, 0, int(y0), 150,
+                    int(y0) + 40);
+        agree.Fill([=](float x, float y) {
+            return std::min(Segment(x, y, 60, y0 + 21 + p, 70, y0 + 30 + p), Segment(x, y, 70, y0 + 30 + p, 90, y0 + 10 + p)) - 3.0f;
+        }, 0xFFF7F3DF, 0, int(y0), 150, int(y0) + 40);
+        agree.Fill([=](float x, float y) { return Ellipse(x, y, 108, y0 + 16 + p, 9, 4.5f); }, 0xFFB8E08A, 0, int(y0), 150,
+                   int(y0) + 40);
+        agree.Fill([=](float x, float y) { return Ellipse(x, y, 42, y0 + 16 + p, 9, 4.5f); }, 0xFFB8E08A, 0, int(y0), 150,
+                   int(y0) + 40);
+    }
+    ok = Write(ctx, "data/textures/intro_agree.png", agree) && ok;
     return ok;
 }

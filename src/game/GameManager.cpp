@@ -14,6 +14,7 @@
 #include "app/Settings.h"
 #include "app/Utils.h"
 #include "gameplay/LevelSettings.h"
+#include "gameplay/PlantEffects.h"
 #include "gui/Dialog.h"
 #include "hgeresource.h"
 #include "plants/DNAClusterProcessor.h"
@@ -309,6 +310,7 @@ void CGameManager::LoadTuningValues() {
     // settings are read here, in this order, by their own modules.
     LoadPlantSettings();
     LoadLevelSettings();
+    LoadPlantEffectSettings();
     // The crossing processors' tuning of "data/dna.ini".
     LoadDNAProcessorSettings();
 

@@ -150,6 +150,9 @@ public:
     bool waitingForClick = false;
     bool completionPending = false;
     int heldSeed = -1;           // the plant index of the seed the tool cursor holds; -1 none
+    // The scene's rainbow when it has one (set by the decorations): started
+    // when a magic plant shows, stopped when the last one goes.
+    CSceneNode* rainbow = nullptr;
     bool editMode = false;
 
 private:

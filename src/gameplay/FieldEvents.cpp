@@ -29,6 +29,12 @@ void CFieldEvents::Backup(CFieldBackup* record) const {
     if (!record) return;
     m_StormList.Backup(&record->stormTimes);
     m_pStorm->Backup(&record->storm);
+    // The drought list and the epidemic's trigger and state are saved too, so
+    // that leaving and re-entering a level does not replay its early
+    // droughts or restart the epidemic's clock.
+    m_EpidemicTrigger.Backup(&record->epidemicTrigger);
+    record->epidemic = m_pEpidemic->State();
+    m_DroughtList.Backup(&record->droughtTimes);
 }
 
 void CFieldEvents::Restore(const CFieldBackup& record, bool viewMode) {

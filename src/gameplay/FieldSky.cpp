@@ -60,6 +60,14 @@ void CFieldSky::SetStormTint(float r, float g, float b, float mix, float sunMix,
 
 void CFieldSky::Restore(const CFieldView& view) {
     m_View = view;
+    // Words that are not numbers (a damaged data file) take their defaults.
+    const CFieldView def;
+    for (float CFieldView::*m : {&CFieldView::orbitX, &CFieldView::orbitY, &CFieldView::orbitRadius,
+                                 &CFieldView::orbitVertical, &CFieldView::skyHeight, &CFieldView::starHeight,
+                                 &CFieldView::farHoleScale, &CFieldView::nearHoleScale, &CFieldView::rangeTop,
+                                 &CFieldView::rangeBottom, &CFieldView::rainTop, &CFieldView::rainBottom,
+                                 &CFieldView::splashScaleTop, &CFieldView::splashScaleBottom})
+        if (!std::isfinite(m_View.*m)) m_View.*m = def.*m;
     char name[64];
     snprintf(name, sizeof name, "sprBackground.%d", m_View.pictureSet);
     m_pBackground = FindSprite(name);

@@ -119,6 +119,11 @@ void CHealthIndicatorEffect::SetValue(float v) {
         // A bar that is still fading out fades in again from where it is.
         state = kShowing;
         fadeTimer = s.TimeShow * (1.0f - alpha);
+        if (fadeTimer <= 0) {
+            fadeTimer = 0;
+            state = kShown;
+            holdTimer = s.TimePauseHide;
+        }
     } else if (state == kShown) {
         holdTimer = s.TimePauseHide;
     }

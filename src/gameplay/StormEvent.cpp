@@ -64,4 +64,7 @@ void CStormEvent::Restore(const CStormState& in) {
     if (m_State.strength > 1) m_State.strength = 1;
     m_State.running = in.running ? 1 : 0;
     active = m_State.running != 0;
+    // A storm that was running when the level was left runs on: the holes
+    // are told again.
+    if (active && m_pField) m_pField->SetStorm(true);
 }

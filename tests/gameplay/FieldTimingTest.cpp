@@ -208,6 +208,7 @@ TEST(LevelTimer, LimitsAlarmAndAddedTime) {
 }
 
 TEST(Wind, FirstGustAndStormHold) {
+    CFakeEngineScope scope;
     g_WindSettings = CWindSettings();
     CWind w;
     float first = -1;
@@ -220,4 +221,5 @@ TEST(Wind, FirstGustAndStormHold) {
     w.storm = 1;
     for (int i = 0; i < 300; i++) w.Update(0.04f);
     EXPECT_NEAR(std::fabs(w.target), 20.0f, 1e-3f);
+    EXPECT_EQ(scope.engine.draws + scope.engine.seeds, 0) << "gusts never touch the engine's generator";
 }

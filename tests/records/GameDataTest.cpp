@@ -177,7 +177,11 @@ TEST(ShippedGameData, EveryLevelAndSceneIsPlayable) {
             const CSceneRecord& s = *g->Scene(z, v);
             EXPECT_EQ(s.zone, z);
             EXPECT_EQ(s.rangeObject, 0);
-            for (uint32_t c : s.view.colors) EXPECT_EQ(c >> 24, 0xFFu);
+            // Sky and object colours are opaque; a plant colour's alpha is how
+            // strongly it tints the plants, so by day it leaves them their own.
+            for (int w = 0; w < 12; w++) EXPECT_EQ(s.view.colors[w] >> 24, 0xFFu) << "word " << w;
+            for (int w = 12; w < 18; w++) EXPECT_LT(s.view.colors[w] >> 24, 0xFFu) << "word " << w;
+            EXPECT_LE(s.view.Color(CFieldView::kNearPlant, 2) >> 24, 0x40u);
             EXPECT_GT(s.view.pictureSet, 0);
             EXPECT_GT(s.view.skyHeight, 0.0f);
             EXPECT_GT(s.view.starHeight, 0.0f);

@@ -100,6 +100,12 @@ void MakeScene(CSceneRecord& s, int zone, int variant) {
     const ZoneSky& sky = kSkies[zone - 1];
     for (int slot = 0; slot < 6; slot++)
         for (int k = 0; k < 3; k++) v.colors[3 * slot + k] = sky.colors[slot][k];
+    // The plant colours tint the plants by their alpha: strongly at night,
+    // a little at dawn and dusk, a light haze on far plants by day.
+    const uint32_t plantAlpha[2][3] = {{0x99, 0x60, 0x30}, {0x88, 0x48, 0x00}};
+    for (int slot = 4; slot < 6; slot++)
+        for (int k = 0; k < 3; k++)
+            v.colors[3 * slot + k] = (v.colors[3 * slot + k] & 0x00FFFFFFu) | (plantAlpha[slot - 4][k] << 24);
     v.pictureSet = (zone - 1) * 3 + variant; // backgrounds 1..21
     v.orbitX = 400.0f;
     v.orbitY = 600.0f - 20.0f * static_cast<float>(variant - 1);

@@ -1,0 +1,278 @@
+// The real field of the shipped levels, driven without a window: a level is
+// played to its goal and lost by time, its state survives leaving and
+// re-entering byte for byte (also around the scheduled events), its crosses
+// match the plant tool's, and bad records restore safely.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+#include "FieldTestSupport.h"
+#include "gameplay/FieldEvents.h"
+#include "gameplay/StormEvent.h"
+
+using namespace fieldtest;
+
+namespace {
+
+constexpr float kStep = 1.0f / 30.0f;
+
+void Restore(CField& f, LevelRecords& r) {
+    f.Restore(r.Setup());
+    f.CheckCompletion(true); // as the level screen does after a restore
+}
+
+} // namespace
+
+TEST(FieldPlay, LevelOneIsBredToItsGoalInTime) {
+    World w;
+    ASSERT_TRUE(w.loaded);
+    auto rec = w.Level(1);
+    EventLog log;
+    CField field(&log);
+    Restore(field, *rec);
+    EXPECT_EQ(field.Inventory().Bar().Total(), 3 * 3) << "three seeds of each start plant";
+    EXPECT_EQ(field.CountEmptyHoles(), 9);
+
+    Bot bot(field);
+    int frames = 0;
+    while (log.Count(CField::kEvComplete) == 0 && log.Count(CField::kEvFailed) == 0 && frames < 30 * 400) {
+        bot.Step();
+        field.Update(kStep);
+        frames++;
+    }
+    EXPECT_EQ(log.Count(CField::kEvComplete), 1);
+    EXPECT_EQ(log.Count(CField::kEvFailed), 0);
+    EXPECT_EQ(log.Count(CField::kEvGoalReached), 1);
+    EXPECT_LT(field.Clock().Elapsed(), field.Clock().Limit());
+    EXPECT_GT(bot.pollinations, 3);
+    EXPECT_GT(field.plantsDiscovered, 0);
+    EXPECT_GE(log.Count(CField::kEvPollinated), bot.collected);
+    // The goal plant is ideal and stands in the field; the discoveries are stamped.
+    bool idealStands = false;
+    for (int n = 1; n <= CField::kHoles; n++)
+        if (CFieldHole* h = field.GetHole(n); h->GetPlant() && field.ValueProcessor().IsIdealIndex(h->GetPlant()->GetIndex()))
+            idealStands = true;
+    EXPECT_TRUE(idealStands);
+    for (int n = 1; n <= CField::kHoles; n++)
+        if (CFieldHole* h = field.GetHole(n); h->GetPlant() && field.ValueProcessor().IsIdealIndex(h->GetPlant()->GetIndex())) {
+            EXPECT_TRUE(h->GetPlant()->GetRecord()->IsDiscovered()) << "stamped at completion";
+        }
+    // Completed: seeds are refused.
+    EXPECT_EQ(field.PlantSeed(0, 1, field.FindEmptyHole() ? field.FindEmptyHole() : 1), nullptr);
+}
+
+TEST(FieldPlay, TimeRunningOutFailsTheLevel) {
+    World w;
+    ASSERT_TRUE(w.loaded);
+    auto rec = w.Level(1);
+    rec->state.timeLimit = 4; // game hours: 10 s
+    EventLog log;
+    CField field(&log);
+    Restore(field, *rec);
+    Bot bot(field);
+    bot.pollinate = false;
+    for (int i = 0; i < 30 * 12; i++) {
+        bot.Step();
+        field.Update(kStep);
+    }
+    EXPECT_TRUE(field.Clock().IsTimedOut());
+    EXPECT_EQ(log.Count(CField::kEvFailed), 1);
+    EXPECT_EQ(log.Count(CField::kEvComplete), 0);
+
+    // A level restored with its time used up fails at once, lost or not.
+    auto late = w.Level(1);
+    late->state.elapsed = late->state.timeLimit;
+    EventLog log2;
+    CField f2(&log2);
+    Restore(f2, *late);
+    f2.Update(kStep);
+    EXPECT_EQ(log2.Count(CField::kEvFailed), 1);
+}
+
+// Leaving a level and coming back gives the same field: a field restored
+// from a backup plays on exactly like the one that was backed up, also when
+// the backup falls around a storm or a drought.
+TEST(FieldPlay, BackupAndRestoreGiveTheSameFieldByteForByte) {
+    World w;
+    ASSERT_TRUE(w.loaded);
+    auto base = w.Level(1);
+    CTimeListRecord storms;
+    storms.times[0] = 8;
+    storms.times[1] = 22;
+    base->tmpl.stormTimes = base->state.stormTimes = storms;
+    base->tmpl.storm.durationMin = base->state.storm.durationMin = 3;
+    base->tmpl.storm.durationMax = base->state.storm.durationMax = 5;
+    CTimeListRecord droughts;
+    droughts.times[0] = 16;
+    base->tmpl.droughtTimes = base->state.droughtTimes = droughts;
+
+    for (float cut : {6.0f, 9.0f, 17.0f, 24.0f, 40.0f}) {
+        auto a = std::make_unique<LevelRecords>(*base);
+        EventLog logA;
+        CField fa(&logA);
+        Restore(fa, *a);
+        Bot botA(fa);
+        auto removing = [&] {
+            for (int n = 1; n <= CField::kHoles; n++)
+                if (fa.GetHole(n)->removalTimer != 0) return true;
+            return false;
+        };
+        // Played up to the cut, and on until no plant is being removed (a
+        // removal in progress is saved as done).
+        for (int i = 0; i < static_cast<int>(cut / kStep) || removing(); i++) {
+            botA.Step();
+            fa.Update(kStep);
+        }
+        fa.Backup(a->Setup());
+        auto b = std::make_unique<LevelRecords>(*a); // the saved state, as the next entry reads it
+        EventLog logB;
+        CField fb(&logB);
+        Restore(fb, *b);
+        Bot botB(fb);
+        for (int i = 0; i < 20 * 30; i++) {
+            botA.Step();
+            fa.Update(kStep);
+            botB.Step();
+            fb.Update(kStep);
+        }
+        fa.Backup(a->Setup());
+        fb.Backup(b->Setup());
+        const unsigned char* pa = reinterpret_cast<const unsigned char*>(&a->state);
+        const unsigned char* pb = reinterpret_cast<const unsigned char*>(&b->state);
+        size_t first = sizeof(CFieldBackup);
+        for (size_t i = 0; i < sizeof(CFieldBackup); i++)
+            if (pa[i] != pb[i]) {
+                first = i;
+                break;
+            }
+        EXPECT_EQ(first, sizeof(CFieldBackup)) << "cut at " << cut << ": records differ from byte " << first;
+        EXPECT_EQ(std::memcmp(&a->inventory, &b->inventory, sizeof(CInventoryBackup)), 0) << "cut at " << cut;
+        EXPECT_GT(a->state.plantsGrown, 9);
+        if (cut > 30) {
+            EXPECT_GT(a->state.stormTimes.next, 2u) << "both storms have come and gone";
+        }
+    }
+}
+
+TEST(FieldPlay, ACrossInTheFieldGivesTheToolsChild) {
+    World w;
+    ASSERT_TRUE(w.loaded);
+    const std::string tool = std::string(VG_BIN_DIR) + "/dnatool";
+    if (!std::filesystem::exists(tool)) GTEST_SKIP() << "dnatool not built";
+    auto rec = w.Level(1);
+    EventLog log;
+    CField field(&log);
+    Restore(field, *rec);
+    // Two start plants in two holes, grown to flowers; the wind and the sky
+    // run their own generators meanwhile.
+    ASSERT_NE(field.PlantSeed(0, 11, 1), nullptr);
+    ASSERT_NE(field.PlantSeed(2, 22, 2), nullptr);
+    for (int i = 0; i < 30 * 14 && !field.GetHole(1)->CanReceivePollen(); i++) field.Update(kStep);
+    ASSERT_TRUE(field.StartPollination(1, 2));
+    for (int i = 0; i < 30 * 3; i++) field.Update(kStep);
+    const int child = field.GetHole(1)->Seeds().GetIndex(0);
+    ASSERT_GE(child, 70);
+
+    char cmd[512];
+    snprintf(cmd, sizeof cmd, "%s cross %s 0 2", tool.c_str(), StagePath("dna.dat").c_str());
+    FILE* p = popen(cmd, "r");
+    ASSERT_NE(p, nullptr);
+    char line[512] = {};
+    ASSERT_NE(fgets(line, sizeof line, p), nullptr);
+    pclose(p);
+    char hash[16];
+    snprintf(hash, sizeof hash, " %08X ", w.library->Get(child)->hash);
+    EXPECT_NE(std::string(line).find(hash), std::string::npos) << line;
+    EXPECT_NE(std::string(line).find("parents=0,2"), std::string::npos) << line;
+}
+
+TEST(FieldPlay, RefusalsAndPicking) {
+    World w;
+    ASSERT_TRUE(w.loaded);
+    auto rec = w.Level(1);
+    EventLog log;
+    CField field(&log);
+    Restore(field, *rec);
+    EXPECT_EQ(field.PlantSeed(0, 1, 11), nullptr) << "no such hole";
+    EXPECT_EQ(field.PlantSeed(5000, 1, 1), nullptr) << "no such plant";
+    EXPECT_FALSE(field.StartPollination(1, 0)) << "an empty hole takes no pollen";
+    CFieldHole* h = field.PlantSeed(0, 5, 1);
+    ASSERT_NE(h, nullptr);
+    EXPECT_FALSE(field.StartPollination(1, -1));
+    EXPECT_FALSE(field.StartPollination(1, 1)) << "no flowers yet";
+
+    // Picking undoes the camera: at rest, and zoomed and turned.
+    for (int i = 0; i < 30 * 8; i++) field.Update(kStep);
+    CFieldHole* empty = field.GetHole(field.FindEmptyHole());
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(field.GetHoleAt(empty->x + 10, empty->y - 5, 0), empty->Number());
+    EXPECT_EQ(field.GetHoleAt(empty->x + 40, empty->y, 0), 0);
+    field.SetCameraTarget(CViewTransform{400, 300, 15, -10, 0.3f, 1.4f}, 1000, 0, 0);
+    for (int i = 0; i < 30 * 3; i++) field.Update(kStep);
+    EXPECT_NEAR(field.Camera().scale, 1.4f, 1e-4);
+    // The hole's foot as the screen shows it now.
+    const CViewTransform& c = field.Camera();
+    const float ox = h->x - c.x, oy = h->y - c.y;
+    const float cs = std::cos(c.rotation), sn = std::sin(c.rotation);
+    const float sx = c.x + c.dx + c.scale * (cs * ox + sn * oy);
+    const float sy = c.y + c.dy + c.scale * (-sn * ox + cs * oy);
+    const float tx = c.x + c.dx + c.scale * (cs * (ox) + sn * (oy - 30));
+    const float ty = c.y + c.dy + c.scale * (-sn * (ox) + cs * (oy - 30));
+    (void)sx;
+    (void)sy;
+    EXPECT_EQ(field.GetHoleAt(tx, ty, 3), h->Number()) << "30 px up the trunk, through the camera";
+    EXPECT_EQ(field.GetHoleAt(h->x + 300, h->y - 200, 3), 0);
+}
+
+// Records from a damaged save or game data: counts, indices, kinds and
+// floats are checked where they are used; the field restores, plays and
+// backs up without a crash or a write out of bounds.
+TEST(FieldFuzz, MutatedTemplatesAndBackupsRestoreSafely) {
+    World w;
+    ASSERT_TRUE(w.loaded);
+    std::mt19937 gen(20261219);
+    auto good = w.Level(5);
+    {
+        // A played state to mutate.
+        EventLog log;
+        CField f(&log);
+        Restore(f, *good);
+        Bot bot(f);
+        for (int i = 0; i < 30 * 14; i++) {
+            bot.Step();
+            f.Update(kStep);
+        }
+        f.Backup(good->Setup());
+    }
+    const uint32_t specials[] = {0x7FC00000u, 0x7F800000u, 0xFF800000u, 0x80000000u, 0xFFFFFFFFu, 0x7FFFFFFFu, 0, 21, 0x4E6E6B28u};
+    for (int round = 0; round < 60; round++) {
+        auto r = std::make_unique<LevelRecords>(*good);
+        for (CFieldBackup* rec : {&r->state, &r->tmpl}) {
+            unsigned char* bytes = reinterpret_cast<unsigned char*>(rec);
+            for (int k = 0; k < 40; k++) {
+                const size_t at = std::uniform_int_distribution<size_t>(0, sizeof(CFieldBackup) / 4 - 1)(gen) * 4;
+                const uint32_t v = gen() % 3 ? specials[gen() % std::size(specials)] : static_cast<uint32_t>(gen());
+                std::memcpy(bytes + at, &v, 4);
+            }
+        }
+        unsigned char* sc = reinterpret_cast<unsigned char*>(&r->scene);
+        for (int k = 0; k < 10; k++) sc[gen() % sizeof(CSceneRecord)] = static_cast<unsigned char>(gen());
+        r->state.insectCount = static_cast<int32_t>(gen());
+        EventLog log;
+        CField f(&log);
+        Restore(f, *r);
+        Bot bot(f);
+        for (int i = 0; i < 40; i++) {
+            bot.Step();
+            f.Update(kStep);
+        }
+        f.Backup(r->Setup());
+        for (int n = 1; n <= CField::kHoles; n++) {
+            EXPECT_GE(r->state.Hole(n)->insects.counter, 0);
+            EXPECT_LE(r->state.Hole(n)->insects.counter, CInsectsBackup::kInsects);
+        }
+        EXPECT_TRUE(std::isfinite(r->state.elapsed));
+    }
+}

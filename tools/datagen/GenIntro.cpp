@@ -192,12 +192,13 @@ void Landscape(Canvas& cv, const Character& ch, int seed) {
         uint32_t c = Lerp(ch.hillNear, 0xFF0A2A10, 0.2f + 0.3f * Hash(i, seed + 5));
         cv.Fill([=](float x, float y) { return Circle(x, y, tx, ty - r * 0.6f, r); }, c);
     }
-    // A soft veil where the text stands, so that it reads on every zone.
-    cv.Shape([](float x, float y) { return std::max(std::fabs(x - 560) - 230, std::fabs(y - 300) - 170) - 30; },
-             [](float x, float y) {
-                 float d = std::max(std::fabs(x - 560) / 260, std::fabs(y - 300) / 200);
-                 return Lerp(0x9A0A1410, 0x000A1410, std::clamp((d - 0.7f) / 0.3f, 0.0f, 1.0f));
-             });
+    // A soft oval veil where the text stands, so that it reads on every zone.
+    for (int y = 0; y < cv.h; y++)
+        for (int x = 0; x < cv.w; x++) {
+            float d = std::hypot((float(x) + 0.5f - 555) / 270, (float(y) + 0.5f - 300) / 185);
+            float t = std::clamp((d - 0.55f) / 0.45f, 0.0f, 1.0f);
+            cv.Blend(x, y, 0xFF0A1410, 0.6f * (1 - t * t * (3 - 2 * t)));
+        }
 }
 
 // A tree of the grove: trunk and crown, in leaf colour (grey when withered).

@@ -1,0 +1,151 @@
+// The story's scenes through the real program (GameMain headless): a new
+// player who chooses Play Story sees the game intro -- its texts on black,
+// skipped along by keys, then the agree button and the mouse cursor fading
+// in -- and the intro counts as seen only once the button has closed it.
+// Also the zone slides on the real engine with the shipped data: the
+// character's background, portrait and text are drawn, and the window closes
+// by itself after its last text.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "HeadlessEngine.h"
+#include "PngShot.h"
+#include "app/Cursor.h"
+#include "app/Game.h"
+#include "app/Globals.h"
+#include "app/ScreenSwitcher.h"
+#include "app/Settings.h"
+#include "hgeresource.h"
+#include "records/SaveData.h"
+#include "saves/Profile.h"
+#include "screens/IntroScreen.h"
+#include "screens/IntroSlidesWindow.h"
+#include "screens/IntroTextWindow.h"
+
+int GameMain();
+
+namespace {
+
+int GameMainEntry() { return GameMain(); }
+
+TEST(StoryIntro, ANewPlayerSeesTheGameIntroAndItCountsAsSeenOnceAgreed) {
+    TempFolder user;
+    g_Settings.Registry().SetFilesForTest({});
+    // Logos skipped, the offered name taken, Play Story; the texts skipped
+    // by keys; the agree button clicked once it has faded in.
+    std::vector<std::string> script = {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
+                                       "wait 0.2", "key Escape", "wait 3",    "key Enter",  "wait 1.5", "click 150 199",
+                                       "wait 3"};
+    for (int i = 0; i < 7; i++) {
+        script.push_back("key Space");
+        script.push_back("wait 1.6");
+    }
+    script.insert(script.end(), {"wait 2", "shot story_intro_agree", "click 400 540", "wait 2.5", "quit"});
+
+    struct Run {
+        bool introEntered = false, textWindow = false, button = false, seenBeforeAgree = false;
+        bool cursorHiddenAtFirst = false, buttonShown = false, closed = false, seenAfter = false;
+        std::string introName;
+    } r;
+    int status = RunGameHeadless(
+        GameMainEntry, script, user.Path(),
+        [&](HGE*, int) {
+            auto* intro = dynamic_cast<CIntroScreen*>(g_pGame->GetSwitcher()->GetCurrent());
+            CProfile* p = g_pGame->GetCurrentProfile();
+            if (!intro || !p) return false;
+            CIntroTextWindow* w = intro->GetTextWindow();
+            if (!r.introEntered && intro->GetActiveWindow()) {
+                r.introEntered = true;
+                r.introName = g_pGame->GetIntroName();
+                r.textWindow = intro->GetActiveWindow() == w;
+                r.button = w && w->HasButton();
+                r.cursorHiddenAtFirst = g_pCursor && (g_pCursor->GetDefault()->GetColor() >> 24) == 0;
+            }
+            if (w && w->GetButtonAlpha() >= 1.0f && !r.buttonShown) {
+                r.buttonShown = true;
+                r.seenBeforeAgree = p->Progress().introSeen != 0;
+            }
+            if (w && w->IsClosed()) r.closed = true;
+            if (r.closed && p->Progress().introSeen) r.seenAfter = true;
+            return false;
+        },
+        60.0f);
+    g_Settings.Registry().SetFilesForTest({});
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(r.introEntered);
+    EXPECT_EQ(r.introName, "Intro.GameIntro");
+    EXPECT_TRUE(r.textWindow);
+    EXPECT_TRUE(r.button);
+    EXPECT_TRUE(r.cursorHiddenAtFirst);
+    EXPECT_TRUE(r.buttonShown);
+    EXPECT_FALSE(r.seenBeforeAgree);
+    EXPECT_TRUE(r.closed);
+    EXPECT_TRUE(r.seenAfter);
+}
+
+// The slides of a zone with the shipped data on the real engine.
+TEST(StoryIntro, ZoneSlidesDrawTheCharacterAndCloseByThemselves) {
+    HeadlessEngine eng;
+    ASSERT_TRUE(eng.Ok());
+    HGE* saved = hge;
+    hge = eng.Get();
+    ASSERT_TRUE(hge->Resource_AttachPack("game.paq"));
+    g_Settings.Registry().SetFilesForTest({});
+    g_Settings.Registry().Load("");
+    g_pResources = new hgeResourceManager("data/verdigrove.res");
+    {
+        CIntroSlidesWindow w;
+        CIntroSlideTimes t;
+        t.startPause = 0.3f;
+        t.showTime = 0.3f;
+        t.displayTime = 0.6f;
+        t.pause = 0.2f;
+        t.finishPause = 0.3f;
+        w.SetTimes(t);
+        w.Load({"ZoneIntro.2", "Ann"});
+        EXPECT_EQ(w.GetCharacter(), 2);
+        EXPECT_EQ(w.GetTextCount(), 3);
+        EXPECT_NE(std::string(w.GetShownText()).find("Bram"), std::string::npos);
+        w.Start();
+        w.Enter();
+        std::vector<DWORD> shot(800 * 600);
+        bool drawn = false;
+        eng.RunFrames(
+            400,
+            [&](int frame) {
+                if (frame == 110) { // about 1.8 s: the first text shows
+                    drawn = hge->Gfx_ReadPixels(0, 0, 0, 800, 600, shot.data());
+                    return true;
+                }
+                w.Update(1.0f / 60.0f);
+                return w.IsClosed();
+            },
+            [&]() {
+                hge->Gfx_BeginScene();
+                w.Render();
+                hge->Gfx_EndScene();
+            });
+        ASSERT_TRUE(drawn);
+        WritePngShot(ShotFolder() + "/zone_slides.png", 800, 600, shot);
+        auto at = [&](int x, int y) { return shot[size_t(y) * 800 + size_t(x)]; };
+        // The sky of the background, the portrait's face, the text's box lit.
+        EXPECT_NE(at(700, 20) & 0xFFFFFF, 0u);
+        EXPECT_NE(at(60 + 120, 160 + 140) & 0xFFFFFF, 0u);
+        EXPECT_FALSE(w.IsClosed());
+        int frames = eng.RunFrames(2000, [&](int) {
+            w.Update(1.0f / 60.0f);
+            return w.IsClosed();
+        });
+        EXPECT_TRUE(w.IsClosed());
+        EXPECT_LT(frames, 1000); // three texts of 1.2 s with their pauses
+    }
+    delete g_pResources;
+    g_pResources = nullptr;
+    g_Settings.Registry().SetFilesForTest({});
+    hge->Resource_RemovePack("game.paq");
+    hge = saved;
+}
+
+} // namespace

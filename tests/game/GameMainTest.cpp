@@ -231,6 +231,11 @@ TEST(ScreenshotNumbering, HighestNumberPlusOneInAnyOrder) {
     EXPECT_EQ(CGameManager::NextScreenshotPath(desk.path.c_str()), desk.File("Verdigrove_1000.jpg"));
     WriteText(desk.File("Verdigrove_1000.jpg"), "old");
     EXPECT_EQ(CGameManager::NextScreenshotPath(desk.path.c_str()), desk.File("Verdigrove_1001.jpg"));
+    // Past the largest int and past any integer type: no wrap, no overflow.
+    WriteText(desk.File("Verdigrove_2147483647.jpg"), "old");
+    EXPECT_EQ(CGameManager::NextScreenshotPath(desk.path.c_str()), desk.File("Verdigrove_2147483648.jpg"));
+    WriteText(desk.File("Verdigrove_0099999999999999999999.jpg"), "old");
+    EXPECT_EQ(CGameManager::NextScreenshotPath(desk.path.c_str()), desk.File("Verdigrove_100000000000000000000.jpg"));
 }
 
 } // namespace

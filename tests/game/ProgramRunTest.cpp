@@ -63,30 +63,30 @@ ProgramResult RunGame(const std::string& workDir, std::vector<std::string> args,
     return RunProgram(run);
 }
 
-TEST(ProgramRun, RelativeUserFoldersKeepThePlayers) {
-    struct Case {
-        const char* name;
-        std::vector<std::string> args;
-        std::map<std::string, std::optional<std::string>> env;
-        std::string folder; // relative to the working folder
-    } cases[] = {
-        {"--user-dir", {"--user-dir", "u"}, {}, "u"},
-        {"VERDIGROVE_USER_DIR", {}, {{"VERDIGROVE_USER_DIR", "rel"}}, "rel"},
-        {"XDG_DATA_HOME", {}, {{"VERDIGROVE_USER_DIR", std::nullopt}, {"XDG_DATA_HOME", "xdg"}}, "xdg/Verdigrove"},
-    };
-    for (Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempFolder work;
-        SeedPlayer(work.Path() + "/" + c.folder, 4242);
-        // The default folder of this HOME must not be made when another is in use.
-        c.env["HOME"] = work.Path() + "/home";
-        ProgramResult r = RunGame(work.Path(), c.args, c.env);
-        EXPECT_EQ(r.status, 0) << r.errors;
-        EXPECT_EQ(FirstName(work.Path() + "/" + c.folder), "Ann");
-        EXPECT_EQ(SavedSeed(work.Path() + "/" + c.folder), 4242);
-        EXPECT_TRUE(fs::exists(work.Path() + "/" + c.folder + "/verdigrove.log"));
-        EXPECT_FALSE(fs::exists(work.Path() + "/home")) << "only the folder in use is created";
-    }
+// A player seeded in the folder (relative to the working folder) that the
+// arguments and environment name survives a run.
+void RelativeFolderKeepsThePlayer(std::vector<std::string> args, std::map<std::string, std::optional<std::string>> env,
+                                  const std::string& folder) {
+    TempFolder work;
+    SeedPlayer(work.Path() + "/" + folder, 4242);
+    // The default folder of this HOME must not be made when another is in use.
+    env["HOME"] = work.Path() + "/home";
+    ProgramResult r = RunGame(work.Path(), args, env);
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(FirstName(work.Path() + "/" + folder), "Ann");
+    EXPECT_EQ(SavedSeed(work.Path() + "/" + folder), 4242);
+    EXPECT_TRUE(fs::exists(work.Path() + "/" + folder + "/verdigrove.log"));
+    EXPECT_FALSE(fs::exists(work.Path() + "/home")) << "only the folder in use is created";
+}
+
+TEST(ProgramRun, ARelativeUserDirOptionKeepsThePlayers) { RelativeFolderKeepsThePlayer({"--user-dir", "u"}, {}, "u"); }
+
+TEST(ProgramRun, ARelativeVerdigroveUserDirKeepsThePlayers) {
+    RelativeFolderKeepsThePlayer({}, {{"VERDIGROVE_USER_DIR", "rel"}}, "rel");
+}
+
+TEST(ProgramRun, ARelativeXdgDataHomeKeepsThePlayers) {
+    RelativeFolderKeepsThePlayer({}, {{"VERDIGROVE_USER_DIR", std::nullopt}, {"XDG_DATA_HOME", "xdg"}}, "xdg/Verdigrove");
 }
 
 TEST(ProgramRun, APipeOrADeviceAsTheSettingsFileNeverHangsTheGame) {

@@ -186,7 +186,21 @@ TEST_F(FactoryTest, CreatorsAndListenerScope) {
     // A replaced creator is deleted; an out-of-range type is refused.
     f.SetCreator(CT_BUTTON, new CFnCreator([](int, const char*, IGuiListener*) { return nullptr; }));
     EXPECT_EQ(f.GetCreator(CT_BUTTON)->Create(1, "Button.Play"), nullptr);
-    f.SetCreator(99, new CFnCreator(nullptr));
+    struct Counted : CFnCreator {
+        explicit Counted(bool* gone) : CFnCreator(nullptr), m_gone(gone) {}
+        ~Counted() override { *m_gone = true; }
+        bool* m_gone;
+    };
+    for (int type : {99, -1, int(CT_COUNT)}) {
+        bool gone = false;
+        f.SetCreator(type, new Counted(&gone));
+        EXPECT_TRUE(gone) << type << ": refused and deleted, never kept";
+        EXPECT_EQ(f.GetCreator(type), nullptr) << type;
+    }
+    bool replaced = false;
+    f.SetCreator(CT_BUTTON, new Counted(&replaced));
+    f.SetCreator(CT_BUTTON, new CFnCreator(nullptr));
+    EXPECT_TRUE(replaced) << "a replaced creator is deleted";
 }
 
 } // namespace

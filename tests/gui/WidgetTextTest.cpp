@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cstring>
 #include <string>
 
@@ -289,9 +291,25 @@ TEST_F(TextTest, FactoryReadsTextKeys) {
     EXPECT_EQ(t->GetFont(), font);
     // Every widget type has a creator.
     for (int type = 0; type <= 14; type++) EXPECT_NE(g_pControlFactory->GetCreator(type), nullptr) << type;
-    // A text box that wraps draws without trouble.
+    // A text box that wraps draws its text on more than one line inside it.
     t->SetText("%s", "A long line of text that the box wraps onto more lines.");
+    const int x0 = 20, y0 = 100, w = 260, h = 200;
+    t->rect.Set(float(x0), float(y0), float(x0 + w), float(y0 + h));
+    ASSERT_TRUE(hge->Gfx_BeginScene(0));
+    hge->Gfx_Clear(0xFFFFFFFF);
     t->Render();
+    hge->Gfx_EndScene();
+    std::vector<DWORD> px(size_t(w) * size_t(h));
+    ASSERT_TRUE(hge->Gfx_ReadPixels(0, x0, y0, w, h, px.data()));
+    int first = -1, last = -1;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            if ((px[size_t(y) * size_t(w) + size_t(x)] & 0xFFFFFF) != 0xFFFFFF) {
+                if (first < 0) first = y;
+                last = y;
+            }
+    ASSERT_GE(first, 0) << "the text is drawn";
+    EXPECT_GT(float(last - first), font->GetHeight() * 1.2f) << "on two lines or more";
 }
 
 } // namespace

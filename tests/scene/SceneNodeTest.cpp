@@ -148,9 +148,17 @@ TEST(SceneMesh, OwnsASixteenBySixteenMesh)
     ASSERT_NE(m.GetMesh(), nullptr);
     EXPECT_EQ(m.GetMesh()->GetCols(), 16);
     EXPECT_EQ(m.GetMesh()->GetRows(), 16);
-    m.Update(1.0f); // nothing happens
+    // The owner sets the mesh; the node's own steps leave it as it is.
+    m.GetMesh()->SetDisplacement(3, 4, 2.5f, -1.5f, HGEDISP_NODE);
+    m.GetMesh()->SetColor(3, 4, 0x80FF0000);
+    m.Update(1.0f);
     m.Start();
     m.Stop();
+    float dx = 0, dy = 0;
+    m.GetMesh()->GetDisplacement(3, 4, &dx, &dy, HGEDISP_NODE);
+    EXPECT_FLOAT_EQ(dx, 2.5f);
+    EXPECT_FLOAT_EQ(dy, -1.5f);
+    EXPECT_EQ(m.GetMesh()->GetColor(3, 4), 0x80FF0000u);
 }
 
 TEST(SceneText, SetTextFormatsCutsAndIgnoresNull)

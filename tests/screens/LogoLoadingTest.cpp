@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "app/Settings.h"
 #include "app/Sound.h"
 #include "hgeresource.h"
+#include "gui/Dialog.h"
+#include "plants/DNAProcessor.h"
 #include "plants/DNATable.h"
 #include "screens/LoadingScreen.h"
 #include "screens/LogoScreen.h"
@@ -28,7 +31,7 @@ namespace {
 struct StartUpState {
     int logoFrames = 0, maxLogoIndex = -1, logosLoaded = 0, loadingFirstFrame = 0;
     DWORD logoPixel = 0, barPixel = 0, barTopPixel = 0;
-    int iniLoaded = 0, sounds = 0, plants = 0, levelCount = -1, profiles = -1;
+    int iniLoaded = 0, sounds = 0, plants = 0, levelCount = -1, profiles = -1, loaderSteps = 0;
     bool loaderDone = false, initDone = false, stillLoadingScreen = false, sampled = false;
     float progress = -1, dimFactor = 0;
     int32_t seed = 0;
@@ -36,8 +39,16 @@ struct StartUpState {
 
 int GameMainEntry() { return GameMain(); }
 
-StartUpState RunStartUp(const std::vector<std::string>& script, int sampleFrame) {
+// settingsIni: the player's "settings.ini" before the run ("" none).
+StartUpState RunStartUp(const std::vector<std::string>& script, int sampleFrame, const std::string& settingsIni = "") {
     TempFolder user;
+    if (!settingsIni.empty()) {
+        FILE* f = fopen((user.Path() + "/settings.ini").c_str(), "w");
+        if (f) {
+            fputs(settingsIni.c_str(), f);
+            fclose(f);
+        }
+    }
     g_Settings.Registry().SetFilesForTest({});
     StartUpState st;
     RunGameHeadless(
@@ -70,6 +81,7 @@ StartUpState RunStartUp(const std::vector<std::string>& script, int sampleFrame)
                 st.initDone = ls->IsInitDone();
                 if (ls->GetView()) {
                     st.loaderDone = ls->GetView()->IsDone();
+                    st.loaderSteps = ls->GetView()->GetStepsTotal();
                     st.progress = ls->GetView()->GetProgress();
                 }
                 st.seed = g_pGame->GetSaveData()->seed;
@@ -120,10 +132,22 @@ TEST(StartUp, AKeySkipsOneLogoOnly) {
 }
 
 TEST(StartUp, SettingsAndDimColourTuned) {
+    // Values other than the shipped ones before the run: the tuning step
+    // must replace each with what the data says.
+    CDialog::SetDimColor(0x12345678);
+    g_vMapSignOffset = hgeVector(1, 2);
+    g_DNAProcessorSettings.cluster_mix_percent = 99;
+    g_DNAProcessorSettings.ideal_stars_num = 1;
+    g_DNAProcessorSettings.last_star_fill = 0.1f;
     StartUpState st = RunStartUp({"wait 5", "quit"}, 280);
     EXPECT_TRUE(st.initDone);
+    EXPECT_EQ(CDialog::GetDimColor(), 0x66000000u) << "fader_color of data/common.ini";
     EXPECT_FLOAT_EQ(g_vMapSignOffset.x, -50.0f);
     EXPECT_FLOAT_EQ(g_vMapSignOffset.y, 50.0f);
+    // The crossing tuning of data/dna.ini.
+    EXPECT_EQ(g_DNAProcessorSettings.cluster_mix_percent, 25);
+    EXPECT_EQ(g_DNAProcessorSettings.ideal_stars_num, 5);
+    EXPECT_FLOAT_EQ(g_DNAProcessorSettings.last_star_fill, 1.0f);
 }
 
 // A loader that records the progress of every step.
@@ -155,10 +179,16 @@ TEST(ResourceLoader, StepsAreTheGroupsResourcesThenIniFilesThenSounds) {
     EXPECT_EQ(loader.percents[0], 100 / 22);
     EXPECT_LT(loader.percents[20], 100); // full only after the last sound
     EXPECT_EQ(loader.percents[21], 100);
-    // Precache adds the groups of the other screens.
-    RecordingLoader all(&res);
-    for (int g = 1; g <= 17; g++) all.AddGroup(g);
-    EXPECT_EQ(all.GetStepsTotal(), 5);
+}
+
+TEST(StartUp, PrecacheInTheSettingsLoadsTheOtherScreensGroupsToo) {
+    StartUpState plain = RunStartUp({"wait 5", "quit"}, 280);
+    StartUpState precached = RunStartUp({"wait 5", "quit"}, 280, "[Settings]\nPrecache=1\n");
+    ASSERT_TRUE(plain.loaderDone);
+    ASSERT_TRUE(precached.loaderDone);
+    // The intro's pictures (group 8) are one more step of the loader.
+    EXPECT_GT(precached.loaderSteps, plain.loaderSteps);
+    g_Settings.Precache = false;
 }
 
 } // namespace

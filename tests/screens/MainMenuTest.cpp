@@ -218,6 +218,32 @@ protected:
     HGE* m_saved = nullptr;
 };
 
+TEST_F(MenuParts, CountsFromTheDataHaveAnUpperBound) {
+    TempFolder dir;
+    const std::string ini = dir.Path() + "/window.ini";
+    FILE* f = fopen(ini.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs("[Window.MM.Clouds.Huge]\nnumber=2147483647\n[Window.MM.Rays.Huge]\nnumber=2147483647\nslots=5\n", f);
+    fclose(f);
+    g_Settings.Registry().SetFilesForTest({{"window", ini}});
+    g_Settings.Registry().Load("");
+    CMenuCloudParams clouds;
+    clouds.Read("Window.MM.Clouds.Huge");
+    CMenuRayParams rays;
+    rays.Read("Window.MM.Rays.Huge");
+    g_Settings.Registry().SetFilesForTest({});
+    EXPECT_EQ(clouds.number, CMenuCloudParams::kMaxNumber);
+    EXPECT_EQ(rays.number, CMenuRayParams::kMaxNumber);
+    CMenuCloudLayer cloudLayer(18);
+    cloudLayer.Build(clouds);
+    EXPECT_EQ(int(cloudLayer.Clouds().size()), CMenuCloudParams::kMaxNumber);
+    // Parameters set in code are held to the same bound.
+    rays.number = 1 << 30;
+    CMenuRayLayer rayLayer(19);
+    rayLayer.Build(rays);
+    EXPECT_EQ(int(rayLayer.Rays().size()), CMenuRayParams::kMaxNumber);
+}
+
 TEST_F(MenuParts, CloudsSpreadAlongTheArcAndRespawnAtTheStart) {
     CMenuCloudParams defaults;
     defaults.Read("Window.MM.Clouds.Missing");

@@ -134,6 +134,61 @@ TEST(TreeDesignParams, RandomDesign)
     EXPECT_EQ(work.genes.GetInt(69), static_cast<int>(p.flowersPetalsCount));
 }
 
+// The fake engine with its generator pinned: a seed of 0 ("from the clock")
+// seeds the given number, so the random design can be checked draw for draw.
+class PinnedEngine : public CFakeEngine {
+public:
+    explicit PinnedEngine(int pinned) : m_pinned(pinned) {}
+    void Random_Seed(int seed) override { CFakeEngine::Random_Seed(seed == 0 ? m_pinned : seed); }
+
+private:
+    int m_pinned;
+};
+
+struct PinnedDesign {
+    CDNARecord work;
+    CTreeDesignParams params;
+    int seeds = 0, draws = 0;
+};
+
+PinnedDesign DesignWithSeed(int pinned)
+{
+    PinnedEngine engine(pinned);
+    HGE* saved = hge;
+    hge = &engine;
+    CDNATable lib(DefaultNames());
+    FillLibrary(lib);
+    PinnedDesign d;
+    const CDesignSpriteCounts sprites{3, 4, 5, 2};
+    const int before = engine.draws, seedsBefore = engine.seeds;
+    EXPECT_TRUE(d.params.NewRandomPlant(lib, d.work, sprites));
+    d.seeds = engine.seeds - seedsBefore;
+    d.draws = engine.draws - before;
+    hge = saved;
+    return d;
+}
+
+TEST(TreeDesignParams, TheRandomDesignIsItsDrawsPinned)
+{
+    const PinnedDesign a = DesignWithSeed(2024);
+    // Reseeds: from the clock to pick the parents, the cross's own seed of
+    // their genes, from the clock again for the jitter. The draws, and what
+    // they chose, are those of the engine's generator in this order.
+    EXPECT_EQ(a.seeds, 3);
+    EXPECT_EQ(a.draws, 79);
+    EXPECT_EQ(a.params.trunkSprite, 1);
+    EXPECT_EQ(a.params.leavesSprite, 2);
+    EXPECT_EQ(a.params.petalSprite, 3);
+    EXPECT_EQ(a.params.flowerCenterSprite, 1);
+    EXPECT_FLOAT_EQ(a.params.trunkSize, 0.631924093f);
+    EXPECT_FLOAT_EQ(a.params.flowersPetalsCount, 4.69439602f);
+    EXPECT_EQ(a.work.genes.GetInt(69), 4);
+    const PinnedDesign again = DesignWithSeed(2024);
+    EXPECT_EQ(memcmp(&a.work, &again.work, sizeof a.work), 0) << "the same draws give the same plant";
+    const PinnedDesign other = DesignWithSeed(7);
+    EXPECT_NE(memcmp(&a.work, &other.work, sizeof a.work), 0) << "other draws give another plant";
+}
+
 TEST(TreeDesignParams, TheRandomDesignLeavesTheSizeShiftsUnvaried)
 {
     CFakeEngineScope engine;

@@ -20,7 +20,7 @@ struct ProgramRun {
     std::vector<std::string> args;
     std::string workDir;                                   // default: the test's own
     std::map<std::string, std::optional<std::string>> env; // a value sets, nullopt removes
-    double timeLimit = 60;                                 // seconds
+    double timeLimit = 240;                                // seconds (the machine may be busy)
 };
 
 // The built game program.

@@ -27,6 +27,9 @@
 #include "screens/LogoScreen.h"
 #include "screens/MainMenuScreen.h"
 #include "screens/MenuLockButton.h"
+#include "screens/FreeGardenMapScreen.h"
+#include "screens/MapLevelButton.h"
+#include "screens/StoryMapScreen.h"
 
 hgeVector g_vMapSignOffset(0, 0);
 
@@ -43,6 +46,7 @@ const char* const kDefaultDNAFile = "data/dna.dat";
 float Tune(const char* section, const char* key, float def) { return g_Settings.GetFloat(section, key, def); }
 
 CMainMenuScreen* AsMainMenu(CScreen* s) { return dynamic_cast<CMainMenuScreen*>(s); }
+CStoryMapScreen* AsStoryMap(CScreen* s) { return dynamic_cast<CStoryMapScreen*>(s); }
 CIntroScreen* AsIntro(CScreen* s) { return dynamic_cast<CIntroScreen*>(s); }
 
 const char* const kGameIntro = "Intro.GameIntro";
@@ -66,7 +70,10 @@ CGameManager::CGameManager() {
     // map, encyclopedia, tree designer (the places of the others wait),
     // loading, intro, logo. The main menu's lock buttons are control type 16.
     if (g_pControlFactory) InstallMenuLockButtonCreator(*g_pControlFactory);
+    if (g_pControlFactory) InstallMapLevelButtonCreator(*g_pControlFactory, &m_Tuning);
+    m_pFreeGardenMap = new CFreeGardenMapScreen(this);
     m_pMainMenu = new CMainMenuScreen(this);
+    m_pStoryMap = new CStoryMapScreen(this);
     m_pLoading = new CLoadingScreen(this);
     m_pIntro = new CIntroScreen(this);
     m_pLogo = new CLogoScreen(this);
@@ -79,11 +86,15 @@ CGameManager::CGameManager() {
 }
 
 CGameManager::~CGameManager() {
-    // Leaving the current screen must not write the player's files: the
-    // screens that save in Leave do so on their way to another screen, and
-    // nothing is saved at exit.
-    m_bExiting = true;
+    // At exit only a screen that saves the player's game whenever it is left
+    // (a level, a map, the tree designer) writes it, exactly as leaving it
+    // through the game would, so no progress is lost; nothing else is written.
+    CScreen* current = m_pSwitcher->GetCurrent();
+    bool savesOnLeave = current && (current == m_pGameplay || current == m_pStoryMap ||
+                                    current == m_pFreeGardenMap || current == m_pTreeDesigner);
+    m_bExiting = !savesOnLeave;
     m_pSwitcher->LeaveAll();
+    m_bExiting = true;
     delete m_pMadeStartScreen;
     m_pMadeStartScreen = nullptr;
     // The screens, in this order: intro, loading, story map, level, main
@@ -241,11 +252,14 @@ void CGameManager::StartStory(bool skipIntro) {
 
 void CGameManager::StartLevel() {
     int l = GetCurrentLevel();
+    CStoryMapScreen* map = AsStoryMap(m_pStoryMap);
     if (IsFirstLevelOfZone(l) && !IsLevelPlayed(l)) {
-        // The story map is told here to keep its music playing when it fades out.
+        // The story map keeps its music playing into the zone intro.
+        if (map) map->SetKeepMusic(true);
         PlayZoneIntro("ZoneIntro", ZoneOfLevel(l), m_pGameplay);
     } else {
-        // The story map is told here to free resource group 7 too when it unloads.
+        // The story map frees resource group 7 too when it unloads.
+        if (map && m_pGameplay) map->SetPurge(true);
         Go(m_pGameplay, "the level screen", -1.0f, -1.0f);
     }
 }

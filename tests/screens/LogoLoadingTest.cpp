@@ -142,8 +142,9 @@ TEST(StartUp, SettingsAndDimColourTuned) {
     StartUpState st = RunStartUp({"wait 5", "quit"}, 280);
     EXPECT_TRUE(st.initDone);
     EXPECT_EQ(CDialog::GetDimColor(), 0x66000000u) << "fader_color of data/common.ini";
-    EXPECT_FLOAT_EQ(g_vMapSignOffset.x, -50.0f);
-    EXPECT_FLOAT_EQ(g_vMapSignOffset.y, 50.0f);
+    // The shipped map data puts each zone's sign under its keeper.
+    EXPECT_FLOAT_EQ(g_vMapSignOffset.x, -3.0f);
+    EXPECT_FLOAT_EQ(g_vMapSignOffset.y, 62.0f);
     // The crossing tuning of data/dna.ini.
     EXPECT_EQ(g_DNAProcessorSettings.cluster_mix_percent, 25);
     EXPECT_EQ(g_DNAProcessorSettings.ideal_stars_num, 5);

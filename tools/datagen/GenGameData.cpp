@@ -260,22 +260,27 @@ void MakeMap(CMapLayout& m) {
     memset(&m, 0, sizeof m);
     m.zoneCount = kZones;
     m.levelCount = kLevels;
-    // The zones lie on a path through the map, left to right and back.
-    const float zoneX[kZones] = {130, 320, 520, 680, 560, 350, 160};
-    const float zoneY[kZones] = {440, 470, 440, 330, 200, 180, 220};
+    // The zones lie on a path through the map: left to right along the
+    // bottom, back along the middle, then up to the top (the map pictures of
+    // GenMap.cpp use the same centres). In each zone the keeper stands on
+    // the left above its sign ("sign_to_char" of "Window.Map") and the ten
+    // level markers run in two rows of five, 37 pixels apart, so that even
+    // at the hover scale (1.4 x 25) no two touch each other or the keeper.
+    const float zoneX[kZones] = {160, 400, 640, 640, 400, 160, 400};
+    const float zoneY[kZones] = {470, 470, 470, 330, 330, 330, 190};
     for (int z = 0; z < kZones; z++) {
+        const float cx = zoneX[z], cy = zoneY[z];
         CMapZonePlaces& place = m.zones[z];
-        place.pictureX = zoneX[z] - 90.0f;
-        place.pictureY = zoneY[z] - 70.0f;
-        place.signX = zoneX[z] - 50.0f;
-        place.signY = zoneY[z] + 50.0f;
-        place.characterX = zoneX[z];
-        place.characterY = zoneY[z] - 10.0f;
-        // Ten buttons on a small arc around the zone's middle.
+        place.pictureX = cx - 130.0f;
+        place.pictureY = cy - 75.0f;
+        place.characterX = cx - 114.0f;
+        place.characterY = cy - 60.0f;
+        place.signX = place.characterX - 3.0f;
+        place.signY = place.characterY + 62.0f;
         for (int i = 0; i < 10; i++) {
-            const float a = 3.1415927f * (0.15f + 0.7f * static_cast<float>(i) / 9.0f);
-            m.buttonX[z * 10 + i] = std::round(zoneX[z] - 75.0f * std::cos(a));
-            m.buttonY[z * 10 + i] = std::round(zoneY[z] + 45.0f - 60.0f * std::sin(a));
+            const int col = i < 5 ? i : 9 - i;
+            m.buttonX[z * 10 + i] = cx - 45.0f + 37.0f * float(col);
+            m.buttonY[z * 10 + i] = cy + (i < 5 ? -25.0f : 15.0f);
         }
     }
 }

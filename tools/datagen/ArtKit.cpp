@@ -1,0 +1,184 @@
+#include "ArtKit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace artkit {
+
+const char* const kSerif = "data/fonts/P052-Bold.otf";
+const char* const kSans = "data/fonts/DejaVuSans.ttf";
+const char* const kScript = "data/fonts/DancingScript-Regular.otf";
+
+float RoundRect(float x, float y, float x0, float y0, float x1, float y1, float r) {
+    float cx = std::clamp(x, x0 + r, x1 - r), cy = std::clamp(y, y0 + r, y1 - r);
+    return std::hypot(x - cx, y - cy) - r;
+}
+
+float Segment(float px, float py, float ax, float ay, float bx, float by) {
+    float vx = bx - ax, vy = by - ay;
+    float t = std::clamp(((px - ax) * vx + (py - ay) * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
+    return std::hypot(px - ax - vx * t, py - ay - vy * t);
+}
+
+float Hash(int x, int y) {
+    uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return float((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
+}
+
+TextRenderer::TextRenderer(const DataGenContext& ctx) : m_ctx(ctx) {
+    m_hge = hgeCreate(HGE_VERSION);
+    if (!m_hge) return;
+    m_hge->System_SetStateBool(HGE_WINDOWED, true);
+    m_hge->System_SetStateInt(HGE_SCREENWIDTH, 800);
+    m_hge->System_SetStateInt(HGE_SCREENHEIGHT, 600);
+    m_hge->System_SetStateBool(HGE_USESOUND, false);
+    m_ok = m_hge->System_Initiate();
+    if (!m_ok) std::fprintf(stderr, "datagen: no engine for the texts: %s\n", m_hge->System_GetErrorMessage());
+}
+
+TextRenderer::~TextRenderer() {
+    m_fonts.clear();
+    if (m_hge) {
+        if (m_ok) m_hge->System_Shutdown();
+        m_hge->Release();
+    }
+}
+
+hgeFont* TextRenderer::Font(const char* file, int size) {
+    std::string key = std::string(file) + "#" + std::to_string(size);
+    for (auto& f : m_fonts)
+        if (f.first == key) return f.second.get();
+    auto font = std::make_unique<hgeFont>(m_ctx.HostPath(file).c_str(), size);
+    if (!font->IsLoaded()) return nullptr;
+    m_fonts.emplace_back(key, std::move(font));
+    return m_fonts.back().second.get();
+}
+
+void TextRenderer::Draw(Canvas& cv, const char* fontFile, int size, const char* text, float x, float cy,
+                        uint32_t col, uint32_t shadow, int align) {
+    if (!m_ok) return;
+    hgeFont* font = Font(fontFile, size);
+    if (!font) return;
+    int tw = cv.w, th = size * 2 + 8;
+    HTARGET t = m_hge->Target_Create(tw, th, false);
+    if (!t) return;
+    if (m_hge->Gfx_BeginScene(t)) {
+        m_hge->Gfx_Clear(0);
+        font->SetColor(0xFFFFFFFF);
+        font->Render(x, float(th) / 2 - font->GetHeight() / 2, align, text);
+        m_hge->Gfx_EndScene();
+        std::vector<DWORD> out(size_t(tw) * size_t(th), 0);
+        if (m_hge->Gfx_ReadPixels(t, 0, 0, tw, th, out.data())) {
+            int top = int(cy) - th / 2;
+            auto cover = [&](int xx, int yy) {
+                DWORD p = out[size_t(yy) * size_t(tw) + size_t(xx)];
+                return float(std::max(p >> 24, (p >> 16) & 0xFF)) / 255.0f;
+            };
+            if (shadow)
+                for (int yy = 0; yy < th; yy++)
+                    for (int xx = 0; xx < tw; xx++) cv.Blend(xx + 1, top + yy + 2, shadow, cover(xx, yy));
+            for (int yy = 0; yy < th; yy++)
+                for (int xx = 0; xx < tw; xx++) cv.Blend(xx, top + yy, col, cover(xx, yy));
+        }
+    }
+    m_hge->Target_Free(t);
+}
+
+void LabelButton(Canvas& cv, TextRenderer& tr, int x0, int y0i, int w, int h, const char* label, int size) {
+    const uint32_t top[4] = {0xFF5E9E78, 0xFF7DC497, 0xFF3F7A58, 0xFF8C948F};
+    const uint32_t bottom[4] = {0xFF2F684B, 0xFF468A63, 0xFF2A5A40, 0xFF6D7570};
+    const uint32_t ink[4] = {0xFFF7F3DF, 0xFFFFFFF4, 0xFFE4E9D6, 0xFFCFCFCF};
+    for (int f = 0; f < 4; ++f) {
+        int iy = y0i + f * (h + 1);
+        float y0 = float(iy), fx0 = float(x0), fw = float(w), fh = float(h);
+        float r = std::min(12.0f, fh / 2 - 1);
+        cv.Fill([&](float x, float y) { return RoundRect(x, y, fx0 + 1, y0 + 1, fx0 + fw - 1, y0 + fh - 1, r); },
+                0xFF1D3A2C, x0, iy, x0 + w, iy + h);
+        cv.Shape([&](float x, float y) { return RoundRect(x, y, fx0 + 3, y0 + 3, fx0 + fw - 3, y0 + fh - 3, r - 2); },
+                 [&](float, float y) { return Lerp(top[f], bottom[f], (y - y0) / fh); }, x0, iy, x0 + w, iy + h);
+        cv.Fill([&](float x, float y) {
+                    return std::fabs(RoundRect(x, y, fx0 + 6, y0 + 6, fx0 + fw - 6, y0 + fh - 6, std::max(1.0f, r - 5))) - 0.5f;
+                },
+                0x50F7F3DF, x0, iy, x0 + w, iy + h);
+        Canvas text(w, h);
+        float press = f == 2 ? 1.0f : 0.0f;
+        tr.Draw(text, kSerif, size, label, float(w) / 2 + press, float(h) / 2 + press, ink[f], 0x90102018);
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++) {
+                uint32_t p = text.px[size_t(y) * size_t(w) + size_t(x)];
+                cv.Blend(x0 + x, iy + y, p | 0xFF000000, float(p >> 24) / 255.0f);
+            }
+    }
+}
+
+void IconButton(Canvas& cv, int x0, int y0, int s, void (*glyph)(Canvas&, float, float, float)) {
+    const uint32_t rim[4] = {0xFF1D3A2C, 0xFF27503C, 0xFF15301F, 0xFF505650};
+    const uint32_t top[4] = {0xFF6FAE86, 0xFF8ED3A6, 0xFF4A8563, 0xFF98A09A};
+    const uint32_t bottom[4] = {0xFF2F684B, 0xFF468A63, 0xFF2A5A40, 0xFF6D7570};
+    for (int f = 0; f < 4; ++f) {
+        float cx = float(x0) + float(s) / 2, cy = float(y0 + f * (s + 1)) + float(s) / 2, r = float(s) / 2 - 1;
+        int bx = x0, by = y0 + f * (s + 1);
+        cv.Fill([&](float x, float y) { return Circle(x, y, cx, cy, r); }, rim[f], bx, by, bx + s, by + s);
+        cv.Shape([&](float x, float y) { return Circle(x, y, cx, cy, r - 2.5f); },
+                 [&](float, float y) { return Lerp(top[f], bottom[f], (y - cy + r) / (2 * r)); }, bx, by, bx + s, by + s);
+        glyph(cv, cx + (f == 2 ? 1.0f : 0.0f), cy + (f == 2 ? 1.0f : 0.0f), r);
+    }
+}
+
+void Panel(Canvas& c) {
+    float fw = float(c.w), fh = float(c.h);
+    c.Shape([&](float x, float y) { return RoundRect(x, y, 1, 1, fw - 1, fh - 1, 16); },
+            [&](float, float y) { return Lerp(0xFF2F5D48, 0xFF1E3F31, y / fh); });
+    c.Shape([&](float x, float y) { return RoundRect(x, y, 7, 7, fw - 7, fh - 7, 11); },
+            [&](float, float y) { return Lerp(0xFFF4F1E2, 0xFFE2E6CF, y / fh); });
+    c.Fill([&](float x, float y) { return std::fabs(RoundRect(x, y, 12, 12, fw - 12, fh - 12, 8)) - 0.6f; }, 0x6056866C);
+}
+
+bool Write(const DataGenContext& ctx, const char* path, const Canvas& c) {
+    return ctx.WritePNG(path, c.w, c.h, c.px.data());
+}
+
+} // namespace artkit
+
+namespace artkit {
+
+double Semitone(int semitones) { return 440.0 * std::pow(2.0, semitones / 12.0); }
+
+bool WriteTones(const DataGenContext& ctx, const char* path, const std::vector<Tone>& tones, double total) {
+    const int rate = 44100;
+    size_t frames = size_t(total * rate);
+    std::vector<double> mix(frames, 0.0);
+    for (const Tone& n : tones) {
+        size_t first = size_t(n.start * rate), count = size_t(n.length * rate);
+        for (size_t i = 0; i < count && first + i < frames; i++) {
+            double t = double(i) / rate;
+            double env = std::min(1.0, t / 0.005) * std::min(1.0, (n.length - t) / 0.02) * std::exp(-3.0 * t / n.length);
+            mix[first + i] += n.gain * env * (std::sin(2 * 3.14159265358979 * n.freq * t) +
+                                              0.25 * std::sin(4 * 3.14159265358979 * n.freq * t));
+        }
+    }
+    std::vector<int16_t> out(frames);
+    for (size_t i = 0; i < frames; i++) out[i] = int16_t(std::lround(std::clamp(mix[i] * 0.8, -1.0, 1.0) * 32000.0));
+    return ctx.WriteWAV(path, out.data(), out.size(), rate, 1);
+}
+
+bool WriteNoise(const DataGenContext& ctx, const char* path, double length, double smooth, double gain, bool loop) {
+    const int rate = 44100;
+    size_t frames = size_t(length * rate);
+    std::vector<int16_t> out(frames);
+    double y = 0;
+    uint32_t seed = 12345;
+    for (size_t i = 0; i < frames; i++) {
+        seed = seed * 1664525u + 1013904223u;
+        double n = double(seed >> 8) / double(1 << 24) * 2 - 1;
+        y = y * smooth + n * (1 - smooth);
+        double t = double(i) / double(frames);
+        double env = loop ? 0.75 + 0.25 * std::sin(2 * 3.14159265358979 * t * 3) : std::sin(3.14159265358979 * t);
+        out[i] = int16_t(std::lround(std::clamp(y * gain * env * 4, -1.0, 1.0) * 30000.0));
+    }
+    return ctx.WriteWAV(path, out.data(), out.size(), rate, 1);
+}
+
+} // namespace artkit

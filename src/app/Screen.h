@@ -11,7 +11,6 @@ public:
     explicit CScreen(CGame* game) : m_pGame(game) {}
 
     // The protocol, in its fixed order.
-    virtual void Reserved() {} // unused slot: no screen gives it a body, nothing calls it
     virtual void Enter() { OnEnter(); }
     virtual void Leave() { OnLeave(); }
     virtual bool Update(float dt) = 0; // the switcher ignores the result

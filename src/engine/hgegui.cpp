@@ -4,6 +4,9 @@
 
 hgeGUI::~hgeGUI()
 {
+    // An update running further up the stack (a handler deleted the
+    // container) stops at once.
+    if (aliveFlag) *aliveFlag = false;
     std::vector<hgeGUIObject*> doomed;
     doomed.swap(ctrls);
     ctrlOver = ctrlLock = ctrlFocus = nullptr;
@@ -66,6 +69,15 @@ void hgeGUI::SetColor(DWORD color)
 
 void hgeGUI::Reset()
 {
+    // The focused control hears that it lost the focus (an edit box stops
+    // editing), then every control is reset.
+    hgeGUIObject* focused = ctrlFocus;
+    ctrlFocus = nullptr;
+    if (focused && Owns(focused)) {
+        AliveScope scope(*this);
+        focused->Focus(false);
+        if (!scope.alive) return;
+    }
     for (size_t i = 0; i < ctrls.size(); ++i) ctrls[i]->Reset();
     ctrlOver = ctrlLock = ctrlFocus = nullptr;
 }
@@ -85,7 +97,11 @@ void hgeGUI::FocusOn(hgeGUIObject* next)
     hgeGUIObject* prev = ctrlFocus;
     if (next == prev) return;
     ctrlFocus = next;
-    if (prev && Owns(prev)) prev->Focus(false);
+    if (prev && Owns(prev)) {
+        AliveScope scope(*this);
+        prev->Focus(false);
+        if (!scope.alive) return;
+    }
     // The old control's handler may have moved the focus on already.
     if (next && ctrlFocus == next) next->Focus(true);
 }
@@ -136,12 +152,26 @@ int hgeGUI::Update(float dt)
 
 int hgeGUI::UpdateInput(float dt, const hgeGUIInput& in)
 {
-    // Index loop: a control's Update may add controls.
-    for (size_t i = 0; i < ctrls.size(); ++i) ctrls[i]->Update(dt);
+    AliveScope scope(*this);
+    return Dispatch(dt, in, scope.alive);
+}
+
+int hgeGUI::Dispatch(float dt, const hgeGUIInput& in, const bool& alive)
+{
+    // Index loop: a control's Update may add controls. Any handler may delete
+    // a control (Owns tells) or the whole container (alive tells); nothing
+    // is read from either after that.
+    for (size_t i = 0; i < ctrls.size(); ++i) {
+        ctrls[i]->Update(dt);
+        if (!alive) return 0;
+    }
 
     int result = 0;
-    auto answered = [&result](hgeGUIObject* c, bool yes) {
-        if (yes && !result) result = c->id;
+    // The id is taken before the call: the handler may delete the control.
+    auto ask = [&result](hgeGUIObject* c, auto call) {
+        int id = c->id;
+        bool yes = call(c);
+        if (yes && !result) result = id;
         return yes;
     };
 
@@ -155,46 +185,65 @@ int hgeGUI::UpdateInput(float dt, const hgeGUIInput& in)
         hgeGUIObject* prev = ctrlOver;
         ctrlOver = under;
         if (prev && Owns(prev)) prev->MouseOver(false);
+        if (!alive) return result;
         if (under && Owns(under)) under->MouseOver(true);
+        if (!alive) return result;
+    }
+
+    // A press acts on what is under the pointer now: when the pointer jumped
+    // in the same frame, the control hears where it is before the press.
+    if ((in.lDown || in.rDown) && ctrlOver && Owns(ctrlOver)) {
+        ctrlOver->MouseMove(in.mx - ctrlOver->rect.x1, in.my - ctrlOver->rect.y1);
+        if (!alive) return result;
     }
 
     hgeGUIObject* buttonAnswered = nullptr;
 
     // Left button.
-    if (in.lDown && ctrlOver) {
+    if (in.lDown && ctrlOver && Owns(ctrlOver)) {
         hgeGUIObject* c = ctrlOver;
         ctrlLock = c;
         if (!c->bStatic) FocusOn(c);
-        if (Owns(c) && answered(c, c->MouseLButton(true))) buttonAnswered = c;
+        if (!alive) return result;
+        if (Owns(c) && ask(c, [](hgeGUIObject* o) { return o->MouseLButton(true); })) buttonAnswered = c;
+        if (!alive) return result;
     }
     if (in.lUp) {
         hgeGUIObject* c = ctrlLock ? ctrlLock : ctrlOver;
-        if (c && Owns(c) && answered(c, c->MouseLButton(false))) buttonAnswered = c;
+        if (c && Owns(c) && ask(c, [](hgeGUIObject* o) { return o->MouseLButton(false); })) buttonAnswered = c;
+        if (!alive) return result;
     }
 
     // Right button.
-    if (in.rDown && ctrlOver) {
+    if (in.rDown && ctrlOver && Owns(ctrlOver)) {
         hgeGUIObject* c = ctrlOver;
         ctrlLock = c;
-        if (Owns(c) && answered(c, c->MouseRButton(true))) buttonAnswered = c;
+        if (ask(c, [](hgeGUIObject* o) { return o->MouseRButton(true); })) buttonAnswered = c;
+        if (!alive) return result;
     }
     if (in.rUp) {
         hgeGUIObject* c = ctrlLock ? ctrlLock : ctrlOver;
-        if (c && Owns(c) && answered(c, c->MouseRButton(false))) buttonAnswered = c;
+        if (c && Owns(c) && ask(c, [](hgeGUIObject* o) { return o->MouseRButton(false); })) buttonAnswered = c;
+        if (!alive) return result;
     }
 
     if (!in.lHeld && !in.rHeld) ctrlLock = nullptr;
 
     // Mouse movement, relative to the control.
     hgeGUIObject* mover = (ctrlLock && Owns(ctrlLock)) ? ctrlLock : ctrlOver;
-    if (mover && Owns(mover) && mover != buttonAnswered) mover->MouseMove(in.mx - mover->rect.x1, in.my - mover->rect.y1);
+    if (mover && Owns(mover) && mover != buttonAnswered) {
+        mover->MouseMove(in.mx - mover->rect.x1, in.my - mover->rect.y1);
+        if (!alive) return result;
+    }
 
     // Wheel and keys.
     if (in.wheel) {
         hgeGUIObject* c = (ctrlLock && Owns(ctrlLock)) ? ctrlLock : ctrlOver;
-        if (c && Owns(c)) answered(c, c->MouseWheel(in.wheel));
+        if (c && Owns(c)) ask(c, [&in](hgeGUIObject* o) { return o->MouseWheel(in.wheel); });
+        if (!alive) return result;
     }
-    if ((in.key || in.chr) && ctrlFocus && Owns(ctrlFocus)) answered(ctrlFocus, ctrlFocus->KeyClick(in.key, in.chr));
+    if ((in.key || in.chr) && ctrlFocus && Owns(ctrlFocus))
+        ask(ctrlFocus, [&in](hgeGUIObject* o) { return o->KeyClick(in.key, in.chr); });
 
     return result;
 }

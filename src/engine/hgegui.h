@@ -96,7 +96,8 @@ public:
     void EnableCtrl(int id, bool bEnabled);
     // SetColor on every control.
     void SetColor(DWORD color);
-    // Reset on every control; focus, lock and mouse-over are forgotten.
+    // The focused control's Focus (false), then Reset on every control;
+    // focus, lock and mouse-over are forgotten.
     void Reset();
     // Shifts every control by (dx, dy).
     void Move(float dx, float dy);
@@ -114,8 +115,16 @@ public:
     void Render();
 
     size_t GetCtrlCount() const { return ctrls.size(); }
+    // The i-th control in the order they were added; null past the end.
+    hgeGUIObject* GetCtrlAt(size_t i) const { return i < ctrls.size() ? ctrls[i] : nullptr; }
+    // The mouse is taken away (the container stops taking input): the
+    // control under it and the held one are forgotten, without a message,
+    // so that the next update starts afresh.
+    void LeaveMouse() { ctrlOver = ctrlLock = nullptr; }
 
 private:
+    // UpdateInput's work; stops as soon as alive turns false.
+    int Dispatch(float dt, const hgeGUIInput& in, const bool& alive);
     hgeGUIObject* FindAt(float x, float y) const;
     void FocusOn(hgeGUIObject* ctrl);
     bool Owns(const hgeGUIObject* ctrl) const;
@@ -124,4 +133,26 @@ private:
     hgeGUIObject* ctrlOver = nullptr;
     hgeGUIObject* ctrlLock = nullptr;
     hgeGUIObject* ctrlFocus = nullptr;
+    bool* aliveFlag = nullptr; // set while handlers run; the destructor clears what it points to
+
+    // Lets a member function that calls handlers see whether one of them
+    // deleted the container; nests.
+    class AliveScope {
+    public:
+        explicit AliveScope(hgeGUI& gui) : m_gui(gui), m_outer(gui.aliveFlag) { gui.aliveFlag = &alive; }
+        ~AliveScope()
+        {
+            if (alive)
+                m_gui.aliveFlag = m_outer;
+            else if (m_outer)
+                *m_outer = false;
+        }
+        AliveScope(const AliveScope&) = delete;
+        AliveScope& operator=(const AliveScope&) = delete;
+        bool alive = true;
+
+    private:
+        hgeGUI& m_gui;
+        bool* m_outer;
+    };
 };

@@ -4,11 +4,8 @@
 #include <cstring>
 
 #include "app/Cursor.h"
-#include "records/GameData.h"
 #include "app/Globals.h"
 #include "app/Music.h"
-#include "saves/ProfileList.h"
-#include "records/SaveData.h"
 #include "app/Screen.h"
 #include "app/ScreenSwitcher.h"
 #include "app/Settings.h"
@@ -22,6 +19,9 @@
 #include "plants/DNATable.h"
 #include "plants/PlantSettings.h"
 #include "plants/PlantThumbnails.h"
+#include "records/GameData.h"
+#include "records/SaveData.h"
+#include "saves/ProfileList.h"
 #include "screens/EncyclScreen.h"
 #include "screens/IntroScreen.h"
 #include "screens/LoadingScreen.h"
@@ -69,7 +69,7 @@ CGameManager::CGameManager() {
     m_pThumbnails = new CPlantThumbnails(56, 56);
 
     // The screens, in this order: free-gardening map, main menu, level, story
-    // map, encyclopedia, tree designer (the places of the others wait),
+    // map, encyclopedia, tree designer (to do: those not made yet),
     // loading, intro, logo. The main menu's lock buttons are control type 16.
     if (g_pControlFactory) InstallMenuLockButtonCreator(*g_pControlFactory);
     if (g_pControlFactory) InstallMapLevelButtonCreator(*g_pControlFactory, &m_Tuning);
@@ -323,9 +323,10 @@ void CGameManager::LoadTuningValues() {
     t.windAmpMin = Tune("Scene.Wind", "AmpMin", 15);
     t.windAmpMax = Tune("Scene.Wind", "WindAmpMax", 25);
 
-    // The level screen's gameplay settings, the level-complete dialog's
-    // settings, the plant settings, the level settings and the tools'
-    // settings are read here, in this order, by their own modules.
+    // The level's tunables, each read by its own module in this order: the
+    // level screen's gameplay settings, the level-complete dialog's, the
+    // plants', the level settings, the tools'. To do: the level screen's,
+    // the level-complete dialog's and the tools'.
     LoadPlantSettings();
     LoadLevelSettings();
     LoadPlantEffectSettings();

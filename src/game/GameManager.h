@@ -135,7 +135,6 @@ private:
     CProfileList* m_pProfiles = nullptr;
     CMusicManager* m_pMusicManager = nullptr;
     CPlantThumbnails* m_pThumbnails = nullptr; // 56 x 56 cells
-    // To do: the plant thumbnail cache (56 x 56 cells).
 
     // The nine screens, made once and kept for the whole run. Those not yet
     // part of the game stay null.

@@ -11,12 +11,12 @@
 #include "JpegWriter.h"
 #include "Platform.h"
 #include "app/FileUtil.h"
-#include "game/GameManager.h"
 #include "app/Globals.h"
 #include "app/Screen.h"
 #include "app/ScreenSwitcher.h"
 #include "app/Settings.h"
 #include "app/Utils.h"
+#include "game/GameManager.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cstdarg>
 
 #include "app/Globals.h"
+#include "app/Settings.h"
 #include "gui/ControlFactory.h"
 #include "gui/GuiText.h"
 #include "gui/GuiUtil.h"
-#include "app/Settings.h"
 
 CConfirmWindow::CConfirmWindow(const char* section) {
     SetSectionName(section && section[0] ? section : kDefaultSection);

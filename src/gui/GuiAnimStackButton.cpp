@@ -1,8 +1,7 @@
 #include "gui/GuiAnimStackButton.h"
 
 CGuiAnimStackButton::CGuiAnimStackButton(int _id, const hgeSprite* s1, const hgeSprite* s2, const hgeSprite* s3,
-                                         hgeSprite* frame, hgeSprite* glow, const hgeSprite* background,
-                                         float spacing)
+                                         hgeSprite* frame, hgeSprite* glow, const hgeSprite* background, float spacing)
     : CGuiAnimButton(_id, s1, frame, glow), m_fSpacing(spacing) {
     if (s2) m_pColor2 = new CColorAnimSprite(s2);
     if (s3) m_pColor3 = new CColorAnimSprite(s3);

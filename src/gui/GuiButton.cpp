@@ -82,3 +82,8 @@ void CGuiButton::Update(float dt) {
 }
 
 void CGuiButton::OnReset() { m_fOverFade = 0; }
+
+void CGuiButton::DropMouse() {
+    CGuiControl::DropMouse();
+    m_fOverFade = 0; // no update runs while covered: the over frame would stay
+}

@@ -20,6 +20,7 @@ public:
     void Render() override;
     void Update(float dt) override;
     void OnReset() override;
+    void DropMouse() override;
 
     // Null for a frame that lies outside the texture.
     const hgeSprite* GetFrame(int i) const { return (i >= 0 && i < FRAME_COUNT) ? m_pFrames[i] : nullptr; }

@@ -17,6 +17,11 @@ void CGuiControl::Reset() {
     OnReset();
 }
 
+void CGuiControl::DropMouse() {
+    bOver = false;
+    if (!bToggle) bPressed = false;
+}
+
 void CGuiControl::PlayPressSound(bool bDown) {
     if (bDown && m_pPressSound) m_pPressSound->Play();
 }

@@ -35,6 +35,9 @@ public:
 
     // Called at the end of Reset.
     virtual void OnReset() {}
+    // Its window stopped taking input under the mouse (a dialog covers it):
+    // neither lit nor held any longer; a toggle keeps its state. No event.
+    virtual void DropMouse();
     // Plays the press sound when down and one is set.
     virtual void PlayPressSound(bool bDown);
     // Plays the over sound when over, one is set, and the control is enabled and not locked.

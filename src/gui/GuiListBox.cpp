@@ -25,7 +25,7 @@ void CGuiListBox::Clear() {
     m_pFirst = nullptr;
     m_nCount = 0;
     m_nTop = 0;
-    m_nSelected = 0;
+    m_nSelected = -1;
     m_nRowOver = -1;
 }
 

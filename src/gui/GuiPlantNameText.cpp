@@ -4,8 +4,8 @@
 
 #include "app/Globals.h"
 #include "gui/GuiUtil.h"
-#include "records/DNARecord.h"
 #include "plants/DNATable.h"
+#include "records/DNARecord.h"
 
 CGuiPlantNameText::CGuiPlantNameText(int _id) : CGuiText(_id) {}
 

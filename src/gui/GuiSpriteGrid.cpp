@@ -1,5 +1,7 @@
 #include "gui/GuiSpriteGrid.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "app/Sound.h"
@@ -9,8 +11,8 @@ void CGuiSpriteCell::Fit() {
     if (!picture || !frame || picture->GetWidth() <= 0 || picture->GetHeight() <= 0) return;
     float sx = (frame->GetWidth() - 2 * marginX) / picture->GetWidth();
     float sy = (frame->GetHeight() - 2 * marginY) / picture->GetHeight();
-    if (sx >= 1 && sy >= 1) return;
-    scale = sx < sy ? sx : sy;
+    // A picture is shrunk to fit, never enlarged; each picture anew.
+    scale = std::min({1.0f, sx, sy});
 }
 
 void CGuiSpriteCell::SetPicture(hgeSprite* s) {

@@ -9,11 +9,15 @@ CGuiTextButton::CGuiTextButton(int _id, float x, float y, float w, float h, floa
     : CGuiControl(_id), fTextDx(textDx), fTextDy(textDy), m_pFont(font), m_pSprite(sprite) {
     rect.Set(x, y, x + w, y + h);
     fSpacing = font ? font->GetSpacing() : 1.0f;
+    m_bWidthFromText = w <= 0 && !sprite;
 }
 
 void CGuiTextButton::SetText(const char* text, int align) {
     snprintf(m_szText, sizeof(m_szText), "%s", text ? text : "");
     m_nAlign = align;
+    // Without a width of its own the button is as wide as its text, so that
+    // it can be clicked.
+    if (m_bWidthFromText && m_pFont) rect.x2 = rect.x1 + m_pFont->GetStringWidth(m_szText);
     if (align == ALIGN_LEFT) fTextDx = 0;
     else if (align == ALIGN_CENTER) fTextDx = (rect.x2 - rect.x1) / 2;
     else if (align == ALIGN_RIGHT) fTextDx = rect.x2 - rect.x1;

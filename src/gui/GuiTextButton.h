@@ -14,7 +14,8 @@ public:
     static constexpr size_t kTextSize = 64; // at most 63 characters
     enum { ALIGN_LEFT = 0, ALIGN_RIGHT = 1, ALIGN_CENTER = 2 };
 
-    // Rectangle (x, y, x + w, y + h); the font and sprite are not owned.
+    // Rectangle (x, y, x + w, y + h); with no width and no sprite the width
+    // follows the text. The font and sprite are not owned.
     CGuiTextButton(int id, float x, float y, float w, float h, float textDx, float textDy, hgeFont* font,
                    const hgeSprite* sprite);
 
@@ -42,4 +43,5 @@ private:
     const hgeSprite* m_pSprite;
     char m_szText[kTextSize] = {};
     int m_nAlign = ALIGN_LEFT;
+    bool m_bWidthFromText = false; // made with no width and no sprite
 };

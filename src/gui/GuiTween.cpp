@@ -18,11 +18,13 @@ void CGuiTween::Start() {
         m_pTarget->rect = rect;
     }
     m_fTime = -fDelay;
+    m_bStarted = true;
     OnStart();
     Update(0);
 }
 
 void CGuiTween::Update(float dt) {
+    if (!m_bStarted) return;
     m_fTime += dt;
     if (m_fTime > fDuration) m_fTime = fDuration;
     // A duration of 0 ends at once, at the "to" values.

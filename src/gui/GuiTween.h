@@ -16,13 +16,14 @@ public:
 
     void Update(float dt) override;
 
-    virtual bool IsPlaying() const { return m_fTime < fDuration; }
+    virtual bool IsPlaying() const { return m_bStarted && m_fTime < fDuration; }
     virtual void Apply(float progress) { SetProgress(Ease(progress)); }
     virtual void SetProgress(float p);
     virtual void OnStart() {}
     virtual float Ease(float p) const { return p; }
 
     // The target shows at its rest position, the time goes back to -delay.
+    // Until the first Start the tween leaves its target alone.
     void Start();
     // The tween's rectangle becomes the target's (its rest position).
     void SyncRect();
@@ -39,4 +40,5 @@ public:
 protected:
     hgeGUIObject* m_pTarget;
     float m_fTime = 0;
+    bool m_bStarted = false;
 };

@@ -3,8 +3,8 @@
 // point of reading, and builds the control.
 #include <string>
 
-#include "app/Globals.h"
 #include "app/GameConstants.h"
+#include "app/Globals.h"
 #include "app/Settings.h"
 #include "gui/ControlFactory.h"
 #include "gui/GuiColorSlider.h"

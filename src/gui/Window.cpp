@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "gui/ControlFactory.h"
+#include "gui/GuiControl.h"
 #include "gui/GuiListener.h"
 #include "gui/GuiText.h"
 #include "hgeresource.h"
@@ -21,6 +22,12 @@ CWindow::~CWindow() {
 }
 
 void CWindow::Reset() { m_pGui->Reset(); }
+
+void CWindow::ReleaseMouse() {
+    m_pGui->LeaveMouse();
+    for (size_t i = 0; i < m_pGui->GetCtrlCount(); ++i)
+        if (auto* c = dynamic_cast<CGuiControl*>(m_pGui->GetCtrlAt(i))) c->DropMouse();
+}
 
 bool CWindow::Update(float dt) {
     if (m_bActive) m_pGui->Update(dt);

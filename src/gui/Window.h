@@ -35,6 +35,9 @@ public:
 
     // Resets the container (every control's Reset; focus and mouse lock cleared).
     virtual void Reset();
+    // The window stops taking input under the mouse (its stack covers it with
+    // another window): no control stays lit or held.
+    void ReleaseMouse();
     virtual void Enter() {}
     virtual void Leave() {}
     // When active, the container's update. Answers false.

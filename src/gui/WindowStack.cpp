@@ -22,6 +22,7 @@ void CWindowStack::Activate(CWindow* window) {
 void CWindowStack::Deactivate(CWindow* window) {
     window->Leave();
     window->SetActive(false);
+    window->ReleaseMouse();
 }
 
 bool CWindowStack::Contains(const CWindow* window) const {

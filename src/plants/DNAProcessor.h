@@ -14,9 +14,9 @@
 #include <memory>
 #include <vector>
 
+#include "plants/GeneGroups.h"
 #include "records/BaseSet.h"
 #include "records/DNARecord.h"
-#include "plants/GeneGroups.h"
 
 class CDNATable;
 

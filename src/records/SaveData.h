@@ -14,10 +14,10 @@
 #include <type_traits>
 
 #include "app/GameConstants.h"
-#include "records/FieldBackup.h"
-#include "records/SlotList.h"
 #include "records/BaseSet.h"
 #include "records/DesignerBackup.h"
+#include "records/FieldBackup.h"
+#include "records/SlotList.h"
 
 struct CPlayerProgress {
     static constexpr int kTutorialEntries = 40;

@@ -8,12 +8,12 @@
 
 #include "app/FileUtil.h"
 #include "app/Globals.h"
-#include "records/SaveData.h"
 #include "app/Settings.h"
 #include "app/Utils.h"
 #include "hgeresource.h"
 #include "hgestrings.h"
 #include "plants/DNATable.h"
+#include "records/SaveData.h"
 
 namespace fs = std::filesystem;
 

@@ -4,8 +4,6 @@
 
 #include "app/Game.h"
 #include "app/Globals.h"
-#include "saves/Profile.h"
-#include "saves/ProfileList.h"
 #include "app/Settings.h"
 #include "gui/ConfirmWindow.h"
 #include "gui/ControlFactory.h"
@@ -14,6 +12,8 @@
 #include "gui/GuiSlider.h"
 #include "gui/GuiText.h"
 #include "gui/WindowStack.h"
+#include "saves/Profile.h"
+#include "saves/ProfileList.h"
 
 namespace {
 

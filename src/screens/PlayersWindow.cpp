@@ -2,8 +2,6 @@
 
 #include "app/Game.h"
 #include "app/Globals.h"
-#include "saves/Profile.h"
-#include "saves/ProfileList.h"
 #include "app/Utils.h"
 #include "gui/ConfirmWindow.h"
 #include "gui/ControlFactory.h"
@@ -12,6 +10,8 @@
 #include "gui/GuiTextListBox.h"
 #include "gui/WindowStack.h"
 #include "hgeresource.h"
+#include "saves/Profile.h"
+#include "saves/ProfileList.h"
 #include "screens/NameInputWindow.h"
 
 namespace {

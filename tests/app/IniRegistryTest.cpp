@@ -19,7 +19,7 @@ protected:
         for (size_t i = 0; i < texts.size(); i++) {
             std::string name(1, char('a' + i));
             std::string path = dir.File(name + ".ini");
-            WriteText(path, texts[i]);
+            WriteFileText(path, texts[i]);
             table.emplace_back(name, path);
         }
         reg.SetFilesForTest(table);
@@ -28,7 +28,7 @@ protected:
     std::string Str(const char* s, const char* k) { return reg.GetString(s, k, "<none>"); }
 
     EngineScope engine;
-    TempDir dir;
+    TempFolder dir;
     CIniRegistry reg;
 };
 
@@ -76,7 +76,7 @@ TEST_F(IniRegistryTest, SyntaxTable) {
     for (const SyntaxCase& c : cases) {
         CIniRegistry r;
         std::string path = dir.File("case.ini");
-        WriteText(path, c.text);
+        WriteFileText(path, c.text);
         r.SetFilesForTest({{"case", path}});
         r.Load("case");
         const CIniKey* key = r.FindKey("S", c.key);
@@ -90,7 +90,7 @@ TEST_F(IniRegistryTest, SyntaxTable) {
 }
 
 TEST_F(IniRegistryTest, TheTextEndsAtAZeroCharacter) {
-    WriteText(dir.File("z.ini"), std::string("[S]\nk = 1\n\0m = 2\n[T]\nn = 3\n", 27));
+    WriteFileText(dir.File("z.ini"), std::string("[S]\nk = 1\n\0m = 2\n[T]\nn = 3\n", 27));
     reg.SetFilesForTest({{"z", dir.File("z.ini")}});
     reg.Load("z");
     EXPECT_EQ(reg.GetInt("S", "k", 0), 1);
@@ -149,7 +149,7 @@ TEST_F(IniRegistryTest, MalformedLineEndsTheFileWithOneMessage) {
 
     // A key with "=" and nothing after it at the end of the text is malformed too.
     CIniRegistry r;
-    WriteText(dir.File("end.ini"), "[S]\nk = 1\nlast =   ");
+    WriteFileText(dir.File("end.ini"), "[S]\nk = 1\nlast =   ");
     r.SetFilesForTest({{"end", dir.File("end.ini")}});
     r.Load("end");
     EXPECT_EQ(r.GetInt("S", "k", 0), 1);
@@ -200,11 +200,11 @@ TEST_F(IniRegistryTest, AByteOrderMarkIsSkippedAndEndlessNumbersAreNone) {
 }
 
 TEST_F(IniRegistryTest, LoadByShortNameOnceAndMissingFiles) {
-    WriteText(dir.File("one.ini"), "[A]\nk = 1\n");
+    WriteFileText(dir.File("one.ini"), "[A]\nk = 1\n");
     reg.SetFilesForTest({{"one", dir.File("one.ini")}, {"gone", dir.File("gone.ini")}});
     reg.Load("ONE");
     EXPECT_EQ(reg.GetInt("A", "k", 0), 1);
-    WriteText(dir.File("one.ini"), "[A]\nk = 2\n");
+    WriteFileText(dir.File("one.ini"), "[A]\nk = 2\n");
     reg.Load("one"); // read only once
     EXPECT_EQ(reg.GetInt("A", "k", 0), 1);
     EXPECT_EQ(reg.Sections().size(), 1u);

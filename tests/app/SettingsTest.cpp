@@ -17,7 +17,7 @@ TEST(SettingsTest, DefaultsWithoutAnyFile) {
     EngineScope engine;
     CSettings s;
     s.Load();
-    EXPECT_EQ(s.UserFolder(), engine.user.path);
+    EXPECT_EQ(s.UserFolder(), engine.user.Path());
     EXPECT_EQ(s.SettingsFile(), engine.user.File("settings.ini"));
     EXPECT_FLOAT_EQ(s.fFaderTime, 0.25f);
     EXPECT_FLOAT_EQ(s.fLoaderFadeTime, 0.25f);
@@ -46,12 +46,12 @@ TEST(SettingsTest, DefaultsWithoutAnyFile) {
 
 TEST(SettingsTest, CommonFromThePackAndSettingsWrittenBack) {
     EngineScope engine;
-    TempDir dir;
+    TempFolder dir;
     std::string pack = dir.File("t.paq");
     ASSERT_TRUE(WritePack(pack, {{"data/common.ini", "[Common]\nfFaderTime = 0.5\nnJPEGQuality = 70\n"
                                                      "nBonusUnlockLevel = 9\nfader_color = FF00ZZ00\n"}}));
     ASSERT_TRUE(hge->Resource_AttachPack(pack.c_str()));
-    WriteText(engine.user.File("settings.ini"),
+    WriteFileText(engine.user.File("settings.ini"),
               "[Settings]\nFullscreen=0\nMusicVol=500\nSoundVol=-5\nPrecache=1\n");
     CSettings s;
     s.Load();
@@ -89,7 +89,7 @@ TEST(SettingsTest, TheSettingsFileIsWrittenOnceAndAFailureIsLogged) {
     // Every file put in place in the folder is one rename into it.
     int watch = inotify_init1(IN_NONBLOCK);
     ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, engine.user.path.c_str(), IN_MOVED_TO), 0);
+    ASSERT_GE(inotify_add_watch(watch, engine.user.Path().c_str(), IN_MOVED_TO), 0);
     ASSERT_TRUE(s.Save());
     int renames = 0;
     alignas(inotify_event) char buf[4096];

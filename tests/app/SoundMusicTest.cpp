@@ -70,8 +70,8 @@ protected:
     SoundMusicTest() {
         saved = hge;
         hge = &engine;
-        WriteText(dir.File("fx.wav"), "RIFF");
-        WriteText(dir.File("sound.ini"),
+        WriteFileText(dir.File("fx.wav"), "RIFF");
+        WriteFileText(dir.File("sound.ini"),
                   "[Sound.Muffler]\nmuffle_volume = 40\nmuffle_time = 3\n"
                   "[Sound.Plain]\nvolume = 70\npan = -20\npitch = 1.5\nfader_time = 0.3\n"
                   "[Sound.Loop2]\nloop = 2\n[Sound.Loop1]\nloop = 1\n"
@@ -80,7 +80,7 @@ protected:
                   "[Sound.Loud]\nvolume = 2147483647\n[Sound.Silent]\nvolume = -2147483647\n"
                   "[Sound.FullMuffle]\nmuffle_volume = 100\nmuffle_time = 2\n"
                   "[Sound.TimelessMuffle]\nmuffle_volume = 40\n");
-        WriteText(dir.File("music.ini"), "[MusicA]\nvolume = 80\nfader_time = 1\n[MusicB]\nloop = 2\n[MusicC]\nloop = 0\n");
+        WriteFileText(dir.File("music.ini"), "[MusicA]\nvolume = 80\nfader_time = 1\n[MusicB]\nloop = 2\n[MusicC]\nloop = 0\n");
         g_Settings.Registry().SetFilesForTest({{"sound", dir.File("sound.ini")}, {"music", dir.File("music.ini")}});
         g_Settings.Registry().Load("");
         g_pMusicManager = &music;
@@ -93,7 +93,7 @@ protected:
 
     HGE* saved;
     RecordingEngine engine;
-    TempDir dir;
+    TempFolder dir;
     CMusicManager music;
 
     // Sounds and music of the test's sections with an effect or stream handle
@@ -292,7 +292,7 @@ TEST_F(SoundMusicTest, SoundManagerFindsAndRefusesWhenFull) {
 // The real engine: the shared sounds and the menu music of the game's pack
 // play through its mixer; fades and slides run on it.
 TEST(SoundMusicEngineTest, PackSoundsOnTheRealMixer) {
-    TempDir dir;
+    TempFolder dir;
     std::string raw = dir.File("mixed.raw");
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "1", 1);
@@ -350,7 +350,7 @@ TEST(SoundMusicEngineTest, PackSoundsOnTheRealMixer) {
     }
     Platform_Options() = saved;
     // The disk driver wrote what was mixed: not only silence.
-    std::string mixed = ReadText(raw);
+    std::string mixed = ReadFileText(raw);
     EXPECT_GT(mixed.size(), 1000u);
     size_t loud = 0;
     for (size_t i = 0; i + 1 < mixed.size(); i += 2) {

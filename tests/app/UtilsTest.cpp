@@ -84,7 +84,7 @@ TEST(UtilsTest, TimeLeftFromTheStringTable) {
     }
     hge->Resource_RemovePack("game.paq");
 
-    TempDir dir;
+    TempFolder dir;
     std::string pack = dir.File("ru.paq");
     // cp1251: день,дня,дней and час,часа,часов
     ASSERT_TRUE(WritePack(pack, {{"data/strings/ru.txt",
@@ -197,18 +197,18 @@ TEST(UtilsTest, PathsAndAtomicWrites) {
     EXPECT_EQ(JoinPath("a\\x", "\\b\\c"), "a/x/b/c");
     EXPECT_EQ(JoinPath("", "b"), "b");
 
-    TempDir dir;
+    TempFolder dir;
     std::string path = dir.File("file.dat");
     ASSERT_TRUE(WriteFileAtomic(path, "first", 5));
     ASSERT_TRUE(WriteFileAtomic(path, "second!", 7));
-    EXPECT_EQ(ReadText(path), "second!");
+    EXPECT_EQ(ReadFileText(path), "second!");
     // No temporary file stays behind.
     int files = 0;
-    for (auto& e : std::filesystem::directory_iterator(dir.path)) (void)e, files++;
+    for (auto& e : std::filesystem::directory_iterator(dir.Path())) (void)e, files++;
     EXPECT_EQ(files, 1);
     // A folder that does not exist: false, nothing written.
     EXPECT_FALSE(WriteFileAtomic(dir.File("no/such/file"), "x", 1));
-    EXPECT_FALSE(WriteFileAtomic(dir.path + "/", "x", 1));
+    EXPECT_FALSE(WriteFileAtomic(dir.Path() + "/", "x", 1));
 }
 
 } // namespace
@@ -217,16 +217,16 @@ namespace {
 
 TEST(UtilsTest, DeleteFolderRemovesItsFiles) {
     EngineScope engine;
-    TempDir dir;
+    TempFolder dir;
     std::string player = dir.File("player1");
-    WriteText(player + "/save.dat", "s");
-    WriteText(player + "/dna.dat", "d");
+    WriteFileText(player + "/save.dat", "s");
+    WriteFileText(player + "/dna.dat", "d");
     EXPECT_TRUE(DeleteFolder(player.c_str()));
     EXPECT_FALSE(std::filesystem::exists(player));
     // A sub-folder is not descended into: the folder stays, its files go.
     std::string other = dir.File("player2");
-    WriteText(other + "/save.dat", "s");
-    WriteText(other + "/inner/x.dat", "x");
+    WriteFileText(other + "/save.dat", "s");
+    WriteFileText(other + "/inner/x.dat", "x");
     EXPECT_FALSE(DeleteFolder(other.c_str()));
     EXPECT_FALSE(std::filesystem::exists(other + "/save.dat"));
     EXPECT_TRUE(std::filesystem::exists(other + "/inner/x.dat"));

@@ -111,10 +111,9 @@ TEST(AudioDevice, DiskDevicePlaysTheMixer)
     if (!HasAudioDriver("disk"))
         GTEST_SKIP() << "SDL has no disk audio driver";
 
-    char path[] = "/tmp/vg_diskaudio_XXXXXX";
-    const int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    close(fd);
+    TempFolder folder;
+    const std::string pathText = folder.File("disk.raw");
+    const char* path = pathText.c_str();
     std::vector<int16_t> written;
     {
         ScopedEnv driver("SDL_AUDIODRIVER", "disk");

@@ -177,9 +177,12 @@ TEST(KitGui, MouseMoveIsRelativeAndSkippedInAFrameWhoseButtonCallAnsweredTrue)
     s.a->logMoves = true;
     s.a->answerDown = true;
     s.Run({{10, 20, '-'}, {15, 25, 'd'}, {30, 40, 'h'}, {250, 260, 'h'}, {250, 260, 'u'}, {250, 260, '-'}});
-    // The press frame answered true: no move. While locked the moves follow the
-    // mouse outside the rectangle too; once released, A is no longer under it.
-    EXPECT_EQ(Join(g_log), "A:over | A:move 10,20 | A:focus | A:down | A:move 30,40 | A:leave | A:move 250,260 | A:up");
+    // The press acts where the pointer is now: the move comes before it, and
+    // as the press answered true no move follows it. While locked the moves
+    // follow the mouse outside the rectangle too; once released, A is no
+    // longer under it.
+    EXPECT_EQ(Join(g_log),
+              "A:over | A:move 10,20 | A:move 15,25 | A:focus | A:down | A:move 30,40 | A:leave | A:move 250,260 | A:up");
 }
 
 TEST(KitGui, ContainerOperations)

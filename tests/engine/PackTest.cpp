@@ -2,6 +2,7 @@
 // find files in game.paq and in the program folder; enumeration must survive
 // the caller deleting what it lists (DeleteFolder does exactly that).
 #include "Pack.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -22,17 +23,11 @@ class PackTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/vg_pack_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root = tmpl;
+        ASSERT_FALSE(folder.Path().empty());
+        root = folder.Path();
         prog = root / "prog";
         fs::create_directories(prog);
         packs.SetProgramFolder(prog.string() + "/");
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
 
     static void Write(const fs::path& p, const std::string& text)
@@ -80,6 +75,7 @@ protected:
         return names;
     }
 
+    TempFolder folder;
     fs::path root, prog;
     CResourcePacks packs;
 };

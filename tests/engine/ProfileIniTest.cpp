@@ -1,6 +1,7 @@
 // The settings file is a Windows profile file: reads must follow its rules
 // and a write must leave the rest of the player's file as it was.
 #include "ProfileIni.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -18,25 +19,14 @@ class ProfileIniTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/vg_ini_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        ASSERT_FALSE(folder.Path().empty());
+        dir = folder.Path();
         ini.SetPath((dir / "settings.ini").string());
     }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
     void Write(const std::string& text) { std::ofstream(ini.Path(), std::ios::binary) << text; }
-    std::string Read() const
-    {
-        std::ifstream f(ini.Path(), std::ios::binary);
-        std::stringstream ss;
-        ss << f.rdbuf();
-        return ss.str();
-    }
+    std::string Read() const { return ReadFileText(ini.Path()); }
 
+    TempFolder folder;
     fs::path dir;
     CProfileIni ini;
 };

@@ -390,10 +390,7 @@ TEST(EngineSystem, StatesLogAndVolumes)
     eng->System_Log("hello %d", 5);
     eng->System_Log("Ini-file %s has incorrect format.", "a\nb.ini"); // a file name may hold a line end
     eng->System_Log("ends with its own line end\n");
-    std::ifstream in(eng.UserDir() + "/outside.log");
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string log = text.str();
+    const std::string log = ReadFileText(eng.UserDir() + "/outside.log");
     const std::string early = "Ini-file data/common.ini has incorrect format.\n";
     ASSERT_GE(log.size(), early.size());
     EXPECT_EQ(log.find("engine started"), 0u) << log;
@@ -402,10 +399,7 @@ TEST(EngineSystem, StatesLogAndVolumes)
               "hello 5\nIni-file a b.ini has incorrect format.\nends with its own line end\n")
         << "one line per call, each ending in a line end";
     eng->System_SetStateString(HGE_LOGFILE, "outside.log");
-    std::ifstream again(eng.UserDir() + "/outside.log");
-    std::stringstream fresh;
-    fresh << again.rdbuf();
-    EXPECT_EQ(fresh.str(), "") << "naming the log again starts it anew, without the early lines";
+    EXPECT_EQ(ReadFileText(eng.UserDir() + "/outside.log"), "") << "naming the log again starts it anew, without the early lines";
     EXPECT_EQ(eng->Effect_Load("no/such/sound.wav"), 0u);
     EXPECT_EQ(eng->Effect_Play(12345), 0u);
 }

@@ -8,9 +8,9 @@
 #include "AppTestUtil.h"
 #include "JpegWriter.h"
 #include "app/Cursor.h"
-#include "game/GameManager.h"
 #include "app/Screen.h"
 #include "app/Settings.h"
+#include "game/GameManager.h"
 #include "hgesprite.h"
 
 using namespace apptest;
@@ -52,7 +52,7 @@ protected:
         o.headless = true;
         o.fixedStep = true;
         o.dt = 1.0f / 60.0f;
-        o.userDir = user.path;
+        o.userDir = user.Path();
         o.audioDriver = "dummy";
         o.videoDriver.clear();
         o.scriptFile.clear();
@@ -75,7 +75,7 @@ protected:
     }
     CProfileIniReader Settings() const { return CProfileIniReader(user.File("settings.ini")); }
 
-    TempDir user;
+    TempFolder user;
     PlatformOptions saved;
     TestScreen* screen = nullptr;
     std::function<void()> setup;
@@ -117,7 +117,7 @@ TEST_F(GameMainTest, WithoutAStartScreenTheRunEndsByItself) {
 
 TEST_F(GameMainTest, EngineThatCannotStartStillRunsTheClosingSteps) {
     UseScreen(0xFF000000);
-    WriteText(user.File("settings.ini"), "[Settings]\nFullscreen=0\nMusicVol=35\nSoundVol=70\nPrecache=1\n");
+    WriteFileText(user.File("settings.ini"), "[Settings]\nFullscreen=0\nMusicVol=35\nSoundVol=70\nPrecache=1\n");
     Platform_Options().videoDriver = "nosuchdriver";
     Platform_Options().scriptLines = {"quit"};
     EXPECT_EQ(GameMain(), 0);
@@ -179,13 +179,13 @@ TEST_F(GameMainTest, CursorIsDrawnAtTheMouse) {
 }
 
 TEST_F(GameMainTest, ScreenshotIsTheNextNumberedJpegOnTheDesktop) {
-    TempDir config, desk;
-    WriteText(config.File("user-dirs.dirs"), "XDG_DESKTOP_DIR=\"" + desk.path + "\"\n");
+    TempFolder config, desk;
+    WriteFileText(config.File("user-dirs.dirs"), "XDG_DESKTOP_DIR=\"" + desk.Path() + "\"\n");
     const char* oldConfig = getenv("XDG_CONFIG_HOME");
     std::string savedConfig = oldConfig ? oldConfig : "";
-    setenv("XDG_CONFIG_HOME", config.path.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
     for (const char* n : {"Verdigrove_007.jpg", "Verdigrove_abc.jpg", "Verdigrove_001.jpg", "Other_009.jpg"})
-        WriteText(desk.File(n), "old");
+        WriteFileText(desk.File(n), "old");
 
     UseScreen(0xFF3366CC);
     Platform_Options().scriptLines = {"wait 0.5", "quit"};
@@ -209,7 +209,7 @@ TEST_F(GameMainTest, ScreenshotIsTheNextNumberedJpegOnTheDesktop) {
     EXPECT_NEAR(int(GETR(c)), 0x33, 6);
     EXPECT_NEAR(int(GETG(c)), 0x66, 6);
     EXPECT_NEAR(int(GETB(c)), 0xCC, 6);
-    EXPECT_EQ(ReadText(desk.File("Verdigrove_007.jpg")), "old");
+    EXPECT_EQ(ReadFileText(desk.File("Verdigrove_007.jpg")), "old");
     EXPECT_FALSE(std::filesystem::exists(user.File("screenshot.bmp")));
     EXPECT_FALSE(std::filesystem::exists(desk.File("Verdigrove_009.jpg")));
 }
@@ -220,22 +220,22 @@ namespace {
 
 TEST(ScreenshotNumbering, HighestNumberPlusOneInAnyOrder) {
     EngineScope engine;
-    TempDir desk;
-    EXPECT_EQ(CGameManager::NextScreenshotPath(desk.path.c_str()), desk.File("Verdigrove_001.jpg"));
+    TempFolder desk;
+    EXPECT_EQ(CGameManager::NextScreenshotPath(desk.Path().c_str()), desk.File("Verdigrove_001.jpg"));
     for (const char* n : {"Verdigrove_007.jpg", "Verdigrove_abc.jpg", "Verdigrove_001.jpg", "Verdigrove_x_9.jpg",
                           "Verdigrove_12.png"})
-        WriteText(desk.File(n), "old");
-    EXPECT_EQ(CGameManager::NextScreenshotPath(desk.path.c_str()), desk.File("Verdigrove_008.jpg"));
+        WriteFileText(desk.File(n), "old");
+    EXPECT_EQ(CGameManager::NextScreenshotPath(desk.Path().c_str()), desk.File("Verdigrove_008.jpg"));
     // Past 999 the numbering goes on, so no picture is overwritten.
-    WriteText(desk.File("Verdigrove_999.jpg"), "old");
-    EXPECT_EQ(CGameManager::NextScreenshotPath(desk.path.c_str()), desk.File("Verdigrove_1000.jpg"));
-    WriteText(desk.File("Verdigrove_1000.jpg"), "old");
-    EXPECT_EQ(CGameManager::NextScreenshotPath(desk.path.c_str()), desk.File("Verdigrove_1001.jpg"));
+    WriteFileText(desk.File("Verdigrove_999.jpg"), "old");
+    EXPECT_EQ(CGameManager::NextScreenshotPath(desk.Path().c_str()), desk.File("Verdigrove_1000.jpg"));
+    WriteFileText(desk.File("Verdigrove_1000.jpg"), "old");
+    EXPECT_EQ(CGameManager::NextScreenshotPath(desk.Path().c_str()), desk.File("Verdigrove_1001.jpg"));
     // Past the largest int and past any integer type: no wrap, no overflow.
-    WriteText(desk.File("Verdigrove_2147483647.jpg"), "old");
-    EXPECT_EQ(CGameManager::NextScreenshotPath(desk.path.c_str()), desk.File("Verdigrove_2147483648.jpg"));
-    WriteText(desk.File("Verdigrove_0099999999999999999999.jpg"), "old");
-    EXPECT_EQ(CGameManager::NextScreenshotPath(desk.path.c_str()), desk.File("Verdigrove_100000000000000000000.jpg"));
+    WriteFileText(desk.File("Verdigrove_2147483647.jpg"), "old");
+    EXPECT_EQ(CGameManager::NextScreenshotPath(desk.Path().c_str()), desk.File("Verdigrove_2147483648.jpg"));
+    WriteFileText(desk.File("Verdigrove_0099999999999999999999.jpg"), "old");
+    EXPECT_EQ(CGameManager::NextScreenshotPath(desk.Path().c_str()), desk.File("Verdigrove_100000000000000000000.jpg"));
 }
 
 } // namespace

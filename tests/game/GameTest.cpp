@@ -9,13 +9,13 @@
 #include <memory>
 
 #include "AppTestUtil.h"
-#include "game/GameManager.h"
-#include "records/GameData.h"
-#include "saves/ProfileList.h"
 #include "app/Screen.h"
-#include "records/SaveData.h"
 #include "app/Settings.h"
+#include "game/GameManager.h"
 #include "plants/DNATable.h"
+#include "records/GameData.h"
+#include "records/SaveData.h"
+#include "saves/ProfileList.h"
 
 using namespace apptest;
 

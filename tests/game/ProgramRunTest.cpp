@@ -39,7 +39,7 @@ void SeedPlayer(const std::string& userDir, int32_t seed) {
 
 std::string FirstName(const std::string& userDir) {
     CProfilesRecord record;
-    const std::string data = apptest::ReadText(userDir + "/profiles.dat");
+    const std::string data = ReadFileText(userDir + "/profiles.dat");
     if (data.size() != sizeof record) return "(no list)";
     memcpy(&record, data.data(), sizeof record);
     return std::string(record.names[0], strnlen(record.names[0], sizeof record.names[0]));
@@ -116,7 +116,7 @@ TEST(ProgramRun, LeftoversOfWritesCutShortAreRemovedAtStartUp) {
     SeedPlayer(user, 77);
     const std::vector<std::string> stale = {user + "/profiles.dat.tmpAbC123", user + "/settings.ini.tmpZZZZZZ",
                                             user + "/player1/save.dat.tmp1a2b3c", user + "/player1/dna.dat.tmpQQQQQQ"};
-    for (const std::string& f : stale) apptest::WriteText(f, std::string(4096, 'x'));
+    for (const std::string& f : stale) WriteFileText(f, std::string(4096, 'x'));
     ProgramResult r = RunGame(work.Path(), {"--user-dir", user});
     EXPECT_EQ(r.status, 0) << r.errors;
     for (const std::string& f : stale) EXPECT_FALSE(fs::exists(f)) << f;
@@ -126,12 +126,12 @@ TEST(ProgramRun, LeftoversOfWritesCutShortAreRemovedAtStartUp) {
 TEST(ProgramRun, AUserFolderThatIsAFileIsToldNotSilent) {
     TempFolder work;
     const std::string user = work.Path() + "/u";
-    apptest::WriteText(user, "not a folder");
+    WriteFileText(user, "not a folder");
     ProgramResult r = RunGame(work.Path(), {"--user-dir", user});
     EXPECT_EQ(r.status, 0) << r.errors;
     EXPECT_NE(r.errors.find(user + "/profiles.dat: Not a directory"), std::string::npos) << r.errors;
     EXPECT_NE(r.errors.find(user + "/settings.ini: Not a directory"), std::string::npos) << r.errors;
-    EXPECT_EQ(apptest::ReadText(user), "not a folder");
+    EXPECT_EQ(ReadFileText(user), "not a folder");
 }
 
 TEST(ProgramRun, ABadUserFolderIsRefusedLikeABadOption) {
@@ -194,7 +194,7 @@ TEST(ProgramRun, WithoutItsOwnDataTheGameStopsAndNamesTheFile) {
         {"no pack", [](OwnProgramFolder&) { return true; }, {"game.paq is missing", "data/verdigrove.res"}},
         {"a broken pack",
          [](OwnProgramFolder& f) {
-             apptest::WriteText(f.Pack(), std::string(5000, 'P'));
+             WriteFileText(f.Pack(), std::string(5000, 'P'));
              return true;
          },
          {"game.paq is damaged", "data/verdigrove.res"}},

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/Fader.h"
-#include "game/GameManager.h"
 #include "app/Screen.h"
 #include "app/ScreenSwitcher.h"
 #include "app/Settings.h"
+#include "game/GameManager.h"
 
 namespace {
 

@@ -117,7 +117,7 @@ const char* const kEntries = "[Tutorial.1]\nlevel = 1\ntext = \"Hello, %s! Take 
 class TutorialTest : public ::testing::Test {
 protected:
     TutorialTest() {
-        WriteText(dir.File("tutorial.ini"), kEntries);
+        WriteFileText(dir.File("tutorial.ini"), kEntries);
         g_Settings.Registry().SetFilesForTest({{"tutorial", dir.File("tutorial.ini")}});
         g_Settings.Registry().Load("");
         game = new CGameManager;
@@ -145,7 +145,7 @@ protected:
     }
 
     EngineScope engine;
-    TempDir dir;
+    TempFolder dir;
     CGameManager* game = nullptr;
     CProfile* profile = nullptr;
     CWindowStack stack;
@@ -395,7 +395,7 @@ protected:
     CourseTest() {
         stack.CloseAll();
         delete tutorial;
-        WriteText(dir.File("tutorial.ini"), kCourse);
+        WriteFileText(dir.File("tutorial.ini"), kCourse);
         g_Settings.Registry().SetFilesForTest({{"tutorial", dir.File("tutorial.ini")}});
         g_Settings.Registry().Load("");
         tutorial = new CTutorial(*game, stack, &owner);

@@ -257,6 +257,28 @@ TEST_F(TextTest, PlantNameText) {
     EXPECT_STREQ(t.GetText(), "Green 100% %s Fern") << "an unknown hash leaves the text";
 }
 
+// A text button made with no width and no sprite is as wide as its text,
+// so a click on the text presses it.
+TEST_F(TextTest, TextButtonWithoutWidthTakesItsTextsWidth) {
+    auto* b = new CGuiTextButton(14, 0, 0, 0, 20, 0, 0, font, nullptr);
+    b->SetText("Play", CGuiTextButton::ALIGN_LEFT);
+    EXPECT_FLOAT_EQ(b->rect.x2 - b->rect.x1, font->GetStringWidth("Play"));
+    Recorder r;
+    b->pListener = &r;
+    hgeGUI gui;
+    gui.AddCtrl(b);
+    hgeGUIInput in;
+    in.mx = 3;
+    in.my = 10;
+    gui.UpdateInput(0.01f, in);
+    in.lDown = in.lHeld = true;
+    gui.UpdateInput(0.01f, in);
+    EXPECT_EQ(r.Take(), Events({"14:2", "14:0"}));
+    CGuiTextButton sized(15, 0, 0, 120, 20, 0, 0, font, nullptr);
+    sized.SetText("Play", CGuiTextButton::ALIGN_LEFT);
+    EXPECT_FLOAT_EQ(sized.rect.x2, 120) << "a width of its own stays";
+}
+
 TEST_F(TextTest, TextButton) {
     CGuiTextButton b(14, 10, 20, 120, 30, 5, 4, font, nullptr);
     b.SetText(std::string(80, 'a').c_str(), CGuiTextButton::ALIGN_CENTER);

@@ -12,11 +12,12 @@
 
 #include "FakeEngine.h"
 #include "ImageTestUtil.h"
+#include "TestFiles.h"
 #include "app/Globals.h"
 #include <unistd.h>
 
-#include "plants/DNAValueProcessor.h"
 #include "plants/DNATable.h"
+#include "plants/DNAValueProcessor.h"
 
 namespace plantfix {
 
@@ -66,27 +67,17 @@ inline void FillLibrary(CDNATable& lib, int extra = 0)
         lib.Set(MakePlant(i, i < 70 ? i / 10 + 1 : 1), i);
 }
 
+// A path in this test program's own temporary folder, removed when the
+// program ends.
 inline std::string TempPath(const std::string& name)
 {
-    auto dir = std::filesystem::temp_directory_path() / ("vg_plants_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
+    static TempFolder dir;
+    return dir.File(name);
 }
 
 using imagetest::WriteBytes;
 
-inline std::vector<uint8_t> ReadBytes(const std::string& path)
-{
-    std::vector<uint8_t> out;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return out;
-    int c;
-    while ((c = std::fgetc(f)) != EOF)
-        out.push_back(static_cast<uint8_t>(c));
-    std::fclose(f);
-    return out;
-}
+inline std::vector<uint8_t> ReadBytes(const std::string& path) { return ReadFileBytes(path); }
 
 // A value processor over the library set up as the field sets it up for a
 // first level of zone 1.

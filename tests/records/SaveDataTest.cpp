@@ -104,7 +104,7 @@ TEST(SaveData, WrittenAndReadBackByteForByte) {
 
     // Through a temporary file: nothing but the save is left in the folder.
     int files = 0;
-    for (const auto& e : std::filesystem::directory_iterator(engine.user.path))
+    for (const auto& e : std::filesystem::directory_iterator(engine.user.Path()))
         if (e.path().filename() != "test.log") files++;
     EXPECT_EQ(files, 1);
 }

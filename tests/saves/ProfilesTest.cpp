@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "AppTestUtil.h"
-#include "saves/ProfileList.h"
 #include "app/Settings.h"
 #include "plants/DNATable.h"
+#include "saves/ProfileList.h"
 
 namespace fs = std::filesystem;
 
@@ -28,14 +28,14 @@ std::string PlayerName(int n) {
 
 class Profiles : public ::testing::Test {
 protected:
-    std::string User() const { return engine.user.path; }
+    std::string User() const { return engine.user.Path(); }
     std::string Folder(int n) const { return User() + "/player" + std::to_string(n); }
     // Marks player n's folder with a file holding text, and a file in a sub-folder.
     void Mark(int n, const std::string& text) {
-        apptest::WriteText(Folder(n) + "/save.dat", text);
-        apptest::WriteText(Folder(n) + "/shots/keep.txt", text);
+        WriteFileText(Folder(n) + "/save.dat", text);
+        WriteFileText(Folder(n) + "/shots/keep.txt", text);
     }
-    std::string MarkOf(int n) const { return apptest::ReadText(Folder(n) + "/save.dat"); }
+    std::string MarkOf(int n) const { return ReadFileText(Folder(n) + "/save.dat"); }
     void WriteList(const void* data, size_t size) {
         FILE* f = fopen((User() + "/profiles.dat").c_str(), "wb");
         ASSERT_NE(f, nullptr);
@@ -68,7 +68,7 @@ TEST_F(Profiles, AddedPlayersGetFoldersAndTheListFileRoundTrips) {
 
     list.SetCurrent(2);
     ASSERT_TRUE(list.SaveList());
-    const std::string file = apptest::ReadText(User() + "/profiles.dat");
+    const std::string file = ReadFileText(User() + "/profiles.dat");
     ASSERT_EQ(file.size(), 404u);
     int32_t current;
     memcpy(&current, file.data(), 4);
@@ -117,12 +117,12 @@ TEST_F(Profiles, DeletingAMiddlePlayerMovesTheLaterOnesDown) {
     EXPECT_EQ(list.GetCurrent()->GetSavePath(), Folder(2) + "/save.dat");
     EXPECT_EQ(MarkOf(1), "ann");
     EXPECT_EQ(MarkOf(2), "cid");
-    EXPECT_EQ(apptest::ReadText(Folder(2) + "/shots/keep.txt"), "cid");
+    EXPECT_EQ(ReadFileText(Folder(2) + "/shots/keep.txt"), "cid");
     EXPECT_FALSE(fs::exists(Folder(3)));
     // Nothing of the deleted player is left anywhere in the user folder.
     for (const auto& e : fs::recursive_directory_iterator(User()))
         if (e.is_regular_file()) {
-            EXPECT_NE(apptest::ReadText(e.path().string()), "bob") << e.path();
+            EXPECT_NE(ReadFileText(e.path().string()), "bob") << e.path();
         }
 
     // The list file written afterwards names the same players.
@@ -411,8 +411,8 @@ TEST_F(Profiles, TemporaryFilesOfWritesCutShortGoWhenTheListIsRead) {
     Mark(1, "ann");
     const std::vector<std::string> stale = {User() + "/profiles.dat.tmpAb12Cd", Folder(1) + "/save.dat.tmpQWERTY",
                                             Folder(1) + "/dna.dat.tmp000000"};
-    for (const std::string& f : stale) apptest::WriteText(f, std::string(1000, 'x'));
-    apptest::WriteText(Folder(1) + "/notes.tmpABCDEF", "mine");
+    for (const std::string& f : stale) WriteFileText(f, std::string(1000, 'x'));
+    WriteFileText(Folder(1) + "/notes.tmpABCDEF", "mine");
     CProfileList list(User());
     list.LoadList();
     for (const std::string& f : stale) EXPECT_FALSE(fs::exists(f)) << f;
@@ -453,7 +453,7 @@ TEST_F(Profiles, AFailedSaveKeepsEveryOldFileAndSaysWhy) {
     CDNARecord plant;
     library.Set(plant, 0);
     ASSERT_TRUE(list.SavePlayerData(image.get(), &library, false));
-    const std::string oldList = apptest::ReadText(list.GetPath());
+    const std::string oldList = ReadFileText(list.GetPath());
 
     // Bob's game, and a disk that is full after a few kilobytes: the list
     // and the plants would fit, the saved game does not.
@@ -465,7 +465,7 @@ TEST_F(Profiles, AFailedSaveKeepsEveryOldFileAndSaysWhy) {
         FileSizeLimit full(64 * 1024);
         EXPECT_FALSE(list.SavePlayerData(image.get(), &library, false));
     }
-    EXPECT_EQ(apptest::ReadText(list.GetPath()), oldList) << "the list is as it was";
+    EXPECT_EQ(ReadFileText(list.GetPath()), oldList) << "the list is as it was";
     EXPECT_FALSE(fs::exists(bob->GetSavePath()));
     EXPECT_FALSE(fs::exists(bob->GetDNAPath())) << "no plants of a save that failed";
     for (const auto& e : fs::directory_iterator(Folder(2))) ADD_FAILURE() << "left behind: " << e.path();

@@ -9,16 +9,16 @@
 #include <sstream>
 
 #include "../gui/WidgetTestUtil.h"
-#include "saves/Profile.h"
-#include "saves/ProfileList.h"
 #include "gui/ConfirmWindow.h"
 #include "gui/Dialog.h"
 #include "gui/GuiButton.h"
 #include "gui/GuiCheckBox.h"
 #include "gui/GuiSlider.h"
 #include "gui/GuiText.h"
-#include "screens/OptionsWindow.h"
 #include "gui/WindowStack.h"
+#include "saves/Profile.h"
+#include "saves/ProfileList.h"
+#include "screens/OptionsWindow.h"
 
 using namespace widgettest;
 
@@ -173,12 +173,10 @@ TEST_F(OptionsTest, ClickedAndDraggedByScript) {
     Platform_Options().userDir = gui.eng.UserDir();
     g_Settings.FindFolders();
     g_Settings.Save();
-    std::ifstream in(g_Settings.SettingsFile());
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_NE(text.str().find("MusicVol=0"), std::string::npos) << text.str();
-    EXPECT_NE(text.str().find("SoundVol=32"), std::string::npos) << text.str();
-    EXPECT_NE(text.str().find("Fullscreen=1"), std::string::npos) << text.str();
+    const std::string text = ReadFileText(g_Settings.SettingsFile());
+    EXPECT_NE(text.find("MusicVol=0"), std::string::npos) << text;
+    EXPECT_NE(text.find("SoundVol=32"), std::string::npos) << text;
+    EXPECT_NE(text.find("Fullscreen=1"), std::string::npos) << text;
     hge->System_SetStateBool(HGE_WINDOWED, true);
     Platform_Options().userDir = savedUserDir;
     g_Settings.FindFolders();

@@ -1,6 +1,7 @@
-// Helpers of the framework tests: a fresh temporary folder, the real engine
-// (created without starting it) as the game's global `hge`, and small zip
-// packs for the resource loader.
+// Helpers of the framework tests: the real engine (created without starting
+// it) as the game's global `hge` in a fresh user folder, and small zip packs
+// for the resource loader. Temporary folders and whole-file reads and writes
+// are in TestFiles.h (TempFolder, ReadFileText, WriteFileText).
 #pragma once
 
 #include <cstdlib>
@@ -15,40 +16,12 @@
 #include <zip.h>
 
 #include "Platform.h"
-#include "app/Settings.h"
+#include "TestFiles.h"
 #include "app/Globals.h"
+#include "app/Settings.h"
 #include "hge.h"
 
 namespace apptest {
-
-// A new empty folder below the system's temporary folder, removed at the end.
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "vgapp_XXXXXX").string();
-        char* p = mkdtemp(tmpl.data());
-        path = p ? p : "";
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string File(const std::string& name) const { return path + "/" + name; }
-    std::string path;
-};
-
-inline void WriteText(const std::string& path, const std::string& text) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-inline std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // Writes a zip pack holding the given (name, content) entries.
 inline bool WritePack(const std::string& path, const std::vector<std::pair<std::string, std::string>>& files) {
@@ -73,7 +46,7 @@ class EngineScope {
 public:
     EngineScope() {
         savedUserDir = Platform_Options().userDir;
-        Platform_Options().userDir = user.path;
+        Platform_Options().userDir = user.Path();
         // Every test process has a user folder of its own: ctest runs tests
         // side by side, and the profiles live in the settings' user folder.
         g_Settings.FindFolders();
@@ -87,8 +60,8 @@ public:
         Platform_Options().userDir = savedUserDir;
         g_Settings.FindFolders();
     }
-    std::string Log() const { return ReadText(user.File("test.log")); }
-    TempDir user;
+    std::string Log() const { return ReadFileText(user.File("test.log")); }
+    TempFolder user;
     std::string savedUserDir;
 };
 

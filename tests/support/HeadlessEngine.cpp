@@ -4,21 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-TempFolder::TempFolder()
-{
-    char pattern[] = "/tmp/verdigrove-test-XXXXXX";
-    if (char* p = mkdtemp(pattern))
-        m_path = p;
-}
-
-TempFolder::~TempFolder()
-{
-    if (!m_path.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-}
-
 HeadlessOptions::HeadlessOptions(const std::string& userDir, float dt)
     : m_saved(Platform_Options())
 {

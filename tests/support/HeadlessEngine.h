@@ -1,28 +1,15 @@
 // Test helpers for the real engine running headless (offscreen video driver,
-// OpenGL ES 2 or OpenGL on Mesa, dummy audio): a fresh temporary folder, the
-// platform options of a headless run, an engine fixture for pixel tests, and
+// OpenGL ES 2 or OpenGL on Mesa, dummy audio): the platform options of a headless run, an engine fixture for pixel tests, and
 // a runner that plays a script through the real loop of a game entry.
 #pragma once
 
 #include "Platform.h"
+#include "TestFiles.h"
 #include "hge.h"
 
 #include <functional>
 #include <string>
 #include <vector>
-
-// A new empty folder under /tmp, removed with its contents at the end.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
 
 // Sets the platform options of a headless run (fixed step dt, the given user
 // folder) for its lifetime and puts the previous options back afterwards.

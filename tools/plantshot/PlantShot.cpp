@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -133,9 +134,22 @@ int Run(int argc, char** argv)
     PlatformOptions& o = Platform_Options();
     o.headless = true;
     o.fixedStep = true;
-    const std::string user = (std::filesystem::temp_directory_path() / "plantshot-user").string();
-    std::filesystem::create_directories(user);
+    // A user folder of this run's own, removed at the end (a fixed name in the
+    // shared temporary folder could be anybody's).
+    std::string user = (std::filesystem::temp_directory_path() / "plantshot-XXXXXX").string();
+    if (!mkdtemp(user.data())) {
+        std::fprintf(stderr, "plantshot: cannot make a temporary folder\n");
+        return 1;
+    }
     o.userDir = user;
+    struct RemoveAtEnd {
+        std::string path;
+        ~RemoveAtEnd()
+        {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    } removeUser{user};
 
     hge = hgeCreate(HGE_VERSION);
     if (!hge) return 1;

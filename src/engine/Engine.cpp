@@ -741,7 +741,6 @@ bool CEngine::System_Start()
         for (const InputEvent& ev : m_injected)
             ApplyInputEvent(ev);
         m_injected.clear();
-        TakeQueuedPress();
         if (m_quitRequested) {
             m_quitRequested = false;
             if (RequestClose())
@@ -757,6 +756,8 @@ bool CEngine::System_Start()
             last = SDL_GetPerformanceCounter();
             continue;
         }
+        // One queued key press a frame; a paused game takes none, so none is lost.
+        TakeQueuedPress();
 
         const uint64_t now = SDL_GetPerformanceCounter();
         if (o.fixedStep)

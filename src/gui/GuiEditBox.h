@@ -3,7 +3,8 @@
 // characters (code page 1251, as the engine's Input_GetChar gives them) are
 // appended while the text stays below 255 characters and narrower than the
 // box; Backspace removes the last one. A caret blinks after the text while
-// editing. Its listener hears (id, 0) after every edit and (id, 1) when
+// editing. A suggested text (SetSuggested) shows marked and is replaced by
+// the first character typed, or cleared by Backspace or Delete. Its listener hears (id, 0) after every edit and (id, 1) when
 // editing begins or ends. Owned by its window's container.
 #pragma once
 
@@ -25,6 +26,11 @@ public:
     void Render() override;
     void OnTextChanged() override;
 
+    // The present text is a suggestion: the next edit replaces it whole.
+    // Setting the text again ends the suggestion.
+    void SetSuggested(bool on) { m_bSuggested = on && m_szText[0]; }
+    bool IsSuggested() const { return m_bSuggested; }
+
     // p when 0 <= p <= the text's length, else the length.
     void SetCaret(int p);
     int GetCaret() const { return m_nCaret; }
@@ -36,12 +42,14 @@ public:
 
     IGuiListener* pListener = nullptr;
     DWORD dwCaretColor = 0xFFBE6235;
+    DWORD dwSuggestColor = 0x5A6FBF8A; // the mark behind a suggested text
     float fBlinkPeriod = 0.5f;
 
 private:
     void Notify(int code);
 
     bool m_bChanged = false;
+    bool m_bSuggested = false;
     bool m_bEditing = false;
     int m_nCaret = 0;
     char m_szCaret[2] = {char(0x80), 0};

@@ -56,8 +56,18 @@ void CGetNameWindow::SetMode(int mode) {
 }
 
 void CGetNameWindow::SetName(const char* text) {
-    if (auto* e = GetCtrl<CGuiEditBox>(ID_NAME)) e->SetText("%s", text ? text : "");
+    if (auto* e = GetCtrl<CGuiEditBox>(ID_NAME)) {
+        e->SetText("%s", text ? text : "");
+        // The name offered is a suggestion: the first key typed replaces it.
+        e->SetSuggested(true);
+    }
     UpdateOkButtons();
+}
+
+bool CGetNameWindow::HasName() const {
+    for (const char* p = GetName(); *p; ++p)
+        if (*p != ' ') return true;
+    return false;
 }
 
 const char* CGetNameWindow::GetName() const {
@@ -70,7 +80,7 @@ void CGetNameWindow::FocusName() {
 }
 
 void CGetNameWindow::UpdateOkButtons() {
-    bool empty = GetName()[0] == 0;
+    bool empty = !HasName();
     for (int id : {int(ID_OK), int(ID_OK2)})
         if (auto* b = GetCtrl<CGuiControl>(id)) {
             b->bLocked = empty;
@@ -108,7 +118,7 @@ void CGetNameWindow::OnNameChanged() {
 }
 
 void CGetNameWindow::OnOk() {
-    if (GetName()[0] == 0) {
+    if (!HasName()) {
         FocusName();
         return;
     }

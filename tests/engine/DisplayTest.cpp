@@ -216,29 +216,40 @@ TEST_P(FullScreenOnX, PictureFitsWithBarsAndThePointerMapsBack)
     } points[] = {{0.5f, 0.5f, 400, 300}, {0.25f, 0.75f, 200, 450}, {0.0f, 0.0f, 0, 0}, {0.999f, 0.999f, 799.2f, 599.4f}};
     const float barPoint = -0.1f; // left of the picture: the bar in full screen
 
+    // Each check waits (up to 5 s of real time) for the X server and the
+    // window manager to have done their part, then asserts.
     size_t step = 0, point = 0;
-    int wait = 30, phase = 0; // 0 settle, 1 check picture, 2 pointer moved, 3 pointer read
+    int wait = 30, phase = 0; // 0 settle, 1 check picture, 2 move the pointer, 3 read it back
+    Uint32 deadline = 0;
     Box box;
-    std::string failure;
     auto frame = [&](int) -> bool {
         SDL_Delay(10);
         if (--wait > 0)
             return false;
-        wait = 6;
+        wait = 1;
         const Step& s = steps[step];
         const bool fullScreen = !s.windowed;
         const size_t count = std::size(points) + (fullScreen ? 1 : 0);
+        const bool late = deadline && SDL_TICKS_PASSED(SDL_GetTicks(), deadline);
         if (phase == 0) {
             phase = 1;
+            deadline = SDL_GetTicks() + 5000;
             return false;
         }
         if (phase == 1) {
             std::vector<uint32_t> px;
-            EXPECT_TRUE(x.Grab(&px)) << s.what;
+            const bool grabbed = x.Grab(&px);
             bool black = false;
-            box = PictureOn(px, &black);
+            if (grabbed)
+                box = PictureOn(px, &black);
+            // 1920 x 1080 holds 800 x 600 at most 1.8 times: 1440 x 1080, bars of 240 at the sides.
+            const bool fits = fullScreen ? box.x == 240 && box.y == 0 && box.w == 1440 && box.h == 1080 && black
+                                         : box.w == 800 && box.h == 600 && box.x >= 0 && box.y >= 0 &&
+                                               box.x + box.w <= kDisplayW && box.y + box.h <= kDisplayH;
+            if (!(grabbed && fits) && !late)
+                return false;
+            EXPECT_TRUE(grabbed) << s.what;
             if (fullScreen) {
-                // 1920 x 1080 holds 800 x 600 at most 1.8 times: 1440 x 1080, bars of 240 at the sides.
                 EXPECT_EQ(box.x, 240) << s.what;
                 EXPECT_EQ(box.y, 0) << s.what;
                 EXPECT_EQ(box.w, 1440) << s.what;
@@ -247,8 +258,7 @@ TEST_P(FullScreenOnX, PictureFitsWithBarsAndThePointerMapsBack)
             } else {
                 EXPECT_EQ(box.w, 800) << s.what;
                 EXPECT_EQ(box.h, 600) << s.what;
-                EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.x + box.w <= kDisplayW && box.y + box.h <= kDisplayH)
-                    << s.what << ": the whole window is on the display, at " << box.x << "," << box.y;
+                EXPECT_TRUE(fits) << s.what << ": the whole window is on the display, at " << box.x << "," << box.y;
             }
             point = 0;
             phase = 2;
@@ -258,6 +268,7 @@ TEST_P(FullScreenOnX, PictureFitsWithBarsAndThePointerMapsBack)
             float fy = point < std::size(points) ? points[point].fy : 0.5f;
             SDL_WarpMouseGlobal(int(std::lround(box.x + fx * box.w)), int(std::lround(box.y + fy * box.h)));
             phase = 3;
+            deadline = SDL_GetTicks() + 5000;
             return false;
         }
         // phase 3: the pointer's move has arrived as an event.
@@ -266,6 +277,8 @@ TEST_P(FullScreenOnX, PictureFitsWithBarsAndThePointerMapsBack)
         float mx = -1, my = -1;
         eng->Input_GetMousePos(&mx, &my);
         const float tol = fullScreen ? 0.8f : 0.5f; // a display pixel is 1/1.8 of a game pixel
+        if ((std::fabs(mx - gx) > tol || std::fabs(my - gy) > tol) && !late)
+            return false;
         EXPECT_NEAR(mx, gx, tol) << s.what << ", point " << point;
         EXPECT_NEAR(my, gy, tol) << s.what << ", point " << point;
         if (++point < count) {
@@ -277,14 +290,15 @@ TEST_P(FullScreenOnX, PictureFitsWithBarsAndThePointerMapsBack)
         eng->System_SetStateBool(HGE_WINDOWED, steps[step].windowed);
         phase = 0;
         wait = 30;
+        deadline = 0;
         return false;
     };
-    const int frames = eng.RunFrames(2000, frame, [&] {
+    const int frames = eng.RunFrames(20000, frame, [&] {
         eng->Gfx_BeginScene();
         eng->Gfx_Clear(kPicture);
         eng->Gfx_EndScene();
     });
-    EXPECT_LT(frames, 2000) << "every step ran";
+    EXPECT_LT(frames, 20000) << "every step ran";
     EXPECT_EQ(step, std::size(steps));
 }
 

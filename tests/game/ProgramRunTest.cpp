@@ -226,7 +226,7 @@ TEST(ProgramRun, TheTutorialChoiceFromTheMainMenuSurvivesARestart) {
     // cleared and the dialog closed; then Quit.
     std::vector<std::string> script = {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
                                        "wait 0.2", "key Escape", "wait 3",  "key Enter",  "wait 1",   "click 150 398",
-                                       "wait 1",   "click 308 291", "wait 0.3", "click 400 441", "wait 1", "click 150 548",
+                                       "wait 1",   "click 260 292", "wait 0.3", "click 400 441", "wait 1", "click 150 548",
                                        "wait 2"};
     ProgramResult r = RunGame(work.Path(), {"--user-dir", user}, {}, script);
     EXPECT_EQ(r.status, 0) << r.errors;

@@ -22,13 +22,13 @@ protected:
 TEST_F(ConfirmTest, BuiltFromItsSection) {
     CConfirmWindow dlg(nullptr);
     EXPECT_STREQ(dlg.GetSectionName(), "Window.Confirm");
-    EXPECT_EQ(dlg.GetX(), 250);
-    EXPECT_EQ(dlg.GetY(), 190);
+    EXPECT_EQ(dlg.GetX(), 230);
+    EXPECT_EQ(dlg.GetY(), 185);
     ASSERT_NE(dlg.GetGui()->GetCtrl(0), nullptr);
     auto* info = dynamic_cast<CGuiText*>(dlg.GetGui()->GetCtrl(5));
     ASSERT_NE(info, nullptr);
     EXPECT_FLOAT_EQ(info->rect.x1, 270);
-    EXPECT_FLOAT_EQ(info->rect.y1, 252);
+    EXPECT_FLOAT_EQ(info->rect.y1, 247);
     EXPECT_EQ(info->GetAlign() & 3, CGuiText::ALIGN_CENTER);
     // Texts: formats bounded to 255 characters; a null format changes nothing.
     dlg.SetTitle("Delete %s?", "Ann");
@@ -39,11 +39,11 @@ TEST_F(ConfirmTest, BuiltFromItsSection) {
     EXPECT_EQ(std::string(dlg.GetInfoText()).size(), 255u);
     // The layout of another section, the position of Window.Confirm.
     CConfirmWindow restart("Window.Confirm.RestartLevel");
-    EXPECT_EQ(restart.GetX(), 250);
+    EXPECT_EQ(restart.GetX(), 230);
     restart.AddButton(1, "Button.Yes", "Button.OK");
     auto* yes = dynamic_cast<CGuiButton*>(restart.GetGui()->GetCtrl(1));
     ASSERT_NE(yes, nullptr);
-    EXPECT_FLOAT_EQ(yes->rect.x1, 290);
+    EXPECT_FLOAT_EQ(yes->rect.x1, 270);
     EXPECT_EQ(yes->pListener, &restart.Events());
 }
 

@@ -80,13 +80,12 @@ std::string TextOf(CMainMenuWindow* w, int id) {
 TEST(MainMenu, NewInstallationAsksTheNameMakesTheProfileAndQuits) {
     TempFolder user;
     g_Settings.Registry().SetFilesForTest({});
-    // The logos are skipped by keys; the name's default is cleared and a
-    // lower-case name typed (its first letter turns upper case); then the
+    // The logos are skipped by keys; a lower-case name typed over the
+    // offered one replaces it (its first letter turns upper case); then the
     // options, the players and Quit.
     std::vector<std::string> script = {
         "wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
         "wait 4",
-        "key Backspace", "key Backspace", "key Backspace", "key Backspace", "key Backspace", "key Backspace",
         "type ada", "wait 0.2", "key Enter", "wait 1.0",
         "click 150 398", "wait 1.0", "key Escape", "wait 1.0",
         "click 150 448", "wait 1.0", "click 550 394", "wait 0.5", "key Escape", "wait 1.0",
@@ -182,7 +181,7 @@ TEST(MainMenu, NewInstallationAsksTheNameMakesTheProfileAndQuits) {
 
     EXPECT_TRUE(r.optionsOpened);
     EXPECT_TRUE(r.optionsClosed);
-    EXPECT_EQ(r.helpLast, 2); // three slides
+    EXPECT_EQ(r.helpLast, 3); // four slides
     EXPECT_EQ(r.helpShownAt, 0);
     EXPECT_TRUE(r.helpPrevLockedFirst);
     EXPECT_TRUE(r.helpNextWent);
@@ -408,6 +407,32 @@ TEST_F(NameDialog, ModesEmptyNamesAndTheUpperCaseFirstLetter) {
     dlg.GetKeyHandler()->Dispatch(HGEK_ENTER);
     ASSERT_EQ(owner.results.size(), 1u);
     EXPECT_EQ(owner.results[0], CGetNameWindow::RESULT_NAME);
+
+    // The offered name is replaced by the first key typed, or cleared by
+    // Backspace; after that keys edit as usual.
+    const struct {
+        int key, chr;
+        const char* after;
+    } firstKeys[] = {{HGEK_A, 'a', "A"}, {HGEK_BACKSPACE, 8, ""}, {HGEK_DELETE, 0, ""}};
+    for (const auto& k : firstKeys) {
+        dlg.SetName("Player");
+        edit->KeyClick(k.key, k.chr);
+        EXPECT_STREQ(dlg.GetName(), k.after) << k.key;
+        edit->KeyClick(HGEK_N, 'n');
+        edit->KeyClick(HGEK_BACKSPACE, 8);
+        EXPECT_STREQ(dlg.GetName(), k.after) << "then typing and Backspace edit at the end";
+    }
+
+    // A name of spaces only is refused like an empty one.
+    owner.results.clear();
+    dlg.Show(true, false);
+    dlg.SetName("");
+    edit->KeyClick(HGEK_SPACE, ' ');
+    edit->KeyClick(HGEK_SPACE, ' ');
+    EXPECT_FALSE(dlg.HasName());
+    dlg.GetKeyHandler()->Dispatch(HGEK_ENTER);
+    EXPECT_TRUE(owner.results.empty());
+    EXPECT_TRUE(dlg.IsFadingIn());
 }
 
 } // namespace

@@ -73,8 +73,8 @@ TEST_F(OptionsTest, MenuFormBuiltFromShippedData) {
     EXPECT_TRUE(music->IsVertical());
     EXPECT_EQ(music->GetMin(), 0);
     EXPECT_EQ(music->GetMax(), 100);
-    EXPECT_FLOAT_EQ(music->rect.x1, 449);
-    EXPECT_FLOAT_EQ(music->rect.y1, 196);
+    EXPECT_FLOAT_EQ(music->rect.x1, 470);
+    EXPECT_FLOAT_EQ(music->rect.y1, 232);
     EXPECT_FLOAT_EQ(music->rect.y2 - music->rect.y1, 160) << "turned upright: the bar's length is its height";
     auto* done = Ctrl<CGuiButton>(opts, 1);
     ASSERT_NE(done, nullptr) << "made from Button.Done";
@@ -103,17 +103,17 @@ TEST_F(OptionsTest, ClickedAndDraggedByScript) {
     // Screen coordinates: the window stands at (200, 120).
     gui.eng.Options().scriptLines = {
         "wait 0.3",        // faded in
-        "click 308 228",   // the full-screen box
+        "click 260 228",   // the full-screen box
         "wait 0.1",
-        "click 308 292",   // the tutorial box: hints off
+        "click 260 292",   // the tutorial box: hints off
         "wait 0.1",
-        "move 460 330",    // the music slider, low on its bar
+        "move 481 366",    // the music slider, low on its bar
         "down",
         "wait 0.1",
-        "move 460 420",    // dragged below its end
+        "move 481 456",    // dragged below its end
         "wait 0.1",
         "up",
-        "move 500 300",    // the sound slider
+        "move 551 336",    // the sound slider
         "down",
         "wait 0.1",
         "up",
@@ -141,8 +141,8 @@ TEST_F(OptionsTest, ClickedAndDraggedByScript) {
             hge->Gfx_EndScene();
             if (frame == 40) {
                 face = gui.eng.Pixel(0, 400, 180);
-                tick = gui.eng.Pixel(0, 296 + 10, 216 + 17);
-                unticked = gui.eng.Pixel(0, 296 + 10, 280 + 17);
+                tick = gui.eng.Pixel(0, 248 + 10, 216 + 17);
+                unticked = gui.eng.Pixel(0, 248 + 10, 280 + 17);
             }
             if (frame == 145) after = gui.eng.Pixel(0, 400, 180);
             if (frame == 40 && getenv("VG_SHOT")) hge->System_Snapshot(getenv("VG_SHOT"));
@@ -153,7 +153,7 @@ TEST_F(OptionsTest, ClickedAndDraggedByScript) {
     EXPECT_EQ(musicAtBottom, 0) << "dragged to the bottom: music off";
     EXPECT_EQ(g_Settings.MusicVol, 0);
     EXPECT_EQ(hge->System_GetStateInt(HGE_STREAMVOLUME), 0);
-    // 300 - 196 = 104 pixels down the bar: value (104 - 11) / 138 x 100 = 67.4.
+    // 336 - 232 = 104 pixels down the bar: value (104 - 11) / 138 x 100 = 67.4.
     EXPECT_EQ(g_Settings.SoundVol, 32);
     EXPECT_EQ(hge->System_GetStateInt(HGE_FXVOLUME), 32);
     // Escape closed it: the choice went into the profile, 46 reached the owner.
@@ -212,7 +212,7 @@ TEST_F(OptionsTest, InGameRestartQuitAndQuestion) {
     EXPECT_NE(question->GetGui()->GetCtrl(3), nullptr);
     EXPECT_NE(question->GetGui()->GetCtrl(6), nullptr) << "the bottles";
     // Its position comes from Window.Confirm.
-    EXPECT_EQ(question->GetX(), 250);
+    EXPECT_EQ(question->GetX(), 230);
 
     stack.Push(&opts);
     Step(stack, 20);

@@ -14,14 +14,16 @@ struct FontFile {
     const char* game;
 };
 
-// Every font file "data/verdigrove.res" names.
+// Every font file "data/verdigrove.res" names. The game speaks in one family,
+// P052 (a Palatino); the script face writes the title and the characters'
+// hand in the intros. DejaVu Sans stays for the engine tests' own fonts.
 const FontFile kFonts[] = {
-    {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "data/fonts/DejaVuSans.ttf"},
+    {"/usr/share/fonts/opentype/urw-base35/P052-Roman.otf", "data/fonts/P052-Roman.otf"},
     {"/usr/share/fonts/opentype/urw-base35/P052-Bold.otf", "data/fonts/P052-Bold.otf"},
-    {"/usr/share/fonts/truetype/ebgaramond/EBGaramond12-Regular.ttf", "data/fonts/EBGaramond12-Regular.ttf"},
-    {"/usr/share/fonts/truetype/ebgaramond/EBGaramond12-Italic.ttf", "data/fonts/EBGaramond12-Italic.ttf"},
-    {"/usr/share/fonts/truetype/liberation2/LiberationSerif-Bold.ttf", "data/fonts/LiberationSerif-Bold.ttf"},
+    {"/usr/share/fonts/opentype/urw-base35/P052-Italic.otf", "data/fonts/P052-Italic.otf"},
     {"/usr/share/fonts/opentype/dancingscript/DancingScript-Regular.otf", "data/fonts/DancingScript-Regular.otf"},
+    {"/usr/share/fonts/truetype/ebgaramond/EBGaramond12-Regular.ttf", "data/fonts/EBGaramond12-Regular.ttf"},
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "data/fonts/DejaVuSans.ttf"},
 };
 
 struct Pt {

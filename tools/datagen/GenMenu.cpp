@@ -7,6 +7,7 @@
 // working engine the generator fails rather than make buttons with no labels.
 #include "DataGen.h"
 #include "Canvas.h"
+#include "TextRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "hge.h"
-#include "hgefont.h"
 
 namespace {
 
@@ -40,83 +39,8 @@ float Hash(int x, int y) {
     return float((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
 }
 
-// ---- Text through the engine's own font code, drawn into a render target.
-class TextRenderer {
-public:
-    explicit TextRenderer(const DataGenContext& ctx) : m_ctx(ctx) {
-        m_hge = hgeCreate(HGE_VERSION);
-        if (!m_hge) return;
-        m_hge->System_SetStateBool(HGE_WINDOWED, true);
-        m_hge->System_SetStateInt(HGE_SCREENWIDTH, 800);
-        m_hge->System_SetStateInt(HGE_SCREENHEIGHT, 600);
-        m_hge->System_SetStateBool(HGE_USESOUND, false);
-        m_ok = m_hge->System_Initiate();
-        if (!m_ok) std::fprintf(stderr, "datagen menu: no engine for the texts: %s\n", m_hge->System_GetErrorMessage());
-    }
-    ~TextRenderer() {
-        m_fonts.clear();
-        if (m_hge) {
-            if (m_ok) m_hge->System_Shutdown();
-            m_hge->Release();
-        }
-    }
-    // The text centred on (cx, cy) in colour col, with a soft shadow when shadow is not 0.
-    void Draw(Canvas& cv, const char* fontFile, int size, const char* text, float cx, float cy, uint32_t col,
-              uint32_t shadow = 0, int align = HGETEXT_CENTER) {
-        if (!m_ok) return;
-        hgeFont* font = Font(fontFile, size);
-        if (!font) return;
-        int tw = cv.w, th = size * 2 + 8;
-        HTARGET t = m_hge->Target_Create(tw, th, false);
-        if (!t) return;
-        float ox = cx;
-        if (m_hge->Gfx_BeginScene(t)) {
-            m_hge->Gfx_Clear(0);
-            font->SetColor(0xFFFFFFFF);
-            font->Render(ox, float(th) / 2 - font->GetHeight() / 2, align, text);
-            m_hge->Gfx_EndScene();
-            std::vector<DWORD> out(size_t(tw) * size_t(th), 0);
-            if (m_hge->Gfx_ReadPixels(t, 0, 0, tw, th, out.data())) {
-                int top = int(cy) - th / 2;
-                if (shadow)
-                    for (int y = 0; y < th; y++)
-                        for (int x = 0; x < tw; x++) {
-                            float a = float(std::max(out[size_t(y) * size_t(tw) + size_t(x)] >> 24,
-                                                     (out[size_t(y) * size_t(tw) + size_t(x)] >> 16) & 0xFF)) / 255.0f;
-                            cv.Blend(x + 1, top + y + 2, shadow, a);
-                        }
-                for (int y = 0; y < th; y++)
-                    for (int x = 0; x < tw; x++) {
-                        DWORD p = out[size_t(y) * size_t(tw) + size_t(x)];
-                        float a = float(std::max(p >> 24, (p >> 16) & 0xFF)) / 255.0f;
-                        cv.Blend(x, top + y, col, a);
-                    }
-            }
-        }
-        m_hge->Target_Free(t);
-    }
-    bool Ok() const { return m_ok; }
-
-private:
-    hgeFont* Font(const char* file, int size) {
-        std::string key = std::string(file) + "#" + std::to_string(size);
-        for (auto& f : m_fonts)
-            if (f.first == key) return f.second.get();
-        auto font = std::make_unique<hgeFont>(m_ctx.HostPath(file).c_str(), size);
-        if (!font->IsLoaded()) return nullptr;
-        m_fonts.emplace_back(key, std::move(font));
-        return m_fonts.back().second.get();
-    }
-
-    const DataGenContext& m_ctx;
-    HGE* m_hge = nullptr;
-    bool m_ok = false;
-    std::vector<std::pair<std::string, std::unique_ptr<hgeFont>>> m_fonts;
-};
-
-const char* const kSerif = "data/fonts/P052-Bold.otf";
-const char* const kSans = "data/fonts/DejaVuSans.ttf";
-const char* const kScript = "data/fonts/DancingScript-Regular.otf";
+const char* const kSerif = kFontBold;
+const char* const kScript = kFontScript;
 const uint32_t kCream = 0xFFF7F0D8, kInk = 0xFF23402E;
 
 // ---- The garden at dusk.
@@ -195,7 +119,8 @@ void Cloud(Canvas& cv, float ox, int seed) {
 
 // One four-frame button (normal, over, pressed, locked), stacked with a
 // one-pixel gap, its label written on each frame.
-void LabelButton(Canvas& cv, TextRenderer& tr, int x0, int w, int h, const char* label, int size) {
+void LabelButton(Canvas& cv, TextRenderer& tr, int x0, int w, int h, const char* label, int size, float labelX = -1) {
+    if (labelX < 0) labelX = float(w) / 2;
     const uint32_t top[4] = {0xFF5E9E78, 0xFF7DC497, 0xFF3F7A58, 0xFF8C948F};
     const uint32_t bottom[4] = {0xFF2F684B, 0xFF468A63, 0xFF2A5A40, 0xFF6D7570};
     const uint32_t ink[4] = {0xFFF7F3DF, 0xFFFFFFF4, 0xFFE4E9D6, 0xFFCFCFCF};
@@ -210,7 +135,7 @@ void LabelButton(Canvas& cv, TextRenderer& tr, int x0, int w, int h, const char*
                 0x50F7F3DF, x0, int(y0), x0 + w, int(y0) + h);
         Canvas label_(w, h);
         float press = f == 2 ? 1.0f : 0.0f;
-        tr.Draw(label_, kSerif, size, label, float(w) / 2 + press, float(h) / 2 + press, ink[f], 0x90102018);
+        tr.Draw(label_, kSerif, size, label, labelX + press, float(h) / 2 + press, ink[f], 0x90102018);
         for (int y = 0; y < h; y++)
             for (int x = 0; x < w; x++) {
                 uint32_t p = label_.px[size_t(y) * size_t(w) + size_t(x)];
@@ -280,27 +205,40 @@ VG_DATAGEN(menu) {
     edge.Shape([](float, float y) { return 22 - y; }, [](float, float y) { return Lerp(0x00182A20, 0xC0182A20, (y - 22) / 22); }, 0, 22, 800, 44);
     ok = Write(ctx, "data/textures/mm_border_edge.png", edge) && ok;
 
-    // The menu buttons, 212 x 46 each, four frames.
+    // The menu buttons, 212 x 46 each, four frames. The three feature
+    // buttons that start locked keep their right end for the padlock (kLockX):
+    // their labels are centred on what is left of the face.
+    const float kLockX = 188;
     const char* labels[] = {"Play Story", "Free Gardening", "Encyclopedia", "Tree Designer", "Options",
                             "Help", "Credits", "Quit", "Change Player"};
     Canvas buttons(212 * 9, 4 * 46 + 3);
-    for (int i = 0; i < 9; i++) LabelButton(buttons, tr, i * 212, 212, 46, labels[i], 21);
+    for (int i = 0; i < 9; i++) {
+        const bool lockable = i >= 1 && i <= 3;
+        LabelButton(buttons, tr, i * 212, 212, 46, labels[i], 21, lockable ? (8 + kLockX - 13) / 2 : -1);
+        if (lockable && tr.Width(kSerif, 21, labels[i]) / 2 > (kLockX - 13 - 8) / 2) {
+            std::fprintf(stderr, "datagen menu: the label %s runs under the padlock\n", labels[i]);
+            ok = false;
+        }
+    }
     ok = Write(ctx, "data/textures/mm_buttons.png", buttons) && ok;
 
     // The lock of a locked feature: three frames of 212 x 46 (a veil with the
-    // padlock's body, the glow, the shackle), a tooltip and a star.
+    // padlock's body, the glow, the shackle), a tooltip and a star. The
+    // padlock sits at the button's right end, clear of the label.
     Canvas lock(424, 138);
-    lock.Fill([](float x, float y) { return RoundRect(x, y, 3, 3, 209, 43, 10); }, 0xA0202028, 0, 0, 212, 46);
-    lock.Fill([](float x, float y) { return RoundRect(x, y, 96, 22, 116, 38, 3); }, 0xFFD9A441, 0, 0, 212, 46);
-    lock.Fill([](float x, float y) { return Circle(x, y, 106, 30, 2.2f); }, 0xFF5A3A10, 0, 0, 212, 46);
-    lock.Glow(106, 46 + 26, 30, 0xFFFFD27A, 1.0f);
-    lock.Fill([](float x, float y) { return std::fabs(Circle(x, y, 106, 92 + 22, 6.5f)) - 1.8f + (y > 92 + 23 ? 99 : 0); }, 0xFFE8E0C8, 0, 92, 212, 138);
-    lock.Fill([](float x, float y) { return std::min(Segment(x, y, 99.5f, 92 + 22, 99.5f, 92 + 24), Segment(x, y, 112.5f, 92 + 22, 112.5f, 92 + 24)) - 1.8f; }, 0xFFE8E0C8, 0, 92, 212, 138);
+    lock.Fill([](float x, float y) { return RoundRect(x, y, 3, 3, 209, 43, 10); }, 0x48202028, 0, 0, 212, 46);
+    lock.Fill([&](float x, float y) { return RoundRect(x, y, kLockX - 10, 22, kLockX + 10, 38, 3); }, 0xFFD9A441, 0, 0, 212, 46);
+    lock.Fill([&](float x, float y) { return Circle(x, y, kLockX, 30, 2.2f); }, 0xFF5A3A10, 0, 0, 212, 46);
+    lock.Glow(kLockX, 46 + 26, 24, 0xFFFFD27A, 1.0f);
+    lock.Fill([&](float x, float y) { return std::fabs(Circle(x, y, kLockX, 92 + 22, 6.5f)) - 1.8f + (y > 92 + 23 ? 99 : 0); }, 0xFFE8E0C8, 0, 92, 212, 138);
+    lock.Fill([&](float x, float y) { return std::min(Segment(x, y, kLockX - 6.5f, 92 + 22, kLockX - 6.5f, 92 + 24), Segment(x, y, kLockX + 6.5f, 92 + 22, kLockX + 6.5f, 92 + 24)) - 1.8f; }, 0xFFE8E0C8, 0, 92, 212, 138);
     {
+        // A note with a pointed tail toward the button.
         Canvas tip(180, 40);
-        tip.Fill([](float x, float y) { return RoundRect(x, y, 8, 2, 178, 38, 8); }, 0xE8F4F1E2);
-        tip.Fill([](float x, float y) { return std::max(Segment(x, y, 0, 20, 10, 20) - 6, -x); }, 0xE8F4F1E2);
-        tr.Draw(tip, kSans, 13, "Unlocked by playing", 93, 20, kInk);
+        tip.Fill([](float x, float y) { return std::min(RoundRect(x, y, 10, 2, 178, 38, 8),
+                                                        std::max({std::fabs(y - 20) - 0.75f * (x - 1), 1 - x, x - 14})); },
+                 0xF0F4F1E2);
+        tr.Draw(tip, kFontRoman, 15, "Unlocked by playing", 95, 20, kInk);
         for (int y = 0; y < 40; y++)
             for (int x = 0; x < 180; x++) {
                 uint32_t p = tip.px[size_t(y) * 180 + size_t(x)];
@@ -332,48 +270,96 @@ VG_DATAGEN(menu) {
     parts.Fill([](float x, float y) { return RoundRect(x, y, 1, 193, 247, 217, 5); }, 0x9A6FBF8A, 0, 190, 260, 220);
     ok = Write(ctx, "data/textures/menu_dialog_parts.png", parts) && ok;
 
-    // The credits: two strips of text, a top and a bottom mask.
+    // The credits: two strips of text in the game's one family, headings in
+    // bold; a top and a bottom mask. The masks are the large panel's own face
+    // where they stand (window.ini puts them at y 90 and 300 of the dialog),
+    // fading to nothing toward the middle, so their edges never show.
     Canvas strip0(440, 360), strip1(440, 360);
-    const char* lines0[] = {"VERDIGROVE", "", "made by the Verdigrove team", "", "Game design", "the Verdigrove team",
-                            "", "Programming", "the Verdigrove team", "", "Pictures and garden art", "the Verdigrove team"};
-    const char* lines1[] = {"Music and sound", "the Verdigrove team", "", "Plants and genetics", "the Verdigrove team",
-                            "", "Fonts", "DejaVu, URW, EB Garamond,", "Liberation, Dancing Script", "", "Thank you for playing!"};
-    for (size_t i = 0; i < sizeof(lines0) / sizeof(*lines0); i++)
-        tr.Draw(strip0, i % 4 == 0 || i == 0 ? kSerif : kSans, i == 0 ? 30 : (i % 3 == 1 ? 18 : 16), lines0[i], 220,
-                24 + float(i) * 30, i == 0 ? 0xFF2E6B4A : kInk);
-    for (size_t i = 0; i < sizeof(lines1) / sizeof(*lines1); i++)
-        tr.Draw(strip1, kSans, i + 1 == sizeof(lines1) / sizeof(*lines1) ? 20 : 16, lines1[i], 220, 24 + float(i) * 31,
-                i + 1 == sizeof(lines1) / sizeof(*lines1) ? 0xFF2E6B4A : kInk);
+    struct Line {
+        const char* text;
+        int kind; // 0 name, 1 heading, 2 title
+    };
+    const Line lines0[] = {{"Verdigrove", 2}, {"", 0}, {"made by the Verdigrove team", 0}, {"", 0},
+                           {"Game design", 1}, {"the Verdigrove team", 0}, {"", 0}, {"Programming", 1},
+                           {"the Verdigrove team", 0}, {"", 0}, {"Pictures and garden art", 1}, {"the Verdigrove team", 0}};
+    const Line lines1[] = {{"Music and sound", 1}, {"the Verdigrove team", 0}, {"", 0}, {"Plants and genetics", 1},
+                           {"the Verdigrove team", 0}, {"", 0}, {"Fonts", 1}, {"URW P052, Dancing Script", 0},
+                           {"", 0}, {"Thank you for playing!", 1}};
+    auto credits = [&](Canvas& strip, const Line* lines, size_t n) {
+        for (size_t i = 0; i < n; i++) {
+            const Line& l = lines[i];
+            if (!l.text[0]) continue;
+            if (l.kind == 2)
+                tr.Draw(strip, kScript, 44, l.text, 220, 30 + float(i) * 30, 0xFF2E6B4A);
+            else
+                tr.Draw(strip, l.kind == 1 ? kSerif : kFontRoman, l.kind == 1 ? 19 : 17, l.text, 220, 30 + float(i) * 30,
+                        l.kind == 1 ? 0xFF2E6B4A : kInk);
+        }
+    };
+    credits(strip0, lines0, sizeof(lines0) / sizeof(*lines0));
+    credits(strip1, lines1, sizeof(lines1) / sizeof(*lines1));
     ok = Write(ctx, "data/textures/credits_0.png", strip0) && ok;
     ok = Write(ctx, "data/textures/credits_1.png", strip1) && ok;
     Canvas masks(440, 80);
-    for (int y = 0; y < 40; y++)
+    auto face = [](float y) { return Lerp(0xFFF4F1E2, 0xFFE2E6CF, y / 460); }; // the large panel's face at y
+    auto smooth = [](float t) { return t * t * (3 - 2 * t); };
+    for (int r = 0; r < 40; r++) {
+        const float t = float(r) / 39;
         for (int x = 0; x < 440; x++) {
-            masks.Blend(x, y, 0xFFF1EFDF, 1 - float(y) / 40);
-            masks.Blend(x, 79 - y, 0xFFE4E7D1, 1 - float(y) / 40);
+            masks.px[size_t(r) * 440 + size_t(x)] = 0;
+            masks.Blend(x, r, face(90.0f + float(r) + 0.5f), 1 - smooth(t));
+            masks.px[size_t(40 + r) * 440 + size_t(x)] = 0;
+            masks.Blend(x, 40 + r, face(300.0f + float(r) + 0.5f), smooth(t));
         }
+    }
     ok = Write(ctx, "data/textures/credits_masks.png", masks) && ok;
 
-    // The help slides: a small picture of the game each.
-    Canvas help(400 * 3, 220);
-    for (int s = 0; s < 3; s++) {
-        float ox = float(s * 400);
-        help.Shape([&](float x, float y) { return RoundRect(x, y, ox + 2, 2, ox + 398, 218, 12); },
-                   [&](float, float y) { return Lerp(0xFF9FD0E8, 0xFFF3E7C0, y / 220); }, s * 400, 0, s * 400 + 400, 220);
-        help.Fill([&](float x, float y) { return std::max(170 - y, RoundRect(x, y, ox + 2, 2, ox + 398, 218, 12)); }, 0xFF6B4A30,
-                  s * 400, 0, s * 400 + 400, 220);
+    // The help slides, 400 x 220 each: a small picture of the garden above
+    // three lines that say what to do (their titles are in the string table).
+    const int kSlides = 4;
+    const char* const words[kSlides][3] = {
+        {"Pick a seed from the seed bar and put it", "into an empty hole. Plants grow day and night;", "water a plant when it droops with thirst."},
+        {"Take the pollen of one flowering plant and", "bring it to another: it ripens into a new seed", "that mixes the genes of both parents."},
+        {"Spray the pests away, shelter your plants", "from storms, and pick up the bonuses", "that appear on the flowers."},
+        {"Every garden asks for one ideal plant.", "Breed it and let it grow before the time", "runs out, and the garden is won."},
+    };
+    Canvas help(400 * kSlides, 220);
+    for (int s = 0; s < kSlides; s++) {
+        const float ox = float(s * 400);
+        const int x0 = s * 400, x1 = x0 + 400;
+        auto frame = [&](float x, float y) { return RoundRect(x, y, ox + 2, 2, ox + 398, 126, 12); };
+        help.Fill([&](float x, float y) { return frame(x, y) - 1.5f; }, 0xFF2F5D48, x0, 0, x1, 130);
+        help.Shape(frame, [&](float, float y) { return Lerp(0xFF9FD0E8, 0xFFF3E7C0, y / 128); }, x0, 0, x1, 130);
+        help.Fill([&](float x, float y) { return std::max(96 - y, frame(x, y)); }, 0xFF6B4A30, x0, 0, x1, 130);
+        const uint32_t cols[3] = {0xFFE88FB0, 0xFFF2D36B, 0xFFB99AE8};
         for (int k = 0; k < 4; k++) {
             float hx = ox + 60 + float(k) * 90;
-            help.Fill([&](float x, float y) { return std::max(Circle(x, y, hx, 176, 26), 170 - y); }, 0xFF3E2A1C, s * 400, 0, s * 400 + 400, 220);
-            float stemTop = 176 - 30 - float((k * 37 + s * 23) % 60);
-            help.Fill([&](float x, float y) { return Segment(x, y, hx, 172, hx, stemTop) - 2.5f; }, 0xFF3E8A52, s * 400, 0, s * 400 + 400, 220);
-            const uint32_t cols[3] = {0xFFE88FB0, 0xFFF2D36B, 0xFFB99AE8};
-            help.Fill([&](float x, float y) { return Circle(x, y, hx, stemTop, 11); }, s == 1 && k == 1 ? 0xFFFFFFFF : cols[(k + s) % 3],
-                      s * 400, 0, s * 400 + 400, 220);
+            help.Fill([&](float x, float y) { return std::max(Circle(x, y, hx, 102, 22), 96 - y); }, 0xFF3E2A1C, x0, 0, x1, 130);
+            float stemTop = 92 - 16 - float((k * 37 + s * 23) % 40);
+            if (s == 0 && k == 3) continue; // an empty hole waits for the seed
+            help.Fill([&](float x, float y) { return Segment(x, y, hx, 98, hx, stemTop) - 2.5f; }, 0xFF3E8A52, x0, 0, x1, 130);
+            help.Fill([&](float x, float y) { return Circle(x, y, hx, stemTop, 10); }, s == 3 && k == 1 ? 0xFFFFFFFF : cols[(k + s) % 3],
+                      x0, 0, x1, 130);
+        }
+        if (s == 0) {
+            // A seed falling into the empty hole, and a drop of water.
+            help.Fill([&](float x, float y) { return Circle(x, y, ox + 330, 60, 6); }, 0xFF8A5A32, x0, 0, x1, 130);
+            help.Fill([&](float x, float y) { return std::min(Circle(x, y, ox + 60, 48, 5), Segment(x, y, ox + 60, 38, ox + 60, 46) - 2); },
+                      0xFF5CA8E0, x0, 0, x1, 130);
         }
         if (s == 1)
-            for (int k = 0; k < 8; k++) help.Glow(ox + 150 + float(k) * 12, 80 + 10 * std::sin(float(k)), 6, 0xFFFFF2A0, 0.9f);
-        if (s == 2) help.Glow(ox + 330, 50, 40, 0xFFFFE08A, 0.9f);
+            for (int k = 0; k < 8; k++) help.Glow(ox + 75 + float(k) * 11, 38 - 8 * std::sin(float(k) * 0.45f), 6, 0xFFFFF2A0, 0.9f);
+        if (s == 2) {
+            // A rain cloud over the right, a small beetle on the left.
+            for (int k = 0; k < 4; k++)
+                help.Fill([&](float x, float y) { return Circle(x, y, ox + 290 + float(k) * 18, 24 + float(k % 2) * 6, 16); }, 0xFF8090A0,
+                          x0, 0, x1, 130);
+            help.Fill([&](float x, float y) { return std::fabs(x - ox - 300 - (y - 48) * 0.4f) - 1.5f + (y < 46 || y > 70 ? 99 : 0); },
+                      0xFFFFE060, x0, 0, x1, 130);
+            help.Fill([&](float x, float y) { return Circle(x, y, ox + 62, 88, 6); }, 0xFF402A40, x0, 0, x1, 130);
+        }
+        if (s == 3) help.Glow(ox + 150, 50, 40, 0xFFFFE08A, 0.9f);
+        for (int l = 0; l < 3; l++) tr.Draw(help, kFontRoman, 16, words[s][l], ox + 200, 152 + float(l) * 24, kInk);
     }
     ok = Write(ctx, "data/textures/help_slides.png", help) && ok;
     return ok;

@@ -1,13 +1,16 @@
 // The pictures of the shared dialogs (the confirm and options dialogs): the
 // two window panels, the four-frame buttons, the check box, the volume
-// slider's bar and head, and the small pictures of the options dialog. All
-// drawn here as clean shapes with soft (anti-aliased) edges.
+// slider's bar and head, and the pictures of the options dialog that name
+// its controls in words. Clean shapes with soft (anti-aliased) edges; the
+// words in the game's own font.
 #include "DataGen.h"
 #include "Canvas.h"
+#include "TextRenderer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -88,10 +91,12 @@ float Again(float x, float y) {
 } // namespace
 
 VG_DATAGEN(widgets) {
-    bool ok = true;
+    TextRenderer tr(ctx);
+    bool ok = tr.Ok();
 
-    Canvas small(300, 200);
-    Panel(small, 300, 200);
+    // The small panel leaves room beside the two buttons for the bottles.
+    Canvas small(340, 210);
+    Panel(small, 340, 210);
     ok = ctx.WritePNG("data/textures/window_small.png", small.w, small.h, small.px.data()) && ok;
 
     Canvas medium(400, 360);
@@ -126,24 +131,38 @@ VG_DATAGEN(widgets) {
                  [](float x, float y) { return Lerp(0xFFB5E3C4, 0xFF3F8F62, (std::hypot(x - 8, y - 21)) / 14); }, 0, 13, 22, 36);
     ok = ctx.WritePNG("data/textures/slider.png", slider.w, slider.h, slider.px.data()) && ok;
 
-    // The options dialog's pictures: a screen (full screen), a lit leaf (hints)
-    // and two bottles, a green one (music) and an amber one (sounds), under the sliders.
-    Canvas pics(160, 64);
-    pics.Shape([](float x, float y) { return RoundRect(x, y, 2, 2, 38, 26, 3); }, [](float x, float y) { return Flat(0xFF2F5D48, x, y); }, 0, 0, 40, 32);
-    pics.Shape([](float x, float y) { return RoundRect(x, y, 5, 5, 35, 23, 1); },
+    // The options dialog's pictures, side by side in one texture:
+    //   0..170 x 0..96   the check boxes' labels: a screen and "Full screen",
+    //                    64 pixels lower a lit leaf and "Tutorial hints";
+    //   170..310 x 0..24 the sliders' captions, "Music" and "Sound", 70 apart
+    //                    (window.ini sets the sliders 70 apart under them);
+    //   310..390 x 0..64 two bottles, a green and an amber one (decoration).
+    const uint32_t ink = 0xFF23402E;
+    Canvas pics(390, 96);
+    pics.Shape([](float x, float y) { return RoundRect(x, y, 2, 4, 38, 28, 3); }, [](float x, float y) { return Flat(0xFF2F5D48, x, y); }, 0, 0, 40, 32);
+    pics.Shape([](float x, float y) { return RoundRect(x, y, 5, 7, 35, 25, 1); },
                [](float x, float y) { return Lerp(0xFF9FD4E8, 0xFF5C9FBA, (x + y) / 60); }, 0, 0, 40, 32);
-    pics.Shape([](float x, float y) { return Segment(x, y, 14, 30, 26, 30) - 1.5f; }, [](float x, float y) { return Flat(0xFF2F5D48, x, y); }, 0, 0, 40, 32);
-    pics.Shape([](float x, float y) { return std::min(std::hypot(x - 56, y - 14) - 11, Segment(x, y, 56, 14, 56, 30) - 1.2f); },
-               [](float, float y) { return Lerp(0xFF9BD35A, 0xFF3C8A3C, (y - 3) / 24); }, 40, 0, 80, 32);
+    pics.Shape([](float x, float y) { return Segment(x, y, 14, 31, 26, 31) - 1.5f; }, [](float x, float y) { return Flat(0xFF2F5D48, x, y); }, 0, 0, 40, 34);
+    tr.Draw(pics, kFontBold, 18, "Full screen", 50, 16, ink, 0, HGETEXT_LEFT);
+    pics.Shape([](float x, float y) { return std::min(std::hypot(x - 20, y - 78) - 11, Segment(x, y, 20, 78, 20, 94) - 1.2f); },
+               [](float, float y) { return Lerp(0xFF9BD35A, 0xFF3C8A3C, (y - 67) / 24); }, 0, 64, 40, 96);
+    tr.Draw(pics, kFontBold, 18, "Tutorial hints", 50, 80, ink, 0, HGETEXT_LEFT);
+    tr.Draw(pics, kFontBold, 18, "Music", 170 + 35, 12, ink);
+    tr.Draw(pics, kFontBold, 18, "Sound", 170 + 105, 12, ink);
+    if (tr.Width(kFontBold, 18, "Tutorial hints") > 170 - 50 || tr.Width(kFontBold, 18, "Music") > 68 ||
+        tr.Width(kFontBold, 18, "Sound") > 68) {
+        std::fprintf(stderr, "datagen widgets: an options label does not fit its place\n");
+        ok = false;
+    }
     auto bottle = [](float x, float y, float cx) {
         float body = RoundRect(x, y, cx - 11, 28, cx + 11, 62, 6);
         float neck = RoundRect(x, y, cx - 4, 16, cx + 4, 30, 1.5f);
         return std::min(body, neck);
     };
-    pics.Shape([&](float x, float y) { return bottle(x, y, 100); }, [](float, float y) { return Lerp(0xC05FC48A, 0xF0267A4C, (y - 16) / 46); }, 80, 0, 120, 64);
-    pics.Shape([&](float x, float y) { return bottle(x, y, 140); }, [](float, float y) { return Lerp(0xC0F2C45E, 0xF0B86E1C, (y - 16) / 46); }, 120, 0, 160, 64);
-    pics.Shape([](float x, float y) { return std::min(RoundRect(x, y, 95, 10, 105, 17, 2), RoundRect(x, y, 135, 10, 145, 17, 2)); },
-               [](float x, float y) { return Flat(0xFF8A5A32, x, y); });
+    pics.Shape([&](float x, float y) { return bottle(x, y, 330); }, [](float, float y) { return Lerp(0xC05FC48A, 0xF0267A4C, (y - 16) / 46); }, 310, 0, 350, 64);
+    pics.Shape([&](float x, float y) { return bottle(x, y, 370); }, [](float, float y) { return Lerp(0xC0F2C45E, 0xF0B86E1C, (y - 16) / 46); }, 350, 0, 390, 64);
+    pics.Shape([](float x, float y) { return std::min(RoundRect(x, y, 325, 10, 335, 17, 2), RoundRect(x, y, 365, 10, 375, 17, 2)); },
+               [](float x, float y) { return Flat(0xFF8A5A32, x, y); }, 310, 0, 390, 64);
     ok = ctx.WritePNG("data/textures/options_pictures.png", pics.w, pics.h, pics.px.data()) && ok;
     return ok;
 }

@@ -138,22 +138,25 @@ int main(int argc, char** argv) {
         field.Highlight(4);
         field.Sky().SetHour(hour);
 
-        double total = 0;
+        double total = 0, update = 0;
         for (int f = 0; f < frames; f++) {
             const double t0 = NowMs();
             field.Update(1.0f / 60.0f);
+            const double tu = NowMs();
             hge->Gfx_BeginScene();
             hge->Gfx_Clear(0xFF000000);
             field.Render();
             const double t1 = NowMs();
             hge->Gfx_EndScene();
             total += t1 - t0;
+            update += tu - t0;
         }
         if (shot) {
             std::vector<DWORD> px(800 * 600);
             if (!hge->Gfx_ReadPixels(0, 0, 0, 800, 600, px.data()) || !SavePNG(shot, 800, 600, px)) status = 1;
         }
         const double mean = total / frames;
+        std::printf("bench_field: update %.3f ms, draw submission %.3f ms\n", update / frames, (total - update) / frames);
         std::printf("bench_field: %d frames, %d plants, mean update + draw submission %.3f ms\n", frames, std::min(plants, 10), mean);
         std::printf("bench_field: %.1f %% of a 60 fps frame\n", mean / (1000.0 / 60.0) * 100.0);
     }

@@ -237,14 +237,17 @@ bool CFieldHole::CanReceivePollen() const {
 // ---------------------------------------------------------------- picking
 
 bool CFieldHole::HitTestHole(float px, float py, float radius) const {
-    if (!m_pPlant) {
-        return std::fabs(px - x) < radius + kPickHalfSize && std::fabs(py - y) < radius + kPickHalfSize;
-    }
-    if (m_pPlant->GetHealth() == 0) return false;
-    // The point back into the plant's own space: undo the hole's transform
-    // (offset, turn, camera scale), then the scale the plant is drawn with.
+    // The point back into the hole's own space: undo the hole's transform
+    // (offset, turn, camera scale).
     float lx, ly;
     Turn(-m_Own.rotation, px - (x + m_Own.dx), py - (y + m_Own.dy), &lx, &ly);
+    if (!m_pPlant) {
+        const float s = std::fabs(m_Own.scale) > 1e-6f ? std::fabs(m_Own.scale) : 1.0f;
+        const float r = radius / s + kPickHalfSize;
+        return std::fabs(lx / s) < r && std::fabs(ly / s) < r;
+    }
+    if (m_pPlant->GetHealth() == 0) return false;
+    // Then the scale the plant is drawn with.
     float k = m_Own.scale * hscale * g_LevelSettings.plants_scale * m_pPlant->GetScale();
     if (!(std::fabs(k) > 1e-6f)) return false;
     lx /= k;

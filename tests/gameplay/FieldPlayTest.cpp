@@ -212,17 +212,21 @@ TEST(FieldPlay, RefusalsAndPicking) {
     field.SetCameraTarget(CViewTransform{400, 300, 15, -10, 0.3f, 1.4f}, 1000, 0, 0);
     for (int i = 0; i < 30 * 3; i++) field.Update(kStep);
     EXPECT_NEAR(field.Camera().scale, 1.4f, 1e-4);
-    // The hole's foot as the screen shows it now.
+    // Field points as the screen shows them now (the engine's transform).
     const CViewTransform& c = field.Camera();
-    const float ox = h->x - c.x, oy = h->y - c.y;
-    const float cs = std::cos(c.rotation), sn = std::sin(c.rotation);
-    const float sx = c.x + c.dx + c.scale * (cs * ox + sn * oy);
-    const float sy = c.y + c.dy + c.scale * (-sn * ox + cs * oy);
-    const float tx = c.x + c.dx + c.scale * (cs * (ox) + sn * (oy - 30));
-    const float ty = c.y + c.dy + c.scale * (-sn * (ox) + cs * (oy - 30));
-    (void)sx;
-    (void)sy;
+    auto screen = [&](float fx, float fy, float* sx, float* sy) {
+        const float ox = fx - c.x, oy = fy - c.y;
+        const float cs = std::cos(c.rotation), sn = std::sin(c.rotation);
+        *sx = c.x + c.dx + c.scale * (cs * ox + sn * oy);
+        *sy = c.y + c.dy + c.scale * (-sn * ox + cs * oy);
+    };
+    float tx, ty;
+    screen(h->x, h->y - 30, &tx, &ty);
     EXPECT_EQ(field.GetHoleAt(tx, ty, 3), h->Number()) << "30 px up the trunk, through the camera";
+    screen(empty->x + 20, empty->y, &tx, &ty);
+    EXPECT_EQ(field.GetHoleAt(tx, ty, 0), empty->Number()) << "an empty hole, through the camera";
+    screen(empty->x + 30, empty->y, &tx, &ty);
+    EXPECT_EQ(field.GetHoleAt(tx, ty, 0), 0);
     EXPECT_EQ(field.GetHoleAt(h->x + 300, h->y - 200, 3), 0);
 }
 

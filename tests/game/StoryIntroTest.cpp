@@ -2,15 +2,21 @@
 // player who chooses Play Story sees the game intro -- its texts on black,
 // skipped along by keys, then the agree button and the mouse cursor fading
 // in -- and the intro counts as seen only once the button has closed it.
-// Also the zone slides on the real engine with the shipped data: the
+// A prepared save that has just opened zone 2 plays zone 2's intro before
+// level 11. Also the zone slides on the real engine with the shipped data: the
 // character's background, portrait and text are drawn, and the window closes
 // by itself after its last text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "HeadlessEngine.h"
+#include "ImageTestUtil.h"
 #include "PngShot.h"
 #include "app/Cursor.h"
 #include "app/Game.h"
@@ -20,6 +26,8 @@
 #include "hgeresource.h"
 #include "records/SaveData.h"
 #include "saves/Profile.h"
+#include "saves/ProfileList.h"
+#include "screens/StoryMapScreen.h"
 #include "screens/IntroScreen.h"
 #include "screens/IntroSlidesWindow.h"
 #include "screens/IntroTextWindow.h"
@@ -83,6 +91,76 @@ TEST(StoryIntro, ANewPlayerSeesTheGameIntroAndItCountsAsSeenOnceAgreed) {
     EXPECT_FALSE(r.seenBeforeAgree);
     EXPECT_TRUE(r.closed);
     EXPECT_TRUE(r.seenAfter);
+}
+
+// A prepared save whose player has just opened zone 2 (level 11, not played
+// yet, the game intro seen): Play Story goes to the story map, its Play
+// button starts level 11, and zone 2's intro plays first in the slides of
+// its character, without a mouse cursor, keys hurrying its texts along.
+TEST(StoryIntro, TheZoneIntroPlaysWhenZoneTwoOpens) {
+    TempFolder user;
+    {
+        CProfilesRecord list;
+        list.current = 1;
+        strcpy(list.names[0], "Ann");
+        imagetest::WriteBytes(user.Path() + "/profiles.dat", &list, sizeof list);
+        auto save = std::make_unique<CSaveData>();
+        save->seed = 4242;
+        save->progress.storyLevel = 11;
+        save->progress.highestLevel = 11;
+        save->progress.freeLevelsOpen = 10;
+        save->progress.introSeen = 1;
+        save->progress.newLevelShown = 1;
+        save->progress.zoneRevealShown = 1;
+        for (int l = 1; l <= 10; l++) save->storyLevels[l - 1].elapsed = 5.0f;
+        std::filesystem::create_directories(user.Path() + "/player1");
+        imagetest::WriteBytes(user.Path() + "/player1/save.dat", save.get(), sizeof(CSaveData));
+    }
+    g_Settings.Registry().SetFilesForTest({});
+    std::vector<std::string> script = {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
+                                       "wait 0.2", "key Escape", "wait 3",    "click 150 199", "wait 4",
+                                       "click 689 574", "wait 3"};
+    for (int i = 0; i < 10; i++) {
+        script.push_back("key Space");
+        script.push_back("wait 0.7");
+    }
+    script.insert(script.end(), {"wait 3", "quit"});
+    struct Run {
+        bool mapShown = false, slides = false, noCursor = false, closed = false;
+        std::string name;
+        int character = 0, texts = 0, lastText = -1;
+    } r;
+    int status = RunGameHeadless(
+        GameMainEntry, script, user.Path(),
+        [&](HGE*, int) {
+            CScreen* now = g_pGame->GetSwitcher()->GetCurrent();
+            if (now && now == g_pGame->GetScreenAfterIntro()) return false;
+            if (dynamic_cast<CStoryMapScreen*>(now)) r.mapShown = true;
+            auto* intro = dynamic_cast<CIntroScreen*>(now);
+            if (!intro || !intro->GetActiveWindow()) return false;
+            CIntroSlidesWindow* w = intro->GetSlidesWindow();
+            if (!r.slides) {
+                r.name = g_pGame->GetIntroName();
+                r.slides = intro->GetActiveWindow() == w;
+                r.noCursor = g_pCursor && !g_pCursor->GetCurrent();
+                r.character = w->GetCharacter();
+                r.texts = w->GetTextCount();
+            }
+            r.lastText = std::max(r.lastText, w->GetTextIndex());
+            if (w->IsClosed()) r.closed = true;
+            return false;
+        },
+        60.0f);
+    g_Settings.Registry().SetFilesForTest({});
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(r.mapShown);
+    EXPECT_EQ(r.name, "ZoneIntro.2");
+    EXPECT_TRUE(r.slides);
+    EXPECT_TRUE(r.noCursor);
+    EXPECT_EQ(r.character, 2);
+    EXPECT_EQ(r.texts, 3);
+    EXPECT_EQ(r.lastText, 2); // every text was shown
+    EXPECT_TRUE(r.closed);
 }
 
 // The slides of a zone with the shipped data on the real engine.

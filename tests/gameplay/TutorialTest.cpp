@@ -12,6 +12,11 @@
 #include "AppTestUtil.h"
 #include "FakeEngine.h"
 #include "GuiTestSupport.h"
+#include "HeadlessEngine.h"
+#include "PngShot.h"
+#include "app/Sound.h"
+#include "gui/ControlFactory.h"
+#include "hgeresource.h"
 #include "gameplay/Tutorial.h"
 #include "gameplay/TutorialCourse.h"
 #include "gameplay/TutorialHost.h"
@@ -515,6 +520,80 @@ TEST_F(CourseTest, UnlockNoticesAndAFullFieldOutsideTheFirstLevel) {
     EXPECT_FALSE(level.panelEnabled);
     c.OnHintClosed(false);
     EXPECT_TRUE(level.panelEnabled);
+}
+
+} // namespace
+
+namespace {
+
+// The hint window with the shipped data on the real engine: a hint above a
+// control low on the screen (bubble, character, arrow, text) and a hint
+// without a target in the middle with its OK button.
+TEST(TutorialPicture, TheBubbleStandsAboveItsTargetAndTheOkHintInTheMiddle) {
+    HeadlessEngine eng;
+    ASSERT_TRUE(eng.Ok());
+    HGE* saved = hge;
+    hge = eng.Get();
+    ASSERT_TRUE(hge->Resource_AttachPack("game.paq"));
+    g_Settings.Registry().SetFilesForTest({});
+    g_Settings.Registry().Load("");
+    g_pResources = new hgeResourceManager("data/verdigrove.res");
+    g_pSoundManager = new CSoundManager;
+    g_pControlFactory = new CControlFactory;
+    {
+        CGameManager game;
+        game.GetProfileList()->DeleteAll();
+        CProfile* p = game.GetProfileList()->AddProfile("Ann");
+        p->SetLoaded(true);
+        p->SetLevel(1);
+        CWindowStack stack;
+        guisupport::Recorder owner;
+        FakeLevel level;
+        CTutorial tutorial(game, stack, &owner);
+        tutorial.SetHost(&level);
+        EXPECT_GE(tutorial.GetEntryCount(), 33);
+        level.controls[7]->rect.Set(380, 520, 420, 560);
+        tutorial.QueueAtControl(7, 1, false);
+        tutorial.QueueAtControl(0, 14, true);
+        std::vector<DWORD> shot(800 * 600);
+        int shots = 0;
+        eng.RunFrames(
+            240,
+            [&](int frame) {
+                tutorial.Update(1.0f / 60.0f);
+                stack.Update(1.0f / 60.0f);
+                if (frame == 110 || frame == 230) {
+                    EXPECT_TRUE(hge->Gfx_ReadPixels(0, 0, 0, 800, 600, shot.data()));
+                    WritePngShot(ShotFolder() + (frame == 110 ? "/tutorial_hint.png" : "/tutorial_ok_hint.png"), 800,
+                                 600, shot);
+                    shots++;
+                    if (frame == 110) {
+                        CTutorialWindow* w = tutorial.GetWindow();
+                        // The bubble above the control, the arrow between them.
+                        EXPECT_LT(w->GetY() + 44 + 110, 520.0f);
+                        DWORD bubble = shot[size_t(w->GetY() + 99) * 800 + size_t(w->GetX() + 300)];
+                        EXPECT_GT((bubble >> 16) & 0xFF, 0xC0u) << std::hex << bubble; // cream
+                        tutorial.GetWindow()->Acknowledge();
+                    }
+                }
+                return false;
+            },
+            [&]() {
+                hge->Gfx_BeginScene();
+                hge->Gfx_Clear(0xFF406040);
+                stack.Render();
+                hge->Gfx_EndScene();
+            });
+        EXPECT_EQ(shots, 2);
+        EXPECT_EQ(tutorial.NumberOnScreen(), 14);
+        EXPECT_TRUE(tutorial.GetWindow()->IsOkMode());
+        stack.CloseAll();
+        game.GetProfileList()->DeleteAll();
+    }
+    guisupport::DeleteGuiGlobals();
+    g_Settings.Registry().SetFilesForTest({});
+    hge->Resource_RemovePack("game.paq");
+    hge = saved;
 }
 
 } // namespace

@@ -24,13 +24,13 @@ float Segment(float px, float py, float ax, float ay, float bx, float by) {
 
 VG_DATAGEN(tutorial) {
     bool ok = true;
-    // The bubble: a cream speech bubble with a green rim, 340 x 140.
-    Canvas bubble(340, 140);
-    bubble.Shape([](float x, float y) { return RoundRect(x, y, 2, 2, 338, 138, 22); },
-                 [](float, float y) { return Lerp(0xFF2F5D48, 0xFF1E3F31, y / 140); });
-    bubble.Shape([](float x, float y) { return RoundRect(x, y, 6, 6, 334, 134, 18); },
-                 [](float, float y) { return Lerp(0xFFFBF7E8, 0xFFEDEBD2, y / 140); });
-    bubble.Fill([](float x, float y) { return std::fabs(RoundRect(x, y, 11, 11, 329, 129, 14)) - 0.6f; }, 0x5056866C);
+    // The bubble: a cream speech bubble with a green rim, 340 x 110.
+    Canvas bubble(340, 110);
+    bubble.Shape([](float x, float y) { return RoundRect(x, y, 2, 2, 338, 108, 22); },
+                 [](float, float y) { return Lerp(0xFF2F5D48, 0xFF1E3F31, y / 110); });
+    bubble.Shape([](float x, float y) { return RoundRect(x, y, 6, 6, 334, 104, 18); },
+                 [](float, float y) { return Lerp(0xFFFBF7E8, 0xFFEDEBD2, y / 110); });
+    bubble.Fill([](float x, float y) { return std::fabs(RoundRect(x, y, 11, 11, 329, 99, 14)) - 0.6f; }, 0x5056866C);
     ok = ctx.WritePNG("data/textures/tutorial_bubble.png", bubble.w, bubble.h, bubble.px.data()) && ok;
 
     // The arrow, pointing right, 56 x 28, and its glow on the right half of one picture.

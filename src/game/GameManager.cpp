@@ -326,8 +326,8 @@ void CGameManager::LoadTuningValues() {
     t.windAmpMax = Tune("Scene.Wind", "WindAmpMax", 25);
 
     // The level's tunables, each read by its own module in this order: the
-    // level screen's gameplay settings, the level-complete dialog's, the
-    // plants', the level settings, the tools'.
+    // level screen's gameplay settings, the level-complete dialog's and the
+    // tools' (CGameplayScreen::LoadSettings), the plants', the level settings.
     CGameplayScreen::LoadSettings();
     LoadPlantSettings();
     LoadLevelSettings();

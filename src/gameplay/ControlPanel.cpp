@@ -185,9 +185,9 @@ CControlPanel::CControlPanel(CField* field, bool freeGardening, const CToolSetti
     m_Events.Bind(ID_SPEED_UP, 1, &CControlPanel::OnSpeedUpReleased);
     m_Events.Bind(ID_MENU, 0, &CControlPanel::OnMenu);
     m_Events.Bind(ID_TRASH, 0, &CControlPanel::OnTrash);
-    m_Events.Bind(ID_TOOL_BASE + CToolButton::KIND_WATER, 0, &CControlPanel::OnWaterTaken);
-    m_Events.Bind(ID_TOOL_BASE + CToolButton::KIND_BOOK, 0, &CControlPanel::OnBook);
-    m_Events.Bind(ID_TOOL_BASE + CToolButton::KIND_POLL, 0, &CControlPanel::OnPollTaken);
+    m_Events.Bind(ID_TOOL_BASE + int(CToolButton::KIND_WATER), 0, &CControlPanel::OnWaterTaken);
+    m_Events.Bind(ID_TOOL_BASE + int(CToolButton::KIND_BOOK), 0, &CControlPanel::OnBook);
+    m_Events.Bind(ID_TOOL_BASE + int(CToolButton::KIND_POLL), 0, &CControlPanel::OnPollTaken);
     m_Events.Bind(ID_BACK_TO_MAP, 0, &CControlPanel::OnBackToMap);
     m_Events.Bind(ID_SCREENSHOT, 0, &CControlPanel::OnTakeScreenshot);
     SetPosFromIni(kSection);

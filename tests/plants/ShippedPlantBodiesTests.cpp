@@ -114,8 +114,15 @@ TEST_F(Shipped, APlantGrownTheFieldsWayCountsAsGrownWhenTheFieldAsks)
     // second with multiplier 1 and tests its goal when the growth-complete
     // event fires, comparing the growth fraction with the same threshold.
     const float c = g_PlantSettings.fCompleteGrowTreshold;
-    for (int i = 0; i < 70; ++i) {
-        CDNARecord r = *lib.Get(i);
+    std::vector<CGeneLeafGroup> groups;
+    for (int g = 1; g <= CGeneLeafGroup::kCount; ++g) groups.emplace_back(g);
+    CRandom rnd;
+    rnd.Seed(5);
+    // The seventy base plants, then crosses within each zone.
+    for (int i = 0; i < 70 + 140; ++i) {
+        CDNARecord r = *lib.Get(i % 70);
+        if (i >= 70)
+            for (const CGeneLeafGroup& g : groups) g.CopyTo(lib.Get((i % 7) * 10 + rnd.Int(0, 9))->genes, r.genes);
         CPlant p;
         CSceneNode* owner = nullptr;
         p.SetOwner(owner);

@@ -222,9 +222,11 @@ void CEncyclPlantPage::ShowPlant(int plant) {
     if (hgeGUIObject* b = m_pGui->GetCtrl(ID_PARENT_A_BUTTON)) b->bEnabled = pa != nullptr;
     if (hgeGUIObject* b = m_pGui->GetCtrl(ID_PARENT_B_BUTTON)) b->bEnabled = pb != nullptr;
     SetTextOf(ID_NAME, r ? nameOf(r) : "");
-    SetTextOf(ID_DISCOVERED, r ? FormatDate(Str("Encycl.PlantScreen.Discovered", "[dd] [mm] [yy]"),
-                                            r->discoveryTime, m_Months)
-                               : "");
+    // A plant never discovered (a parent opened from its child) has no date.
+    SetTextOf(ID_DISCOVERED, r && r->discoveryTime > 0
+                                 ? FormatDate(Str("Encycl.PlantScreen.Discovered", "[dd] [mm] [yy]"), r->discoveryTime,
+                                              m_Months)
+                                 : "");
     std::string magic;
     if (r && r->magicZone != 0) {
         char key[32];

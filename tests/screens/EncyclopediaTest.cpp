@@ -85,6 +85,7 @@ struct BookRun {
     int historyAfterPaging = -1;
     int jumpPage = -1;
     int plantShown = -1, plantPos = -2, parentShown = -1;
+    std::string parentDate = "?";
     bool pickHiddenInBrowse = false;
     int backToPlant = -1, backToList = -1;
     bool backHiddenWhenEmpty = false;
@@ -171,6 +172,7 @@ TEST(Encyclopedia, BrowsePagesSearchOpenPlantsAndGoBack) {
                     r.plantPos = plant->GetPosition();
                 } else if (plant->GetPlant() != r.plantShown && r.parentShown < 0) {
                     r.parentShown = plant->GetPlant();
+                    r.parentDate = plant->GetTextOf(CEncyclPlantPage::ID_DISCOVERED);
                 } else if (r.parentShown >= 0 && plant->GetPlant() == r.plantShown) {
                     r.backToPlant = plant->GetPlant();
                 }
@@ -200,6 +202,7 @@ TEST(Encyclopedia, BrowsePagesSearchOpenPlantsAndGoBack) {
     EXPECT_GE(r.plantShown, 0);
     EXPECT_GE(r.plantPos, 10);
     EXPECT_EQ(r.parentShown, 0) << "the parent's button opens the first parent";
+    EXPECT_EQ(r.parentDate, "") << "a base plant never discovered shows no date";
     EXPECT_EQ(r.backToPlant, r.plantShown);
     EXPECT_EQ(r.backToList, CEncyclListPage::LIST_FULL_INDEX);
     EXPECT_TRUE(r.backHiddenWhenEmpty);

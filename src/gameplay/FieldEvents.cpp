@@ -18,6 +18,7 @@ CFieldEvents::CFieldEvents(CField* field, CRandom* random)
     m_pStorm->owner = nullptr;
     m_pStorm->random = random;
     m_EpidemicTrigger.random = random;
+    m_pEpidemic->random = random;
     m_StormList.target = m_pStorm.get();
     m_EpidemicTrigger.target = m_pEpidemic.get();
     m_DroughtList.target = m_pDrought.get();

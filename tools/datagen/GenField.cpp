@@ -208,5 +208,7 @@ VG_DATAGEN(field) {
              {{0, 0.9, 740, 0.25, 120}, {0.1, 0.9, 1110, 0.2, -80}, {0.2, 0.9, 1480, 0.15, 60}}, 1.2) && ok;
     ok = Wav(ctx, "data/sounds/tree_nowater.wav", {{0, 0.25, 420, 0.45, -250}, {0.22, 0.3, 330, 0.4, -200}}, 0.55) && ok;
     ok = Wav(ctx, "data/sounds/insect_epidemy.wav", {{0, 0.9, 170, 0.25, 30}, {0, 0.9, 177, 0.25, -20}}, 0.95, 0.05) && ok;
+    // The drought: a dry, falling hiss over a low tone.
+    ok = Wav(ctx, "data/sounds/drought.wav", {{0, 1.1, 260, 0.3, -140}, {0.1, 1.0, 196, 0.25, -90}}, 1.2, 0.2) && ok;
     return ok;
 }

@@ -25,6 +25,9 @@ namespace {
 
 constexpr int kLevels = kLevelCount;
 constexpr int kZones = kZoneCount;
+// Game hours per second at speed 1: 12 hours in level.ini's
+// time_seconds_per_daytime (30).
+constexpr float kHoursPerSecond = 12.0f / 30.0f;
 
 // Sky keyframe colours of a zone (night, dawn and dusk, day) for the six
 // colour slots: sky top, sky bottom, far object, near object, far plant,
@@ -198,7 +201,7 @@ void MakeTemplate(CFieldBackup& t, int level) {
     // second, with a margin of one half; whole days of 72..144 hours.
     const float generations = 2.0f * static_cast<float>(p.idealValue) / static_cast<float>(p.increment + 1);
     const float seconds = (generations + 1.0f) * 9.75f * t.growthFactor + generations;
-    const float hours = 0.4f * 1.5f * seconds;
+    const float hours = kHoursPerSecond * 1.5f * seconds;
     t.timeLimit = std::clamp(std::ceil(hours / 24.0f) * 24.0f, 72.0f, 144.0f);
 
     // Holes: fewer in the later zones; the magic level is roomy again.
@@ -213,16 +216,29 @@ void MakeTemplate(CFieldBackup& t, int level) {
     }
 
     // Storms from the second zone on, droughts in the desert and after it,
-    // in game seconds of level time; none on the tutorial level.
-    auto schedule = [](CTimeListRecord& list, float first, float every, int count) {
-        list = CTimeListRecord();
-        for (int i = 0; i < count && i < CTimeListRecord::kTimes; i++)
-            list.times[i] = first + every * static_cast<float>(i);
-    };
-    if (!tutorial && zone >= 2) schedule(t.stormTimes, 90.0f, 150.0f - 8.0f * static_cast<float>(zone), 3 + zone / 2);
-    if (!tutorial && zone >= 3) schedule(t.droughtTimes, 140.0f, 200.0f - 10.0f * static_cast<float>(zone), 2 + zone / 3);
+    // in game seconds of level time; none on the tutorial level. A storm's
+    // list time stands still while the storm runs, so storm i starts at most
+    // i longest storms after its listed time: the storms are spaced so that
+    // even then each starts and ends before the time limit, fewer of them
+    // when the level is short. A drought does nothing during a storm, so
+    // each drought lies halfway between two storms of that latest run.
     t.storm.durationMin = 10.0f;
     t.storm.durationMax = 15.0f + static_cast<float>(zone);
+    const float levelSeconds = t.timeLimit / kHoursPerSecond;
+    const float first = std::max(20.0f, 0.15f * levelSeconds);
+    const float last = levelSeconds - 10.0f; // every storm over by then
+    const float longest = t.storm.durationMax;
+    const float gap = 20.0f;                 // clear time between two storms
+    int storms = tutorial || zone < 2 ? 0 : 3 + zone / 2;
+    while (storms > 0 && (last - first) / static_cast<float>(storms) < longest + gap) storms--;
+    const float period = storms > 0 ? (last - first) / static_cast<float>(storms) : 0.0f;
+    t.stormTimes = CTimeListRecord();
+    for (int i = 0; i < storms; i++)
+        t.stormTimes.times[i] = first + period * static_cast<float>(i) - longest * static_cast<float>(i);
+    const int droughts = tutorial || zone < 3 ? 0 : std::min(2 + zone / 3, storms);
+    t.droughtTimes = CTimeListRecord();
+    for (int j = 0; j < droughts; j++)
+        t.droughtTimes.times[j] = first + period * static_cast<float>(j) + longest + 0.5f * (period - longest);
 
     // Insect epidemics from zone 4 on; "never" (a huge interval) before.
     t.epidemicTrigger.enabled = 1;

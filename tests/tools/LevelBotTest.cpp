@@ -10,13 +10,13 @@
 
 namespace {
 
-struct Run {
+struct BotRun {
     std::string out;
     int status = -1; // exit status; -1 when killed or not run
 };
 
-Run RunBot(const std::string& args) {
-    Run r;
+BotRun RunBot(const std::string& args) {
+    BotRun r;
     const std::string cmd = "timeout 300 " + std::string(VG_BIN_DIR) + "/levelbot " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -32,7 +32,7 @@ Run RunBot(const std::string& args) {
 TEST(LevelBot, PlaysALevelAndPrintsItsLine) {
     const std::regex line(R"(level +(\d+) +(won |lost) +hours +([0-9.]+) of +([0-9.]+) +generations (\d+).*\n)");
     for (int level : {1, 11}) {
-        const Run r = RunBot(std::to_string(level));
+        const BotRun r = RunBot(std::to_string(level));
         ASSERT_TRUE(r.status == 0 || r.status == 1) << "crashed, hung or refused: " << r.out;
         std::smatch m;
         ASSERT_TRUE(std::regex_match(r.out, m, line)) << r.out;

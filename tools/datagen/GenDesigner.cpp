@@ -4,6 +4,7 @@
 // and the new-plant dialog's; the sound of saving a design (planting sounds
 // as in the levels).
 #include "DataGen.h"
+#include "ArtKit.h"
 #include "Canvas.h"
 #include "TextArt.h"
 
@@ -15,6 +16,8 @@
 #include "hgecolor.h"
 
 namespace {
+
+using artkit::RoundRect;
 
 const double kTau = 6.283185307179586;
 
@@ -37,10 +40,6 @@ std::vector<int16_t> ToPcm(const std::vector<double>& mix) {
 }
 
 
-float RoundRect(float x, float y, float x0, float y0, float x1, float y1, float r) {
-    float cx = std::clamp(x, x0 + r, x1 - r), cy = std::clamp(y, y0 + r, y1 - r);
-    return std::hypot(x - cx, y - cy) - r;
-}
 
 float Noise(int x, int y) {
     uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u;

@@ -2,6 +2,7 @@
 // decorations, the list's highlight, line and icons, the plant page's frames
 // and braces, the book's buttons; the page-flip swish.
 #include "DataGen.h"
+#include "ArtKit.h"
 #include "Canvas.h"
 #include "TextArt.h"
 
@@ -12,19 +13,13 @@
 
 namespace {
 
+using artkit::RoundRect;
+using artkit::Segment;
+
 const float kPi = 3.14159265f;
 const char* const kSerif = "data/fonts/P052-Bold.otf";
 const uint32_t kInk = 0xFF5A3A22, kPaper = 0xFFF6EBCF, kPaperShade = 0xFFE6D3AA, kGold = 0xFFC89A4A;
 
-float RoundRect(float x, float y, float x0, float y0, float x1, float y1, float r) {
-    float cx = std::clamp(x, x0 + r, x1 - r), cy = std::clamp(y, y0 + r, y1 - r);
-    return std::hypot(x - cx, y - cy) - r;
-}
-float Segment(float px, float py, float ax, float ay, float bx, float by) {
-    float vx = bx - ax, vy = by - ay;
-    float t = std::clamp(((px - ax) * vx + (py - ay) * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
-    return std::hypot(px - ax - vx * t, py - ay - vy * t);
-}
 float Noise(int x, int y) {
     uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u;
     h = (h ^ (h >> 13)) * 1274126177u;

@@ -5,6 +5,7 @@
 // time, a plant put, pollinated, pollen taken, a ripe seed, a plant removed,
 // an ideal plant, a magic plant, a thirsty plant, an insect epidemic).
 #include "DataGen.h"
+#include "ArtKit.h"
 #include "Canvas.h"
 
 #include <algorithm>
@@ -15,6 +16,8 @@
 
 namespace {
 
+using artkit::Hash;
+
 const float kPi = 3.14159265f;
 
 float Noise(float x, float seed) {
@@ -22,11 +25,6 @@ float Noise(float x, float seed) {
            std::sin(x * 0.071f + seed * 3.7f) * 0.2f;
 }
 
-float Hash(int x, int y) {
-    uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return float((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
-}
 
 // Per zone: far hills, near hills, ground top, ground bottom, soil.
 struct ZoneLook {

@@ -5,6 +5,7 @@
 // pictures of the game's intro and outro (the grey grove, the last seed, the
 // grove green again). Clean shapes with soft edges on the shared canvas.
 #include "DataGen.h"
+#include "ArtKit.h"
 #include "Canvas.h"
 
 #include <algorithm>
@@ -14,6 +15,8 @@
 #include <string>
 
 namespace {
+
+using artkit::Hash;
 
 const float kPi = 3.14159265f;
 
@@ -25,11 +28,6 @@ float Segment(float px, float py, float ax, float ay, float bx, float by) {
     float vx = bx - ax, vy = by - ay;
     float t = std::clamp(((px - ax) * vx + (py - ay) * vy) / (vx * vx + vy * vy + 1e-6f), 0.0f, 1.0f);
     return std::hypot(px - ax - vx * t, py - ay - vy * t);
-}
-float Hash(int x, int y) {
-    uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return float((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
 }
 
 enum Hat { HAT_NONE, HAT_STRAW, HAT_CAP, HAT_HOOD, HAT_WREATH, HAT_POINTED, HAT_CROWN };

@@ -6,6 +6,7 @@
 // drawn with the game's own fonts through the engine (headless); without a
 // working engine the generator fails rather than make buttons with no labels.
 #include "DataGen.h"
+#include "ArtKit.h"
 #include "Canvas.h"
 #include "TextRenderer.h"
 
@@ -21,23 +22,12 @@
 
 namespace {
 
+using artkit::Hash;
+using artkit::RoundRect;
+using artkit::Segment;
+
 const float kPi = 3.14159265f;
 
-float RoundRect(float x, float y, float x0, float y0, float x1, float y1, float r) {
-    float cx = std::clamp(x, x0 + r, x1 - r), cy = std::clamp(y, y0 + r, y1 - r);
-    return std::hypot(x - cx, y - cy) - r;
-}
-float Segment(float px, float py, float ax, float ay, float bx, float by) {
-    float vx = bx - ax, vy = by - ay;
-    float t = std::clamp(((px - ax) * vx + (py - ay) * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
-    return std::hypot(px - ax - vx * t, py - ay - vy * t);
-}
-// A small repeatable noise in 0..1.
-float Hash(int x, int y) {
-    uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return float((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
-}
 
 const char* const kSerif = kFontBold;
 const char* const kScript = kFontScript;

@@ -2,6 +2,7 @@
 // and its glow, and the OK button with a check mark (four frames: normal,
 // over, pressed, locked). The characters' medallions are GenIntro's.
 #include "DataGen.h"
+#include "ArtKit.h"
 #include "Canvas.h"
 
 #include <algorithm>
@@ -10,15 +11,9 @@
 
 namespace {
 
-float RoundRect(float x, float y, float x0, float y0, float x1, float y1, float r) {
-    float cx = std::clamp(x, x0 + r, x1 - r), cy = std::clamp(y, y0 + r, y1 - r);
-    return std::hypot(x - cx, y - cy) - r;
-}
-float Segment(float px, float py, float ax, float ay, float bx, float by) {
-    float vx = bx - ax, vy = by - ay;
-    float t = std::clamp(((px - ax) * vx + (py - ay) * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
-    return std::hypot(px - ax - vx * t, py - ay - vy * t);
-}
+using artkit::RoundRect;
+using artkit::Segment;
+
 
 } // namespace
 

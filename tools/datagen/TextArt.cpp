@@ -1,4 +1,5 @@
 #include "TextArt.h"
+#include "ArtKit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,10 +64,8 @@ void TextArt::Draw(Canvas& cv, const char* fontFile, int size, const char* text,
 }
 
 namespace {
-float RoundRect(float x, float y, float x0, float y0, float x1, float y1, float r) {
-    float cx = std::clamp(x, x0 + r, x1 - r), cy = std::clamp(y, y0 + r, y1 - r);
-    return std::hypot(x - cx, y - cy) - r;
-}
+
+using artkit::RoundRect;
 } // namespace
 
 void DrawButton(Canvas& cv, TextArt& text, int x0, int w, int h, const char* label, const ButtonStyle& st) {

@@ -382,6 +382,8 @@ void CInsect::Render() {
 
 void CInsect::Save(CInsectRecord* r) const {
     *r = CInsectRecord();
+    // A gone insect leaves an empty slot.
+    if (!alive) return;
     const CInsectSprite& s = *m_pSprite;
     r->visible = s.visible ? 1 : 0;
     r->dying = s.dying ? 1 : 0;
@@ -395,6 +397,19 @@ void CInsect::Save(CInsectRecord* r) const {
     r->onPlant = onPlant ? 1 : 0;
     r->targetPart = alive && !s.dying ? targetId : 0;
     r->currentPart = alive && !s.dying ? currentId : 0;
+    if (m_pCurrent && !approach && !s.dying) {
+        // A climbing insect is kept at its place on the plant at rest: the
+        // wind's sway is no part of the level (the next frame places it on
+        // the swaying part again).
+        const CPlantPart* part = m_pCurrent;
+        const float k = PlantScale();
+        const float sx0 = part->parent ? part->parent->restEnd[0] : 0.0f;
+        const float sy0 = part->parent ? part->parent->restEnd[1] : 0.0f;
+        const float vx = part->restEnd[0] - sx0, vy = part->restEnd[1] - sy0, l = std::hypot(vx, vy);
+        const float hx = m_pHole ? m_pHole->x : 0, hy = m_pHole ? m_pHole->y : 0;
+        r->x = hx + k * sx0 + (l > 0 ? vx / l : 0.0f) * progress;
+        r->y = hy + k * sy0 + (l > 0 ? vy / l : -1.0f) * progress;
+    }
     const float v[8] = {progress, speed, startOffset[0], startOffset[1], dyingTimer, spin, fallSpeed, ground};
     std::copy(v, v + 8, r->values);
 }

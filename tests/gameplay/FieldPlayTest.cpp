@@ -10,6 +10,7 @@
 
 #include "FieldTestSupport.h"
 #include "gameplay/FieldEvents.h"
+#include "gameplay/InsectsEffect.h"
 #include "gameplay/StormEvent.h"
 
 using namespace fieldtest;
@@ -107,6 +108,17 @@ TEST(FieldPlay, BackupAndRestoreGiveTheSameFieldByteForByte) {
     CTimeListRecord droughts;
     droughts.times[0] = 16;
     base->tmpl.droughtTimes = base->state.droughtTimes = droughts;
+    // Insect attacks every 10 s, three insects each, slow to kill a plant.
+    for (CFieldBackup* r : {&base->tmpl, &base->state}) {
+        r->epidemicTrigger = CTriggerRecord();
+        r->epidemicTrigger.shortest = r->epidemicTrigger.longest = 10;
+        r->epidemic = CEpidemicState();
+        r->epidemic.cooldown = 1000;
+        r->insectCount = 3;
+        r->insectSpeed = 40;
+    }
+    g_InsectsSettings.HealthDec = 0.02f;
+    int cutsWithInsects = 0;
 
     for (float cut : {6.0f, 9.0f, 17.0f, 24.0f, 40.0f}) {
         auto a = std::make_unique<LevelRecords>(*base);
@@ -119,19 +131,46 @@ TEST(FieldPlay, BackupAndRestoreGiveTheSameFieldByteForByte) {
                 if (fa.GetHole(n)->removalTimer != 0) return true;
             return false;
         };
+        // Insects still to be released (the release timer is not saved) or
+        // falling (from where the swaying plant was).
+        auto insectsBusy = [](CField& f) {
+            for (int n = 1; n <= CField::kHoles; n++) {
+                CInsectsEffect& e = *f.GetHole(n)->InsectsEffect();
+                if (e.Pending() > 0) return true;
+                for (int k = 0; k < e.Count(); k++)
+                    if (e.GetInsect(k)->IsFalling()) return true;
+            }
+            return false;
+        };
         // Played up to the cut, and on until no plant is being removed (a
-        // removal in progress is saved as done).
-        for (int i = 0; i < static_cast<int>(cut / kStep) || removing(); i++) {
+        // removal in progress is saved as done) and no insect is on its way.
+        // From the third cut on, an epidemic's insects are on a plant when
+        // the level is left (the first attacks find no grown limb).
+        auto climbing = [](CField& f) {
+            for (int n = 1; n <= CField::kHoles; n++)
+                if (f.GetHole(n)->HasInsects() && f.GetHole(n)->InsectsEffect()->OnPlantCount() > 0) return true;
+            return false;
+        };
+        const int frames = static_cast<int>(cut / kStep);
+        for (int i = 0; i < frames || removing() || insectsBusy(fa) || (cut > 10 && !climbing(fa) && i < frames + 60 * 30);
+             i++) {
             botA.Step();
             fa.Update(kStep);
         }
         fa.Backup(a->Setup());
+        for (int n = 1; n <= CField::kHoles; n++) {
+            const CInsectsBackup& ib = a->state.Hole(n)->insects;
+            if (ib.present && ib.insects[0].alive && !ib.insects[0].approach) {
+                cutsWithInsects++;
+                break;
+            }
+        }
         auto b = std::make_unique<LevelRecords>(*a); // the saved state, as the next entry reads it
         EventLog logB;
         CField fb(&logB);
         Restore(fb, *b);
         Bot botB(fb);
-        for (int i = 0; i < 20 * 30; i++) {
+        for (int i = 0; i < 20 * 30 || insectsBusy(fa) || insectsBusy(fb); i++) {
             botA.Step();
             fa.Update(kStep);
             botB.Step();
@@ -154,6 +193,8 @@ TEST(FieldPlay, BackupAndRestoreGiveTheSameFieldByteForByte) {
             EXPECT_GT(a->state.stormTimes.next, 2u) << "both storms have come and gone";
         }
     }
+    EXPECT_GT(cutsWithInsects, 0) << "a level left with insects climbing a plant";
+    g_InsectsSettings = CInsectsSettings();
 }
 
 TEST(FieldPlay, ACrossInTheFieldGivesTheToolsChild) {
@@ -264,6 +305,19 @@ TEST(FieldFuzz, MutatedTemplatesAndBackupsRestoreSafely) {
         unsigned char* sc = reinterpret_cast<unsigned char*>(&r->scene);
         for (int k = 0; k < 10; k++) sc[gen() % sizeof(CSceneRecord)] = static_cast<unsigned char>(gen());
         r->state.insectCount = static_cast<int32_t>(gen());
+        // Insects running on planted holes, their records broken.
+        for (int n = 1; n <= CField::kHoles; n++) {
+            CInsectsBackup& ib = r->state.Hole(n)->insects;
+            if (gen() % 2) continue;
+            ib.present = static_cast<uint8_t>(gen());
+            ib.counter = static_cast<int32_t>(gen());
+            unsigned char* ibytes = reinterpret_cast<unsigned char*>(ib.insects);
+            for (int k = 0; k < 24; k++) {
+                const size_t at = std::uniform_int_distribution<size_t>(0, sizeof ib.insects / 4 - 1)(gen) * 4;
+                const uint32_t v = gen() % 2 ? specials[gen() % std::size(specials)] : gen() % 4 ? gen() % 40 : static_cast<uint32_t>(gen());
+                std::memcpy(ibytes + at, &v, 4);
+            }
+        }
         EventLog log;
         CField f(&log);
         Restore(f, *r);

@@ -28,6 +28,7 @@ class CLevelStartWindow;
 class CViewModePanel;
 class CConfirmWindow;
 class COptionsWindow;
+class CEncyclWindow;
 struct CFieldSetup;
 
 class CGameplayScreen : public CScreen {
@@ -62,6 +63,8 @@ public:
     CLevelFailedWindow* GetFailedWindow() const { return m_pFailed.get(); }
     CLevelStartWindow* GetStartWindow() const { return m_pStart.get(); }
     CViewModePanel* GetViewPanel() const { return m_pView.get(); }
+    // Free gardening's seed picker (null on story levels).
+    CEncyclWindow* GetBook() const { return m_pBook.get(); }
     const CLevelScore& GetLastScore() const { return m_LastScore; }
     bool IsViewMode() const { return m_bViewMode; }
     bool IsStartPending() const { return m_bStartPending; }
@@ -98,6 +101,8 @@ private:
     void OnMenu();
     void OnPanelLeft();
     void OnPanelEntered();
+    void OnBook();
+    void OnBookClosed();
 
     CEventMap<CGameplayScreen> m_Events{this};
     std::unique_ptr<CField> m_pField;
@@ -110,6 +115,7 @@ private:
     std::unique_ptr<CConfirmWindow> m_pConfirmShot;
     std::unique_ptr<COptionsWindow> m_pOptions;
     std::unique_ptr<CFader> m_pFader;
+    std::unique_ptr<CEncyclWindow> m_pBook;
     bool m_bFree = false;
     bool m_bStartPending = false;
     bool m_bSpeedUpLimited = true;

@@ -32,6 +32,7 @@ class CLevelTimer;
 class CCursorShadow;
 class CCrossHelper;
 class CSceneNode;
+class CSceneRainbow;
 class IFieldBonuses;
 struct CSceneObjectRecord;
 
@@ -79,6 +80,14 @@ public:
     CFieldHole* PlantSeed(int plantIndex, int seed, int hole);
     bool StartPollination(int hole, int pollenIndex);
     void CheckCompletion(bool immediate);
+    // The insect tool over the field: held or not (every hole's insects are
+    // armed), a press sprays the insect highlighted under the mouse (true when
+    // one was hit), the release lets it fall. The highlight follows the mouse
+    // by itself (HoverInsects, every frame from Update).
+    void ArmInsectTool(bool held);
+    bool SprayInsects();
+    void EndSpray();
+    void HoverInsects(float x, float y);
     void FailLevel();
 
     // ---- Questions
@@ -150,9 +159,9 @@ public:
     bool waitingForClick = false;
     bool completionPending = false;
     int heldSeed = -1;           // the plant index of the seed the tool cursor holds; -1 none
-    // The scene's rainbow when it has one (set by the decorations): started
-    // when a magic plant shows, stopped when the last one goes.
-    CSceneNode* rainbow = nullptr;
+    // The scene's rainbow when it has one (set by the decorations): shown
+    // when a magic plant shows, hidden when the last one goes.
+    CSceneRainbow* rainbow = nullptr;
     bool editMode = false;
 
 private:
@@ -163,6 +172,7 @@ private:
     void OnFullFlower(int n);
     void OnPlantRemoved(int n);
     void OnPollinationDone(int n);
+    void ShowRainbow();
     void UpdateCamera(float g);
     void UpdateCountdowns(float g);
     void UpdateHazards(float g);

@@ -238,6 +238,7 @@ void CField::Restore(const CFieldSetup& setup) {
             r.thirst = CTriggerRecord();
             r.thirst.enabled = 0;
             r.umbrella = 0;
+            r.umbrellaLeft = 0;
             r.thirsty = 0;
         }
         if (r.plant.plantIndex != -1) {

@@ -34,6 +34,7 @@ CFieldHole::CFieldHole(int number, CFieldSky* sky, IGuiListener* listener, CRand
       m_Seeds(1),
       m_pListener(listener),
       m_pSky(sky),
+      m_pRandom(random),
       m_pIdeal(std::make_unique<CIdealPlantEffect>()),
       m_pPollen(std::make_unique<CPollenEffect>()),
       m_pPut(std::make_unique<CPutEffect>()),
@@ -42,7 +43,7 @@ CFieldHole::CFieldHole(int number, CFieldSky* sky, IGuiListener* listener, CRand
       m_pTakePollen(std::make_unique<CTakePollenEffect>()),
       m_pHealth(std::make_unique<CHealthIndicatorEffect>()),
       m_pInsects(std::make_unique<CInsectsEffect>(this)),
-      m_pWater(std::make_unique<CWaterEffect>()),
+      m_pWater(std::make_unique<CWaterEffect>(this)),
       m_pStormDamage(std::make_unique<CStormDamageEffect>(this)),
       m_pUmbrella(std::make_unique<CStormShelterEffect>(this)) {
     color = 0xFFFFFFFF;
@@ -307,8 +308,9 @@ void CFieldHole::Backup(CHoleBackup* r) const {
     r->ripeCountdown = ripeCountdown;
     m_Thirst.Backup(&r->thirst);
     m_pInsects->Backup(&r->insects);
-    r->umbrella = m_pUmbrella->IsActive() ? 1 : 0;
-    r->thirsty = m_pWater->IsActive() ? 1 : 0;
+    r->umbrella = m_pUmbrella->GetSavedState();
+    r->umbrellaLeft = m_pUmbrella->SavedTime();
+    r->thirsty = m_pWater->GetSavedState();
 }
 
 void CFieldHole::Restore(const CHoleBackup& r) {
@@ -320,6 +322,7 @@ void CFieldHole::Restore(const CHoleBackup& r) {
     m_pInsects->Restore(r.insects);
     SwitchEffect(m_pUmbrella.get(), r.umbrella != 0, false);
     m_pUmbrella->Reset();
+    m_pUmbrella->RestoreSavedTime(r.umbrellaLeft);
     SwitchEffect(m_pWater.get(), r.thirsty != 0, false);
     m_pWater->Reset();
 }

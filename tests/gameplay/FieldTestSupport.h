@@ -19,6 +19,9 @@
 #include "gameplay/LevelTimer.h"
 #include "gameplay/PlantEffects.h"
 #include "gameplay/SeedInventory.h"
+#include "gameplay/StormEvent.h"
+#include "gameplay/StormShelterEffect.h"
+#include "gameplay/WaterEffect.h"
 #include "plants/DNAValueProcessor.h"
 #include "plants/DNATable.h"
 #include "plants/Plant.h"
@@ -73,6 +76,9 @@ public:
         g_LevelSettings = CLevelSettings();
         g_WindSettings = CWindSettings();
         g_PlantEffectSettings = CPlantEffectSettings();
+        g_StormSettings = CStormSettings();
+        g_ShelterSettings = CShelterSettings();
+        g_WaterSettings = CWaterSettings();
         m_saved = g_pDNATable;
         library = std::make_unique<CDNATable>(plantfix::DefaultNames());
         loaded = library->Load(StagePath("dna.dat").c_str());

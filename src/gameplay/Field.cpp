@@ -17,6 +17,7 @@
 #include "gameplay/LevelTimer.h"
 #include "gameplay/MagicEffect.h"
 #include "records/SceneRecord.h"
+#include "gameplay/SceneRainbow.h"
 #include "gameplay/SeedInventory.h"
 #include "gameplay/StormEvent.h"
 #include "gameplay/StormShelterEffect.h"
@@ -278,7 +279,7 @@ void CField::Restore(const CFieldSetup& setup) {
         if ((magicLevel || freeGardening) && p->GetMagicZone() != 0 && p->GetStage() == 3 && p->GetHealth() > 0) {
             h->SwitchMagic(true, true, true);
             magicHole = h->Number();
-            if (rainbow) rainbow->Start();
+            ShowRainbow();
             Send(kEvMagic);
         }
     }
@@ -499,6 +500,10 @@ void CField::OnEvent(int id, int code) {
     }
 }
 
+void CField::ShowRainbow() {
+    if (rainbow) rainbow->Show(rainbow->x, rainbow->y);
+}
+
 void CField::SetStorm(bool on) {
     for (CFieldHole* h : m_Holes) h->SetStorm(on);
 }
@@ -514,7 +519,7 @@ void CField::OnFullFlower(int n) {
         if (magicLevel) {
             magicHole = n;
             h->SwitchMagic(true, false, freeGardening);
-            if (rainbow) rainbow->Start();
+            ShowRainbow();
             Send(kEvMagic);
         }
         if (!freeGardening) CheckCompletion(false);
@@ -574,7 +579,7 @@ CFieldHole* CField::PlantSeed(int p, int seed, int n) {
     h->SwitchIdeal(ideal, false, true);
     if (freeGardening && plant->GetMagicZone() != 0) {
         h->SwitchMagic(true, true, true);
-        if (rainbow) rainbow->Start();
+        ShowRainbow();
     }
 
     plant->ResetGrowth(g_PlantSettings.fInitAge);

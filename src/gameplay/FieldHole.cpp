@@ -227,7 +227,8 @@ void CFieldHole::SwitchPut(bool on) { SwitchEffect(m_pPut.get(), on, false); }
 void CFieldHole::SwitchPollen(bool on) { SwitchEffect(m_pPollen.get(), on, false); }
 void CFieldHole::SwitchTakePollen(bool on) { SwitchEffect(m_pTakePollen.get(), on, false); }
 void CFieldHole::SwitchTreeDelete(bool on) { SwitchEffect(m_pTreeDelete.get(), on, false); }
-void CFieldHole::SwitchUmbrella(bool on) { SwitchEffect(m_pUmbrella.get(), on, false); }
+// Opening plays the umbrella's sound; closing it early (the plant goes) is silent.
+void CFieldHole::SwitchUmbrella(bool on) { SwitchEffect(m_pUmbrella.get(), on, on); }
 
 bool CFieldHole::CanReceivePollen() const {
     // A dying plant would take the pollen and never ripen a seed.

@@ -18,7 +18,7 @@ using artkit::Segment;
 
 // The atlas, 256 x 128:
 //   rain streak 0,0,4,32    splash 8,0,12,28 (drawn turned a quarter)
-//   rim drop 24,0,6,10      thirst drop 32,0,16,36   its shadow 48,0,24,8
+//   rim drop 24,0,8,14      thirst drop 32,0,16,36   its shadow 48,0,24,8
 //   ring 80,0,48,20         umbrella 0,40,112,64
 void Atlas(Canvas& cv) {
     // A rain streak: thin, bright at the head (the bottom), fading upwards.
@@ -34,8 +34,12 @@ void Atlas(Canvas& cv) {
     for (int i = 0; i < 2; i++)
         cv.Fill([&](float x, float y) { return Circle(x, y, 11.5f, 5.0f + 18.0f * float(i), 1.2f); }, 0xC0FFFFFF, 8, 0, 20, 28);
     // A drop that falls from the umbrella's rim.
-    cv.Shape([](float x, float y) { return std::hypot((x - 27) / 2.4f, (y - 6) / 3.6f) * 2.4f - 2.4f; },
-             [](float, float y) { return Lerp(0xFFFFFFFF, 0xFFBFD8FF, (y - 2) / 8); }, 24, 0, 30, 10);
+    cv.Shape([](float x, float y) { return std::hypot((x - 28) / 3.2f, (y - 8) / 5.4f) * 3.2f - 3.2f; },
+             [](float x, float y) {
+                 const float edge = std::clamp(std::hypot((x - 28) / 3.2f, (y - 8) / 5.4f), 0.0f, 1.0f);
+                 return Lerp(0xFFFFFFFF, 0xFF6FA8E8, edge * edge);
+             },
+             24, 0, 32, 14);
     // The thirst drop: a round-bottomed drop with a pointed top and a shine.
     auto dropSdf = [](float x, float y) {
         const float cx = 40, cy = 15, r = 6.5f;

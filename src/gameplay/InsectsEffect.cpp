@@ -398,17 +398,23 @@ void CInsect::Save(CInsectRecord* r) const {
     r->targetPart = alive && !s.dying ? targetId : 0;
     r->currentPart = alive && !s.dying ? currentId : 0;
     if (m_pCurrent && !approach && !s.dying) {
-        // A climbing insect is kept at its place on the plant at rest: the
-        // wind's sway is no part of the level (the next frame places it on
-        // the swaying part again).
-        const CPlantPart* part = m_pCurrent;
+        // A climbing insect is kept at its place on the plant at rest (the
+        // parts' lengths and rest angles from the root up): the wind's sway
+        // is no part of the level, and the next frame places the insect on
+        // the swaying part again.
+        std::vector<const CPlantPart*> chain;
+        for (const CPlantPart* p = m_pCurrent; p; p = p->parent) chain.push_back(p);
+        float px = 0, py = 0;
+        for (size_t i = chain.size(); i-- > 1;) {
+            const CPlantPart* p = chain[i];
+            const float l = p->length * p->lengthFactor;
+            px += l * std::sin(p->restAngle);
+            py -= l * std::cos(p->restAngle);
+        }
         const float k = PlantScale();
-        const float sx0 = part->parent ? part->parent->restEnd[0] : 0.0f;
-        const float sy0 = part->parent ? part->parent->restEnd[1] : 0.0f;
-        const float vx = part->restEnd[0] - sx0, vy = part->restEnd[1] - sy0, l = std::hypot(vx, vy);
         const float hx = m_pHole ? m_pHole->x : 0, hy = m_pHole ? m_pHole->y : 0;
-        r->x = hx + k * sx0 + (l > 0 ? vx / l : 0.0f) * progress;
-        r->y = hy + k * sy0 + (l > 0 ? vy / l : -1.0f) * progress;
+        r->x = hx + k * px + std::sin(m_pCurrent->restAngle) * progress;
+        r->y = hy + k * py - std::cos(m_pCurrent->restAngle) * progress;
     }
     const float v[8] = {progress, speed, startOffset[0], startOffset[1], dyingTimer, spin, fallSpeed, ground};
     std::copy(v, v + 8, r->values);

@@ -108,17 +108,6 @@ TEST(FieldPlay, BackupAndRestoreGiveTheSameFieldByteForByte) {
     CTimeListRecord droughts;
     droughts.times[0] = 16;
     base->tmpl.droughtTimes = base->state.droughtTimes = droughts;
-    // Insect attacks every 10 s, three insects each, slow to kill a plant.
-    for (CFieldBackup* r : {&base->tmpl, &base->state}) {
-        r->epidemicTrigger = CTriggerRecord();
-        r->epidemicTrigger.shortest = r->epidemicTrigger.longest = 10;
-        r->epidemic = CEpidemicState();
-        r->epidemic.cooldown = 1000;
-        r->insectCount = 3;
-        r->insectSpeed = 40;
-    }
-    g_InsectsSettings.HealthDec = 0.02f;
-    int cutsWithInsects = 0;
 
     for (float cut : {6.0f, 9.0f, 17.0f, 24.0f, 40.0f}) {
         auto a = std::make_unique<LevelRecords>(*base);
@@ -131,46 +120,19 @@ TEST(FieldPlay, BackupAndRestoreGiveTheSameFieldByteForByte) {
                 if (fa.GetHole(n)->removalTimer != 0) return true;
             return false;
         };
-        // Insects still to be released (the release timer is not saved) or
-        // falling (from where the swaying plant was).
-        auto insectsBusy = [](CField& f) {
-            for (int n = 1; n <= CField::kHoles; n++) {
-                CInsectsEffect& e = *f.GetHole(n)->InsectsEffect();
-                if (e.Pending() > 0) return true;
-                for (int k = 0; k < e.Count(); k++)
-                    if (e.GetInsect(k)->IsFalling()) return true;
-            }
-            return false;
-        };
         // Played up to the cut, and on until no plant is being removed (a
-        // removal in progress is saved as done) and no insect is on its way.
-        // From the third cut on, an epidemic's insects are on a plant when
-        // the level is left (the first attacks find no grown limb).
-        auto climbing = [](CField& f) {
-            for (int n = 1; n <= CField::kHoles; n++)
-                if (f.GetHole(n)->HasInsects() && f.GetHole(n)->InsectsEffect()->OnPlantCount() > 0) return true;
-            return false;
-        };
-        const int frames = static_cast<int>(cut / kStep);
-        for (int i = 0; i < frames || removing() || insectsBusy(fa) || (cut > 10 && !climbing(fa) && i < frames + 60 * 30);
-             i++) {
+        // removal in progress is saved as done).
+        for (int i = 0; i < static_cast<int>(cut / kStep) || removing(); i++) {
             botA.Step();
             fa.Update(kStep);
         }
         fa.Backup(a->Setup());
-        for (int n = 1; n <= CField::kHoles; n++) {
-            const CInsectsBackup& ib = a->state.Hole(n)->insects;
-            if (ib.present && ib.insects[0].alive && !ib.insects[0].approach) {
-                cutsWithInsects++;
-                break;
-            }
-        }
         auto b = std::make_unique<LevelRecords>(*a); // the saved state, as the next entry reads it
         EventLog logB;
         CField fb(&logB);
         Restore(fb, *b);
         Bot botB(fb);
-        for (int i = 0; i < 20 * 30 || insectsBusy(fa) || insectsBusy(fb); i++) {
+        for (int i = 0; i < 20 * 30; i++) {
             botA.Step();
             fa.Update(kStep);
             botB.Step();
@@ -193,7 +155,84 @@ TEST(FieldPlay, BackupAndRestoreGiveTheSameFieldByteForByte) {
             EXPECT_GT(a->state.stormTimes.next, 2u) << "both storms have come and gone";
         }
     }
-    EXPECT_GT(cutsWithInsects, 0) << "a level left with insects climbing a plant";
+}
+
+// An insect attack of an epidemic left and re-entered: the insects climb on
+// from the same parts of the regenerated plant, byte for byte.
+TEST(FieldPlay, AnInsectAttackComesBackTheSame) {
+    World w;
+    ASSERT_TRUE(w.loaded);
+    auto base = w.Level(1);
+    // Attacks every 8 s, three insects each, slow to kill a plant.
+    for (CFieldBackup* r : {&base->tmpl, &base->state}) {
+        r->epidemicTrigger = CTriggerRecord();
+        r->epidemicTrigger.shortest = r->epidemicTrigger.longest = 8;
+        r->epidemic = CEpidemicState();
+        r->epidemic.cooldown = 1000;
+        r->insectCount = 3;
+        r->insectSpeed = 25;
+        r->insectRadius = 40;
+        r->insectPeriod = 0.6f;
+    }
+    g_InsectsSettings.HealthDec = 0.01f;
+    // Insects still to be released (the release timer is not saved) or
+    // falling (from where the swaying plant was).
+    auto busy = [](CField& f) {
+        for (int n = 1; n <= CField::kHoles; n++) {
+            CInsectsEffect& e = *f.GetHole(n)->InsectsEffect();
+            if (e.Pending() > 0 || f.GetHole(n)->removalTimer != 0) return true;
+            for (int k = 0; k < e.Count(); k++)
+                if (e.GetInsect(k)->IsFalling()) return true;
+        }
+        return false;
+    };
+    auto climbing = [](CField& f) {
+        int n = 0;
+        for (int k = 1; k <= CField::kHoles; k++) n += f.GetHole(k)->HasInsects() ? f.GetHole(k)->InsectsEffect()->LivingCount() : 0;
+        return n;
+    };
+    int cutsWithInsects = 0;
+    for (float cut : {12.0f, 20.0f, 31.0f}) {
+        auto a = std::make_unique<LevelRecords>(*base);
+        EventLog logA;
+        CField fa(&logA);
+        Restore(fa, *a);
+        Bot botA(fa);
+        botA.clear = false;
+        const int frames = static_cast<int>(cut / kStep);
+        for (int i = 0; i < frames || busy(fa) || (!climbing(fa) && i < frames + 30 * 30); i++) {
+            botA.Step();
+            fa.Update(kStep);
+        }
+        const int living = climbing(fa);
+        fa.Backup(a->Setup());
+        auto b = std::make_unique<LevelRecords>(*a);
+        EventLog logB;
+        CField fb(&logB);
+        Restore(fb, *b);
+        EXPECT_EQ(climbing(fb), living) << "cut at " << cut;
+        cutsWithInsects += living > 0;
+        Bot botB(fb);
+        botB.clear = false;
+        for (int i = 0; i < 10 * 30 || busy(fa) || busy(fb); i++) {
+            botA.Step();
+            fa.Update(kStep);
+            botB.Step();
+            fb.Update(kStep);
+        }
+        fa.Backup(a->Setup());
+        fb.Backup(b->Setup());
+        const unsigned char* pa = reinterpret_cast<const unsigned char*>(&a->state);
+        const unsigned char* pb = reinterpret_cast<const unsigned char*>(&b->state);
+        size_t first = sizeof(CFieldBackup);
+        for (size_t i = 0; i < sizeof(CFieldBackup); i++)
+            if (pa[i] != pb[i]) {
+                first = i;
+                break;
+            }
+        EXPECT_EQ(first, sizeof(CFieldBackup)) << "cut at " << cut << ": records differ from byte " << first;
+    }
+    EXPECT_GE(cutsWithInsects, 2) << "levels left with insects on a plant";
     g_InsectsSettings = CInsectsSettings();
 }
 

@@ -18,13 +18,18 @@
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "app/ScreenSwitcher.h"
+#include "gameplay/BonusManager.h"
+#include "gameplay/ControlPanel.h"
 #include "gameplay/Field.h"
 #include "gameplay/GameplayScreen.h"
 #include "gameplay/LevelCompleteWindow.h"
 #include "gameplay/LevelFailedWindow.h"
 #include "gameplay/LevelStartWindow.h"
 #include "gameplay/LevelTimer.h"
+#include "gameplay/SeedInfoPanel.h"
 #include "gameplay/SeedInventory.h"
+#include "gameplay/ToolCursor.h"
+#include "plants/Plant.h"
 #include "gui/WindowStack.h"
 #include "records/FieldBackup.h"
 #include "records/SaveData.h"
@@ -234,4 +239,85 @@ TEST(LevelScreen, ClosingMidLevelKeepsTheLevelForTheNextStart) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(savedPlants, 1);
     EXPECT_TRUE(played);
+}
+
+// The panel's judging parts through the real game: hovering a seed names it
+// in the seed information panel; with pollen taken from one plant the
+// cursor carries its flower and, over another plant, shows the cross
+// result with the bonus that plant carries; pollinating takes the bonus
+// (here one more day).
+TEST(LevelScreen, SeedInfoCrossResultBonusAndCarriedFlower) {
+    TempFolder user;
+    const std::string shots = ShotDir();
+    std::vector<std::string> script = ToLevelOne("panel_story_map");
+    for (const char* l : {"click 159 572", "wait 0.3", "click 391 500", "wait 0.5", "move 196 572", "wait 0.4",
+                          "shot panel_seed_info", "click 196 572", "wait 0.3", "move 470 420", "wait 0.2",
+                          "shot panel_seed_in_hand", "click 523 512", "wait 2",
+                          // The pollination tool, pollen from the first plant, over the second.
+                          "click 552 571", "wait 0.3", "move 391 470", "wait 0.3", "click 391 470", "wait 0.4",
+                          "move 470 300", "wait 0.4", "shot panel_carried_flower", "move 523 480", "wait 0.5",
+                          "shot panel_cross_result", "click 523 480", "wait 2", "shot panel_bonus_taken", "quit"})
+        script.push_back(l);
+
+    std::string hoveredName;
+    int hoveredShown = -2;
+    bool meterShown = false, grown = false, flowerCarried = false, crossShown = false, bonusSprite = false;
+    bool tookBonus = false;
+    float limitBefore = -1, limitAfter = -1;
+    std::string crossText;
+    int status = RunGameHeadless(
+        GameMainEntry, script, user.Path(),
+        [&](HGE*, int) {
+            CGameplayScreen* s = Level();
+            if (!s || !s->GetField() || s->IsStartPending()) return false;
+            CField* f = s->GetField();
+            CControlPanel* panel = s->GetPanel();
+            auto* bonuses = dynamic_cast<CBonusManager*>(&f->Bonuses());
+            if (!panel || !bonuses) return false;
+            CToolCursor* cursor = panel->GetToolCursor();
+            if (cursor->hoveredSeed == 1 && hoveredShown < 0) {
+                hoveredShown = panel->GetSeedInfo()->GetShown();
+                hoveredName = panel->GetSeedInfo()->GetNameLine();
+                meterShown = panel->GetSeedInfo()->IsMeterShown();
+            }
+            CFieldHole* a = f->GetHole(7);
+            CFieldHole* b = f->GetHole(8);
+            if (!grown && a->GetPlant() && b->GetPlant()) {
+                // Every roll gives one more day; both plants come into flower.
+                bonuses->SetEnabled(true);
+                for (int k = 1; k <= 4; k++) bonuses->Get(k)->weight = k == CBonusManager::kPlusDay ? 100 : 0;
+                a->GetPlant()->Grow(300);
+                b->GetPlant()->Grow(300);
+                grown = true;
+            }
+            if (cursor->GetFlower() && cursor->GetPollen() >= 0) flowerCarried = true;
+            float mx = 0, my = 0;
+            hge->Input_GetMousePos(&mx, &my);
+            const int under = f->GetHoleAt(mx, my, 2.5f);
+            if (CCrossResult* c = panel->GetCrossResult(); c && c->bVisible && !crossShown && under == 8) {
+                crossShown = true;
+                bonusSprite = c->bonusSprite != nullptr;
+                char text[16];
+                c->Format(text, sizeof(text));
+                crossText = text;
+                limitBefore = f->Clock().Limit();
+            }
+            if (crossShown && b->pollenIndex >= 0) {
+                tookBonus = bonuses->HoleKind(8) == 0;
+                limitAfter = f->Clock().Limit();
+            }
+            return false;
+        },
+        200, 1.0f / 30.0f, shots);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(hoveredShown, 1) << "the hovered slot's plant is shown";
+    EXPECT_FALSE(hoveredName.empty());
+    EXPECT_TRUE(meterShown) << "story levels show the magic meter";
+    EXPECT_TRUE(grown);
+    EXPECT_TRUE(flowerCarried) << "the pollination tool carries the flower";
+    ASSERT_TRUE(crossShown) << "over the second plant";
+    EXPECT_TRUE(bonusSprite) << "the plant's bonus is drawn with the cross result";
+    EXPECT_EQ(crossText.substr(0, 1).find_first_of("+-"), 0u) << crossText;
+    EXPECT_TRUE(tookBonus);
+    EXPECT_NEAR(limitAfter - limitBefore, 24.0f, 0.01f) << "one more day, fed in over a second";
 }

@@ -253,6 +253,8 @@ void CControlPanel::Enter() {
 
 void CControlPanel::Leave() {
     if (m_pField) m_pField->active = false;
+    // Under a tutorial hint the panel stays in use and keeps its info.
+    if (!inputUnderHint) ClearSeedInfo();
     Notify(EV_LEFT);
 }
 
@@ -629,3 +631,18 @@ void CControlPanel::OnTimeControlBonus(bool on) {
 }
 
 void CControlPanel::FirePlusDay() { m_pTime->FirePlusDay(); }
+
+void CControlPanel::ClearSeedInfo() {
+    m_pInfo->Show(-1);
+    m_nShownInfo = -1;
+    if (m_pCross) m_pCross->bVisible = false;
+}
+
+hgeGUIObject* CControlPanel::FindControl(int id) const {
+    switch (id) {
+    case 41: return m_pInfo->GetGui()->GetCtrl(CSeedInfoPanel::ID_METER);
+    case 42: return m_pTime->GetSpeedUpButton();
+    case 43: return m_pTime->GetGui()->GetCtrl(CTimeControl::ID_TOP);
+    default: return m_pGui->GetCtrl(id);
+    }
+}

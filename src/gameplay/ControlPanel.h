@@ -96,6 +96,11 @@ public:
     // The plant the seed info panel should show: the held seed, else the
     // slot under the mouse, else the plant of the hole under the mouse; -1.
     int GetInfoDNA() const;
+    // Clears what the seed info panel shows.
+    void ClearSeedInfo();
+    // A control by id, also the tutorial's 41 (the seed info panel's magic
+    // meter), 42 (the speed-up button) and 43 (the time control's frame).
+    hgeGUIObject* FindControl(int id) const;
 
     bool skipReset = false;
     bool speedingUp = false; // set by the level screen while a speed-up runs

@@ -15,6 +15,7 @@
 
 #include "FieldTestSupport.h"
 #include "HeadlessEngine.h"
+#include "app/Cursor.h"
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "app/ScreenSwitcher.h"
@@ -263,6 +264,7 @@ TEST(LevelScreen, SeedInfoCrossResultBonusAndCarriedFlower) {
     int hoveredShown = -2;
     bool meterShown = false, grown = false, flowerCarried = false, crossShown = false, bonusSprite = false;
     bool tookBonus = false;
+    int chargesBefore = -1, chargesAfter = -1;
     float limitBefore = -1, limitAfter = -1;
     std::string crossText;
     int status = RunGameHeadless(
@@ -289,10 +291,16 @@ TEST(LevelScreen, SeedInfoCrossResultBonusAndCarriedFlower) {
                 a->GetPlant()->Grow(300);
                 b->GetPlant()->Grow(300);
                 grown = true;
+                // A taken TimeControl is one more use of the speed-up.
+                chargesBefore = panel->GetCharges();
+                bonuses->Get(CBonusManager::kTimeControl)->Activate(true, false);
+                chargesAfter = panel->GetCharges();
             }
-            if (cursor->GetFlower() && cursor->GetPollen() >= 0) flowerCarried = true;
             float mx = 0, my = 0;
             hge->Input_GetMousePos(&mx, &my);
+            if (cursor->GetFlower() && cursor->GetPollen() >= 0 && mx == 470 && my == 300 &&
+                g_pCursor->GetCurrent() == cursor)
+                flowerCarried = true;
             const int under = f->GetHoleAt(mx, my, 2.5f);
             if (CCrossResult* c = panel->GetCrossResult(); c && c->bVisible && !crossShown && under == 8) {
                 crossShown = true;
@@ -314,6 +322,7 @@ TEST(LevelScreen, SeedInfoCrossResultBonusAndCarriedFlower) {
     EXPECT_FALSE(hoveredName.empty());
     EXPECT_TRUE(meterShown) << "story levels show the magic meter";
     EXPECT_TRUE(grown);
+    EXPECT_EQ(chargesAfter, chargesBefore + 1);
     EXPECT_TRUE(flowerCarried) << "the pollination tool carries the flower";
     ASSERT_TRUE(crossShown) << "over the second plant";
     EXPECT_TRUE(bonusSprite) << "the plant's bonus is drawn with the cross result";

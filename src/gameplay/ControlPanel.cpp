@@ -259,10 +259,6 @@ void CControlPanel::Leave() {
 }
 
 void CControlPanel::DropHeld(bool all) {
-    // An insect killed under the tool falls when the tool is put down.
-    if (m_pField && m_pCursor->GetHeldKind() == CToolButton::KIND_INSECT)
-        for (int n = 1; n <= CField::kHoles; n++)
-            if (CFieldHole* h = m_pField->GetHole(n)) h->EndSpraying();
     m_pCursor->ReturnSeeds();
     m_pCursor->HoldTool(nullptr, nullptr);
     if (m_bPouring) {
@@ -415,9 +411,6 @@ bool CControlPanel::Update(float dt) {
 void CControlPanel::UpdateField(float) {
     if (!m_pField) return;
     m_pField->heldSeed = m_pCursor->GetHeldSeed();
-    const bool spray = m_nToolKind == CToolButton::KIND_INSECT;
-    for (int n = 1; n <= CField::kHoles; n++)
-        if (CFieldHole* h = m_pField->GetHole(n)) h->SetInsectToolHeld(spray);
     if (m_nControlHit > 0) return;
     if (m_bRightDown) {
         DropHeld(false);
@@ -452,16 +445,8 @@ void CControlPanel::ApplyToolToField() {
         if (m_bLeftUp) m_pCursor->tilt = 0;
         break;
     case CToolButton::KIND_INSECT:
-        if (m_bLeftDown) {
-            m_pCursor->tilt = m_Set.killInsectIconAngle;
-            for (int n = 1; n <= CField::kHoles; n++)
-                if (CFieldHole* o = m_pField->GetHole(n)) o->SprayInsects();
-        }
-        if (m_bLeftUp) {
-            for (int n = 1; n <= CField::kHoles; n++)
-                if (CFieldHole* o = m_pField->GetHole(n)) o->EndSpraying();
-            m_pCursor->tilt = 0;
-        }
+        if (m_bLeftDown) m_pCursor->tilt = m_Set.killInsectIconAngle;
+        if (m_bLeftUp) m_pCursor->tilt = 0;
         break;
     case CToolButton::KIND_WATER:
         if (m_bLeftDown) {

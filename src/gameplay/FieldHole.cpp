@@ -256,12 +256,6 @@ bool CFieldHole::HitTestHole(float px, float py, float radius) const {
     return m_pPlant->HitTest(hgeRect(lx - r, ly - r, lx + r, ly + r));
 }
 
-void CFieldHole::SetInsectToolHeld(bool held) { m_pInsects->SetArmed(held); }
-
-void CFieldHole::SprayInsects() { m_pInsects->KillHovered(); }
-
-void CFieldHole::EndSpraying() { m_pInsects->ReleaseHeld(); }
-
 bool CFieldHole::HitTestInsect(float px, float py) const {
     if (!m_pInsects->IsActive()) return false;
     float lx, ly;

@@ -92,11 +92,6 @@ public:
     // ---- Picking and places
     bool HitTestHole(float px, float py, float radius) const;
     bool HitTestInsect(float px, float py) const;
-    // The insect tool over the field: held (insects highlight under the
-    // mouse), pressed (the highlighted insect is sprayed), released.
-    void SetInsectToolHeld(bool held);
-    void SprayInsects();
-    void EndSpraying();
     hgeRect GetPlantRect(bool margin) const;
     float GetMarkerHeight() const;
     const hgeRect& GetMarkerRect() const { return m_MarkerRect; }

@@ -31,12 +31,6 @@ public:
     virtual void Restore(const CInsectsBackup& in);
     // The insect under a point of the hole's space.
     virtual bool HitInsect(float px, float py) { (void)px; (void)py; return false; }
-    // The insect tool: held by the player (the insect under the mouse is
-    // then highlighted), its press kills the highlighted insect, its
-    // release lets the killed one fall.
-    virtual void SetArmed(bool on) { (void)on; }
-    virtual void KillHovered() {}
-    virtual void ReleaseHeld() {}
     void SetZone(int z) { zone = z; }
 
     int zone = 1;

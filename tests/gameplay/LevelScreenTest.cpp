@@ -29,6 +29,7 @@
 #include "gameplay/LevelTimer.h"
 #include "gameplay/SeedInfoPanel.h"
 #include "gameplay/SeedInventory.h"
+#include "gameplay/ToolButton.h"
 #include "gameplay/ToolCursor.h"
 #include "plants/Plant.h"
 #include "gui/WindowStack.h"
@@ -246,7 +247,8 @@ TEST(LevelScreen, ClosingMidLevelKeepsTheLevelForTheNextStart) {
 // in the seed information panel; with pollen taken from one plant the
 // cursor carries its flower and, over another plant, shows the cross
 // result with the bonus that plant carries; pollinating takes the bonus
-// (here one more day).
+// (here one more day); a taken speed-up bonus adds a charge; the insect
+// spray tilts while pressed over a plant.
 TEST(LevelScreen, SeedInfoCrossResultBonusAndCarriedFlower) {
     TempFolder user;
     const std::string shots = ShotDir();
@@ -257,7 +259,10 @@ TEST(LevelScreen, SeedInfoCrossResultBonusAndCarriedFlower) {
                           // The pollination tool, pollen from the first plant, over the second.
                           "click 552 571", "wait 0.3", "move 391 470", "wait 0.3", "click 391 470", "wait 0.4",
                           "move 470 300", "wait 0.4", "shot panel_carried_flower", "move 523 480", "wait 0.5",
-                          "shot panel_cross_result", "click 523 480", "wait 2", "shot panel_bonus_taken", "quit"})
+                          "shot panel_cross_result", "click 523 480", "wait 2", "shot panel_bonus_taken",
+                          // The insect spray pressed over a plant, then let go.
+                          "click 678 571", "wait 0.3", "move 470 440", "wait 0.3", "down", "wait 0.3",
+                          "shot panel_spray", "up", "wait 0.3", "quit"})
         script.push_back(l);
 
     std::string hoveredName;
@@ -265,6 +270,7 @@ TEST(LevelScreen, SeedInfoCrossResultBonusAndCarriedFlower) {
     bool meterShown = false, grown = false, flowerCarried = false, crossShown = false, bonusSprite = false;
     bool tookBonus = false;
     int chargesBefore = -1, chargesAfter = -1;
+    float sprayTilt = 0, sprayTiltAfter = 1;
     float limitBefore = -1, limitAfter = -1;
     std::string crossText;
     int status = RunGameHeadless(
@@ -310,6 +316,10 @@ TEST(LevelScreen, SeedInfoCrossResultBonusAndCarriedFlower) {
                 crossText = text;
                 limitBefore = f->Clock().Limit();
             }
+            if (cursor->GetHeldKind() == CToolButton::KIND_INSECT) {
+                if (hge->Input_GetKeyState(HGEK_LBUTTON)) sprayTilt = cursor->tilt;
+                else if (sprayTilt != 0) sprayTiltAfter = cursor->tilt;
+            }
             if (crossShown && b->pollenIndex >= 0) {
                 tookBonus = bonuses->HoleKind(8) == 0;
                 limitAfter = f->Clock().Limit();
@@ -329,4 +339,6 @@ TEST(LevelScreen, SeedInfoCrossResultBonusAndCarriedFlower) {
     EXPECT_EQ(crossText.substr(0, 1).find_first_of("+-"), 0u) << crossText;
     EXPECT_TRUE(tookBonus);
     EXPECT_NEAR(limitAfter - limitBefore, 24.0f, 0.01f) << "one more day, fed in over a second";
+    EXPECT_NEAR(sprayTilt, -20.0f * 3.14159265f / 180.0f, 1e-4f) << "the spray tilts while pressed";
+    EXPECT_EQ(sprayTiltAfter, 0.0f);
 }

@@ -88,8 +88,9 @@ VG_DATAGEN(panelinfo) {
     cv.Shape([](float x, float y) { return Star(x, y, 8, 64.5f, 7.8f, 3.4f); },
              [](float, float y) { return Lerp(0xFFFFF0A0, 0xFFE8A020, (y - 56) / 16); }, 0, 56, 16, 72);
     cv.Fill([](float x, float y) { return std::fabs(Star(x, y, 8, 64.5f, 7.8f, 3.4f)) - 0.5f; }, 0xFF8A5010, 0, 56, 16, 72);
-    cv.Fill([](float x, float y) { return Star(x, y, 26, 64.5f, 7.8f, 3.4f); }, 0xC0403020, 18, 56, 34, 72);
-    cv.Fill([](float x, float y) { return std::fabs(Star(x, y, 26, 64.5f, 7.8f, 3.4f)) - 0.6f; }, 0xFFE0D0A0, 18, 56, 34, 72);
+    // The empty star: a dark star with a light rim, so it reads on the plate.
+    cv.Fill([](float x, float y) { return Star(x, y, 26, 64.5f, 7.8f, 3.4f); }, 0xFFE8D8A8, 18, 56, 34, 72);
+    cv.Fill([](float x, float y) { return Star(x, y, 26, 64.8f, 6.2f, 2.5f); }, 0xFF3A2C1C, 18, 56, 34, 72);
     Canvas bonuses(128, 32);
     for (int k = 1; k <= 4; k++) Bonus(bonuses, (k - 1) * 32, k);
     for (int y = 0; y < 32; y++)

@@ -77,6 +77,12 @@ void PlantAndWater(std::vector<std::string>& s) {
         s.push_back(l);
 }
 
+// These players have switched the hints off (the hints' own course is
+// played in TutorialRunTest).
+void HintsOff() {
+    if (CProfile* p = g_pGame ? g_pGame->GetCurrentProfile() : nullptr) p->Progress().showTutorial = 0;
+}
+
 CGameplayScreen* Level() {
     return g_pGame ? dynamic_cast<CGameplayScreen*>(g_pGame->GetSwitcher()->GetCurrent()) : nullptr;
 }
@@ -111,6 +117,7 @@ TEST(LevelScreen, NewPlayerWinsLevelOneAndTheMapOpensLevelTwo) {
     int status = RunGameHeadless(
         GameMainEntry, script, user.Path(),
         [&](HGE*, int) {
+            HintsOff();
             if (CGameplayScreen* s = Level(); s && s->GetField()) {
                 CField* f = s->GetField();
                 if (s->GetStack()->Contains(static_cast<CWindow*>(s->GetStartWindow()))) startShown = true;
@@ -177,6 +184,7 @@ TEST(LevelScreen, LosingByTimeShowsTheReasonAndRestartsTheLevel) {
     int status = RunGameHeadless(
         GameMainEntry, script, user.Path(),
         [&](HGE*, int) {
+            HintsOff();
             CGameplayScreen* s = Level();
             if (!s || !s->GetField()) return false;
             CField* f = s->GetField();
@@ -213,6 +221,7 @@ TEST(LevelScreen, ClosingMidLevelKeepsTheLevelForTheNextStart) {
     int status = RunGameHeadless(
         GameMainEntry, script, user.Path(),
         [&](HGE*, int) {
+            HintsOff();
             if (CGameplayScreen* s = Level(); s && s->GetField()) plantedHoles = PlantsOnField(s->GetField());
             return false;
         },

@@ -253,8 +253,6 @@ void CControlPanel::Enter() {
 
 void CControlPanel::Leave() {
     if (m_pField) m_pField->active = false;
-    // Under a tutorial hint the panel stays in use and keeps its info.
-    if (!inputUnderHint) ClearSeedInfo();
     Notify(EV_LEFT);
 }
 

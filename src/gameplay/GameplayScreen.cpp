@@ -533,6 +533,7 @@ void CGameplayScreen::OnMenu() {
 
 void CGameplayScreen::OnPanelLeft() {
     if (!m_pTutorial || !m_pTutorial->IsShown()) {
+        if (m_pPanel) m_pPanel->ClearSeedInfo();
         if (m_pField) m_pField->active = false;
         LockInput(true);
     }

@@ -285,6 +285,7 @@ TEST(LevelScreen, SeedInfoCrossResultBonusAndCarriedFlower) {
     int status = RunGameHeadless(
         GameMainEntry, script, user.Path(),
         [&](HGE*, int) {
+            HintsOff();
             CGameplayScreen* s = Level();
             if (!s || !s->GetField() || s->IsStartPending()) return false;
             CField* f = s->GetField();

@@ -1,6 +1,7 @@
 #include "gameplay/BonusManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "gameplay/ControlPanel.h"
@@ -97,12 +98,14 @@ void CBonusManager::SetPanel(CControlPanel* panel) {
 }
 
 int CBonusManager::KindFor(int r) const {
-    int s = 0;
+    // In 64 bits: the weights come from the level record.
+    int64_t s = 0;
     for (int k = 0; k < CBonusBlock::kKinds; k++) {
         const CBonus* b = m_pBonus[k].get();
         if (!b || b->weight <= 0) continue;
-        if (r >= s && r < s + 100 * b->weight) return k;
-        s += 100 * b->weight;
+        const int64_t end = s + 100 * int64_t(b->weight);
+        if (r >= s && r < end) return k;
+        s = end;
     }
     return kNone;
 }

@@ -257,6 +257,11 @@ void CControlPanel::Leave() {
 }
 
 void CControlPanel::DropHeld(bool all) {
+    // An insect sprayed under the tool falls when the tool is put down.
+    if (m_pField && m_pCursor->GetHeldKind() == CToolButton::KIND_INSECT) {
+        m_pField->EndSpray();
+        m_pField->ArmInsectTool(false);
+    }
     m_pCursor->ReturnSeeds();
     m_pCursor->HoldTool(nullptr, nullptr);
     if (m_bPouring) {
@@ -409,6 +414,8 @@ bool CControlPanel::Update(float dt) {
 void CControlPanel::UpdateField(float) {
     if (!m_pField) return;
     m_pField->heldSeed = m_pCursor->GetHeldSeed();
+    // Held, the spray highlights the insect under the mouse.
+    m_pField->ArmInsectTool(m_nToolKind == CToolButton::KIND_INSECT);
     if (m_nControlHit > 0) return;
     if (m_bRightDown) {
         DropHeld(false);
@@ -443,8 +450,14 @@ void CControlPanel::ApplyToolToField() {
         if (m_bLeftUp) m_pCursor->tilt = 0;
         break;
     case CToolButton::KIND_INSECT:
-        if (m_bLeftDown) m_pCursor->tilt = m_Set.killInsectIconAngle;
-        if (m_bLeftUp) m_pCursor->tilt = 0;
+        if (m_bLeftDown) {
+            m_pCursor->tilt = m_Set.killInsectIconAngle;
+            m_pField->SprayInsects();
+        }
+        if (m_bLeftUp) {
+            m_pField->EndSpray();
+            m_pCursor->tilt = 0;
+        }
         break;
     case CToolButton::KIND_WATER:
         if (m_bLeftDown) {

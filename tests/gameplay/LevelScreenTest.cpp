@@ -23,6 +23,7 @@
 #include "gameplay/ControlPanel.h"
 #include "gameplay/Field.h"
 #include "gameplay/GameplayScreen.h"
+#include "gameplay/InsectsEffect.h"
 #include "gameplay/LevelCompleteWindow.h"
 #include "gameplay/LevelFailedWindow.h"
 #include "gameplay/LevelStartWindow.h"
@@ -257,7 +258,8 @@ TEST(LevelScreen, ClosingMidLevelKeepsTheLevelForTheNextStart) {
 // cursor carries its flower and, over another plant, shows the cross
 // result with the bonus that plant carries; pollinating takes the bonus
 // (here one more day); a taken speed-up bonus adds a charge; the insect
-// spray tilts while pressed over a plant.
+// spray highlights an insect flying in, sprays it while pressed and lets
+// it fall when let go.
 TEST(LevelScreen, SeedInfoCrossResultBonusAndCarriedFlower) {
     TempFolder user;
     const std::string shots = ShotDir();
@@ -270,7 +272,7 @@ TEST(LevelScreen, SeedInfoCrossResultBonusAndCarriedFlower) {
                           "move 470 300", "wait 0.4", "shot panel_carried_flower", "move 523 480", "wait 0.5",
                           "shot panel_cross_result", "click 523 480", "wait 2", "shot panel_bonus_taken",
                           // The insect spray pressed over a plant, then let go.
-                          "click 678 571", "wait 0.3", "move 470 440", "wait 0.3", "down", "wait 0.3",
+                          "click 678 571", "wait 0.1", "move 523 506", "wait 0.4", "down", "wait 0.3",
                           "shot panel_spray", "up", "wait 0.3", "quit"})
         script.push_back(l);
 
@@ -280,6 +282,7 @@ TEST(LevelScreen, SeedInfoCrossResultBonusAndCarriedFlower) {
     bool tookBonus = false;
     int chargesBefore = -1, chargesAfter = -1;
     float sprayTilt = 0, sprayTiltAfter = 1;
+    bool insectsSent = false, hoveredBug = false, sprayedOne = false, releasedAfter = false;
     float limitBefore = -1, limitAfter = -1;
     std::string crossText;
     int status = RunGameHeadless(
@@ -327,8 +330,21 @@ TEST(LevelScreen, SeedInfoCrossResultBonusAndCarriedFlower) {
                 limitBefore = f->Clock().Limit();
             }
             if (cursor->GetHeldKind() == CToolButton::KIND_INSECT) {
-                if (hge->Input_GetKeyState(HGEK_LBUTTON)) sprayTilt = cursor->tilt;
-                else if (sprayTilt != 0) sprayTiltAfter = cursor->tilt;
+                // Insects fly in to the second plant as the spray is taken.
+                if (!insectsSent) {
+                    b->SetInsects(true);
+                    insectsSent = true;
+                }
+                CInsectsEffect* bugs = b->InsectsEffect();
+                if (hge->Input_GetKeyState(HGEK_LBUTTON)) {
+                    sprayTilt = cursor->tilt;
+                    if (bugs->Held()) sprayedOne = true;
+                } else if (sprayTilt != 0) {
+                    sprayTiltAfter = cursor->tilt;
+                    releasedAfter = bugs->Held() == nullptr;
+                } else if (bugs->Hovered()) {
+                    hoveredBug = true;
+                }
             }
             if (crossShown && b->pollenIndex >= 0) {
                 tookBonus = bonuses->HoleKind(8) == 0;
@@ -351,4 +367,7 @@ TEST(LevelScreen, SeedInfoCrossResultBonusAndCarriedFlower) {
     EXPECT_NEAR(limitAfter - limitBefore, 24.0f, 0.01f) << "one more day, fed in over a second";
     EXPECT_NEAR(sprayTilt, -20.0f * 3.14159265f / 180.0f, 1e-4f) << "the spray tilts while pressed";
     EXPECT_EQ(sprayTiltAfter, 0.0f);
+    EXPECT_TRUE(hoveredBug) << "the insect under the held spray is highlighted";
+    EXPECT_TRUE(sprayedOne) << "the press sprays it";
+    EXPECT_TRUE(releasedAfter) << "the release lets it fall";
 }

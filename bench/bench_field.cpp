@@ -35,6 +35,7 @@
 #include "gameplay/FieldSky.h"
 #include "gameplay/InsectsEffect.h"
 #include "gameplay/LevelTimer.h"
+#include "gameplay/MagicEffect.h"
 #include "gameplay/LevelSettings.h"
 #include "gameplay/PlantEffects.h"
 #include "gameplay/SceneObjects.h"
@@ -192,7 +193,7 @@ int main(int argc, char** argv) {
         storm.running = 1;
         storm.strength = 1.0f;
         storm.duration = storm.durationMin = storm.durationMax = 1e6f;
-        field.Events().Storm()->Restore(storm);
+        field.Events().Storm()->RestoreState(storm);
         CInsectsEffect::s_Level.count = 1;
         int insects = 0, magic = 0;
         for (int n = 1; n <= CField::kHoles; n++) {
@@ -211,8 +212,14 @@ int main(int argc, char** argv) {
             eventsShot.insert(dot == std::string::npos ? eventsShot.size() : dot, "-events");
         }
         const Times stormy = measure(shot ? eventsShot.c_str() : nullptr);
-        std::printf("bench_field: storm %s, %d plants with insects, %d magic plants\n",
-                    field.IsStormActive() ? "on" : "off", insects, magic);
+        int systems = 0, particles = 0;
+        for (int n = 1; n <= CField::kHoles; n++)
+            if (CMagicEffect* m = field.GetHole(n) ? field.GetHole(n)->MagicEffect() : nullptr) {
+                systems += m->StreamCount();
+                particles += m->LiveParticles();
+            }
+        std::printf("bench_field: storm %s, %d plants with insects, %d magic plants (%d particle systems, %d particles)\n",
+                    field.IsStormActive() ? "on" : "off", insects, magic, systems, particles);
         const double mean = report("storm, insects and magic", stormy);
         std::printf("bench_field: %.1f %% of a 60 fps frame with a storm, insects and magic\n", mean / (1000.0 / 60.0) * 100.0);
     }

@@ -311,6 +311,15 @@ TEST_F(TutorialTest, AcknowledgingMarksTheHintAndTheLevelOnceAllItsHintsAreSeen)
     EXPECT_EQ(Progress().tutorialShown[2], 0); // closed, not acknowledged
     EXPECT_FALSE(level.panelEnabled);
     EXPECT_EQ(owner.Take().back(), "-1:44");
+
+    // An OK hint that keeps what the cursor holds (the first level's course:
+    // the seed taken for one hint is planted at the next).
+    level.holding = true;
+    tutorial->QueueAtControl(0, 3, true, nullptr, true);
+    Frames(12);
+    ASSERT_TRUE(tutorial->IsShown());
+    EXPECT_TRUE(w->IsOkMode());
+    EXPECT_TRUE(level.holding);
 }
 
 TEST_F(TutorialTest, AHoleHintIsAcknowledgedByClickingItsHole) {

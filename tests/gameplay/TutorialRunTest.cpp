@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -36,7 +37,9 @@
 #include "gameplay/TutorialWindow.h"
 #include "gui/GuiTypewriterText.h"
 #include "gui/WindowStack.h"
+#include "records/GameData.h"
 #include "records/SaveData.h"
+#include "saves/ProfileList.h"
 #include "saves/Profile.h"
 #include "screens/IntroScreen.h"
 #include "screens/StoryMapScreen.h"
@@ -164,52 +167,93 @@ struct HintPlayer {
 TEST(TutorialRun, ANewPlayerFollowsEveryHintOfLevelOneAndWinsIt) {
     TempFolder user;
     const std::string shots = ShotDir();
+    // The script brings the player to the start window of level 1; from
+    // there the frame hook plays: the hints, the field, the complete window,
+    // the map and level 2, and it ends the run.
     std::vector<std::string> script = levelrun::ToLevelOne("tutorial_story_map");
-    for (int i = 0; i < 120; i++) script.push_back("wait 1");
-    // The complete window, then the map.
-    for (int i = 0; i < 20; i++) {
-        script.push_back("wait 1");
-        script.push_back("key Enter");
-    }
-    // Level 2 from the map: its start window, then the notices of what
-    // winning level 1 opened.
-    for (const char* l : {"wait 4", "shot tutorial_map_after_win", "click 152 445", "wait 5"}) script.push_back(l);
-    for (int i = 0; i < 8; i++) {
-        script.push_back("key Enter");
-        script.push_back("wait 1");
-    }
-    for (const char* l : {"wait 30", "quit"}) script.push_back(l);
+    script.push_back("wait 500");
 
     HintPlayer player;
     player.shots = shots;
     bool introSeen = false, courseAtStart = false, inputLockedInCourse = true, courseEnded = false;
-    bool completeShown = false, backOnMap = false;
+    bool completeShown = false, backOnMap = false, levelTwo = false;
     int levelMark = -1, highest = 0;
     std::set<int> seenAtEnd;
     size_t shownInLevelOne = 0;
     std::map<int, bool> unlockSound; // notices queued with the unlock sound
     std::unique_ptr<fieldtest::Bot> bot;
     CField* botField = nullptr;
+    float since = 0; // seconds in the current step of the hook's play
+    bool keyDown = false;
+    auto press = [&](int key) { // a key down now, up at the next frame
+        player.sink->ScriptKey(key, true);
+        keyDown = true;
+    };
+    const float dt = 1.0f / 30.0f;
     int status = RunGameHeadless(
         GameMainEntry, script, user.Path(),
         [&](HGE* h, int) {
             if (!player.sink) player.sink = dynamic_cast<IScriptSink*>(h);
-            if (dynamic_cast<CIntroScreen*>(g_pGame->GetSwitcher()->GetCurrent())) introSeen = true;
-            CGameplayScreen* s = Level();
-            if (!s || !s->GetField() || !s->GetTutorial()) {
-                if (auto* map = dynamic_cast<CStoryMapScreen*>(g_pGame->GetSwitcher()->GetCurrent());
-                    map && completeShown)
-                    backOnMap = true;
+            if (keyDown) {
+                player.sink->ScriptKey(HGEK_ENTER, false);
+                keyDown = false;
                 return false;
             }
+            since += dt;
+            CScreen* now = g_pGame->GetSwitcher()->GetCurrent();
+            if (dynamic_cast<CIntroScreen*>(now)) introSeen = true;
+            if (auto* map = dynamic_cast<CStoryMapScreen*>(now); map && completeShown) {
+                // Back on the map: level 2, the one winning level 1 opened.
+                if (!backOnMap) since = 0;
+                backOnMap = true;
+                if (since > 3 && since < 3.1f) {
+                    player.sink->ScriptShot("tutorial_map_after_win");
+                    player.sink->ScriptMouseMove(152, 445);
+                    player.sink->ScriptKey(HGEK_LBUTTON, true);
+                    player.buttonDown = true;
+                } else if (player.buttonDown) {
+                    player.sink->ScriptKey(HGEK_LBUTTON, false);
+                    player.buttonDown = false;
+                }
+                return since > 30; // the map never let go
+            }
+            CGameplayScreen* s = Level();
+            if (!s || !s->GetField() || !s->GetTutorial()) return false;
             CField* f = s->GetField();
             CProfile* p = g_pGame->GetCurrentProfile();
             for (int i = 0; i < s->GetTutorial()->GetQueueCount(); i++)
                 if (const CTutorialRequest& r = s->GetTutorial()->GetRequest(i); r.number >= 19 && r.number <= 22)
                     unlockSound[r.number] = r.sound != nullptr;
-            if (s->IsStartPending()) return false;
+            if (CLevelCompleteWindow* w = s->GetCompleteWindow(); w && s->GetStack()->Contains(w)) {
+                if (!completeShown) {
+                    completeShown = true;
+                    levelMark = p->Progress().GetLevelMark(1);
+                    for (int n = 1; n < CTutorial::kMaxEntries; n++)
+                        if (s->GetTutorial()->IsSeen(n)) seenAtEnd.insert(n);
+                    highest = p->Progress().highestLevel;
+                    shownInLevelOne = player.shown.size();
+                    since = 0;
+                }
+                if (since > 1) { // the score counted: Enter closes the window
+                    press(HGEK_ENTER);
+                    since = 0;
+                }
+                return false;
+            }
+            if (backOnMap && !levelTwo) {
+                levelTwo = true;
+                since = 0;
+            }
+            if (s->IsStartPending()) {
+                // Level 2's start window, once the camera has come to rest.
+                if (levelTwo && since > 1) {
+                    press(HGEK_ENTER);
+                    since = 0;
+                }
+                return false;
+            }
             if (!courseAtStart && player.shown.empty()) courseAtStart = s->IsTutorialCourse();
-            bool busy = player.Step(s, 1.0f / 30.0f);
+            bool busy = player.Step(s, dt);
             // While the course runs the field takes no clicks but at the hints.
             if (s->IsTutorialCourse() && !busy && f->active)
                 for (int n = 1; n <= CField::kHoles; n++)
@@ -221,7 +265,12 @@ TEST(TutorialRun, ANewPlayerFollowsEveryHintOfLevelOneAndWinsIt) {
                 f->Clock().running = false;
                 f->Clock().speedFactor = 20;
             }
-            if (courseEnded && !busy && !completeShown && f->active && !f->IsGoalReached()) {
+            if (levelTwo) {
+                // Done once every hint of the start of play has been seen.
+                if (busy || s->GetTutorial()->GetQueueCount() != 0) since = std::min(since, 1.0f);
+                return (since > 3 && !busy) || since > 60;
+            }
+            if (courseEnded && !busy && f->active && !f->IsGoalReached()) {
                 if (botField != f) {
                     bot = std::make_unique<fieldtest::Bot>(*f);
                     botField = f;
@@ -229,17 +278,9 @@ TEST(TutorialRun, ANewPlayerFollowsEveryHintOfLevelOneAndWinsIt) {
                 bot->Step();
                 s->GetPanel()->SyncSeedSlots();
             }
-            if (CLevelCompleteWindow* w = s->GetCompleteWindow(); w && s->GetStack()->Contains(w) && !completeShown) {
-                completeShown = true;
-                levelMark = p->Progress().GetLevelMark(1);
-                for (int n = 1; n < CTutorial::kMaxEntries; n++)
-                    if (s->GetTutorial()->IsSeen(n)) seenAtEnd.insert(n);
-                highest = p->Progress().highestLevel;
-                shownInLevelOne = player.shown.size();
-            }
             return false;
         },
-        400, 1.0f / 30.0f, shots);
+        600, dt, shots);
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(introSeen);
     EXPECT_TRUE(courseAtStart);
@@ -264,28 +305,68 @@ TEST(TutorialRun, ANewPlayerFollowsEveryHintOfLevelOneAndWinsIt) {
 
     // Level 2: winning level 1 opened free gardening and the encyclopedia;
     // their notices come at the start of play, in order, with their sound.
-    std::vector<int> levelTwo(player.shown.begin() + long(shownInLevelOne), player.shown.end());
-    auto at = [&](int n) { return std::find(levelTwo.begin(), levelTwo.end(), n) - levelTwo.begin(); };
-    for (int n : {19, 20, 24, 25}) EXPECT_LT(at(n), long(levelTwo.size())) << "hint " << n << "; shown: " << order;
+    ASSERT_TRUE(levelTwo);
+    std::vector<int> second(player.shown.begin() + long(shownInLevelOne), player.shown.end());
+    auto at = [&](int n) { return std::find(second.begin(), second.end(), n) - second.begin(); };
+    for (int n : {19, 20, 24, 25}) EXPECT_LT(at(n), long(second.size())) << "hint " << n << "; shown: " << order;
     EXPECT_LT(at(19), at(20)) << order;
     EXPECT_TRUE(player.okMode[19] && player.okMode[20]);
     EXPECT_TRUE(unlockSound[19]);
     EXPECT_TRUE(unlockSound[20]);
     EXPECT_FALSE(unlockSound.count(21) || unlockSound.count(22)) << "the designer and the bonuses are still locked";
 
-    // The game started again: the player's marks are loaded with the save,
-    // level 2 shows none of its seen hints again, and leaving it (by the
-    // in-game menu's Quit) saves the marks unchanged.
-    auto before = std::make_unique<CSaveData>();
-    ASSERT_TRUE(before->Load((user.Path() + "/player1/save.dat").c_str()));
-    for (int n : {1, 2, 4, 19, 20, 24, 25}) EXPECT_TRUE(before->progress.tutorialShown[n]) << n;
-    EXPECT_EQ(before->progress.GetLevelMark(1), 1);
+    // The marks as the game saved them on leaving level 1.
+    auto saved = std::make_unique<CSaveData>();
+    ASSERT_TRUE(saved->Load((user.Path() + "/player1/save.dat").c_str()));
+    for (int n : kLevelOneHints) EXPECT_TRUE(saved->progress.tutorialShown[n]) << n;
+    EXPECT_EQ(saved->progress.GetLevelMark(1), 1);
+}
+
+// A player who has seen the hints of levels 1 and 2 starts the game again
+// (the real program): the marks come with the save, level 2 starts without a
+// hint in the way (its start window, then Escape opens the menu at once), and
+// leaving it by the menu's Quit saves the marks unchanged.
+TEST(TutorialRun, TheMarksSurviveARestartOfTheGame) {
+    TempFolder user;
+    const std::string shots = ShotDir();
+    auto save = std::make_unique<CSaveData>();
+    {
+        CProfilesRecord list;
+        list.current = 1;
+        strcpy(list.names[0], "Ann");
+        imagetest::WriteBytes(user.Path() + "/profiles.dat", &list, sizeof list);
+        save->seed = 4242;
+        CPlayerProgress& pr = save->progress;
+        pr.storyLevel = 2;
+        pr.highestLevel = 2;
+        pr.freeLevelsOpen = 1;
+        pr.introSeen = 1;
+        pr.newLevelShown = 1;
+        pr.zoneRevealShown = 1;
+        pr.showTutorial = 1;
+        pr.freeGardeningLocked = 0;
+        pr.encyclopediaLocked = 0;
+        pr.treeDesignerLocked = 1;
+        pr.bonusesLocked = 1;
+        for (int n = 1; n <= 33; n++) pr.tutorialShown[n] = 1;
+        pr.tutorialShown[17] = pr.tutorialShown[18] = pr.tutorialShown[30] = 0; // not met yet
+        pr.SetLevelMark(1, 1);
+        pr.SetLevelMark(2, 1);
+        CGameData data;
+        ASSERT_TRUE(data.Load(fieldtest::StagePath("gamedata.dat").c_str()));
+        for (int l = 1; l <= 2; l++) save->storyLevels[l - 1] = *data.Template(l);
+        save->storyLevels[0].elapsed = 5.0f;
+        save->storyLevels[1].runId = 77;
+        std::filesystem::create_directories(user.Path() + "/player1");
+        imagetest::WriteBytes(user.Path() + "/player1/save.dat", save.get(), sizeof(CSaveData));
+    }
     TempFolder work;
-    std::vector<std::string> again = {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
-                                      "wait 0.2", "key Escape", "wait 4", "click 150 198", "wait 4",
-                                      "click 152 445", "wait 10", "shot restart_level_two", "key Escape",
-                                      "wait 1.5", "shot restart_menu", "click 400 441", "wait 4", "quit"};
-    WriteLines(work.Path() + "/script.txt", again);
+    std::vector<std::string> script = {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
+                                       "wait 0.2", "key Escape", "wait 4", "click 150 198", "wait 4",
+                                       "click 152 445", "wait 8", "key Enter", "wait 3", "shot restart_level_two",
+                                       "key Escape", "wait 1.5", "shot restart_menu", "click 400 441", "wait 4",
+                                       "quit"};
+    WriteLines(work.Path() + "/script.txt", script);
     ProgramRun run;
     run.workDir = work.Path();
     run.args = {"--headless", "--script", work.Path() + "/script.txt", "--user-dir", user.Path(), "--shots", shots};
@@ -293,9 +374,10 @@ TEST(TutorialRun, ANewPlayerFollowsEveryHintOfLevelOneAndWinsIt) {
     EXPECT_EQ(r.status, 0) << r.errors;
     auto after = std::make_unique<CSaveData>();
     ASSERT_TRUE(after->Load((user.Path() + "/player1/save.dat").c_str()));
-    EXPECT_GT(after->progress.hour, 0.0f);
+    EXPECT_GT(after->progress.hour, 0.0f) << "the level was played and left by the menu";
+    EXPECT_GT(after->storyLevels[1].elapsed, 0.0f);
     EXPECT_EQ(std::vector<uint8_t>(std::begin(after->progress.tutorialShown), std::end(after->progress.tutorialShown)),
-              std::vector<uint8_t>(std::begin(before->progress.tutorialShown), std::end(before->progress.tutorialShown)));
+              std::vector<uint8_t>(std::begin(save->progress.tutorialShown), std::end(save->progress.tutorialShown)));
     EXPECT_EQ(after->progress.GetLevelMark(1), 1);
-    EXPECT_EQ(after->progress.storyLevel, 2) << "the level was entered and left";
+    EXPECT_EQ(after->progress.GetLevelMark(2), 1);
 }

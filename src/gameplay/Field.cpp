@@ -378,6 +378,11 @@ void CField::Update(float dt) {
         }
     }
 
+    if (hge) {
+        float mx = 0, my = 0;
+        hge->Input_GetMousePos(&mx, &my);
+        HoverInsects(mx, my);
+    }
     UpdateCamera(g);
     m_pEvents->UpdateFrame(g, dt);
 
@@ -392,6 +397,25 @@ void CField::Update(float dt) {
         colorTimer = 0;
         RecalcColors(0);
     }
+}
+
+void CField::ArmInsectTool(bool held) {
+    for (CFieldHole* h : m_Holes) h->ArmInsects(held);
+}
+
+bool CField::SprayInsects() {
+    bool hit = false;
+    for (CFieldHole* h : m_Holes) hit = h->SprayInsect() || hit;
+    return hit;
+}
+
+void CField::EndSpray() {
+    for (CFieldHole* h : m_Holes) h->EndSpray();
+}
+
+void CField::HoverInsects(float x, float y) {
+    for (CFieldHole* h : m_Holes)
+        if (h->visible && h->GetPlant()) h->HitTestInsect(x, y);
 }
 
 void CField::UpdateCountdowns(float g) {

@@ -34,7 +34,7 @@ CFieldHole::CFieldHole(int number, CFieldSky* sky, IGuiListener* listener, CRand
       m_Seeds(1),
       m_pListener(listener),
       m_pSky(sky),
-      m_pIdeal(std::make_unique<CIdealPlantEffect>()),
+      m_pIdeal(std::make_unique<CIdealPlantEffect>(this)),
       m_pPollen(std::make_unique<CPollenEffect>()),
       m_pPut(std::make_unique<CPutEffect>()),
       m_pTreeDelete(std::make_unique<CTreeDeleteEffect>()),
@@ -51,6 +51,8 @@ CFieldHole::CFieldHole(int number, CFieldSky* sky, IGuiListener* listener, CRand
     m_Thirst.random = random;
     m_Thirst.Enable();
     m_pInsects->SetListener(listener, kInsectsSender, 0);
+    m_pInsects->random = random;
+    m_pInsects->SetCount(m_pInsects->Count()); // the insects take the generator too
     for (CEffect* e : {static_cast<CEffect*>(m_pIdeal.get()), static_cast<CEffect*>(m_pPollen.get()),
                        static_cast<CEffect*>(m_pPut.get()), static_cast<CEffect*>(m_pTreeDelete.get()),
                        static_cast<CEffect*>(m_pSelection.get()), static_cast<CEffect*>(m_pTakePollen.get()),
@@ -74,6 +76,8 @@ void CFieldHole::SetPlant(CPlant* plant) {
         m_pPlant->SetOwner(this);
         m_pPlant->SetShadowSprite(m_pSky ? m_pSky->GrassSprite() : nullptr);
     }
+    // A replaced or regenerated plant: the insects find their parts again by id.
+    m_pInsects->RebindPlant();
     m_pHealth->x = x;
     m_pHealth->y = y;
     m_pHealth->Start();
@@ -86,7 +90,9 @@ void CFieldHole::SetPlant(CPlant* plant) {
 }
 
 void CFieldHole::DeletePlant() {
+    m_pInsects->Stop();
     m_pPlant.reset();
+    m_pInsects->RebindPlant();
     Notify(id, kDeleted);
 }
 
@@ -150,6 +156,10 @@ void CFieldHole::SetInsects(bool on) {
 }
 
 bool CFieldHole::HasInsects() const { return m_pInsects->IsActive(); }
+
+void CFieldHole::ArmInsects(bool on) { m_pInsects->SetArmed(on); }
+bool CFieldHole::SprayInsect() { return m_pInsects->KillHovered(); }
+void CFieldHole::EndSpray() { m_pInsects->ReleaseHeld(); }
 
 void CFieldHole::SetStorm(bool on) {
     SwitchEffect(m_pStormDamage.get(), on, false);
@@ -215,7 +225,7 @@ void CFieldHole::SwitchIdeal(bool on, bool warmUp, bool sound) {
 void CFieldHole::SwitchMagic(bool on, bool warmUp, bool silent) {
     if (!m_pMagic) {
         if (!on) return;
-        m_pMagic = std::make_unique<CMagicEffect>();
+        m_pMagic = std::make_unique<CMagicEffect>(this);
     }
     SwitchEffect(m_pMagic.get(), on, on && !warmUp && !silent);
     if (on && warmUp) WarmUp(m_pMagic.get());
@@ -258,9 +268,11 @@ bool CFieldHole::HitTestHole(float px, float py, float radius) const {
 
 bool CFieldHole::HitTestInsect(float px, float py) const {
     if (!m_pInsects->IsActive()) return false;
+    // The point into the hole's space: offset, turn and the camera's scale.
     float lx, ly;
     Turn(-m_Own.rotation, px - (x + m_Own.dx), py - (y + m_Own.dy), &lx, &ly);
-    return m_pInsects->HitInsect(x + lx, y + ly);
+    const float s = std::fabs(m_Own.scale) > 1e-6f ? m_Own.scale : 1.0f;
+    return m_pInsects->HitInsect(x + lx / s, y + ly / s);
 }
 
 hgeRect CFieldHole::GetPlantRect(bool margin) const {

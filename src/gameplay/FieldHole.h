@@ -69,6 +69,12 @@ public:
     bool IsThirsty() const;
     void SetInsects(bool on);
     bool HasInsects() const;
+    // The insect tool: held over the field (arms the insects), a press sprays
+    // the insect highlighted under the mouse (true when one was hit), the
+    // release lets it fall.
+    void ArmInsects(bool on);
+    bool SprayInsect();
+    void EndSpray();
     void SetStorm(bool on);
     void EnableThirstTimer(bool on);
     void SuppressThirst(bool on);
@@ -91,6 +97,7 @@ public:
 
     // ---- Picking and places
     bool HitTestHole(float px, float py, float radius) const;
+    // The hover pass: highlights the insect under the screen point while armed.
     bool HitTestInsect(float px, float py) const;
     hgeRect GetPlantRect(bool margin) const;
     float GetMarkerHeight() const;

@@ -15,6 +15,7 @@
 #include "FakeEngine.h"
 #include "app/Globals.h"
 #include "gameplay/Field.h"
+#include "gameplay/InsectsEffect.h"
 #include "gameplay/LevelSettings.h"
 #include "gameplay/LevelTimer.h"
 #include "gameplay/PlantEffects.h"
@@ -73,6 +74,8 @@ public:
         g_LevelSettings = CLevelSettings();
         g_WindSettings = CWindSettings();
         g_PlantEffectSettings = CPlantEffectSettings();
+        g_InsectsSettings = CInsectsSettings();
+        CInsectsEffect::s_Level = CInsectLevelParams();
         m_saved = g_pDNATable;
         library = std::make_unique<CDNATable>(plantfix::DefaultNames());
         loaded = library->Load(StagePath("dna.dat").c_str());

@@ -189,7 +189,7 @@ TEST(TutorialRun, ANewPlayerFollowsEveryHintOfLevelOneAndWinsIt) {
         player.sink->ScriptKey(key, true);
         keyDown = true;
     };
-    const float dt = 1.0f / 30.0f;
+    const float dt = 0.04f; // the longest frame the game takes
     int status = RunGameHeadless(
         GameMainEntry, script, user.Path(),
         [&](HGE* h, int) {

@@ -538,6 +538,7 @@ void CGameplayScreen::OnSpeedUpReleased() { StopSpeedUp(); }
 
 void CGameplayScreen::OnMenu() {
     if (!m_bMenuEnabled) return;
+    m_bCourseBeforeOptions = IsTutorialCourse();
     m_pStack->Push(m_pOptions.get());
     m_bMenuEnabled = false;
     m_pPanel->SetMenuEnabled(false);

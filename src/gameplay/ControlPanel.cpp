@@ -1,3 +1,4 @@
+#include "gameplay/MagicEffect.h"
 #include "gameplay/ControlPanel.h"
 
 #include <algorithm>
@@ -72,7 +73,7 @@ void CToolSettings::Read() {
 CControlPanel::CControlPanel(CField* field, bool freeGardening, const CToolSettings* settings, CDNATable* library)
     : m_pField(field), m_bFree(freeGardening), m_pLibrary(library),
       m_pCursor(std::make_unique<CToolCursor>(library)), m_pTime(std::make_unique<CTimeControl>(ID_SPEED_UP)),
-      m_pInfo(std::make_unique<CSeedInfoPanel>(library)) {
+      m_pMagicName(std::make_unique<CMagicNameEffect>()), m_pInfo(std::make_unique<CSeedInfoPanel>(library)) {
     if (settings) m_Set = *settings;
     m_pCursor->Particles().flowerRadius = m_Set.flowerPsRadius;
     m_pCursor->Particles().waterRadius = m_Set.waterPsRadius;
@@ -212,6 +213,16 @@ CControlPanel::~CControlPanel() {
 
 void CControlPanel::Notify(int code) { Report(code); }
 
+void CControlPanel::ShowMagicName(int hole) {
+    CFieldHole* h = m_pField ? m_pField->GetHole(hole) : nullptr;
+    if (!h) return;
+    m_pMagicName->owner = h;
+    m_pMagicName->SetFromHole();
+    m_pMagicName->x = h->x;
+    m_pMagicName->y = h->y;
+    m_pMagicName->Start();
+}
+
 CToolButton* CControlPanel::GetToolButton(int kind) const { return GetCtrl<CToolButton>(ID_TOOL_BASE + kind); }
 CSeedSlot* CControlPanel::GetSeedSlot(int i) const { return GetCtrl<CSeedSlot>(ID_SLOT_BASE + i); }
 CRipeSeedMarker* CControlPanel::GetMarker(int hole) const {
@@ -227,6 +238,7 @@ void CControlPanel::OnUnhandledEvent(int id, int code) {
 void CControlPanel::Reset() {
     m_pGui->Reset();
     m_pTime->Reset();
+    m_pMagicName->Stop();
     m_pInfo->Reset();
     DropHeld(true);
     for (int k = 1; k <= 6; k++)
@@ -397,6 +409,7 @@ void CControlPanel::PollInput(float dt) {
             if (CFieldHole* h = m_pField->GetHole(n)) h->toolHighlight = n == m_nHole && m_nToolKind != 0;
     if (m_bActive) m_pTime->Update(dt);
     if (m_pTime->IsSpeedUpPressed() && !m_bSpeedUpLimited) m_nControlHit = ID_SPEED_UP;
+    m_pMagicName->Update(dt);
 }
 
 bool CControlPanel::Update(float dt) {
@@ -569,6 +582,7 @@ void CControlPanel::Render() {
     if (hge) hge->Gfx_SetTransform();
     m_pInfo->Render();
     m_pTime->Render();
+    m_pMagicName->Render();
 }
 
 void CControlPanel::OnSpeedUpPressed() {

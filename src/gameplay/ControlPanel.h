@@ -24,6 +24,7 @@ class CTrashCan;
 class CSeedSlot;
 class CRipeSeedMarker;
 class CTimeControl;
+class CMagicNameEffect;
 class CGuiButton;
 class CDNATable;
 class CBonusManager;
@@ -87,6 +88,9 @@ public:
     bool IsFreeGardening() const { return m_bFree; }
     CToolCursor* GetToolCursor() const { return m_pCursor.get(); }
     CTimeControl* GetTimeControl() const { return m_pTime.get(); }
+    // The name of the magic of hole n's plant, as a wave text over the hole.
+    void ShowMagicName(int hole);
+    CMagicNameEffect* GetMagicName() const { return m_pMagicName.get(); }
     CToolButton* GetToolButton(int kind) const;
     CSeedSlot* GetSeedSlot(int i) const;
     CRipeSeedMarker* GetMarker(int hole) const;
@@ -135,6 +139,7 @@ private:
     CDNATable* m_pLibrary;
     std::unique_ptr<CToolCursor> m_pCursor;
     std::unique_ptr<CTimeControl> m_pTime;
+    std::unique_ptr<CMagicNameEffect> m_pMagicName;
     std::vector<CRipeSeedMarker*> m_Markers;
     int m_nControlHit = -1;
     int m_nHole = -1;

@@ -100,6 +100,7 @@ void CGameplayScreen::Load() {
     m_Events.Clear();
     m_Events.Bind(-1, CField::kEvPollinated, &CGameplayScreen::OnPollinated);
     m_Events.Bind(-1, CField::kEvDayNight, &CGameplayScreen::OnDayNight);
+    m_Events.Bind(-1, CField::kEvMagic, &CGameplayScreen::OnMagicPlant);
     m_Events.Bind(-1, CControlPanel::EV_BACK_TO_MAP, &CGameplayScreen::OnBackToMap);
     m_Events.Bind(-1, COptionsWindow::RESULT_QUIT, &CGameplayScreen::OnQuitToMenu);
     m_Events.Bind(-1, CField::kEvComplete, &CGameplayScreen::OnComplete);
@@ -419,6 +420,11 @@ void CGameplayScreen::OnUnhandledEvent(int, int code) { TutorialEvent(code); }
 void CGameplayScreen::OnPollinated() {
     if (m_pPanel) m_pPanel->SyncRipeMarkers(false);
     TutorialEvent(CField::kEvPollinated);
+}
+
+void CGameplayScreen::OnMagicPlant() {
+    if (m_pPanel && m_pField) m_pPanel->ShowMagicName(m_pField->magicHole);
+    TutorialEvent(CField::kEvMagic);
 }
 
 void CGameplayScreen::OnDayNight() {

@@ -121,6 +121,7 @@ private:
 
     void OnPollinated();
     void OnDayNight();
+    void OnMagicPlant();
     void OnBackToMap();
     void OnQuitToMenu();
     void OnComplete();

@@ -382,6 +382,8 @@ void CInsect::Render() {
 
 void CInsect::Save(CInsectRecord* r) const {
     *r = CInsectRecord();
+    // A gone insect leaves an empty slot.
+    if (!alive) return;
     const CInsectSprite& s = *m_pSprite;
     r->visible = s.visible ? 1 : 0;
     r->dying = s.dying ? 1 : 0;
@@ -395,6 +397,25 @@ void CInsect::Save(CInsectRecord* r) const {
     r->onPlant = onPlant ? 1 : 0;
     r->targetPart = alive && !s.dying ? targetId : 0;
     r->currentPart = alive && !s.dying ? currentId : 0;
+    if (m_pCurrent && !approach && !s.dying) {
+        // A climbing insect is kept at its place on the plant at rest (the
+        // parts' lengths and rest angles from the root up): the wind's sway
+        // is no part of the level, and the next frame places the insect on
+        // the swaying part again.
+        std::vector<const CPlantPart*> chain;
+        for (const CPlantPart* p = m_pCurrent; p; p = p->parent) chain.push_back(p);
+        float px = 0, py = 0;
+        for (size_t i = chain.size(); i-- > 1;) {
+            const CPlantPart* p = chain[i];
+            const float l = p->length * p->lengthFactor;
+            px += l * std::sin(p->restAngle);
+            py -= l * std::cos(p->restAngle);
+        }
+        const float k = PlantScale();
+        const float hx = m_pHole ? m_pHole->x : 0, hy = m_pHole ? m_pHole->y : 0;
+        r->x = hx + k * px + std::sin(m_pCurrent->restAngle) * progress;
+        r->y = hy + k * py - std::cos(m_pCurrent->restAngle) * progress;
+    }
     const float v[8] = {progress, speed, startOffset[0], startOffset[1], dyingTimer, spin, fallSpeed, ground};
     std::copy(v, v + 8, r->values);
 }

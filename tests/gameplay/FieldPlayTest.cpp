@@ -11,6 +11,7 @@
 #include "FieldTestSupport.h"
 #include "gameplay/BonusManager.h"
 #include "gameplay/FieldEvents.h"
+#include "gameplay/InsectsEffect.h"
 #include "gameplay/StormEvent.h"
 
 using namespace fieldtest;
@@ -155,6 +156,85 @@ TEST(FieldPlay, BackupAndRestoreGiveTheSameFieldByteForByte) {
             EXPECT_GT(a->state.stormTimes.next, 2u) << "both storms have come and gone";
         }
     }
+}
+
+// An insect attack of an epidemic left and re-entered: the insects climb on
+// from the same parts of the regenerated plant, byte for byte.
+TEST(FieldPlay, AnInsectAttackComesBackTheSame) {
+    World w;
+    ASSERT_TRUE(w.loaded);
+    auto base = w.Level(1);
+    // Attacks every 8 s, three insects each, slow to kill a plant.
+    for (CFieldBackup* r : {&base->tmpl, &base->state}) {
+        r->epidemicTrigger = CTriggerRecord();
+        r->epidemicTrigger.shortest = r->epidemicTrigger.longest = 8;
+        r->epidemic = CEpidemicState();
+        r->epidemic.cooldown = 1000;
+        r->insectCount = 3;
+        r->insectSpeed = 25;
+        r->insectRadius = 40;
+        r->insectPeriod = 0.6f;
+    }
+    g_InsectsSettings.HealthDec = 0.01f;
+    // Insects still to be released (the release timer is not saved) or
+    // falling (from where the swaying plant was).
+    auto busy = [](CField& f) {
+        for (int n = 1; n <= CField::kHoles; n++) {
+            CInsectsEffect& e = *f.GetHole(n)->InsectsEffect();
+            if (e.Pending() > 0 || f.GetHole(n)->removalTimer != 0) return true;
+            for (int k = 0; k < e.Count(); k++)
+                if (e.GetInsect(k)->IsFalling()) return true;
+        }
+        return false;
+    };
+    auto climbing = [](CField& f) {
+        int n = 0;
+        for (int k = 1; k <= CField::kHoles; k++) n += f.GetHole(k)->HasInsects() ? f.GetHole(k)->InsectsEffect()->LivingCount() : 0;
+        return n;
+    };
+    int cutsWithInsects = 0;
+    for (float cut : {12.0f, 20.0f, 31.0f}) {
+        auto a = std::make_unique<LevelRecords>(*base);
+        EventLog logA;
+        CField fa(&logA);
+        Restore(fa, *a);
+        Bot botA(fa);
+        botA.clear = false;
+        const int frames = static_cast<int>(cut / kStep);
+        for (int i = 0; i < frames || busy(fa) || (!climbing(fa) && i < frames + 30 * 30); i++) {
+            botA.Step();
+            fa.Update(kStep);
+        }
+        const int living = climbing(fa);
+        fa.Backup(a->Setup());
+        auto b = std::make_unique<LevelRecords>(*a);
+        EventLog logB;
+        CField fb(&logB);
+        Restore(fb, *b);
+        EXPECT_EQ(climbing(fb), living) << "cut at " << cut;
+        cutsWithInsects += living > 0;
+        Bot botB(fb);
+        botB.clear = false;
+        for (int i = 0; i < 10 * 30 || busy(fa) || busy(fb); i++) {
+            botA.Step();
+            fa.Update(kStep);
+            botB.Step();
+            fb.Update(kStep);
+        }
+        fa.Backup(a->Setup());
+        fb.Backup(b->Setup());
+        const unsigned char* pa = reinterpret_cast<const unsigned char*>(&a->state);
+        const unsigned char* pb = reinterpret_cast<const unsigned char*>(&b->state);
+        size_t first = sizeof(CFieldBackup);
+        for (size_t i = 0; i < sizeof(CFieldBackup); i++)
+            if (pa[i] != pb[i]) {
+                first = i;
+                break;
+            }
+        EXPECT_EQ(first, sizeof(CFieldBackup)) << "cut at " << cut << ": records differ from byte " << first;
+    }
+    EXPECT_GE(cutsWithInsects, 2) << "levels left with insects on a plant";
+    g_InsectsSettings = CInsectsSettings();
 }
 
 // The player's side of the weather: umbrellas over the odd holes while it
@@ -373,6 +453,19 @@ TEST(FieldFuzz, MutatedTemplatesAndBackupsRestoreSafely) {
         unsigned char* sc = reinterpret_cast<unsigned char*>(&r->scene);
         for (int k = 0; k < 10; k++) sc[gen() % sizeof(CSceneRecord)] = static_cast<unsigned char>(gen());
         r->state.insectCount = static_cast<int32_t>(gen());
+        // Insects running on planted holes, their records broken.
+        for (int n = 1; n <= CField::kHoles; n++) {
+            CInsectsBackup& ib = r->state.Hole(n)->insects;
+            if (gen() % 2) continue;
+            ib.present = static_cast<uint8_t>(gen());
+            ib.counter = static_cast<int32_t>(gen());
+            unsigned char* ibytes = reinterpret_cast<unsigned char*>(ib.insects);
+            for (int k = 0; k < 24; k++) {
+                const size_t at = std::uniform_int_distribution<size_t>(0, sizeof ib.insects / 4 - 1)(gen) * 4;
+                const uint32_t v = gen() % 2 ? specials[gen() % std::size(specials)] : gen() % 4 ? gen() % 40 : static_cast<uint32_t>(gen());
+                std::memcpy(ibytes + at, &v, 4);
+            }
+        }
         // The weather's own words: the storm's state, and each hole's
         // umbrella and thirst bytes with the umbrella's time.
         auto special = [&] { return specials[gen() % std::size(specials)]; };

@@ -274,9 +274,11 @@ void MakeTemplate(CFieldBackup& t, int level) {
     }
     t.epidemic.weight = 1.0f;
 
-    t.insectSpeed = 5.0f + static_cast<float>(zone - 1);
-    t.insectRadius = 10.0f;
-    t.insectPeriod = 0.5f;
+    // Insects fly in from 70 px off the foot, one every 1.2 s, and climb a
+    // little faster in each zone.
+    t.insectSpeed = 14.0f + 2.0f * static_cast<float>(zone - 1);
+    t.insectRadius = 70.0f;
+    t.insectPeriod = 1.2f;
     t.insectCount = std::min(1 + zone / 2, CInsectsBackup::kInsects); // 1..4
     t.umbrellaMin = 15.0f;
     t.umbrellaMax = 25.0f;

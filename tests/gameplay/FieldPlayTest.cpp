@@ -35,7 +35,7 @@ TEST(FieldPlay, LevelOneIsBredToItsGoalInTime) {
     EXPECT_EQ(field.Inventory().Bar().Total(), 3 * 3) << "three seeds of each start plant";
     EXPECT_EQ(field.CountEmptyHoles(), 9);
 
-    Bot bot(field);
+    CLevelPlayer bot(field);
     int frames = 0;
     while (log.Count(CField::kEvComplete) == 0 && log.Count(CField::kEvFailed) == 0 && frames < 30 * 400) {
         bot.Step();
@@ -71,7 +71,7 @@ TEST(FieldPlay, TimeRunningOutFailsTheLevel) {
     EventLog log;
     CField field(&log);
     Restore(field, *rec);
-    Bot bot(field);
+    CLevelPlayer bot(field);
     bot.pollinate = false;
     for (int i = 0; i < 30 * 12; i++) {
         bot.Step();
@@ -113,7 +113,7 @@ TEST(FieldPlay, BackupAndRestoreGiveTheSameFieldByteForByte) {
         EventLog logA;
         CField fa(&logA);
         Restore(fa, *a);
-        Bot botA(fa);
+        CLevelPlayer botA(fa);
         auto removing = [&] {
             for (int n = 1; n <= CField::kHoles; n++)
                 if (fa.GetHole(n)->removalTimer != 0) return true;
@@ -130,7 +130,7 @@ TEST(FieldPlay, BackupAndRestoreGiveTheSameFieldByteForByte) {
         EventLog logB;
         CField fb(&logB);
         Restore(fb, *b);
-        Bot botB(fb);
+        CLevelPlayer botB(fb);
         for (int i = 0; i < 20 * 30; i++) {
             botA.Step();
             fa.Update(kStep);
@@ -243,7 +243,7 @@ TEST(FieldFuzz, MutatedTemplatesAndBackupsRestoreSafely) {
         EventLog log;
         CField f(&log);
         Restore(f, *good);
-        Bot bot(f);
+        CLevelPlayer bot(f);
         for (int i = 0; i < 30 * 14; i++) {
             bot.Step();
             f.Update(kStep);
@@ -267,7 +267,7 @@ TEST(FieldFuzz, MutatedTemplatesAndBackupsRestoreSafely) {
         EventLog log;
         CField f(&log);
         Restore(f, *r);
-        Bot bot(f);
+        CLevelPlayer bot(f);
         for (int i = 0; i < 40; i++) {
             bot.Step();
             f.Update(kStep);

@@ -17,6 +17,7 @@
 #include "gameplay/LevelSettings.h"
 #include "gameplay/LevelStartWindow.h"
 #include "gameplay/LevelTimer.h"
+#include "gameplay/SceneObjects.h"
 #include "gameplay/SeedInventory.h"
 #include "gameplay/ToolCursor.h"
 #include "gameplay/Tutorial.h"
@@ -48,7 +49,7 @@ void CGameplayScreen::LoadSettings() {
     g_ToolSettings.Read();
 }
 
-CGameplayScreen::CGameplayScreen(CGame* game) : CScreen(game) {}
+CGameplayScreen::CGameplayScreen(CGame* game) : CScreen(game) { InstallSceneDecorations(); }
 
 CGameplayScreen::~CGameplayScreen() {
     if (m_bLoaded) {

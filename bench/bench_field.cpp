@@ -25,6 +25,7 @@
 
 #include "app/Globals.h"
 #include "app/Settings.h"
+#include "gameplay/InsectsEffect.h"
 #include "gameplay/Field.h"
 #include "gameplay/FieldSky.h"
 #include "gameplay/LevelTimer.h"
@@ -94,6 +95,8 @@ int main(int argc, char** argv) {
     LoadPlantSettings();
     LoadLevelSettings();
     LoadPlantEffectSettings();
+    LoadInsectsSettings();
+    LoadInsectDyingSettings();
     g_pResources = new hgeResourceManager("data/verdigrove.res");
     g_pDNATable = new CDNATable(CPlantNameGenerator::FromStringTable(g_pResources->GetStringTable("strNames")));
     g_pPartSprites = new CPartSpriteLibrary;

@@ -10,6 +10,8 @@
 #include "app/ScreenSwitcher.h"
 #include "app/Settings.h"
 #include "app/Utils.h"
+#include "gameplay/InsectsEffect.h"
+#include "gameplay/MagicEffect.h"
 #include "gameplay/LevelSettings.h"
 #include "gameplay/PlantEffects.h"
 #include "gui/Dialog.h"
@@ -332,6 +334,11 @@ void CGameManager::LoadTuningValues() {
     LoadPlantSettings();
     LoadLevelSettings();
     LoadPlantEffectSettings();
+    LoadInsectsSettings();
+    LoadInsectDyingSettings();
+    LoadMagicNameSettings();
+    // Plant views show the magic aura of the level's magic effect.
+    RegisterMagicAura();
     // The crossing processors' tuning of "data/dna.ini".
     LoadDNAProcessorSettings();
 

@@ -8,6 +8,7 @@
 
 #include "Platform.h"
 #include "app/DataCheck.h"
+#include "app/FrameTimes.h"
 #include "app/Cursor.h"
 #include "app/Globals.h"
 #include "app/Screen.h"
@@ -15,6 +16,7 @@
 #include "app/Settings.h"
 #include "app/Sound.h"
 #include "game/GameManager.h"
+#include "gameplay/GameplayScreen.h"
 #include "gui/ControlFactory.h"
 #include "hgeresource.h"
 #include "plants/DNATable.h"
@@ -28,16 +30,33 @@ CGameManager* s_pManager = nullptr;
 // A longer frame counts as this much, so that nothing jumps after a stall.
 const float kMaxFrameTime = 0.04f;
 
+// CPU time of this frame's update so far (ms), -1 when the frame is not
+// measured.
+double s_fFrameCpu = -1;
+
+bool OnLevelScreen() {
+    return s_pManager && s_pManager->GetSwitcher() &&
+           dynamic_cast<CGameplayScreen*>(s_pManager->GetSwitcher()->GetCurrent()) != nullptr;
+}
+
 bool FrameFunc() {
+    const double start = ThreadCpuMs();
     float dt = hge->Timer_GetDelta();
     if (dt > kMaxFrameTime) dt = kMaxFrameTime;
     if (g_pCursor) g_pCursor->Update(dt);
-    return s_pManager ? s_pManager->Frame(dt) : true;
+    const bool quit = s_pManager ? s_pManager->Frame(dt) : true;
+    s_fFrameCpu = OnLevelScreen() ? ThreadCpuMs() - start : -1;
+    return quit;
 }
 
 bool RenderFunc() {
+    const double start = ThreadCpuMs();
     hge->Gfx_BeginScene(0);
     if (s_pManager) s_pManager->Render();
+    // What the frame costs the game: its update and the submission of its
+    // drawing, not the wait for the picture to be presented.
+    if (s_fFrameCpu >= 0 && OnLevelScreen()) g_LevelFrameTimes.Add(s_fFrameCpu + ThreadCpuMs() - start);
+    s_fFrameCpu = -1;
     hge->Gfx_EndScene();
     return false;
 }
@@ -55,6 +74,17 @@ bool FocusGainFunc() {
 bool GfxRestoreFunc() {
     if (s_pManager) s_pManager->OnGfxRestore();
     return true;
+}
+
+// A headless scripted run that showed a level says at its end what its
+// level frames cost.
+void PrintLevelFrameTimes() {
+    const PlatformOptions& o = Platform_Options();
+    if (!o.headless || o.scriptLines.empty() || g_LevelFrameTimes.Count() == 0) return;
+    std::printf("verdigrove: %zu level frames, CPU time of update + render submission: mean %.3f ms, "
+                "99th percentile %.3f ms\n",
+                g_LevelFrameTimes.Count(), g_LevelFrameTimes.Mean(), g_LevelFrameTimes.Percentile(99));
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -104,7 +134,9 @@ int GameMain() {
         s_pManager = new CGameManager; // sets g_pGame
         s_pManager->Start();
 
+        g_LevelFrameTimes.Clear();
         hge->System_Start();
+        PrintLevelFrameTimes();
 
         delete s_pManager; // clears g_pGame
         s_pManager = nullptr;

@@ -239,6 +239,7 @@ void CField::Restore(const CFieldSetup& setup) {
             r.thirst = CTriggerRecord();
             r.thirst.enabled = 0;
             r.umbrella = 0;
+            r.umbrellaLeft = 0;
             r.thirsty = 0;
         }
         if (r.plant.plantIndex != -1) {
@@ -378,6 +379,11 @@ void CField::Update(float dt) {
         }
     }
 
+    if (hge) {
+        float mx = 0, my = 0;
+        hge->Input_GetMousePos(&mx, &my);
+        HoverInsects(mx, my);
+    }
     UpdateCamera(g);
     m_pEvents->UpdateFrame(g, dt);
 
@@ -392,6 +398,25 @@ void CField::Update(float dt) {
         colorTimer = 0;
         RecalcColors(0);
     }
+}
+
+void CField::ArmInsectTool(bool held) {
+    for (CFieldHole* h : m_Holes) h->ArmInsects(held);
+}
+
+bool CField::SprayInsects() {
+    bool hit = false;
+    for (CFieldHole* h : m_Holes) hit = h->SprayInsect() || hit;
+    return hit;
+}
+
+void CField::EndSpray() {
+    for (CFieldHole* h : m_Holes) h->EndSpray();
+}
+
+void CField::HoverInsects(float x, float y) {
+    for (CFieldHole* h : m_Holes)
+        if (h->visible && h->GetPlant()) h->HitTestInsect(x, y);
 }
 
 void CField::UpdateCountdowns(float g) {
@@ -759,7 +784,14 @@ void CField::RecalcColors(int n) {
         if (n > 0 && h->Number() != n) continue;
         CPlant* p = h->GetPlant();
         if (!p) continue;
-        const hgeColorRGB ambient = farPlant * h->depth + nearPlant * (1 - h->depth);
+        hgeColorRGB ambient = farPlant * h->depth + nearPlant * (1 - h->depth);
+        // An umbrella keeps its plant out of the storm's darkening as far as it covers it.
+        const float cover = h->UmbrellaEffect()->coverage;
+        if (cover > 0 && cover <= 1) {
+            const hgeColorRGB clear = m_pSky->ClearPlantColor(CFieldSky::kFarPlant) * h->depth +
+                                      m_pSky->ClearPlantColor(CFieldSky::kNearPlant) * (1 - h->depth);
+            ambient = ambient * (1 - cover) + clear * cover;
+        }
         const float dying = h->removalTimer == 0 ? 0.0f : 1 - h->deadTintTimer / s.timer_tintdead_max;
         float dead[4];
         std::memcpy(dead, g_PlantSettings.deadTint, sizeof dead);

@@ -80,6 +80,14 @@ public:
     CFieldHole* PlantSeed(int plantIndex, int seed, int hole);
     bool StartPollination(int hole, int pollenIndex);
     void CheckCompletion(bool immediate);
+    // The insect tool over the field: held or not (every hole's insects are
+    // armed), a press sprays the insect highlighted under the mouse (true when
+    // one was hit), the release lets it fall. The highlight follows the mouse
+    // by itself (HoverInsects, every frame from Update).
+    void ArmInsectTool(bool held);
+    bool SprayInsects();
+    void EndSpray();
+    void HoverInsects(float x, float y);
     void FailLevel();
 
     // ---- Questions

@@ -34,7 +34,8 @@ CFieldHole::CFieldHole(int number, CFieldSky* sky, IGuiListener* listener, CRand
       m_Seeds(1),
       m_pListener(listener),
       m_pSky(sky),
-      m_pIdeal(std::make_unique<CIdealPlantEffect>()),
+      m_pRandom(random),
+      m_pIdeal(std::make_unique<CIdealPlantEffect>(this)),
       m_pPollen(std::make_unique<CPollenEffect>()),
       m_pPut(std::make_unique<CPutEffect>()),
       m_pTreeDelete(std::make_unique<CTreeDeleteEffect>()),
@@ -42,7 +43,7 @@ CFieldHole::CFieldHole(int number, CFieldSky* sky, IGuiListener* listener, CRand
       m_pTakePollen(std::make_unique<CTakePollenEffect>()),
       m_pHealth(std::make_unique<CHealthIndicatorEffect>()),
       m_pInsects(std::make_unique<CInsectsEffect>(this)),
-      m_pWater(std::make_unique<CWaterEffect>()),
+      m_pWater(std::make_unique<CWaterEffect>(this)),
       m_pStormDamage(std::make_unique<CStormDamageEffect>(this)),
       m_pUmbrella(std::make_unique<CStormShelterEffect>(this)) {
     color = 0xFFFFFFFF;
@@ -51,6 +52,8 @@ CFieldHole::CFieldHole(int number, CFieldSky* sky, IGuiListener* listener, CRand
     m_Thirst.random = random;
     m_Thirst.Enable();
     m_pInsects->SetListener(listener, kInsectsSender, 0);
+    m_pInsects->random = random;
+    m_pInsects->SetCount(m_pInsects->Count()); // the insects take the generator too
     for (CEffect* e : {static_cast<CEffect*>(m_pIdeal.get()), static_cast<CEffect*>(m_pPollen.get()),
                        static_cast<CEffect*>(m_pPut.get()), static_cast<CEffect*>(m_pTreeDelete.get()),
                        static_cast<CEffect*>(m_pSelection.get()), static_cast<CEffect*>(m_pTakePollen.get()),
@@ -74,6 +77,8 @@ void CFieldHole::SetPlant(CPlant* plant) {
         m_pPlant->SetOwner(this);
         m_pPlant->SetShadowSprite(m_pSky ? m_pSky->GrassSprite() : nullptr);
     }
+    // A replaced or regenerated plant: the insects find their parts again by id.
+    m_pInsects->RebindPlant();
     m_pHealth->x = x;
     m_pHealth->y = y;
     m_pHealth->Start();
@@ -86,7 +91,9 @@ void CFieldHole::SetPlant(CPlant* plant) {
 }
 
 void CFieldHole::DeletePlant() {
+    m_pInsects->Stop();
     m_pPlant.reset();
+    m_pInsects->RebindPlant();
     Notify(id, kDeleted);
 }
 
@@ -150,6 +157,10 @@ void CFieldHole::SetInsects(bool on) {
 }
 
 bool CFieldHole::HasInsects() const { return m_pInsects->IsActive(); }
+
+void CFieldHole::ArmInsects(bool on) { m_pInsects->SetArmed(on); }
+bool CFieldHole::SprayInsect() { return m_pInsects->KillHovered(); }
+void CFieldHole::EndSpray() { m_pInsects->ReleaseHeld(); }
 
 void CFieldHole::SetStorm(bool on) {
     SwitchEffect(m_pStormDamage.get(), on, false);
@@ -215,7 +226,7 @@ void CFieldHole::SwitchIdeal(bool on, bool warmUp, bool sound) {
 void CFieldHole::SwitchMagic(bool on, bool warmUp, bool silent) {
     if (!m_pMagic) {
         if (!on) return;
-        m_pMagic = std::make_unique<CMagicEffect>();
+        m_pMagic = std::make_unique<CMagicEffect>(this);
     }
     SwitchEffect(m_pMagic.get(), on, on && !warmUp && !silent);
     if (on && warmUp) WarmUp(m_pMagic.get());
@@ -226,7 +237,8 @@ void CFieldHole::SwitchPut(bool on) { SwitchEffect(m_pPut.get(), on, false); }
 void CFieldHole::SwitchPollen(bool on) { SwitchEffect(m_pPollen.get(), on, false); }
 void CFieldHole::SwitchTakePollen(bool on) { SwitchEffect(m_pTakePollen.get(), on, false); }
 void CFieldHole::SwitchTreeDelete(bool on) { SwitchEffect(m_pTreeDelete.get(), on, false); }
-void CFieldHole::SwitchUmbrella(bool on) { SwitchEffect(m_pUmbrella.get(), on, false); }
+// Opening plays the umbrella's sound; closing it early (the plant goes) is silent.
+void CFieldHole::SwitchUmbrella(bool on) { SwitchEffect(m_pUmbrella.get(), on, on); }
 
 bool CFieldHole::CanReceivePollen() const {
     // A dying plant would take the pollen and never ripen a seed.
@@ -258,9 +270,11 @@ bool CFieldHole::HitTestHole(float px, float py, float radius) const {
 
 bool CFieldHole::HitTestInsect(float px, float py) const {
     if (!m_pInsects->IsActive()) return false;
+    // The point into the hole's space: offset, turn and the camera's scale.
     float lx, ly;
     Turn(-m_Own.rotation, px - (x + m_Own.dx), py - (y + m_Own.dy), &lx, &ly);
-    return m_pInsects->HitInsect(x + lx, y + ly);
+    const float s = std::fabs(m_Own.scale) > 1e-6f ? m_Own.scale : 1.0f;
+    return m_pInsects->HitInsect(x + lx / s, y + ly / s);
 }
 
 hgeRect CFieldHole::GetPlantRect(bool margin) const {
@@ -307,8 +321,9 @@ void CFieldHole::Backup(CHoleBackup* r) const {
     r->ripeCountdown = ripeCountdown;
     m_Thirst.Backup(&r->thirst);
     m_pInsects->Backup(&r->insects);
-    r->umbrella = m_pUmbrella->IsActive() ? 1 : 0;
-    r->thirsty = m_pWater->IsActive() ? 1 : 0;
+    r->umbrella = m_pUmbrella->GetSavedState();
+    r->umbrellaLeft = m_pUmbrella->SavedTime();
+    r->thirsty = m_pWater->GetSavedState();
 }
 
 void CFieldHole::Restore(const CHoleBackup& r) {
@@ -320,6 +335,7 @@ void CFieldHole::Restore(const CHoleBackup& r) {
     m_pInsects->Restore(r.insects);
     SwitchEffect(m_pUmbrella.get(), r.umbrella != 0, false);
     m_pUmbrella->Reset();
+    m_pUmbrella->RestoreSavedTime(r.umbrellaLeft);
     SwitchEffect(m_pWater.get(), r.thirsty != 0, false);
     m_pWater->Reset();
 }

@@ -69,6 +69,12 @@ public:
     bool IsThirsty() const;
     void SetInsects(bool on);
     bool HasInsects() const;
+    // The insect tool: held over the field (arms the insects), a press sprays
+    // the insect highlighted under the mouse (true when one was hit), the
+    // release lets it fall.
+    void ArmInsects(bool on);
+    bool SprayInsect();
+    void EndSpray();
     void SetStorm(bool on);
     void EnableThirstTimer(bool on);
     void SuppressThirst(bool on);
@@ -91,6 +97,7 @@ public:
 
     // ---- Picking and places
     bool HitTestHole(float px, float py, float radius) const;
+    // The hover pass: highlights the insect under the screen point while armed.
     bool HitTestInsect(float px, float py) const;
     hgeRect GetPlantRect(bool margin) const;
     float GetMarkerHeight() const;
@@ -115,6 +122,8 @@ public:
     const CSlotList& Seeds() const { return m_Seeds; }
     bool IsHighlighted() const { return toolHighlight || hoverHighlight; }
     CRandomTrigger& ThirstTrigger() { return m_Thirst; }
+    // The field's generator for the hole's rolls (thirst, the umbrella's time).
+    CRandom* Random() const { return m_pRandom; }
 
     CIdealPlantEffect* IdealEffect() { return m_pIdeal.get(); }
     CMagicEffect* MagicEffect() { return m_pMagic.get(); }
@@ -145,6 +154,7 @@ private:
     CSlotList m_Seeds;
     IGuiListener* m_pListener;
     CFieldSky* m_pSky;
+    CRandom* m_pRandom;
     std::unique_ptr<CIdealPlantEffect> m_pIdeal;
     std::unique_ptr<CMagicEffect> m_pMagic;
     std::unique_ptr<CPollenEffect> m_pPollen;

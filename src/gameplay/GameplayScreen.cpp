@@ -31,6 +31,7 @@
 #include "records/FieldBackup.h"
 #include "records/SaveData.h"
 #include "saves/Profile.h"
+#include "screens/EncyclWindow.h"
 #include "screens/OptionsWindow.h"
 
 namespace {
@@ -85,6 +86,14 @@ void CGameplayScreen::Load() {
                        static_cast<CWindow*>(m_pFailed.get()), static_cast<CWindow*>(m_pStart.get()),
                        static_cast<CWindow*>(m_pConfirmShot.get())})
         w->SetOwnerListener(&m_Events);
+    // Free gardening picks its seeds from a book of its own, made anew for
+    // every visit so that it starts at the contents with the plants known now.
+    m_pBook.reset();
+    if (m_bFree) {
+        m_pBook = std::make_unique<CEncyclWindow>(m_pStack.get());
+        m_pBook->SetPickMode(true);
+        m_pBook->SetOwnerListener(&m_Events);
+    }
 
     m_Events.Clear();
     m_Events.Bind(-1, CField::kEvPollinated, &CGameplayScreen::OnPollinated);
@@ -104,6 +113,8 @@ void CGameplayScreen::Load() {
     m_Events.Bind(-1, CControlPanel::EV_MENU, &CGameplayScreen::OnMenu);
     m_Events.Bind(-1, CControlPanel::EV_LEFT, &CGameplayScreen::OnPanelLeft);
     m_Events.Bind(-1, CControlPanel::EV_ENTERED, &CGameplayScreen::OnPanelEntered);
+    m_Events.Bind(-1, CControlPanel::EV_BOOK, &CGameplayScreen::OnBook);
+    m_Events.Bind(-1, CEncyclWindow::RESULT_CLOSED, &CGameplayScreen::OnBookClosed);
     MakeTutorial();
 
     m_LevelFinished.Load("Sound.LevelFinished");
@@ -119,6 +130,7 @@ void CGameplayScreen::Unload() {
     m_AmbientDay.Stop();
     m_AmbientNight.Stop();
     m_pConfirmShot.reset();
+    m_pBook.reset();
     m_pStart.reset();
     m_pFailed.reset();
     m_pComplete.reset();
@@ -537,4 +549,19 @@ void CGameplayScreen::OnPanelEntered() {
     m_bMenuEnabled = true;
     m_pPanel->SetMenuEnabled(true);
     LockInput(IsTutorialCourse());
+}
+
+void CGameplayScreen::OnBook() {
+    if (!m_bFree || !m_pBook || m_pStack->GetPending()) return;
+    m_pField->active = false;
+    m_pStack->ReplaceAfterFade(m_pBook.get(), -1.0f);
+}
+
+void CGameplayScreen::OnBookClosed() {
+    if (!m_pBook) return;
+    int plant = m_pBook->GetSelectedPlant();
+    if (plant >= 0 && g_pDNATable && g_pDNATable->Get(plant)) m_pPanel->SetPendingSeed(plant);
+    // The panel comes back behind the fade and its entry hands the seed to
+    // the cursor; the field runs again from there.
+    m_pStack->ReplaceAfterFade(m_pPanel.get(), -1.0f);
 }

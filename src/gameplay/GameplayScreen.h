@@ -29,6 +29,7 @@ class CLevelStartWindow;
 class CViewModePanel;
 class CConfirmWindow;
 class COptionsWindow;
+class CEncyclWindow;
 class CTutorial;
 class CTutorialCourse;
 struct CFieldSetup;
@@ -67,6 +68,8 @@ public:
     CLevelFailedWindow* GetFailedWindow() const { return m_pFailed.get(); }
     CLevelStartWindow* GetStartWindow() const { return m_pStart.get(); }
     CViewModePanel* GetViewPanel() const { return m_pView.get(); }
+    // Free gardening's seed picker (null on story levels).
+    CEncyclWindow* GetBook() const { return m_pBook.get(); }
     const CLevelScore& GetLastScore() const { return m_LastScore; }
     bool IsViewMode() const { return m_bViewMode; }
     bool IsStartPending() const { return m_bStartPending; }
@@ -133,6 +136,8 @@ private:
     void OnMenu();
     void OnPanelLeft();
     void OnPanelEntered();
+    void OnBook();
+    void OnBookClosed();
 
     CEventMap<CGameplayScreen> m_Events{this};
     std::unique_ptr<CField> m_pField;
@@ -145,6 +150,7 @@ private:
     std::unique_ptr<CConfirmWindow> m_pConfirmShot;
     std::unique_ptr<COptionsWindow> m_pOptions;
     std::unique_ptr<CFader> m_pFader;
+    std::unique_ptr<CEncyclWindow> m_pBook;
     std::unique_ptr<CTutorial> m_pTutorial;
     std::unique_ptr<CTutorialCourse> m_pCourse;
     bool m_bFree = false;

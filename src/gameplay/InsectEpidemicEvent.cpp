@@ -7,6 +7,7 @@
 #include "engine/Random.h"
 #include "gameplay/Field.h"
 #include "gameplay/FieldHole.h"
+#include "gameplay/InsectsEffect.h"
 #include "plants/Plant.h"
 
 void CInsectEpidemicEvent::Restore(const CEpidemicState& in) {
@@ -64,5 +65,5 @@ void CInsectEpidemicEvent::Stop() {
 void CInsectEpidemicEvent::KillAllInsects() {
     if (!m_pField) return;
     for (int i = 1; i <= CField::kHoles; i++)
-        if (CFieldHole* h = m_pField->GetHole(i); h && h->HasInsects()) h->SetInsects(false);
+        if (CFieldHole* h = m_pField->GetHole(i); h && h->HasInsects()) h->InsectsEffect()->KillAll();
 }

@@ -52,7 +52,7 @@ void CGuiPlantView::SetMagic(bool on, bool atOnce)
         if (m_pAura) m_pAura->Stop(atOnce);
         return;
     }
-    if (!m_pAura && g_AuraMaker) m_pAura.reset(g_AuraMaker(&m_Pot));
+    if (!m_pAura && g_AuraMaker) m_pAura.reset(g_AuraMaker(&m_Pot, m_pPlant.get()));
     if (!m_pAura) return;
     m_pAura->Place(rect.x1 + m_fOffsetX, rect.y2, m_fScale);
     m_pAura->Start();

@@ -36,8 +36,9 @@ public:
 
 class CGuiPlantView : public CGuiControl {
 public:
-    // Makes an aura for a view, given the pot the plant stands in; null: none.
-    using AuraMaker = IPlantAura* (*)(CSceneNode* pot);
+    // Makes an aura for a view, given the pot the plant stands in and the
+    // view's plant (which lives as long as the view); null: none.
+    using AuraMaker = IPlantAura* (*)(CSceneNode* pot, const CPlant* plant);
     static void SetAuraMaker(AuraMaker maker);
 
     CGuiPlantView(int id, hgeSprite* ground, hgeSprite* emptyView, hgeSprite* pot);

@@ -66,6 +66,7 @@ TEST(FieldEvents, EpidemicStrikesOneHoleThenSeveralAndSparesTheDying) {
     CField field(nullptr);
     field.Restore(rec->Setup());
     for (int n = 1; n <= 4; n++) ASSERT_TRUE(field.PlantSeed(0, n, n));
+    g_InsectsSettings.StageMin = 1; // the plants are fresh from their seeds
     CInsectEpidemicEvent& e = *field.Events().Epidemic();
 
     struct Case {

@@ -15,10 +15,14 @@
 #include "LevelPlayer.h"
 #include "app/Globals.h"
 #include "gameplay/Field.h"
+#include "gameplay/InsectsEffect.h"
 #include "gameplay/LevelSettings.h"
 #include "gameplay/LevelTimer.h"
 #include "gameplay/PlantEffects.h"
 #include "gameplay/SeedInventory.h"
+#include "gameplay/StormEvent.h"
+#include "gameplay/StormShelterEffect.h"
+#include "gameplay/WaterEffect.h"
 #include "plants/DNAValueProcessor.h"
 #include "plants/DNATable.h"
 #include "plants/Plant.h"
@@ -73,6 +77,11 @@ public:
         g_LevelSettings = CLevelSettings();
         g_WindSettings = CWindSettings();
         g_PlantEffectSettings = CPlantEffectSettings();
+        g_StormSettings = CStormSettings();
+        g_ShelterSettings = CShelterSettings();
+        g_WaterSettings = CWaterSettings();
+        g_InsectsSettings = CInsectsSettings();
+        CInsectsEffect::s_Level = CInsectLevelParams();
         m_saved = g_pDNATable;
         library = std::make_unique<CDNATable>(plantfix::DefaultNames());
         loaded = library->Load(StagePath("dna.dat").c_str());

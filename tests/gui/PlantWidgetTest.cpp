@@ -144,7 +144,7 @@ TEST_F(PlantWidgets, FittingTintAndAura)
     EXPECT_EQ(GETG(root->packedColor), 0u);
 
     // The aura comes from the level's maker, and only for magic plants.
-    CGuiPlantView::SetAuraMaker([](CSceneNode*) -> IPlantAura* {
+    CGuiPlantView::SetAuraMaker([](CSceneNode*, const CPlant*) -> IPlantAura* {
         ++CountingAura::made;
         return new CountingAura;
     });

@@ -1,0 +1,132 @@
+// The level's flow through the real game: free gardening's book picks a
+// plant by mouse and hands its seed to the cursor, which plants it; the
+// level plays its zone's own tune.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "HeadlessEngine.h"
+#include "app/Game.h"
+#include "app/Globals.h"
+#include "app/Music.h"
+#include "app/ScreenSwitcher.h"
+#include "gameplay/ControlPanel.h"
+#include "gameplay/Field.h"
+#include "gameplay/GameplayScreen.h"
+#include "gameplay/ToolCursor.h"
+#include "gui/WindowStack.h"
+#include "hgeresource.h"
+#include "plants/DNATable.h"
+#include "plants/Plant.h"
+#include "saves/Profile.h"
+#include "screens/EncyclPlantPage.h"
+#include "screens/EncyclWindow.h"
+#include "screens/MainMenuScreen.h"
+
+int GameMain();
+
+namespace {
+
+int GameMainEntry() { return GameMain(); }
+
+std::string ShotDir() {
+    std::string dir = std::string(VG_BIN_DIR) + "/../artefacts/levelflow";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+CGameplayScreen* Level() {
+    return g_pGame ? dynamic_cast<CGameplayScreen*>(g_pGame->GetSwitcher()->GetCurrent()) : nullptr;
+}
+
+CMusic* CurrentMusic() {
+    CMusicManager* m = g_pGame->GetMusicManager();
+    return m->GetSlot(m->GetCurrentSlot());
+}
+
+// The logos, the loading screen and a new player's name.
+std::vector<std::string> ToTheMenu() {
+    return {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
+            "wait 0.2", "key Escape", "wait 4",   "key Enter",  "wait 1.5"};
+}
+
+// Once the new player is in the main menu: the player knows the first
+// plants of zone 1, level 1 is open in free gardening and the game goes there.
+bool GoFreeGardening() {
+    CProfile* p = g_pGame ? g_pGame->GetCurrentProfile() : nullptr;
+    if (!p || !dynamic_cast<CMainMenuScreen*>(g_pGame->GetSwitcher()->GetCurrent())) return false;
+    for (int i = 0; i < 5; i++)
+        if (CDNARecord* r = g_pDNATable->Get(i)) r->discoveryTime = 1700000000 + i;
+    p->SetLevel(1);
+    p->UpdateFeatureLocks();
+    g_pGame->SetGameMode(CGame::MODE_FREE_GARDENING);
+    g_pGame->SetCurrentLevel(1);
+    g_pGame->GoGameplay();
+    return true;
+}
+
+} // namespace
+
+TEST(LevelFlow, FreeGardeningPicksASeedFromTheBookAndPlantsIt) {
+    TempFolder user;
+    const std::string shots = ShotDir();
+    std::vector<std::string> script = ToTheMenu();
+    for (const char* l : {"wait 3", "shot free_level", "click 630 565", "wait 1.5", "shot free_book_contents",
+                          "click 510 158", "wait 1.0", "shot free_book_zone", "click 510 158", "wait 1.0",
+                          "shot free_book_plant", "click 577 541", "wait 1.5", "shot free_seed_held",
+                          "click 390 503", "wait 2", "shot free_seed_planted",
+                          // Once more, and Cancel: nothing comes back.
+                          "click 630 565", "wait 1.5", "click 689 541", "wait 1.5", "quit"})
+        script.push_back(l);
+    bool sent = false, bookShown = false;
+    int visits = 0, picked = -2, held = -2, planted = -2, heldAfterCancel = -2;
+    CWindow* lastTop = nullptr;
+    HSTREAM levelTune = 0, zoneOneTune = 0;
+    std::set<HSTREAM> zoneTunes;
+    int status = RunGameHeadless(
+        GameMainEntry, script, user.Path(),
+        [&](HGE*, int) {
+            if (!sent) sent = GoFreeGardening();
+            CGameplayScreen* s = Level();
+            if (!s || !s->GetField()) return false;
+            if (!levelTune && CurrentMusic()) {
+                levelTune = CurrentMusic()->GetStream();
+                for (int z = 1; z <= CGame::kZones; z++)
+                    zoneTunes.insert(g_pResources->GetStream(("streamMusicPlay" + std::to_string(z)).c_str()));
+                zoneOneTune = g_pResources->GetStream("streamMusicPlay1");
+                zoneTunes.insert(g_pResources->GetStream("streamMusicStory"));
+                zoneTunes.insert(g_pResources->GetStream("streamMusicTitle"));
+            }
+            CEncyclWindow* book = s->GetBook();
+            CWindow* top = s->GetStack()->Top();
+            if (book && top == book) {
+                if (lastTop != book) visits++;
+                bookShown = true;
+                if (visits == 1 && book->GetPlantPage()) picked = book->GetPlantPage()->GetPlant();
+            }
+            if (top == s->GetPanel() && lastTop == book) {
+                int seed = s->GetPanel()->GetToolCursor()->HoldsSomething() ? s->GetPanel()->GetToolCursor()->GetHeldSeed() : -1;
+                (visits == 1 ? held : heldAfterCancel) = seed;
+            }
+            lastTop = top;
+            for (int k = 1; k <= CField::kHoles; k++)
+                if (CFieldHole* h = s->GetField()->GetHole(k); h && h->GetPlant()) planted = h->GetPlant()->GetIndex();
+            return false;
+        },
+        120, 1.0f / 30.0f, shots);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(sent);
+    EXPECT_TRUE(bookShown) << "the book tool opens the encyclopedia";
+    ASSERT_GE(picked, 0) << "a plant page was shown";
+    EXPECT_EQ(held, picked) << "the picked plant is the seed under the mouse";
+    EXPECT_EQ(planted, picked) << "the picked seed was planted";
+    EXPECT_EQ(visits, 2);
+    EXPECT_NE(levelTune, HSTREAM(0));
+    EXPECT_EQ(levelTune, zoneOneTune) << "level 1 plays zone 1's music";
+    EXPECT_EQ(zoneTunes.size(), size_t(CGame::kZones + 2)) << "every zone has a tune of its own";
+    EXPECT_EQ(zoneTunes.count(0), size_t(0));
+    EXPECT_EQ(heldAfterCancel, -1) << "Cancel hands nothing to the cursor";
+}

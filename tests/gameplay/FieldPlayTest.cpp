@@ -208,8 +208,8 @@ TEST(FieldPlay, StormsUmbrellasAndThirstComeBackTheSame) {
         EventLog logA;
         CField fa(&logA);
         Restore(fa, *a);
-        Bot botA(fa);
-        botA.water = false;
+        CLevelPlayer botA(fa);
+        botA.water = botA.shelter = false; // Shelter below does both, on half the holes
         auto removing = [&] {
             for (int n = 1; n <= CField::kHoles; n++)
                 if (fa.GetHole(n)->removalTimer != 0) return true;
@@ -237,8 +237,8 @@ TEST(FieldPlay, StormsUmbrellasAndThirstComeBackTheSame) {
             EXPECT_EQ(fb.GetHole(n)->sheltered, fa.GetHole(n)->sheltered) << "cut at " << cut << ", hole " << n;
             EXPECT_EQ(fb.GetHole(n)->IsThirsty(), fa.GetHole(n)->IsThirsty()) << "cut at " << cut << ", hole " << n;
         }
-        Bot botB(fb);
-        botB.water = false;
+        CLevelPlayer botB(fb);
+        botB.water = botB.shelter = false;
         for (int i = 0; i < 20 * 30; i++) {
             botA.Step();
             Shelter(fa);

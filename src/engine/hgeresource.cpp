@@ -361,6 +361,7 @@ void hgeResourceManager::Clear()
     byName.clear();
     groups.clear();
     messages.clear();
+    missing.clear();
 }
 
 void hgeResourceManager::ChangeScript(const char* scriptname)
@@ -500,6 +501,19 @@ hgeResourceItem* hgeResourceManager::Find(const char* name, int type)
     return item;
 }
 
+hgeResourceItem* hgeResourceManager::Lookup(const char* name, int type, const char* kind)
+{
+    hgeResourceItem* item = Find(name, type);
+    if (!item && name && missing[Lower(name)]++ == 0)
+        if (HGE* hge = hgeGetInstance()) hge->System_Log("Missing %s: %s", kind, name);
+    return item;
+}
+
+bool hgeResourceManager::Has(const char* name)
+{
+    return Find(name, -1) != nullptr;
+}
+
 bool hgeResourceManager::Load(hgeResourceItem* item)
 {
     HGE* hge = hgeGetInstance();
@@ -534,7 +548,7 @@ bool hgeResourceManager::Load(hgeResourceItem* item)
         HTEXTURE tex = 0;
         float texW = 0, texH = 0;
         if (!item->texName.empty()) {
-            texItem = Find(item->texName.c_str(), RES_TEXTURE);
+            texItem = Lookup(item->texName.c_str(), RES_TEXTURE, "texture");
             if (!texItem) {
                 LogOnce(item, "no texture resource '" + item->texName + "'");
                 break;
@@ -644,50 +658,51 @@ void hgeResourceManager::Purge(int groupid)
 
 HTEXTURE hgeResourceManager::GetTexture(const char* name)
 {
-    hgeResourceItem* it = Find(name, RES_TEXTURE);
+    hgeResourceItem* it = Lookup(name, RES_TEXTURE, "texture");
     return it ? it->Acquire() : 0;
 }
 
 hgeSprite* hgeResourceManager::GetSprite(const char* name)
 {
     hgeResourceItem* it = Find(name, -1);
-    if (!it || (it->type != RES_SPRITE && it->type != RES_ANIMATION)) return nullptr;
-    return Load(it) ? it->sprite.get() : nullptr;
+    if (it && it->type == RES_ANIMATION) return Load(it) ? it->sprite.get() : nullptr;
+    it = Lookup(name, RES_SPRITE, "sprite");
+    return (it && Load(it)) ? it->sprite.get() : nullptr;
 }
 
 hgeAnimation* hgeResourceManager::GetAnimation(const char* name)
 {
-    hgeResourceItem* it = Find(name, RES_ANIMATION);
+    hgeResourceItem* it = Lookup(name, RES_ANIMATION, "animation");
     return (it && Load(it)) ? it->anim : nullptr;
 }
 
 hgeFont* hgeResourceManager::GetFont(const char* name)
 {
-    hgeResourceItem* it = Find(name, RES_FONT);
+    hgeResourceItem* it = Lookup(name, RES_FONT, "font");
     return (it && Load(it)) ? it->font.get() : nullptr;
 }
 
 hgeStringTable* hgeResourceManager::GetStringTable(const char* name)
 {
-    hgeResourceItem* it = Find(name, RES_STRINGTABLE);
+    hgeResourceItem* it = Lookup(name, RES_STRINGTABLE, "string table");
     return (it && Load(it)) ? it->strings.get() : nullptr;
 }
 
 hgeParticleSystem* hgeResourceManager::GetParticleSystem(const char* name)
 {
-    hgeResourceItem* it = Find(name, RES_PARTICLE);
+    hgeResourceItem* it = Lookup(name, RES_PARTICLE, "particle system");
     return (it && Load(it)) ? it->ps.get() : nullptr;
 }
 
 HEFFECT hgeResourceManager::GetEffect(const char* name)
 {
-    hgeResourceItem* it = Find(name, RES_EFFECT);
+    hgeResourceItem* it = Lookup(name, RES_EFFECT, "sound");
     return (it && Load(it)) ? it->eff : 0;
 }
 
 HSTREAM hgeResourceManager::GetStream(const char* name)
 {
-    hgeResourceItem* it = Find(name, RES_STREAM);
+    hgeResourceItem* it = Lookup(name, RES_STREAM, "music");
     return (it && Load(it)) ? it->stream : 0;
 }
 

@@ -99,7 +99,7 @@ TEST(LevelScreen, NewPlayerWinsLevelOneAndTheMapOpensLevelTwo) {
     bool startShown = false, played = false, plantedByMouse = false, completeShown = false, backOnMap = false;
     int seedsBefore = -1, seedsAfter = -1, shownScore = -1, storedScore = -2, highest = 0;
     int level2Visible = -1;
-    std::unique_ptr<fieldtest::Bot> bot;
+    std::unique_ptr<CLevelPlayer> bot;
     CField* botField = nullptr;
     int status = RunGameHeadless(
         GameMainEntry, script, user.Path(),
@@ -116,7 +116,7 @@ TEST(LevelScreen, NewPlayerWinsLevelOneAndTheMapOpensLevelTwo) {
                 // After the mouse's planting a careful player takes over.
                 if (plantedByMouse && !completeShown && f->active && !f->IsGoalReached()) {
                     if (botField != f) {
-                        bot = std::make_unique<fieldtest::Bot>(*f);
+                        bot = std::make_unique<CLevelPlayer>(*f);
                         botField = f;
                     }
                     bot->Step();

@@ -48,7 +48,7 @@ float Noise(int x, int y) {
 }
 
 const char* const kSerif = "data/fonts/P052-Bold.otf";
-const char* const kText = "data/fonts/EBGaramond12-Regular.ttf";
+const char* const kText = "data/fonts/P052-Roman.otf";
 const uint32_t kInk = 0xFF2E3A22, kGlass = 0xFFEAF2E2;
 
 // A rounded box of one colour with a rim.

@@ -448,10 +448,23 @@ void CGameManager::AdvanceLevel() {
     p->UpdateFeatureLocks();
     // The level screen hears of each lock that opened, in this order, and
     // queues the matching tutorial hints.
-    if (wasFree && !pr.freeGardeningLocked) Log(0, "Game -- free gardening unlocked");
-    if (wasDesigner && !pr.treeDesignerLocked) Log(0, "Game -- tree designer unlocked");
-    if (wasEncycl && !pr.encyclopediaLocked) Log(0, "Game -- encyclopedia unlocked");
-    if (wasBonus && !pr.bonusesLocked) Log(0, "Game -- bonuses unlocked");
+    CGameplayScreen* level = dynamic_cast<CGameplayScreen*>(m_pGameplay);
+    if (wasFree && !pr.freeGardeningLocked) {
+        Log(0, "Game -- free gardening unlocked");
+        if (level) level->NotifyFreeGardenUnlocked();
+    }
+    if (wasDesigner && !pr.treeDesignerLocked) {
+        Log(0, "Game -- tree designer unlocked");
+        if (level) level->NotifyTreeDesignerUnlocked();
+    }
+    if (wasEncycl && !pr.encyclopediaLocked) {
+        Log(0, "Game -- encyclopedia unlocked");
+        if (level) level->NotifyEncyclopediaUnlocked();
+    }
+    if (wasBonus && !pr.bonusesLocked) {
+        Log(0, "Game -- bonuses unlocked");
+        if (level) level->NotifyBonusUnlocked();
+    }
 
     InitLevelState(n);
 }

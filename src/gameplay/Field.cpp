@@ -17,6 +17,7 @@
 #include "gameplay/LevelTimer.h"
 #include "gameplay/MagicEffect.h"
 #include "records/SceneRecord.h"
+#include "gameplay/SceneRainbow.h"
 #include "gameplay/SeedInventory.h"
 #include "gameplay/StormEvent.h"
 #include "gameplay/StormShelterEffect.h"
@@ -277,7 +278,7 @@ void CField::Restore(const CFieldSetup& setup) {
         if ((magicLevel || freeGardening) && p->GetMagicZone() != 0 && p->GetStage() == 3 && p->GetHealth() > 0) {
             h->SwitchMagic(true, true, true);
             magicHole = h->Number();
-            if (rainbow) rainbow->Start();
+            ShowRainbow();
             Send(kEvMagic);
         }
     }
@@ -498,6 +499,10 @@ void CField::OnEvent(int id, int code) {
     }
 }
 
+void CField::ShowRainbow() {
+    if (rainbow) rainbow->Show(rainbow->x, rainbow->y);
+}
+
 void CField::SetStorm(bool on) {
     for (CFieldHole* h : m_Holes) h->SetStorm(on);
 }
@@ -513,7 +518,7 @@ void CField::OnFullFlower(int n) {
         if (magicLevel) {
             magicHole = n;
             h->SwitchMagic(true, false, freeGardening);
-            if (rainbow) rainbow->Start();
+            ShowRainbow();
             Send(kEvMagic);
         }
         if (!freeGardening) CheckCompletion(false);
@@ -573,7 +578,7 @@ CFieldHole* CField::PlantSeed(int p, int seed, int n) {
     h->SwitchIdeal(ideal, false, true);
     if (freeGardening && plant->GetMagicZone() != 0) {
         h->SwitchMagic(true, true, true);
-        if (rainbow) rainbow->Start();
+        ShowRainbow();
     }
 
     plant->ResetGrowth(g_PlantSettings.fInitAge);

@@ -32,6 +32,7 @@ class CLevelTimer;
 class CCursorShadow;
 class CCrossHelper;
 class CSceneNode;
+class CSceneRainbow;
 class IFieldBonuses;
 struct CSceneObjectRecord;
 
@@ -150,9 +151,9 @@ public:
     bool waitingForClick = false;
     bool completionPending = false;
     int heldSeed = -1;           // the plant index of the seed the tool cursor holds; -1 none
-    // The scene's rainbow when it has one (set by the decorations): started
-    // when a magic plant shows, stopped when the last one goes.
-    CSceneNode* rainbow = nullptr;
+    // The scene's rainbow when it has one (set by the decorations): shown
+    // when a magic plant shows, hidden when the last one goes.
+    CSceneRainbow* rainbow = nullptr;
     bool editMode = false;
 
 private:
@@ -163,6 +164,7 @@ private:
     void OnFullFlower(int n);
     void OnPlantRemoved(int n);
     void OnPollinationDone(int n);
+    void ShowRainbow();
     void UpdateCamera(float g);
     void UpdateCountdowns(float g);
     void UpdateHazards(float g);

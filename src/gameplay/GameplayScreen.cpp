@@ -10,14 +10,18 @@
 #include "app/Globals.h"
 #include "app/Music.h"
 #include "gameplay/Field.h"
+#include "gameplay/FieldEvents.h"
 #include "gameplay/FieldSetup.h"
 #include "gameplay/FieldSky.h"
 #include "gameplay/LevelFailedWindow.h"
 #include "gameplay/LevelSettings.h"
 #include "gameplay/LevelStartWindow.h"
 #include "gameplay/LevelTimer.h"
+#include "gameplay/SceneObjects.h"
 #include "gameplay/SeedInventory.h"
 #include "gameplay/ToolCursor.h"
+#include "gameplay/Tutorial.h"
+#include "gameplay/TutorialCourse.h"
 #include "gameplay/ViewModePanel.h"
 #include "gui/ConfirmWindow.h"
 #include "gui/ControlFactory.h"
@@ -37,6 +41,7 @@ constexpr int kScreenshotConfirmed = 60;
 } // namespace
 
 CGameplaySettings& CGameplayScreen::Settings() { return g_GameplaySettings; }
+const CToolSettings& CGameplayScreen::ToolSettings() { return g_ToolSettings; }
 
 void CGameplayScreen::LoadSettings() {
     g_GameplaySettings.Read();
@@ -44,7 +49,7 @@ void CGameplayScreen::LoadSettings() {
     g_ToolSettings.Read();
 }
 
-CGameplayScreen::CGameplayScreen(CGame* game) : CScreen(game) {}
+CGameplayScreen::CGameplayScreen(CGame* game) : CScreen(game) { InstallSceneDecorations(); }
 
 CGameplayScreen::~CGameplayScreen() {
     if (m_bLoaded) {
@@ -99,6 +104,7 @@ void CGameplayScreen::Load() {
     m_Events.Bind(-1, CControlPanel::EV_MENU, &CGameplayScreen::OnMenu);
     m_Events.Bind(-1, CControlPanel::EV_LEFT, &CGameplayScreen::OnPanelLeft);
     m_Events.Bind(-1, CControlPanel::EV_ENTERED, &CGameplayScreen::OnPanelEntered);
+    MakeTutorial();
 
     m_LevelFinished.Load("Sound.LevelFinished");
     m_LevelFailed.Load("Sound.LevelFailed");
@@ -120,6 +126,8 @@ void CGameplayScreen::Unload() {
     m_pView.reset();
     m_pPanel.reset();
     m_pField.reset();
+    m_pCourse.reset();
+    m_pTutorial.reset();
     m_pStack.reset();
     m_pFader.reset();
     m_pGame->PurgeResourceGroup(10);
@@ -136,7 +144,9 @@ void CGameplayScreen::EnterLevel(int level) {
     CPlayerProgress& pr = p->Progress();
     bool newLevel = !m_bFree && level > pr.highestLevel;
     m_pGame->SetCurrentLevel(level);
-    if (newLevel) m_pGame->InitLevelState(level);
+    // Level 1 entered again with its hints unfinished starts the course over.
+    bool restartCourse = m_pCourse && m_pCourse->OnEnterLevel(level);
+    if (newLevel || restartCourse) m_pGame->InitLevelState(level);
     if (!m_bFree && !m_pGame->IsLevelPlayed(level)) pr.hour = 5.5f;
     OnEnter();
     // The zone's music and the ambient of the time of day.
@@ -149,7 +159,8 @@ void CGameplayScreen::EnterLevel(int level) {
         m_AmbientDay.FadeIn(-1.0f);
     else
         m_AmbientNight.FadeIn(-1.0f);
-    TutorialEvent(-1);
+    if (!m_bFree && !m_bViewMode) m_pField->Events().SetEnabled(!IsTutorialCourse());
+    if (m_pTutorial && m_bStartPending) m_pTutorial->SetEnabled(false);
 }
 
 bool CGameplayScreen::BuildSetup(CFieldSetup& s) {
@@ -182,6 +193,8 @@ void CGameplayScreen::OnEnter() {
     StopSpeedUp();
     m_bSpeedUpLimited = true;
     m_nRestartLevel = 0;
+    if (m_pTutorial) m_pTutorial->SetHost(this);
+    if (m_pCourse) m_pCourse->ClearHoles();
 
     CFieldSetup setup;
     if (BuildSetup(setup)) {
@@ -223,7 +236,7 @@ void CGameplayScreen::OnEnter() {
         m_pStack->Push(m_pPanel.get());
     }
     if (!m_bFree && !m_bViewMode) m_pField->CheckCompletion(true);
-    LockInput(m_bStartPending);
+    LockInput(m_bStartPending || IsTutorialCourse());
     m_bMenuEnabled = !m_bStartPending;
     m_pPanel->SetMenuEnabled(m_bMenuEnabled);
     m_pField->active = true;
@@ -252,13 +265,14 @@ void CGameplayScreen::Leave() {
         g_pCursor->ShowDefault();
     }
     if (m_pStack) m_pStack->CloseAll();
+    if (m_pTutorial) m_pTutorial->ClearQueue();
     OnLeave();
     m_pGame->SaveProgress();
 }
 
 void CGameplayScreen::ExitLevel(bool complete) {
     OnLeave();
-    if (CProfile* p = m_pGame->GetCurrentProfile()) p->UpdateFeatureLocks();
+    UpdateFeatureLocks();
     if (complete) {
         m_pGame->AdvanceLevel();
     } else {
@@ -296,7 +310,10 @@ bool CGameplayScreen::Update(float dt) {
             m_pFader->Start(false, 0.5f);
         }
     }
-    if (!m_bViewMode) UpdateSpeedUp(dt);
+    if (!m_bViewMode) {
+        UpdateSpeedUp(dt);
+        if (m_pTutorial) m_pTutorial->Update(dt * m_pField->Clock().speedFactor);
+    }
     return false;
 }
 
@@ -323,6 +340,7 @@ void CGameplayScreen::StartSpeedUp() {
     m_fSpeedUpStartHour = m_pField->Sky().Hour();
     m_pField->Clock().running = false;
     m_RewindStart.Play();
+    if (m_pTutorial) m_pTutorial->SetEnabled(false);
     if (m_pPanel) {
         m_pPanel->speedingUp = true;
         m_pPanel->ResetSpeedUpButton(false);
@@ -361,6 +379,7 @@ void CGameplayScreen::UpdateSpeedUp(float dt) {
         clock.speedFactor = s;
         if (!m_bSpeedingUp && s <= ls.time_speed_min) {
             clock.running = true;
+            if (m_pTutorial) m_pTutorial->SetEnabled(true);
             if (m_pPanel) {
                 m_pPanel->speedingUp = false;
                 m_pPanel->ResetSpeedUpButton(!m_bInputLocked);
@@ -372,11 +391,6 @@ void CGameplayScreen::UpdateSpeedUp(float dt) {
 // ---- Events
 
 void CGameplayScreen::OnUnhandledEvent(int, int code) { TutorialEvent(code); }
-
-void CGameplayScreen::TutorialEvent(int code) {
-    // The tutorial's hints are queued here from the level's events.
-    (void)code;
-}
 
 void CGameplayScreen::OnPollinated() {
     if (m_pPanel) m_pPanel->SyncRipeMarkers(false);
@@ -448,6 +462,7 @@ void CGameplayScreen::OnRestart() {
     if (m_pStack->Top() == m_pOptions.get()) m_pOptions->Show(false, true);
     m_pField->active = false;
     LockInput(true);
+    if (m_pTutorial) m_pTutorial->ClearQueue();
     int level = m_pGame->GetCurrentLevel();
     ExitLevel(false);
     p->SetHighestLevel(level - 1);
@@ -474,12 +489,7 @@ void CGameplayScreen::OnStartClosed() {
     m_pField->active = true;
     m_bMenuEnabled = true;
     m_pPanel->SetMenuEnabled(true);
-    LockInput(false);
-    for (bool& u : m_bUnlocked)
-        if (u) {
-            m_ModeUnlock.Play();
-            u = false;
-        }
+    LockInput(IsTutorialCourse());
     TutorialEvent(CLevelStartWindow::kResultClosed);
 }
 
@@ -510,17 +520,21 @@ void CGameplayScreen::OnMenu() {
 }
 
 void CGameplayScreen::OnPanelLeft() {
-    if (m_pField) m_pField->active = false;
-    LockInput(true);
-    if (m_pPanel) m_pPanel->DropHeld(false);
-    TutorialEvent(CControlPanel::EV_LEFT);
+    if (!m_pTutorial || !m_pTutorial->IsShown()) {
+        if (m_pField) m_pField->active = false;
+        LockInput(true);
+    }
+    // Under the first level's hints, and under a hint that asks for it, the
+    // cursor keeps what it holds.
+    if (m_pPanel && !IsTutorialCourse() && !(m_pTutorial && m_pTutorial->FrontKeepFlag())) m_pPanel->DropHeld(false);
+    if (m_pTutorial) m_pTutorial->SetEnabled(false);
 }
 
 void CGameplayScreen::OnPanelEntered() {
     if (m_pPanel) m_pPanel->skipReset = true;
+    if (m_pTutorial) m_pTutorial->SetEnabled(true);
     if (m_bStartPending) return;
     m_bMenuEnabled = true;
     m_pPanel->SetMenuEnabled(true);
-    LockInput(false);
-    TutorialEvent(CControlPanel::EV_ENTERED);
+    LockInput(IsTutorialCourse());
 }

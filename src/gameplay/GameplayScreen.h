@@ -18,6 +18,7 @@
 #include "gameplay/ControlPanel.h"
 #include "gameplay/LevelCompleteWindow.h"
 #include "gameplay/LevelScore.h"
+#include "gameplay/TutorialHost.h"
 #include "gui/EventMap.h"
 
 class CField;
@@ -28,9 +29,11 @@ class CLevelStartWindow;
 class CViewModePanel;
 class CConfirmWindow;
 class COptionsWindow;
+class CTutorial;
+class CTutorialCourse;
 struct CFieldSetup;
 
-class CGameplayScreen : public CScreen {
+class CGameplayScreen : public CScreen, public ITutorialHost {
 public:
     explicit CGameplayScreen(CGame* game);
     ~CGameplayScreen() override;
@@ -39,6 +42,7 @@ public:
     // by the game manager's tuning step.
     static void LoadSettings();
     static CGameplaySettings& Settings();
+    static const CToolSettings& ToolSettings();
 
     void Enter() override;
     void Leave() override;
@@ -50,10 +54,11 @@ public:
     void OnEnter() override;
     void OnLeave() override;
 
-    void NotifyEncyclopediaUnlocked() { m_bUnlocked[0] = true; }
-    void NotifyFreeGardenUnlocked() { m_bUnlocked[1] = true; }
-    void NotifyTreeDesignerUnlocked() { m_bUnlocked[2] = true; }
-    void NotifyBonusUnlocked() { m_bUnlocked[3] = true; }
+    // A feature opened: its notice comes at the next start of play.
+    void NotifyEncyclopediaUnlocked();
+    void NotifyFreeGardenUnlocked();
+    void NotifyTreeDesignerUnlocked();
+    void NotifyBonusUnlocked();
 
     CField* GetField() const { return m_pField.get(); }
     CControlPanel* GetPanel() const { return m_pPanel.get(); }
@@ -66,6 +71,29 @@ public:
     bool IsViewMode() const { return m_bViewMode; }
     bool IsStartPending() const { return m_bStartPending; }
     bool IsSpeedingUp() const { return m_bSpeedingUp; }
+    CTutorial* GetTutorial() const { return m_pTutorial.get(); }
+    CTutorialCourse* GetTutorialCourse() const { return m_pCourse.get(); }
+    // The first level's course of hints runs: the field's input stays locked
+    // but for what the hints point at, and no hazards come.
+    bool IsTutorialCourse() const;
+
+    // ---- The level as the tutorial sees it (GameplayTutorial.cpp).
+    CWindow* GetTutorialPanel() override;
+    hgeGUIObject* FindTutorialControl(int id) override;
+    bool GetTutorialHoleRect(int hole, hgeRect* rect) override;
+    void SetTutorialHole(int hole, bool on) override;
+    int TutorialHoleAt(float x, float y) override;
+    bool CursorHoldsSomething() override;
+    void ShowToolCursor() override;
+    void DropHeld() override;
+    void EnablePanelControls(bool on) override;
+    int FindEmptyHole() override;
+    int FindThirstyHole() override;
+    int HolePlant(int hole) override;
+    int FindUnplantedSeedSlot() override;
+    bool HasEmptyHole() override;
+    int FindLowestValueHole() override;
+    void ScheduleThirst(int hole, float seconds) override;
 
     void OnUnhandledEvent(int id, int code);
 
@@ -80,6 +108,13 @@ private:
     // The one place the tutorial hears of the level's events (code as the
     // field and the panel report it).
     void TutorialEvent(int code);
+    void MakeTutorial();
+    // The player's feature locks re-evaluated; each that opened is noticed.
+    void UpdateFeatureLocks();
+    void OnTutorialShowing();
+    void OnTutorialClosed();
+    void OnTutorialAcknowledged();
+    void OnOptionsLeft();
 
     void OnPollinated();
     void OnDayNight();
@@ -110,6 +145,8 @@ private:
     std::unique_ptr<CConfirmWindow> m_pConfirmShot;
     std::unique_ptr<COptionsWindow> m_pOptions;
     std::unique_ptr<CFader> m_pFader;
+    std::unique_ptr<CTutorial> m_pTutorial;
+    std::unique_ptr<CTutorialCourse> m_pCourse;
     bool m_bFree = false;
     bool m_bStartPending = false;
     bool m_bSpeedUpLimited = true;
@@ -119,7 +156,7 @@ private:
     bool m_bMenuEnabled = true;
     float m_fSpeedUpStartHour = 0;
     int m_nRestartLevel = 0;
-    bool m_bUnlocked[4] = {};
+    bool m_bUnlocked[4] = {}; // encyclopedia, free gardening, tree designer, bonuses
     CLevelScore m_LastScore;
     CSound m_LevelFinished, m_LevelFailed, m_Screenshot, m_RewindStart, m_RewindStop, m_ModeUnlock, m_AmbientDay,
         m_AmbientNight;

@@ -18,12 +18,14 @@ void CTutorialCourse::ClearHoles() {
     m_nFirstFlowerPlant = -1;
 }
 
+// During the first level's course every hint keeps what the cursor holds
+// (also an OK hint): the seed taken for one hint is planted at the next.
 void CTutorialCourse::AtControl(int control, int number, bool ok, CSound* sound) {
-    if (m_Tutorial.CanShow(number)) m_Tutorial.QueueAtControl(control, number, ok, sound);
+    if (m_Tutorial.CanShow(number)) m_Tutorial.QueueAtControl(control, number, ok, sound, IsFirstLevelCourse());
 }
 
 void CTutorialCourse::AtHole(int hole, int number, bool ok, bool keep) {
-    if (m_Tutorial.CanShow(number)) m_Tutorial.QueueAtHole(hole, number, ok, nullptr, keep);
+    if (m_Tutorial.CanShow(number)) m_Tutorial.QueueAtHole(hole, number, ok, nullptr, keep || IsFirstLevelCourse());
 }
 
 bool CTutorialCourse::IsFirstLevelCourse() const {
@@ -64,11 +66,11 @@ void CTutorialCourse::OnSeedSlotPressed() {
     if (!host) return;
     if (m_Tutorial.CanShow(2)) {
         m_nHoles[HOLE_PLANT_HINT] = host->FindEmptyHole();
-        m_Tutorial.QueueAtHole(m_nHoles[HOLE_PLANT_HINT], 2, false);
+        m_Tutorial.QueueAtHole(m_nHoles[HOLE_PLANT_HINT], 2, false, nullptr, IsFirstLevelCourse());
         m_Tutorial.MarkShown(1);
     } else if (m_Tutorial.CanShow(6)) {
         m_nHoles[HOLE_PLANT_AGAIN_HINT] = host->FindEmptyHole();
-        m_Tutorial.QueueAtHole(m_nHoles[HOLE_PLANT_AGAIN_HINT], 6, false);
+        m_Tutorial.QueueAtHole(m_nHoles[HOLE_PLANT_AGAIN_HINT], 6, false, nullptr, IsFirstLevelCourse());
         m_Tutorial.MarkShown(5);
     }
 }
@@ -116,7 +118,7 @@ void CTutorialCourse::OnPollinationDone() {
 
 void CTutorialCourse::OnNewPlant(int hole) {
     if (m_Tutorial.CanShow(10)) {
-        m_Tutorial.QueueAtControl(CTRL_MARKER + hole, 10, false);
+        m_Tutorial.QueueAtControl(CTRL_MARKER + hole, 10, false, nullptr, IsFirstLevelCourse());
         if (ITutorialHost* host = m_Tutorial.GetHost())
             if (hgeGUIObject* marker = host->FindTutorialControl(CTRL_MARKER + hole)) marker->bEnabled = false;
     }

@@ -223,7 +223,7 @@ void CTutorialWindow::Enter() {
         if (CWindow* panel = host->GetTutorialPanel()) panel->SetActive(true);
         if (hgeGUIObject* menu = host->FindTutorialControl(4)) menu->bEnabled = true;
         if (host->CursorHoldsSomething()) host->ShowToolCursor();
-        if (m_bOkMode) host->DropHeld();
+        if (m_bOkMode && !m_Tutorial.FrontKeepFlag()) host->DropHeld();
     }
     if (m_bSettled && m_bFadingIn) EnableOverlay();
     SetFadeSpeeds(3.0f, 5.0f);

@@ -70,6 +70,12 @@ void PlantAndWater(std::vector<std::string>& s) {
         s.push_back(l);
 }
 
+// These players have switched the hints off (the hints' own course is
+// played in TutorialRunTest).
+void HintsOff() {
+    if (CProfile* p = g_pGame ? g_pGame->GetCurrentProfile() : nullptr) p->Progress().showTutorial = 0;
+}
+
 CGameplayScreen* Level() {
     return g_pGame ? dynamic_cast<CGameplayScreen*>(g_pGame->GetSwitcher()->GetCurrent()) : nullptr;
 }
@@ -104,6 +110,7 @@ TEST(LevelScreen, NewPlayerWinsLevelOneAndTheMapOpensLevelTwo) {
     int status = RunGameHeadless(
         GameMainEntry, script, user.Path(),
         [&](HGE*, int) {
+            HintsOff();
             if (CGameplayScreen* s = Level(); s && s->GetField()) {
                 CField* f = s->GetField();
                 if (s->GetStack()->Contains(static_cast<CWindow*>(s->GetStartWindow()))) startShown = true;
@@ -170,6 +177,7 @@ TEST(LevelScreen, LosingByTimeShowsTheReasonAndRestartsTheLevel) {
     int status = RunGameHeadless(
         GameMainEntry, script, user.Path(),
         [&](HGE*, int) {
+            HintsOff();
             CGameplayScreen* s = Level();
             if (!s || !s->GetField()) return false;
             CField* f = s->GetField();
@@ -206,6 +214,7 @@ TEST(LevelScreen, ClosingMidLevelKeepsTheLevelForTheNextStart) {
     int status = RunGameHeadless(
         GameMainEntry, script, user.Path(),
         [&](HGE*, int) {
+            HintsOff();
             if (CGameplayScreen* s = Level(); s && s->GetField()) plantedHoles = PlantsOnField(s->GetField());
             return false;
         },

@@ -60,34 +60,51 @@ const ZoneSky kSkies[kZones] = {
       {0xFF302848, 0xFFC098C8, 0xFFF8F0FF}, {0xFF302848, 0xFFB890C0, 0xFFE0D0F0}, {0xFF383050, 0xFFD0A8D8, 0xFFFFF8FF}}},
 };
 
-// Placed decorations of a scene: the ini section name, x, y, depth, scale.
-// Depths: holes 0..1, the storm 1.01 and the cursor shadow 6; background
-// decorations lie between them, foreground ones below 0.
+// Placed decorations of a scene: the ini section name, x, y, depth, scale,
+// rotation, and whether the variants leave it where it is (the waterfall on
+// its cliff: its vapour is placed by its section). Depths: holes 0..1, the
+// storm 1.01 and the cursor shadow 6; background decorations lie between
+// them, foreground ones below the front holes' 0.2.
 struct SceneObject {
     const char* name;
-    float x, y, depth, scale;
+    float x, y, depth, scale, rotation;
+    bool fixed;
 };
 
 struct SceneObjects {
-    SceneObject objects[6];
+    SceneObject objects[10];
 };
 
 // Per zone; the variants shift and mirror the same set.
 const SceneObjects kSceneObjects[kZones] = {
-    {{{"Clouds", 0, 80, 5.5f, 1}, {"SunRays", 560, 0, 5.0f, 1}, {"Meadow.Tree", 110, 330, 3.0f, 1},
-      {"Meadow.Bush", 690, 350, 2.0f, 0.9f}, {"Fireflies", 400, 420, 1.5f, 1}, {"Rainbow", 400, 330, 4.0f, 1}}},
-    {{{"Clouds", 0, 60, 5.5f, 1}, {"SunRays", 300, 0, 5.0f, 1}, {"Forest.Tree", 90, 340, 3.0f, 1.1f},
-      {"Forest.Branch", 740, 120, -0.5f, 1}, {"Fireflies", 400, 420, 1.5f, 1}, {"Rainbow", 400, 330, 4.0f, 1}}},
-    {{{"Clouds", 0, 50, 5.5f, 0.8f}, {"SunRays", 620, 0, 5.0f, 1}, {"Desert.Cactus", 80, 360, 3.0f, 1},
-      {"Desert.Rock", 720, 370, 2.0f, 1}, {"Fireflies", 400, 420, 1.5f, 1}, {"Rainbow", 400, 330, 4.0f, 1}}},
-    {{{"Clouds", 0, 70, 5.5f, 1}, {"SunRays", 450, 0, 5.0f, 1}, {"Swamp.Willow", 100, 340, 3.0f, 1},
-      {"Swamp.Reeds", 700, 560, -0.5f, 1}, {"Fireflies", 400, 420, 1.5f, 1}, {"Rainbow", 400, 330, 4.0f, 1}}},
-    {{{"Clouds", 0, 40, 5.5f, 1}, {"SunRays", 250, 0, 5.0f, 1}, {"Mountains.Waterfall", 640, 160, 4.5f, 1},
-      {"Mountains.Pine", 90, 340, 3.0f, 1}, {"Fireflies", 400, 420, 1.5f, 1}, {"Rainbow", 400, 330, 4.0f, 1}}},
-    {{{"Clouds", 0, 70, 5.5f, 1}, {"SunRays", 520, 0, 5.0f, 1}, {"Tropics.Palm", 100, 350, 3.0f, 1.1f},
-      {"Tropics.Liana", 760, 100, -0.5f, 1}, {"Fireflies", 400, 420, 1.5f, 1}, {"Rainbow", 400, 330, 4.0f, 1}}},
-    {{{"Clouds", 0, 60, 5.5f, 1}, {"SunRays", 400, 0, 5.0f, 1}, {"Enchanted.Tree", 100, 340, 3.0f, 1},
-      {"Enchanted.Crystal", 700, 360, 2.0f, 1}, {"Fireflies", 400, 420, 1.2f, 1.2f}, {"Rainbow", 400, 330, 4.0f, 1}}},
+    {{{"Clouds", 100, 90, 5.5f, 1, 0, false}, {"Clouds.Small", 520, 50, 5.6f, 1, 0, false},
+      {"SunRays", 560, -10, 5.0f, 1, 0.35f, false}, {"Meadow.Tree", 70, 430, 3.0f, 1, 0, false},
+      {"Meadow.Bush", 735, 445, 2.0f, 0.9f, 0, false}, {"Fireflies", 400, 430, 0.1f, 1, 0, false},
+      {"Rainbow", 400, 340, 4.0f, 1, 0, false}}},
+    {{{"Clouds", 160, 70, 5.5f, 1, 0, false}, {"SunRays", 300, -10, 5.0f, 1, -0.25f, false},
+      {"SunRays", 420, -10, 5.1f, 0.8f, -0.1f, false}, {"Forest.Tree", 60, 440, 3.0f, 1.1f, 0, false},
+      {"Forest.Tree", 745, 420, 3.2f, 1, 0, false}, {"Forest.Branch", 800, 20, -0.5f, 1, 0, true},
+      {"Fireflies", 400, 430, 0.1f, 1, 0, false}, {"Rainbow", 400, 340, 4.0f, 1, 0, false}}},
+    {{{"Clouds.Small", 300, 60, 5.5f, 0.8f, 0, false}, {"SunRays", 620, -10, 5.0f, 1, 0.4f, false},
+      {"SunRays", 520, -10, 5.1f, 1, 0.2f, false}, {"Desert.Cactus", 60, 445, 3.0f, 1, 0, false},
+      {"Desert.Rock", 730, 455, 2.0f, 1, 0, false}, {"Fireflies", 400, 430, 0.1f, 1, 0, false},
+      {"Rainbow", 400, 340, 4.0f, 1, 0, false}}},
+    {{{"Clouds", 200, 70, 5.5f, 1, 0, false}, {"SunRays", 450, -10, 5.0f, 1, 0.1f, false},
+      {"Swamp.Willow", 85, 440, 3.0f, 1, 0, false}, {"Swamp.Stone", 720, 450, 2.0f, 1, 0, false},
+      {"Swamp.Reeds", 800, 600, -0.5f, 1, 0, true}, {"Fireflies", 400, 430, 0.1f, 1, 0, false},
+      {"Rainbow", 400, 340, 4.0f, 1, 0, false}}},
+    {{{"Clouds", 140, 40, 5.5f, 1, 0, false}, {"SunRays", 250, -10, 5.0f, 1, -0.3f, false},
+      {"Mountains.Cliff", 650, 404, 4.6f, 1, 0, true}, {"Mountains.Waterfall", 618, 160, 4.5f, 1, 0, true},
+      {"Mountains.Pine", 70, 440, 3.0f, 1, 0, false}, {"Fireflies", 400, 430, 0.1f, 1, 0, false},
+      {"Rainbow", 400, 340, 4.0f, 1, 0, false}}},
+    {{{"Clouds", 380, 70, 5.5f, 1, 0, false}, {"Clouds.Small", 640, 40, 5.6f, 1, 0, false},
+      {"SunRays", 520, -10, 5.0f, 1, 0.3f, false}, {"Tropics.Palm", 50, 440, 3.0f, 1.1f, 0, true},
+      {"Tropics.Liana", 770, 0, -0.5f, 1, 0, true}, {"Fireflies", 400, 430, 0.1f, 1, 0, false},
+      {"Rainbow", 400, 340, 4.0f, 1, 0, false}}},
+    {{{"Clouds", 250, 60, 5.5f, 1, 0, false}, {"SunRays", 400, -10, 5.0f, 1, 0, false},
+      {"Enchanted.Tree", 70, 440, 3.0f, 1, 0, false}, {"Enchanted.Crystal", 735, 450, 2.0f, 1, 0, false},
+      {"Enchanted.Wisps", 400, 330, 0.1f, 1, 0, false}, {"Fireflies", 400, 430, 0.1f, 1.2f, 0, false},
+      {"Rainbow", 400, 340, 4.0f, 1, 0, false}}},
 };
 
 void SetName(CSceneObjectRecord& o, const char* name) {
@@ -114,7 +131,7 @@ void MakeScene(CSceneRecord& s, int zone, int variant) {
     v.orbitY = 600.0f - 20.0f * static_cast<float>(variant - 1);
     v.orbitRadius = 320.0f;
     v.orbitVertical = 0.9f;
-    v.skyHeight = 360.0f;
+    v.skyHeight = 480.0f; // down to the ground, under every dip of the hills
     v.starHeight = 280.0f;
     v.farHoleScale = 0.6f;
     v.nearHoleScale = 1.1f;
@@ -137,14 +154,15 @@ void MakeScene(CSceneRecord& s, int zone, int variant) {
     const SceneObjects& set = kSceneObjects[zone - 1];
     int n = 0;
     for (const SceneObject& so : set.objects) {
+        if (!so.name) break;
         CSceneObjectRecord& o = s.objects[n++];
         SetName(o, so.name);
-        const bool mirror = variant == 2 && so.depth >= 2.0f && so.depth <= 3.5f;
-        o.x = mirror ? 800.0f - so.x : so.x + 15.0f * static_cast<float>(variant - 1);
+        const bool mirror = !so.fixed && variant == 2 && so.depth >= 2.0f && so.depth <= 3.5f;
+        o.x = so.fixed ? so.x : (mirror ? 800.0f - so.x : so.x + 15.0f * static_cast<float>(variant - 1));
         o.y = so.y;
         o.depth = so.depth;
         o.scale = so.scale * (variant == 3 ? 0.95f : 1.0f);
-        o.rotation = 0.0f;
+        o.rotation = so.rotation;
     }
 }
 

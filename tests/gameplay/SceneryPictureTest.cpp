@@ -1,0 +1,173 @@
+// Each zone's scene with its decorations, on the real engine, headless, with
+// the shipped data: a level of every zone restored into a field, grown a
+// little and drawn by day; a night with fireflies and a magic level with its
+// rainbow besides. The pictures are kept in the build folder
+// (artefacts/scenery), and each must differ from the same field drawn
+// without its decorations wherever the scene places them.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "PixelTest.h"
+#include "PngShot.h"
+#include "app/Globals.h"
+#include "app/Settings.h"
+#include "gameplay/Field.h"
+#include "gameplay/FieldSky.h"
+#include "gameplay/LevelSettings.h"
+#include "gameplay/LevelTimer.h"
+#include "gameplay/PlantEffects.h"
+#include "gameplay/SceneObjects.h"
+#include "gameplay/SceneRainbow.h"
+#include "hgeresource.h"
+#include "plants/DNATable.h"
+#include "plants/PartSpriteLibrary.h"
+#include "plants/PlantSettings.h"
+#include "records/BaseSet.h"
+#include "records/GameData.h"
+#include "gameplay/SeedInventory.h"
+
+namespace {
+
+struct NoOwner : IGuiListener {
+    void OnEvent(int, int) override {}
+};
+
+std::string ShotDir() {
+    std::string dir = std::string(VG_BIN_DIR) + "/../artefacts/scenery";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+class SceneryPictures : public pixeltest::PixelTest {
+protected:
+    static void SetUpTestSuite() {
+        PixelTest::SetUpTestSuite();
+        saved = hge;
+        if (!engine->Ok()) return;
+        hge = engine->Get();
+        g_Settings.Registry().SetFilesForTest({});
+        g_Settings.Registry().Load("");
+        LoadPlantSettings();
+        LoadLevelSettings();
+        LoadPlantEffectSettings();
+        g_pResources = new hgeResourceManager("data/verdigrove.res");
+        g_pDNATable = new CDNATable(CPlantNameGenerator::FromStringTable(g_pResources->GetStringTable("strNames")));
+        g_pDNATable->Load("data/dna.dat");
+        g_pPartSprites = new CPartSpriteLibrary;
+        g_pPartSprites->Init(g_pResources);
+        data = new CGameData;
+        data->Load("data/gamedata.dat");
+    }
+    static void TearDownTestSuite() {
+        CField::s_pDecorationFactory = nullptr;
+        delete data;
+        data = nullptr;
+        delete g_pPartSprites;
+        g_pPartSprites = nullptr;
+        delete g_pDNATable;
+        g_pDNATable = nullptr;
+        delete g_pResources;
+        g_pResources = nullptr;
+        g_Settings.Registry().UnloadAll();
+        hge = saved;
+        PixelTest::TearDownTestSuite();
+    }
+
+    // The field of the level, restored at the hour with three plants grown
+    // for a few game seconds; decorations when asked.
+    std::unique_ptr<CField> Field(int level, float hour, bool decorations) {
+        CField::s_pDecorationFactory = nullptr;
+        if (decorations) InstallSceneDecorations();
+        state = std::make_unique<CFieldBackup>(*data->Template(level));
+        tmpl = std::make_unique<CFieldBackup>(*data->Template(level));
+        inventory = std::make_unique<CInventoryBackup>();
+        for (CBasePlantEntry& e : base.entries) e.plantIndex = -1;
+        auto field = std::make_unique<CField>(&owner, g_pDNATable);
+        CFieldSetup setup;
+        setup.hour = hour;
+        setup.zone = (level - 1) / 10 + 1;
+        setup.level = level;
+        setup.magicLevel = level % 10 == 0;
+        setup.firstOfZone = level % 10 == 1;
+        setup.state = state.get();
+        setup.levelTemplate = tmpl.get();
+        setup.scene = data->Scene(setup.zone, tmpl->sceneVariant);
+        setup.inventory = inventory.get();
+        setup.baseSet = &base;
+        field->Restore(setup);
+        const int zoneBase = (setup.zone - 1) * 10;
+        for (int n : {2, 5, 7}) field->PlantSeed(zoneBase + n % 4, 300 + n, n);
+        field->Clock().running = false;
+        hge->Random_Seed(7); // the same swings and swarms in both pictures
+        for (int i = 0; i < 240; i++) field->Update(1.0f / 30.0f);
+        field->Sky().SetHour(hour);
+        field->RecalcColors(0);
+        return field;
+    }
+
+    pixeltest::Picture Shot(CField& field, const std::string& name) {
+        pixeltest::Picture p = Draw([&] { field.Render(); });
+        if (!name.empty()) {
+            EXPECT_TRUE(WritePngShot(ShotDir() + "/" + name + ".png", pixeltest::kW, pixeltest::kH, p.px));
+        }
+        return p;
+    }
+
+    // Pixels of the box whose colour moved by more than 24 in a channel.
+    static int Changed(const pixeltest::Picture& a, const pixeltest::Picture& b, int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; y++)
+            for (int x = x0; x < x1; x++) {
+                const DWORD c = a.At(x, y), d = b.At(x, y);
+                const int dr = int(GETR(c)) - int(GETR(d)), dg = int(GETG(c)) - int(GETG(d)), db = int(GETB(c)) - int(GETB(d));
+                if (std::abs(dr) > 24 || std::abs(dg) > 24 || std::abs(db) > 24) n++;
+            }
+        return n;
+    }
+
+    static HGE* saved;
+    static CGameData* data;
+    NoOwner owner;
+    std::unique_ptr<CFieldBackup> state, tmpl;
+    std::unique_ptr<CInventoryBackup> inventory;
+    CBaseSet base{};
+};
+
+HGE* SceneryPictures::saved = nullptr;
+CGameData* SceneryPictures::data = nullptr;
+
+TEST_F(SceneryPictures, EveryZoneShowsItsSceneryBesideTheHoles) {
+    ASSERT_TRUE(g_pResources->GetSprite("sprScene.Meadow.Tree")) << "the decorations' sprites are in the data";
+    for (int zone = 1; zone <= 7; zone++) {
+        SCOPED_TRACE("zone " + std::to_string(zone));
+        const int level = (zone - 1) * 10 + 4; // the scene's first variant
+        auto plain = Field(level, 11.0f, false);
+        const pixeltest::Picture without = Shot(*plain, "");
+        auto dressed = Field(level, 11.0f, true);
+        const pixeltest::Picture with = Shot(*dressed, "zone" + std::to_string(zone) + "_day");
+        // The left side has the zone's tree or palm, the sky its clouds and rays.
+        EXPECT_GT(Changed(with, without, 0, 250, 180, 460), 3000) << "the zone's tree at the left";
+        EXPECT_GT(Changed(with, without, 0, 0, 800, 250), 2000) << "clouds and rays in the sky";
+        EXPECT_GT(Changed(with, without, 0, 0, 800, 600), 12000);
+    }
+}
+
+TEST_F(SceneryPictures, FirefliesSwarmAtNightAndTheRainbowShowsOnAMagicLevel) {
+    auto night = Field(32, 23.0f, true);
+    auto nightPlain = Field(32, 23.0f, false);
+    const pixeltest::Picture dark = Shot(*nightPlain, "");
+    const pixeltest::Picture lit = Shot(*night, "zone4_night_fireflies");
+    EXPECT_GT(Changed(lit, dark, 50, 350, 750, 510), 30) << "fireflies over the field";
+
+    auto magic = Field(50, 10.0f, true);
+    ASSERT_TRUE(magic->rainbow) << "the scene has a rainbow";
+    const pixeltest::Picture before = Shot(*magic, "");
+    magic->rainbow->Show(magic->rainbow->x, magic->rainbow->y);
+    magic->rainbow->Skip();
+    EXPECT_EQ(magic->rainbow->GetState(), CSceneRainbow::kShown);
+    const pixeltest::Picture after = Shot(*magic, "zone5_magic_rainbow");
+    EXPECT_GT(Changed(after, before, 150, 40, 650, 300), 2000) << "the arc over the field";
+}
+
+} // namespace

@@ -2,7 +2,8 @@
 // the shipped data, its tenth hole opened): the field's update plus its
 // draw submission, headless on the engine's renderer. Prints the mean frame
 // time and, on its last line, its share of a 60 fps frame (the target is
-// under 12 %).
+// under 12 %). It also prints the processor time the same work took on the
+// measuring thread, which a busy machine inflates much less than the clock.
 //
 //   bench_field [frames, default 600] [--shot FILE.png] [--hour H] [--plants N]
 //
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -39,6 +41,12 @@
 #include "records/GameData.h"
 
 namespace {
+
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
+}
 
 double NowMs() {
     using namespace std::chrono;
@@ -138,8 +146,9 @@ int main(int argc, char** argv) {
         field.Highlight(4);
         field.Sky().SetHour(hour);
 
-        double total = 0, update = 0;
+        double total = 0, update = 0, cpu = 0;
         for (int f = 0; f < frames; f++) {
+            const double c0 = ThreadCpuMs();
             const double t0 = NowMs();
             field.Update(1.0f / 60.0f);
             const double tu = NowMs();
@@ -147,6 +156,7 @@ int main(int argc, char** argv) {
             hge->Gfx_Clear(0xFF000000);
             field.Render();
             const double t1 = NowMs();
+            cpu += ThreadCpuMs() - c0;
             hge->Gfx_EndScene();
             total += t1 - t0;
             update += tu - t0;
@@ -158,6 +168,8 @@ int main(int argc, char** argv) {
         const double mean = total / frames;
         std::printf("bench_field: update %.3f ms, draw submission %.3f ms\n", update / frames, (total - update) / frames);
         std::printf("bench_field: %d frames, %d plants, mean update + draw submission %.3f ms\n", frames, std::min(plants, 10), mean);
+        std::printf("bench_field: processor time of the same %.3f ms (%.1f %% of a frame)\n", cpu / frames,
+                    cpu / frames / (1000.0 / 60.0) * 100.0);
         std::printf("bench_field: %.1f %% of a 60 fps frame\n", mean / (1000.0 / 60.0) * 100.0);
     }
 

@@ -138,7 +138,7 @@ bool FormatMatches(const char* fmt, const char* expected) {
         }
         char conv = *p;
         if (conv == 'i') conv = 'd';
-        if (conv != 'd' && conv != 's') return false; // also "*", length modifiers, the end
+        if (conv != 'd' && conv != 's' && conv != 'c') return false; // also "*", length modifiers, the end
         if (*want != conv) return false;
         want++;
     }

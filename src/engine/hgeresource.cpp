@@ -57,6 +57,19 @@ bool ParseInt(const std::string& v, int* out)
     return true;
 }
 
+// A Unicode code point written "U+2767" or in hexadecimal digits alone.
+bool ParseCodePoint(const std::string& v, unsigned* out)
+{
+    std::string s = v;
+    if (s.size() > 2 && (s[0] == 'U' || s[0] == 'u') && s[1] == '+') s = s.substr(2);
+    if (s.empty() || s.size() > 6) return false;
+    char* end = nullptr;
+    unsigned long n = std::strtoul(s.c_str(), &end, 16);
+    if (!end || *end != 0 || n == 0 || n > 0x10FFFF) return false;
+    *out = unsigned(n);
+    return true;
+}
+
 bool ParseBool(const std::string& v, bool* out)
 {
     std::string l = Lower(v);
@@ -216,7 +229,8 @@ struct hgeResourceItem : public hgeTextureSource {
     int size = 16;
     bool bold = false;
     float tracking = 0, spacing = 1;
-    std::string fallback;
+    std::string fallback, markFile;
+    unsigned mark = 0;
 
     // Particle preset
     std::string spriteName;
@@ -274,6 +288,8 @@ bool hgeResourceItem::ApplyKey(const std::string& key, const std::string& v, std
     case RES_FONT:
         if (key == "file") { if (v.empty()) return bad("file"); file = v; return true; }
         if (key == "fallback") { fallback = v; return true; }
+        if (key == "mark") return ParseCodePoint(v, &mark) ? true : bad("mark");
+        if (key == "mark_file") { markFile = v; return true; }
         if (key == "size") return (ParseInt(v, &size) && size > 0 && size <= 256) ? true : bad("size");
         if (key == "bold") return ParseBool(v, &bold) ? true : bad("bold");
         if (key == "tracking") return ParseFloat(v, &tracking) ? true : bad("tracking");
@@ -581,7 +597,8 @@ bool hgeResourceManager::Load(hgeResourceItem* item)
         if (item->font) return true;
         if (item->file.empty()) break;
         auto font = std::make_unique<hgeFont>(item->file.c_str(), item->size, item->bold,
-                                              item->fallback.empty() ? nullptr : item->fallback.c_str());
+                                              item->fallback.empty() ? nullptr : item->fallback.c_str(), item->mark,
+                                              item->markFile.empty() ? nullptr : item->markFile.c_str());
         if (!font->IsLoaded()) {
             LogOnce(item, "font '" + item->file + "' cannot be loaded");
             break;

@@ -492,7 +492,7 @@ void CGameplayScreen::OnGoalReached() {
 
 void CGameplayScreen::OnStartZoomDone() {
     if (!m_bStartPending || !m_pStart) return;
-    m_pStart->Setup(m_pGame, m_pField.get());
+    m_pStart->Setup(m_pGame, m_pField.get(), m_pGame->GetThumbnails());
     m_pStack->Push(m_pStart.get());
 }
 

@@ -551,6 +551,11 @@ void CGameplayScreen::OnPanelEntered() {
     LockInput(IsTutorialCourse());
 }
 
+void CGameplayScreen::OnGfxRestore() {
+    if (m_pStart && m_pStack && m_pStack->Top() == m_pStart.get())
+        m_pStart->Setup(m_pGame, m_pField.get(), m_pGame->GetThumbnails());
+}
+
 void CGameplayScreen::OnBook() {
     if (!m_bFree || !m_pBook || m_pStack->GetPending()) return;
     m_pField->active = false;

@@ -23,6 +23,8 @@ public:
     void FadeIn(float time);
     void FadeOut(float time);
     void SetPitch(float pitch);
+    // Scales the volume of the next Play (1 the section's own).
+    void SetVolumeScale(float scale) { m_fVolumeScale = scale; }
     void Stop();
 
     // The effect to play (Load takes it from the resource manager); for

@@ -239,6 +239,7 @@ void CField::Restore(const CFieldSetup& setup) {
             r.thirst = CTriggerRecord();
             r.thirst.enabled = 0;
             r.umbrella = 0;
+            r.umbrellaLeft = 0;
             r.thirsty = 0;
         }
         if (r.plant.plantIndex != -1) {
@@ -783,7 +784,14 @@ void CField::RecalcColors(int n) {
         if (n > 0 && h->Number() != n) continue;
         CPlant* p = h->GetPlant();
         if (!p) continue;
-        const hgeColorRGB ambient = farPlant * h->depth + nearPlant * (1 - h->depth);
+        hgeColorRGB ambient = farPlant * h->depth + nearPlant * (1 - h->depth);
+        // An umbrella keeps its plant out of the storm's darkening as far as it covers it.
+        const float cover = h->UmbrellaEffect()->coverage;
+        if (cover > 0 && cover <= 1) {
+            const hgeColorRGB clear = m_pSky->ClearPlantColor(CFieldSky::kFarPlant) * h->depth +
+                                      m_pSky->ClearPlantColor(CFieldSky::kNearPlant) * (1 - h->depth);
+            ambient = ambient * (1 - cover) + clear * cover;
+        }
         const float dying = h->removalTimer == 0 ? 0.0f : 1 - h->deadTintTimer / s.timer_tintdead_max;
         float dead[4];
         std::memcpy(dead, g_PlantSettings.deadTint, sizeof dead);

@@ -29,7 +29,7 @@ CFieldEvents::~CFieldEvents() = default;
 void CFieldEvents::Backup(CFieldBackup* record) const {
     if (!record) return;
     m_StormList.Backup(&record->stormTimes);
-    m_pStorm->Backup(&record->storm);
+    m_pStorm->SaveState(&record->storm);
     // The drought list and the epidemic's trigger and state are saved too, so
     // that leaving and re-entering a level does not replay its early
     // droughts or restart the epidemic's clock.
@@ -40,9 +40,9 @@ void CFieldEvents::Backup(CFieldBackup* record) const {
 
 void CFieldEvents::Restore(const CFieldBackup& record, bool viewMode) {
     m_bEnabled = true;
-    m_pStorm->Reset();
+    m_pStorm->Clear();
     m_StormList.Restore(record.stormTimes);
-    m_pStorm->Restore(record.storm);
+    m_pStorm->RestoreState(record.storm);
     m_EpidemicTrigger.Restore(record.epidemicTrigger);
     m_pEpidemic->Restore(record.epidemic);
     m_DroughtList.Restore(record.droughtTimes);

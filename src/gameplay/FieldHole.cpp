@@ -34,6 +34,7 @@ CFieldHole::CFieldHole(int number, CFieldSky* sky, IGuiListener* listener, CRand
       m_Seeds(1),
       m_pListener(listener),
       m_pSky(sky),
+      m_pRandom(random),
       m_pIdeal(std::make_unique<CIdealPlantEffect>(this)),
       m_pPollen(std::make_unique<CPollenEffect>()),
       m_pPut(std::make_unique<CPutEffect>()),
@@ -42,7 +43,7 @@ CFieldHole::CFieldHole(int number, CFieldSky* sky, IGuiListener* listener, CRand
       m_pTakePollen(std::make_unique<CTakePollenEffect>()),
       m_pHealth(std::make_unique<CHealthIndicatorEffect>()),
       m_pInsects(std::make_unique<CInsectsEffect>(this)),
-      m_pWater(std::make_unique<CWaterEffect>()),
+      m_pWater(std::make_unique<CWaterEffect>(this)),
       m_pStormDamage(std::make_unique<CStormDamageEffect>(this)),
       m_pUmbrella(std::make_unique<CStormShelterEffect>(this)) {
     color = 0xFFFFFFFF;
@@ -236,7 +237,8 @@ void CFieldHole::SwitchPut(bool on) { SwitchEffect(m_pPut.get(), on, false); }
 void CFieldHole::SwitchPollen(bool on) { SwitchEffect(m_pPollen.get(), on, false); }
 void CFieldHole::SwitchTakePollen(bool on) { SwitchEffect(m_pTakePollen.get(), on, false); }
 void CFieldHole::SwitchTreeDelete(bool on) { SwitchEffect(m_pTreeDelete.get(), on, false); }
-void CFieldHole::SwitchUmbrella(bool on) { SwitchEffect(m_pUmbrella.get(), on, false); }
+// Opening plays the umbrella's sound; closing it early (the plant goes) is silent.
+void CFieldHole::SwitchUmbrella(bool on) { SwitchEffect(m_pUmbrella.get(), on, on); }
 
 bool CFieldHole::CanReceivePollen() const {
     // A dying plant would take the pollen and never ripen a seed.
@@ -319,8 +321,9 @@ void CFieldHole::Backup(CHoleBackup* r) const {
     r->ripeCountdown = ripeCountdown;
     m_Thirst.Backup(&r->thirst);
     m_pInsects->Backup(&r->insects);
-    r->umbrella = m_pUmbrella->IsActive() ? 1 : 0;
-    r->thirsty = m_pWater->IsActive() ? 1 : 0;
+    r->umbrella = m_pUmbrella->GetSavedState();
+    r->umbrellaLeft = m_pUmbrella->SavedTime();
+    r->thirsty = m_pWater->GetSavedState();
 }
 
 void CFieldHole::Restore(const CHoleBackup& r) {
@@ -332,6 +335,7 @@ void CFieldHole::Restore(const CHoleBackup& r) {
     m_pInsects->Restore(r.insects);
     SwitchEffect(m_pUmbrella.get(), r.umbrella != 0, false);
     m_pUmbrella->Reset();
+    m_pUmbrella->RestoreSavedTime(r.umbrellaLeft);
     SwitchEffect(m_pWater.get(), r.thirsty != 0, false);
     m_pWater->Reset();
 }

@@ -122,6 +122,8 @@ public:
     const CSlotList& Seeds() const { return m_Seeds; }
     bool IsHighlighted() const { return toolHighlight || hoverHighlight; }
     CRandomTrigger& ThirstTrigger() { return m_Thirst; }
+    // The field's generator for the hole's rolls (thirst, the umbrella's time).
+    CRandom* Random() const { return m_pRandom; }
 
     CIdealPlantEffect* IdealEffect() { return m_pIdeal.get(); }
     CMagicEffect* MagicEffect() { return m_pMagic.get(); }
@@ -152,6 +154,7 @@ private:
     CSlotList m_Seeds;
     IGuiListener* m_pListener;
     CFieldSky* m_pSky;
+    CRandom* m_pRandom;
     std::unique_ptr<CIdealPlantEffect> m_pIdeal;
     std::unique_ptr<CMagicEffect> m_pMagic;
     std::unique_ptr<CPollenEffect> m_pPollen;

@@ -143,6 +143,8 @@ void CFieldSky::SetHour(float h) {
     moonScale = 0.9f - 0.2f * std::sin((h + 6) / 12 * kPi);
     moonGlowScale = 0.4f * std::sin((h + 6) / 12 * kPi) + 0.5f;
 
+    m_ClearPlant[0] = m_Colors[kFarPlant];
+    m_ClearPlant[1] = m_Colors[kNearPlant];
     ApplyStormTint();
 }
 

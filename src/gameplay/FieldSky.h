@@ -42,6 +42,9 @@ public:
 
     float Hour() const { return m_fHour; }
     const hgeColorRGB& Color(int i) const { return m_Colors[i]; }
+    // The far (kFarPlant) or near (kNearPlant) plant colour without the
+    // storm's darkening, for plants under an umbrella.
+    const hgeColorRGB& ClearPlantColor(int i) const { return m_ClearPlant[i == kNearPlant ? 1 : 0]; }
     const CFieldView& View() const { return m_View; }
     CFieldView& View() { return m_View; }
     hgeSprite* GrassSprite() const { return m_pGrass; }
@@ -62,6 +65,7 @@ private:
     void ApplyStormTint();
 
     hgeColorRGB m_Colors[kColors];
+    hgeColorRGB m_ClearPlant[2];
     hgeSprite* m_pGrass = nullptr;
     hgeSprite* m_pHole = nullptr;
     CFieldView m_View;

@@ -5,6 +5,9 @@
 
 #include "app/Globals.h"
 #include "app/Settings.h"
+#include "gameplay/StormEvent.h"
+#include "gameplay/StormShelterEffect.h"
+#include "gameplay/WaterEffect.h"
 
 CLevelSettings g_LevelSettings;
 CWindSettings g_WindSettings;
@@ -72,4 +75,9 @@ void LoadLevelSettings() {
     n.PauseMax = Finite(w, "PauseMax", n.PauseMax);
     n.AmpMin = Finite(w, "AmpMin", n.AmpMin);
     n.WindAmpMax = Finite(w, "WindAmpMax", n.WindAmpMax);
+
+    // The field's weather and thirst effects.
+    LoadStormSettings();
+    LoadShelterSettings();
+    LoadWaterSettings();
 }

@@ -156,6 +156,114 @@ TEST(FieldPlay, BackupAndRestoreGiveTheSameFieldByteForByte) {
     }
 }
 
+// The player's side of the weather: umbrellas over the odd holes while it
+// storms, water for the even holes once they have lost some health.
+static void Shelter(CField& f) {
+    for (int n = 1; n <= CField::kHoles; n++) {
+        CFieldHole* h = f.GetHole(n);
+        if (!h || !h->visible || !h->GetPlant() || h->removalTimer != 0) continue;
+        if (n % 2 && f.IsStormActive() && !h->sheltered) h->SwitchUmbrella(true);
+        if (n % 2 == 0 && h->IsThirsty() && h->GetPlant()->GetHealth() < 0.9f) h->SetThirsty(false);
+    }
+}
+
+TEST(FieldPlay, StormsUmbrellasAndThirstComeBackTheSame) {
+    World w;
+    ASSERT_TRUE(w.loaded);
+    // Weather as the data sets it. A thirst restored starts its health delay
+    // again (the record keeps no room for what is left of it), so the delay
+    // here is shorter than a frame.
+    g_StormSettings.rain_ang = 18;
+    g_StormSettings.storm_start_time = 2.5f;
+    g_StormSettings.storm_end_time = 3;
+    g_StormSettings.rain_delay = 1.2f;
+    g_StormSettings.light_delay = 3;
+    g_StormSettings.light_prob_percent = 70;
+    g_StormSettings.light_time = 0.6f;
+    PrepareStormSettings(g_StormSettings);
+    g_PlantEffectSettings.HealthDec = 0.05f;
+    g_WaterSettings.HealthDec = 0.03f;
+    auto base = w.Level(1);
+    CTimeListRecord storms;
+    storms.times[0] = 6;
+    storms.times[1] = 14;
+    base->tmpl.stormTimes = base->state.stormTimes = storms;
+    base->tmpl.storm.durationMin = base->state.storm.durationMin = 6;
+    base->tmpl.storm.durationMax = base->state.storm.durationMax = 8;
+    base->state.umbrellaMin = 4;
+    base->state.umbrellaMax = 7;
+    for (int n = 1; n <= CField::kHoles; n++) {
+        CTriggerRecord& t = base->state.Hole(n)->thirst;
+        t.shortest = 3;
+        t.longest = 6;
+        t.current = 0;
+    }
+
+    // Cuts in the first storm with umbrellas opening and open, between the
+    // storms with umbrellas closing and plants thirsty, in the second storm
+    // and after both.
+    bool stormUnderUmbrellas = false, thirstyCut = false, closingCut = false;
+    for (float cut : {7.0f, 10.5f, 13.8f, 17.5f, 19.5f, 22.0f, 33.0f}) {
+        auto a = std::make_unique<LevelRecords>(*base);
+        EventLog logA;
+        CField fa(&logA);
+        Restore(fa, *a);
+        Bot botA(fa);
+        botA.water = false;
+        auto removing = [&] {
+            for (int n = 1; n <= CField::kHoles; n++)
+                if (fa.GetHole(n)->removalTimer != 0) return true;
+            return false;
+        };
+        for (int i = 0; i < static_cast<int>(cut / kStep) || removing(); i++) {
+            botA.Step();
+            Shelter(fa);
+            fa.Update(kStep);
+        }
+        const bool sawStorm = fa.IsStormActive();
+        for (int n = 1; n <= CField::kHoles; n++) {
+            const CFieldHole* h = fa.GetHole(n);
+            stormUnderUmbrellas = stormUnderUmbrellas || (sawStorm && h->sheltered);
+            thirstyCut = thirstyCut || h->IsThirsty();
+            closingCut = closingCut || (h->sheltered && !fa.GetHole(n)->UmbrellaEffect()->on);
+        }
+        fa.Backup(a->Setup());
+        auto b = std::make_unique<LevelRecords>(*a);
+        EventLog logB;
+        CField fb(&logB);
+        Restore(fb, *b);
+        EXPECT_EQ(fb.IsStormActive(), sawStorm) << "cut at " << cut;
+        for (int n = 1; n <= CField::kHoles; n++) {
+            EXPECT_EQ(fb.GetHole(n)->sheltered, fa.GetHole(n)->sheltered) << "cut at " << cut << ", hole " << n;
+            EXPECT_EQ(fb.GetHole(n)->IsThirsty(), fa.GetHole(n)->IsThirsty()) << "cut at " << cut << ", hole " << n;
+        }
+        Bot botB(fb);
+        botB.water = false;
+        for (int i = 0; i < 20 * 30; i++) {
+            botA.Step();
+            Shelter(fa);
+            fa.Update(kStep);
+            botB.Step();
+            Shelter(fb);
+            fb.Update(kStep);
+        }
+        fa.Backup(a->Setup());
+        fb.Backup(b->Setup());
+        const unsigned char* pa = reinterpret_cast<const unsigned char*>(&a->state);
+        const unsigned char* pb = reinterpret_cast<const unsigned char*>(&b->state);
+        size_t first = sizeof(CFieldBackup);
+        for (size_t i = 0; i < sizeof(CFieldBackup); i++)
+            if (pa[i] != pb[i]) {
+                first = i;
+                break;
+            }
+        EXPECT_EQ(first, sizeof(CFieldBackup)) << "cut at " << cut << ": records differ from byte " << first;
+    }
+    EXPECT_TRUE(stormUnderUmbrellas) << "a cut falls in a storm with umbrellas open";
+    EXPECT_TRUE(thirstyCut) << "a cut falls while plants are thirsty";
+    EXPECT_TRUE(closingCut) << "a cut falls while an umbrella closes";
+}
+
 TEST(FieldPlay, ACrossInTheFieldGivesTheToolsChild) {
     World w;
     ASSERT_TRUE(w.loaded);
@@ -264,6 +372,21 @@ TEST(FieldFuzz, MutatedTemplatesAndBackupsRestoreSafely) {
         unsigned char* sc = reinterpret_cast<unsigned char*>(&r->scene);
         for (int k = 0; k < 10; k++) sc[gen() % sizeof(CSceneRecord)] = static_cast<unsigned char>(gen());
         r->state.insectCount = static_cast<int32_t>(gen());
+        // The weather's own words: the storm's state, and each hole's
+        // umbrella and thirst bytes with the umbrella's time.
+        auto special = [&] { return specials[gen() % std::size(specials)]; };
+        {
+            uint32_t* storm = reinterpret_cast<uint32_t*>(&r->state.storm);
+            for (size_t k = 0; k < sizeof(CStormState) / 4; k++)
+                if (gen() % 2) storm[k] = special();
+        }
+        for (int n = 1; n <= CField::kHoles; n++) {
+            CHoleBackup& hole = *r->state.Hole(n);
+            hole.umbrella = static_cast<uint8_t>(gen());
+            hole.thirsty = static_cast<uint8_t>(gen());
+            const uint32_t left = gen() % 4 ? special() : 0xC0000000u; // -2.0: a closing umbrella
+            std::memcpy(&hole.umbrellaLeft, &left, 4);
+        }
         EventLog log;
         CField f(&log);
         Restore(f, *r);
@@ -278,5 +401,23 @@ TEST(FieldFuzz, MutatedTemplatesAndBackupsRestoreSafely) {
             EXPECT_LE(r->state.Hole(n)->insects.counter, CInsectsBackup::kInsects);
         }
         EXPECT_TRUE(std::isfinite(r->state.elapsed));
+        const CStormState& st = r->state.storm;
+        for (float v : {st.strength, st.light, st.lightDelay, st.rainDelay, st.elapsed, st.duration, st.durationMin,
+                        st.durationMax})
+            EXPECT_TRUE(std::isfinite(v)) << "round " << round;
+        EXPECT_GE(st.strength, 0);
+        EXPECT_LE(st.strength, 1);
+        EXPECT_LE(f.Events().Storm()->ActiveDrops(), static_cast<int>(f.Events().Storm()->Drops().size()));
+        for (int n = 1; n <= CField::kHoles; n++) {
+            const CHoleBackup& hole = *r->state.Hole(n);
+            EXPECT_TRUE(std::isfinite(hole.umbrellaLeft)) << "round " << round << ", hole " << n;
+            EXPECT_LE(hole.umbrella, 1);
+            EXPECT_LE(hole.thirsty, 1);
+            const CStormShelterEffect& u = *f.GetHole(n)->UmbrellaEffect();
+            EXPECT_TRUE(std::isfinite(u.openness) && std::isfinite(u.timeLeft));
+            if (f.GetHole(n)->GetPlant()) {
+                EXPECT_TRUE(std::isfinite(f.GetHole(n)->GetPlant()->GetHealth()));
+            }
+        }
     }
 }

@@ -20,6 +20,9 @@
 #include "gameplay/LevelTimer.h"
 #include "gameplay/PlantEffects.h"
 #include "gameplay/SeedInventory.h"
+#include "gameplay/StormEvent.h"
+#include "gameplay/StormShelterEffect.h"
+#include "gameplay/WaterEffect.h"
 #include "plants/DNAValueProcessor.h"
 #include "plants/DNATable.h"
 #include "plants/Plant.h"
@@ -74,6 +77,9 @@ public:
         g_LevelSettings = CLevelSettings();
         g_WindSettings = CWindSettings();
         g_PlantEffectSettings = CPlantEffectSettings();
+        g_StormSettings = CStormSettings();
+        g_ShelterSettings = CShelterSettings();
+        g_WaterSettings = CWaterSettings();
         g_InsectsSettings = CInsectsSettings();
         CInsectsEffect::s_Level = CInsectLevelParams();
         m_saved = g_pDNATable;

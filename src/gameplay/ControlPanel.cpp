@@ -7,12 +7,14 @@
 #include "app/Cursor.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
+#include "gameplay/BonusManager.h"
 #include "gameplay/Field.h"
 #include "gameplay/FieldHole.h"
 #include "gameplay/FieldSky.h"
 #include "gameplay/LevelSettings.h"
 #include "gameplay/LevelTimer.h"
 #include "gameplay/SeedButton.h"
+#include "gameplay/SeedInfoPanel.h"
 #include "gameplay/SeedInventory.h"
 #include "gameplay/TimeControl.h"
 #include "gameplay/ToolButton.h"
@@ -22,6 +24,9 @@
 #include "gui/GuiControl.h"
 #include "gui/GuiPicture.h"
 #include "hgefont.h"
+#include "plants/DNAProcessor.h"
+#include "plants/DNATable.h"
+#include "plants/DNAValueProcessor.h"
 #include "plants/Plant.h"
 
 namespace {
@@ -61,11 +66,13 @@ void CToolSettings::Read() {
     waterPsRadius = g_Settings.GetFloat(s, "water_ps_radius", 0);
     waterPsDx = g_Settings.GetFloat(s, "water_ps_dx", 0);
     waterPsDy = g_Settings.GetFloat(s, "water_ps_dy", 0);
+    CToolCursor::ReadFlowerSettings();
 }
 
 CControlPanel::CControlPanel(CField* field, bool freeGardening, const CToolSettings* settings, CDNATable* library)
     : m_pField(field), m_bFree(freeGardening), m_pLibrary(library),
-      m_pCursor(std::make_unique<CToolCursor>(library)), m_pTime(std::make_unique<CTimeControl>(ID_SPEED_UP)) {
+      m_pCursor(std::make_unique<CToolCursor>(library)), m_pTime(std::make_unique<CTimeControl>(ID_SPEED_UP)),
+      m_pInfo(std::make_unique<CSeedInfoPanel>(library)) {
     if (settings) m_Set = *settings;
     m_pCursor->Particles().flowerRadius = m_Set.flowerPsRadius;
     m_pCursor->Particles().waterRadius = m_Set.waterPsRadius;
@@ -129,6 +136,12 @@ CControlPanel::CControlPanel(CField* field, bool freeGardening, const CToolSetti
         s->SetPressSound(&m_SeedTake);
         s->SetRecord(nullptr, false);
         AddCtrlAt(s, x0 + float(i) * w, y0);
+    }
+
+    if (!m_bFree) {
+        m_pCross = std::make_unique<CCrossResult>(29);
+        m_pCross->pCursor = m_pCursor.get();
+        m_pCursor->crossResult = m_pCross.get();
     }
 
     struct ToolRow {
@@ -214,6 +227,7 @@ void CControlPanel::OnUnhandledEvent(int id, int code) {
 void CControlPanel::Reset() {
     m_pGui->Reset();
     m_pTime->Reset();
+    m_pInfo->Reset();
     DropHeld(true);
     for (int k = 1; k <= 6; k++)
         if (CToolButton* b = GetToolButton(k)) b->bVisible = true;
@@ -243,6 +257,11 @@ void CControlPanel::Leave() {
 }
 
 void CControlPanel::DropHeld(bool all) {
+    // An insect sprayed under the tool falls when the tool is put down.
+    if (m_pField && m_pCursor->GetHeldKind() == CToolButton::KIND_INSECT) {
+        m_pField->EndSpray();
+        m_pField->ArmInsectTool(false);
+    }
     m_pCursor->ReturnSeeds();
     m_pCursor->HoldTool(nullptr, nullptr);
     if (m_bPouring) {
@@ -254,6 +273,7 @@ void CControlPanel::DropHeld(bool all) {
 }
 
 void CControlPanel::EnableControls(bool on) {
+    m_bControlsOn = on;
     for (int k = 1; k <= 6; k++)
         if (CToolButton* b = GetToolButton(k)) b->bEnabled = on;
     for (int i = 0; i < 10; i++)
@@ -324,6 +344,11 @@ void CControlPanel::SyncRipeMarkers(bool quiet) {
 
 void CControlPanel::ResetForLevel() {
     Reset();
+    m_pInfo->SetMode(m_bFree);
+    m_pInfo->SetProcessor(m_pField ? m_pField->ActiveProcessor() : nullptr);
+    m_pInfo->Show(-1);
+    m_nShownInfo = -1;
+    m_nInfoHole = m_nInfoPollen = -1;
     float dx = g_Settings.GetFloat("Gameplay.ControlPanel.RipedSeed", "x", 0);
     float dy = g_Settings.GetFloat("Gameplay.ControlPanel.RipedSeed", "y", 0);
     for (int n = 1; n <= CField::kHoles; n++) {
@@ -341,6 +366,10 @@ void CControlPanel::ResetForLevel() {
     SyncRipeMarkers(true);
     RefreshInfo();
     m_nPendingSeed = -1;
+    if (m_pCross) {
+        m_pCross->bVisible = false;
+        m_pCross->superThreshold = m_pField ? m_pField->ValueProcessor().GetIdealValue() : 0;
+    }
     ResetSpeedUpButton(true);
 }
 
@@ -385,6 +414,8 @@ bool CControlPanel::Update(float dt) {
 void CControlPanel::UpdateField(float) {
     if (!m_pField) return;
     m_pField->heldSeed = m_pCursor->GetHeldSeed();
+    // Held, the spray highlights the insect under the mouse.
+    m_pField->ArmInsectTool(m_nToolKind == CToolButton::KIND_INSECT);
     if (m_nControlHit > 0) return;
     if (m_bRightDown) {
         DropHeld(false);
@@ -419,8 +450,14 @@ void CControlPanel::ApplyToolToField() {
         if (m_bLeftUp) m_pCursor->tilt = 0;
         break;
     case CToolButton::KIND_INSECT:
-        if (m_bLeftDown) m_pCursor->tilt = m_Set.killInsectIconAngle;
-        if (m_bLeftUp) m_pCursor->tilt = 0;
+        if (m_bLeftDown) {
+            m_pCursor->tilt = m_Set.killInsectIconAngle;
+            m_pField->SprayInsects();
+        }
+        if (m_bLeftUp) {
+            m_pField->EndSpray();
+            m_pCursor->tilt = 0;
+        }
         break;
     case CToolButton::KIND_WATER:
         if (m_bLeftDown) {
@@ -451,7 +488,8 @@ void CControlPanel::OnPollClick(int hole) {
     CPlant* plant = h ? h->GetPlant() : nullptr;
     if (!plant) return;
     if (m_pCursor->GetPollen() < 0) {
-        m_pCursor->SetPollen(plant->GetIndex());
+        m_pCursor->SetPollen(plant->GetIndex(), plant->GetSampleFlower());
+        m_pInfo->Show(plant->GetIndex());
         h->SwitchTakePollen(true);
         Notify(EV_POLLEN_TAKEN);
         return;
@@ -470,10 +508,45 @@ void CControlPanel::PlantHeldSeed(int hole) {
     Notify(EV_PLANTED);
 }
 
+int CControlPanel::GetInfoDNA() const {
+    if (m_pCursor->GetHeldSeed() >= 0) return m_pCursor->GetHeldSeed();
+    if (m_pCursor->hoveredSeed >= 0) return m_pCursor->hoveredSeed;
+    if (m_pField && m_nHole > 0)
+        if (CFieldHole* h = m_pField->GetHole(m_nHole); h && h->GetPlant()) return h->GetPlant()->GetIndex();
+    return -1;
+}
+
 void CControlPanel::RefreshInfo() {
     if (!m_pField) return;
     m_pTime->SetHour(m_pField->Sky().Hour());
     m_pTime->SetRemaining(m_bFree ? 0.0f : m_pField->Clock().Remaining());
+    const int info = GetInfoDNA();
+    // The cross result is worked out again whenever the plant, the hole or
+    // the pollen in hand changes, so it is never left from before the
+    // pollen was taken.
+    const bool changed = info != m_nShownInfo || m_nHole != m_nInfoHole || m_pCursor->GetPollen() != m_nInfoPollen;
+    if (info != m_nShownInfo) {
+        m_nShownInfo = info;
+        m_pInfo->Show(info);
+    }
+    if (!m_pCross) return;
+    CFieldHole* h = m_nHole > 0 ? m_pField->GetHole(m_nHole) : nullptr;
+    CPlant* plant = h ? h->GetPlant() : nullptr;
+    const int pollen = m_pCursor->GetPollen();
+    if (changed) {
+        m_nInfoHole = m_nHole;
+        m_nInfoPollen = pollen;
+        if (pollen >= 0 && plant) {
+            CDNAProcessor* p = m_pField->ActiveProcessor();
+            m_pCross->gain = p ? p->GetStarsGain(pollen, plant->GetIndex()) : 0;
+            CDNATable* lib = m_pField->Library();
+            m_pCross->parentValue =
+                lib ? CDNAProcessor::BetterParentValue(lib->Get(pollen), lib->Get(plant->GetIndex())) : 0;
+            m_pCross->flowerHeight = m_pCursor->GetFlowerHeight();
+            m_pCross->bonusSprite = m_pBonuses && m_pBonuses->IsEnabled() ? m_pBonuses->GetBonusSprite(m_nHole) : nullptr;
+        }
+    }
+    m_pCross->bVisible = pollen >= 0 && plant && h->CanReceivePollen();
 }
 
 void CControlPanel::UpdateRipeMarkers() {
@@ -485,6 +558,8 @@ void CControlPanel::UpdateRipeMarkers() {
         if (!h || !m) continue;
         m->progress = h->ripeCountdown == 0 ? 0 : std::clamp(1 - h->ripeCountdown / max, 0.0f, 1.0f);
         m->canTake = !(m_nToolKind == CToolButton::KIND_INSECT && h->HasInsects());
+        m->blocked = !m->canTake;
+        if (m->blocked) m->bEnabled = false;
     }
 }
 
@@ -492,6 +567,7 @@ void CControlPanel::Render() {
     if (!m_bVisible) return;
     m_pGui->Render();
     if (hge) hge->Gfx_SetTransform();
+    m_pInfo->Render();
     m_pTime->Render();
 }
 
@@ -506,6 +582,8 @@ void CControlPanel::OnSpeedUpPressed() {
 }
 
 void CControlPanel::OnSpeedUpReleased() {
+    if (!m_bFree && m_pBonuses)
+        if (CBonus* b = m_pBonuses->Get(CBonusManager::kTimeControl); b && b->IsOn()) b->Activate(false, false);
     if (!m_bSpeedUpLimited) Notify(EV_SPEED_UP_END);
 }
 
@@ -537,3 +615,30 @@ void CControlPanel::OnBackToMap() {
 }
 
 void CControlPanel::OnTakeScreenshot() { Notify(EV_SCREENSHOT); }
+
+void CControlPanel::OnTimeControlBonus(bool on) {
+    if (on) {
+        m_nCharges += 1;
+        m_pTime->FireTimeControl();
+    }
+    // The button's lock follows the charges left; a running speed-up keeps
+    // it locked until it ends.
+    if (!speedingUp) ResetSpeedUpButton(m_bControlsOn);
+}
+
+void CControlPanel::FirePlusDay() { m_pTime->FirePlusDay(); }
+
+void CControlPanel::ClearSeedInfo() {
+    m_pInfo->Show(-1);
+    m_nShownInfo = -1;
+    if (m_pCross) m_pCross->bVisible = false;
+}
+
+hgeGUIObject* CControlPanel::FindControl(int id) const {
+    switch (id) {
+    case 41: return m_pInfo->GetGui()->GetCtrl(CSeedInfoPanel::ID_METER);
+    case 42: return m_pTime->GetSpeedUpButton();
+    case 43: return m_pTime->GetGui()->GetCtrl(CTimeControl::ID_TOP);
+    default: return m_pGui->GetCtrl(id);
+    }
+}

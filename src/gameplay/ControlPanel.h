@@ -26,6 +26,9 @@ class CRipeSeedMarker;
 class CTimeControl;
 class CGuiButton;
 class CDNATable;
+class CBonusManager;
+class CSeedInfoPanel;
+class CCrossResult;
 
 // Section "Gameplay.Tools" (read once after loading).
 struct CToolSettings {
@@ -73,6 +76,11 @@ public:
     void SyncRipeMarkers(bool quiet);
     void ReleaseSpeedUp();
     void ResetSpeedUpButton(bool enabled);
+    // The bonuses of the level (story): the cross result shows what a plant
+    // carries, a taken TimeControl gives a charge, PlusDay lights the lamps.
+    void SetBonuses(CBonusManager* bonuses) { m_pBonuses = bonuses; }
+    void OnTimeControlBonus(bool on);
+    void FirePlusDay();
 
     int GetCharges() const { return m_nCharges; }
     void SetCharges(int n) { m_nCharges = n; }
@@ -83,6 +91,16 @@ public:
     CSeedSlot* GetSeedSlot(int i) const;
     CRipeSeedMarker* GetMarker(int hole) const;
     int GetHoleUnderMouse() const { return m_nHole; }
+    CSeedInfoPanel* GetSeedInfo() const { return m_pInfo.get(); }
+    CCrossResult* GetCrossResult() const { return m_pCross.get(); }
+    // The plant the seed info panel should show: the held seed, else the
+    // slot under the mouse, else the plant of the hole under the mouse; -1.
+    int GetInfoDNA() const;
+    // Clears what the seed info panel shows.
+    void ClearSeedInfo();
+    // A control by id, also the tutorial's 41 (the seed info panel's magic
+    // meter), 42 (the speed-up button) and 43 (the time control's frame).
+    hgeGUIObject* FindControl(int id) const;
 
     bool skipReset = false;
     bool speedingUp = false; // set by the level screen while a speed-up runs
@@ -126,5 +144,12 @@ private:
     bool m_bPouring = false;
     int m_nPendingSeed = -1;
     int m_nCharges = 0;
+    bool m_bControlsOn = true;
+    CBonusManager* m_pBonuses = nullptr;
+    std::unique_ptr<CSeedInfoPanel> m_pInfo;
+    std::unique_ptr<CCrossResult> m_pCross;
+    int m_nShownInfo = -1;
+    int m_nInfoHole = -1;
+    int m_nInfoPollen = -1;
     CSound m_SeedToTrash, m_ToolTake, m_GiveWater, m_ToolKill, m_SeedTake;
 };

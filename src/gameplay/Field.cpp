@@ -562,7 +562,7 @@ void CField::OnFullFlower(int n) {
 }
 
 void CField::OnPlantRemoved(int n) {
-    (void)n;
+    m_pBonuses->ClearHole(n);
     CheckCompletion(false);
     if (!rainbow) return;
     for (CFieldHole* h : m_Holes)

@@ -22,6 +22,8 @@ public:
     virtual void TakeHoleBonus(int hole) = 0;
     // A plant came into full flower somewhere: this hole gets a bonus roll.
     virtual void RollHoleBonus(int hole) = 0;
+    // The hole's plant is gone: a bonus it carried goes with it.
+    virtual void ClearHole(int hole) { (void)hole; }
 };
 
 class CFieldBonusBlock : public IFieldBonuses {

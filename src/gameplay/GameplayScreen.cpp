@@ -9,6 +9,7 @@
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "app/Music.h"
+#include "gameplay/BonusManager.h"
 #include "gameplay/Field.h"
 #include "gameplay/FieldEvents.h"
 #include "gameplay/FieldSetup.h"
@@ -63,6 +64,7 @@ void CGameplayScreen::Load() {
     m_bFree = m_pGame->IsFreeGardening();
     if (!m_pStack) m_pStack = std::make_unique<CWindowStack>();
     if (!m_pField) m_pField = std::make_unique<CField>(&m_Events, g_pDNATable);
+    if (!dynamic_cast<CBonusManager*>(&m_pField->Bonuses())) m_pField->SetBonuses(std::make_unique<CBonusManager>());
     // A panel of the other game mode is made anew.
     if (m_pPanel && m_pPanel->IsFreeGardening() != m_bFree) m_pPanel.reset();
     if (!m_pPanel) m_pPanel = std::make_unique<CControlPanel>(m_pField.get(), m_bFree, &g_ToolSettings, g_pDNATable);
@@ -215,6 +217,11 @@ void CGameplayScreen::OnEnter() {
         if (!state->IsPlayed() && level > 1)
             if (CFieldBackup* prev = m_pGame->GetFieldBackup(level - 1, m_bFree))
                 state->bonuses.kinds[4] = prev->bonuses.kinds[4];
+        if (auto* bonuses = dynamic_cast<CBonusManager*>(&m_pField->Bonuses())) {
+            bonuses->SetField(m_pField.get());
+            bonuses->SetPanel(m_pPanel.get());
+            m_pPanel->SetBonuses(bonuses);
+        }
         m_pField->Restore(setup);
         m_pPanel->SetCharges(state->speedUpCharges);
     }
@@ -246,6 +253,11 @@ void CGameplayScreen::OnEnter() {
         m_pPanel->ResetForLevel();
         m_pPanel->SetSpeedUpLimited(m_bSpeedUpLimited);
         m_pStack->Push(m_pPanel.get());
+    }
+    // Bonuses belong to the story once unlocked; free gardening has none.
+    if (auto* bonuses = dynamic_cast<CBonusManager*>(&m_pField->Bonuses())) {
+        bonuses->SetEnabled(!m_bFree && !m_bViewMode && !p->Progress().bonusesLocked);
+        if (!m_bFree && !m_bViewMode) bonuses->ReapplyAll();
     }
     if (!m_bFree && !m_bViewMode) m_pField->CheckCompletion(true);
     LockInput(m_bStartPending || IsTutorialCourse());
@@ -533,6 +545,7 @@ void CGameplayScreen::OnMenu() {
 
 void CGameplayScreen::OnPanelLeft() {
     if (!m_pTutorial || !m_pTutorial->IsShown()) {
+        if (m_pPanel) m_pPanel->ClearSeedInfo();
         if (m_pField) m_pField->active = false;
         LockInput(true);
     }

@@ -119,7 +119,7 @@ hgeGUIObject* CGameplayScreen::FindTutorialControl(int id) {
     if (!m_pPanel) return nullptr;
     CTimeControl* time = m_pPanel->GetTimeControl();
     switch (id) {
-    case CTutorialCourse::CTRL_SEED_INFO: return nullptr; // the panel shows no seed information yet
+    case CTutorialCourse::CTRL_SEED_INFO: return m_pPanel->FindControl(id);
     case CTutorialCourse::CTRL_SPEED_UP: return time ? time->GetSpeedUpButton() : nullptr;
     case CTutorialCourse::CTRL_CLOCK: return time ? time->GetCtrl<hgeGUIObject>(CTimeControl::ID_TOP) : nullptr;
     default: break;

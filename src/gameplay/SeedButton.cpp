@@ -120,7 +120,7 @@ void CRipeSeedMarker::AnnounceRipe() {
 
 void CRipeSeedMarker::Update(float dt) {
     CSeedButton::Update(dt);
-    if (mayEnable) bEnabled = !IsEmpty();
+    if (mayEnable) bEnabled = !IsEmpty() && !blocked;
     if (m_fPop != 0) {
         m_fPop = std::max(m_fPop - dt, 0.0f);
         float u = showTime > 0 ? 1 - m_fPop / showTime : 1;

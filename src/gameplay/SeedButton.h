@@ -73,6 +73,9 @@ public:
     void AnnounceRipe();
 
     bool mayEnable = true;
+    // Set while the insect tool is held over this hole's insects: the
+    // marker then takes no click, so the click sprays.
+    bool blocked = false;
     float progress = 0;
     hgeSprite* container = nullptr;
     float showTime = 0.15f;

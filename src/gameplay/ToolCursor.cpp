@@ -1,13 +1,17 @@
 #include "gameplay/ToolCursor.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/Globals.h"
+#include "app/Settings.h"
+#include "gameplay/SeedInfoPanel.h"
 #include "gameplay/ToolButton.h"
 #include "gui/ControlFactory.h"
 #include "hgeparticle.h"
 #include "hgesprite.h"
 #include "plants/DNATable.h"
+#include "plants/PlantPart.h"
 #include "plants/SeedIcon.h"
 
 CToolParticles::CToolParticles() {
@@ -73,10 +77,22 @@ void CToolParticles::StopAll() {
     if (m_pWater) m_pWater->Stop(true);
 }
 
-CToolCursor::CToolCursor(CDNATable* library) : m_pLibrary(library), m_pIcon(std::make_unique<CSeedIcon>(0, -1)) {}
+float CToolCursor::s_fFlowerScaleMin = 1.9f;
+float CToolCursor::s_fFlowerScaleMax = 2.1f;
+float CToolCursor::s_fFlowerShowTime = 0.15f;
+
+void CToolCursor::ReadFlowerSettings() {
+    s_fFlowerScaleMin = g_Settings.GetFloat("Gameplay.Tools", "poll_flower_scale_min", 1.9f);
+    s_fFlowerScaleMax = g_Settings.GetFloat("Gameplay.Tools", "poll_flower_scale_max", 2.1f);
+    s_fFlowerShowTime = g_Settings.GetFloat("Gameplay.Tools", "timer_flower_show_max", 0.15f);
+}
+
+CToolCursor::CToolCursor(CDNATable* library)
+    : m_pLibrary(library), m_pIcon(std::make_unique<CSeedIcon>(0, -1)), m_fFlowerScale(s_fFlowerScaleMin) {}
 
 CToolCursor::~CToolCursor() {
     if (g_pCursor && g_pCursor->GetCurrent() == this) g_pCursor->ShowDefault();
+    if (m_pFlower) m_pFlower->DeleteTree();
 }
 
 int CToolCursor::GetHeldKind() const { return m_pTool ? m_pTool->GetKind() : 0; }
@@ -151,10 +167,35 @@ void CToolCursor::ReturnSeeds() {
     HoldSeeds(nullptr);
 }
 
-void CToolCursor::SetPollen(int plantIndex) {
+void CToolCursor::SetPollen(int plantIndex, const CPlantPart* flower) {
     m_nPollen = plantIndex;
     m_Particles.ShowPollen(plantIndex >= 0);
+    m_fShowTimer = 0;
+    m_fFlowerScale = s_fFlowerScaleMin;
+    m_fFlowerDy = 0;
+    if (m_pFlower) {
+        m_pFlower->DeleteTree();
+        m_pFlower = nullptr;
+    }
+    if (!flower || plantIndex < 0) return;
+    // The part with its own children only: its following siblings (the
+    // segment's other flowers and leaves) stay on the plant.
+    m_pFlower = flower->Clone(nullptr);
+    if (m_pFlower->next) m_pFlower->next->DeleteTree();
+    m_pFlower->next = nullptr;
+    m_pFlower->prev = nullptr;
+    m_pFlower->start[0] = m_pFlower->start[1] = 0;
+    // Carried pollen shows its flower fully open.
+    auto open = [](CPlantPart* p) {
+        p->widthFactor = p->lengthFactor = 1.0f;
+        p->visible = 1;
+    };
+    open(m_pFlower);
+    for (CPlantPart* c = m_pFlower->child; c; c = c->next) open(c);
+    Update(0);
 }
+
+float CToolCursor::GetFlowerHeight() const { return m_pFlower ? m_pFlower->GetGrownLength() * s_fFlowerScaleMax : 0.0f; }
 
 void CToolCursor::DropAll() {
     HoldSeeds(nullptr);
@@ -162,16 +203,29 @@ void CToolCursor::DropAll() {
     m_Particles.StopAll();
 }
 
-void CToolCursor::Update(float) {}
+void CToolCursor::Update(float dt) {
+    if (!m_pFlower) return;
+    const float max = s_fFlowerShowTime;
+    m_fShowTimer = std::min(m_fShowTimer + dt, max > 0 ? max : 0.0f);
+    // A show time of 0 shows the flower at its full scale at once.
+    const float t = max > 0 ? m_fShowTimer / max : 1.0f;
+    const float e = 2 * t * (1.5f - t);
+    m_fFlowerScale = (1 - e) * s_fFlowerScaleMin + e * s_fFlowerScaleMax;
+    // A flower head hangs at the mouse; a petal or other part below it.
+    m_fFlowerDy = m_pFlower->type == kPartFlower ? 0.0f : std::floor(m_pFlower->GetGrownLength() * m_fFlowerScale * 0.5f + 0.5f);
+}
 
 void CToolCursor::Render() {
     if (!hge) return;
     float x = 0, y = 0;
     hge->Input_GetMousePos(&x, &y);
-    if (m_nSeed >= 0) {
+    if (m_pFlower) {
+        m_pFlower->RenderTree(x, y + m_fFlowerDy, m_fFlowerScale, 0);
+    } else if (m_nSeed >= 0) {
         m_pIcon->Render(x, y, 1.0f);
     } else if (m_pSprite) {
         m_pSprite->SetColor(0xFFFFFFFF);
         m_pSprite->RenderEx(x + m_fDx, y + m_fDy, tilt, 1.0f);
     }
+    if (crossResult && m_nPollen >= 0 && GetHeldKind() == CToolButton::KIND_POLL) crossResult->Render();
 }

@@ -15,6 +15,8 @@
 class CToolButton;
 class CSeedIcon;
 class CDNATable;
+class CCrossResult;
+class CPlantPart;
 class hgeSprite;
 class hgeParticleSystem;
 
@@ -52,7 +54,9 @@ public:
     void ReturnSeeds();
     // A seed of this plant held without a record (the encyclopedia's pick).
     void HoldLooseSeed(int plantIndex);
-    void SetPollen(int plantIndex);
+    // The pollen of this plant, shown as a copy of the flower part (the
+    // part and its own children; null shows none). -1 stops the pollen.
+    void SetPollen(int plantIndex, const CPlantPart* flower = nullptr);
     void DropAll();
 
     CToolButton* GetHeldTool() const { return m_pTool; }
@@ -63,9 +67,19 @@ public:
     CSlotRecord* GetHeldRecord() const { return m_pRecord; }
     bool HoldsSomething() const { return m_pTool || m_nSeed >= 0; }
     CToolParticles& Particles() { return m_Particles; }
+    const CPlantPart* GetFlower() const { return m_pFlower; }
+    float GetFlowerScale() const { return m_fFlowerScale; }
+    float GetFlowerDy() const { return m_fFlowerDy; }
+    // The carried flower's grown length at its full scale; 0 without one.
+    float GetFlowerHeight() const;
 
     float tilt = 0;     // radians; set while a tool is used
     int hoveredSeed = -1; // plant index of the seed slot under the mouse
+    CCrossResult* crossResult = nullptr; // story levels; drawn with the pollen
+
+    // Section "Gameplay.Tools": the carried flower's grow-in.
+    static float s_fFlowerScaleMin, s_fFlowerScaleMax, s_fFlowerShowTime;
+    static void ReadFlowerSettings();
 
 private:
     void SetSeedIcon(int plantIndex);
@@ -81,4 +95,8 @@ private:
     int m_nCount = 0;
     CSlotRecord* m_pRecord = nullptr;
     std::unique_ptr<CSeedIcon> m_pIcon;
+    CPlantPart* m_pFlower = nullptr; // owned
+    float m_fShowTimer = 0;
+    float m_fFlowerScale = 1.9f;
+    float m_fFlowerDy = 0;
 };

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "FieldTestSupport.h"
+#include "gameplay/BonusManager.h"
 #include "gameplay/FieldEvents.h"
 #include "gameplay/StormEvent.h"
 
@@ -389,7 +390,15 @@ TEST(FieldFuzz, MutatedTemplatesAndBackupsRestoreSafely) {
         }
         EventLog log;
         CField f(&log);
+        // The level's bonuses read the mutated block too.
+        auto bonuses = std::make_unique<CBonusManager>();
+        CBonusManager* bm = bonuses.get();
+        f.SetBonuses(std::move(bonuses));
+        bm->SetField(&f);
+        bm->SetEnabled(true);
         Restore(f, *r);
+        bm->ReapplyAll();
+        for (int n = 1; n <= CField::kHoles; n++) bm->Roll(n);
         Bot bot(f);
         for (int i = 0; i < 40; i++) {
             bot.Step();

@@ -15,16 +15,24 @@
 
 #include "FieldTestSupport.h"
 #include "HeadlessEngine.h"
+#include "app/Cursor.h"
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "app/ScreenSwitcher.h"
+#include "gameplay/BonusManager.h"
+#include "gameplay/ControlPanel.h"
 #include "gameplay/Field.h"
 #include "gameplay/GameplayScreen.h"
+#include "gameplay/InsectsEffect.h"
 #include "gameplay/LevelCompleteWindow.h"
 #include "gameplay/LevelFailedWindow.h"
 #include "gameplay/LevelStartWindow.h"
 #include "gameplay/LevelTimer.h"
+#include "gameplay/SeedInfoPanel.h"
 #include "gameplay/SeedInventory.h"
+#include "gameplay/ToolButton.h"
+#include "gameplay/ToolCursor.h"
+#include "plants/Plant.h"
 #include "gui/WindowStack.h"
 #include "records/FieldBackup.h"
 #include "records/SaveData.h"
@@ -243,4 +251,123 @@ TEST(LevelScreen, ClosingMidLevelKeepsTheLevelForTheNextStart) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(savedPlants, 1);
     EXPECT_TRUE(played);
+}
+
+// The panel's judging parts through the real game: hovering a seed names it
+// in the seed information panel; with pollen taken from one plant the
+// cursor carries its flower and, over another plant, shows the cross
+// result with the bonus that plant carries; pollinating takes the bonus
+// (here one more day); a taken speed-up bonus adds a charge; the insect
+// spray highlights an insect flying in, sprays it while pressed and lets
+// it fall when let go.
+TEST(LevelScreen, SeedInfoCrossResultBonusAndCarriedFlower) {
+    TempFolder user;
+    const std::string shots = ShotDir();
+    std::vector<std::string> script = ToLevelOne("panel_story_map");
+    for (const char* l : {"click 159 572", "wait 0.3", "click 391 500", "wait 0.5", "move 196 572", "wait 0.4",
+                          "shot panel_seed_info", "click 196 572", "wait 0.3", "move 470 420", "wait 0.2",
+                          "shot panel_seed_in_hand", "click 523 512", "wait 2",
+                          // The pollination tool, pollen from the first plant, over the second.
+                          "click 552 571", "wait 0.3", "move 391 470", "wait 0.3", "click 391 470", "wait 0.4",
+                          "move 470 300", "wait 0.4", "shot panel_carried_flower", "move 523 480", "wait 0.5",
+                          "shot panel_cross_result", "click 523 480", "wait 2", "shot panel_bonus_taken",
+                          // The insect spray pressed over a plant, then let go.
+                          "click 678 571", "wait 0.1", "move 523 506", "wait 0.4", "down", "wait 0.3",
+                          "shot panel_spray", "up", "wait 0.3", "quit"})
+        script.push_back(l);
+
+    std::string hoveredName;
+    int hoveredShown = -2;
+    bool meterShown = false, grown = false, flowerCarried = false, crossShown = false, bonusSprite = false;
+    bool tookBonus = false;
+    int chargesBefore = -1, chargesAfter = -1;
+    float sprayTilt = 0, sprayTiltAfter = 1;
+    bool insectsSent = false, hoveredBug = false, sprayedOne = false, releasedAfter = false;
+    float limitBefore = -1, limitAfter = -1;
+    std::string crossText;
+    int status = RunGameHeadless(
+        GameMainEntry, script, user.Path(),
+        [&](HGE*, int) {
+            HintsOff();
+            CGameplayScreen* s = Level();
+            if (!s || !s->GetField() || s->IsStartPending()) return false;
+            CField* f = s->GetField();
+            CControlPanel* panel = s->GetPanel();
+            auto* bonuses = dynamic_cast<CBonusManager*>(&f->Bonuses());
+            if (!panel || !bonuses) return false;
+            CToolCursor* cursor = panel->GetToolCursor();
+            if (cursor->hoveredSeed == 1 && hoveredShown < 0) {
+                hoveredShown = panel->GetSeedInfo()->GetShown();
+                hoveredName = panel->GetSeedInfo()->GetNameLine();
+                meterShown = panel->GetSeedInfo()->IsMeterShown();
+            }
+            CFieldHole* a = f->GetHole(7);
+            CFieldHole* b = f->GetHole(8);
+            if (!grown && a->GetPlant() && b->GetPlant()) {
+                // Every roll gives one more day; both plants come into flower.
+                bonuses->SetEnabled(true);
+                for (int k = 1; k <= 4; k++) bonuses->Get(k)->weight = k == CBonusManager::kPlusDay ? 100 : 0;
+                a->GetPlant()->Grow(300);
+                b->GetPlant()->Grow(300);
+                grown = true;
+                // A taken TimeControl is one more use of the speed-up.
+                chargesBefore = panel->GetCharges();
+                bonuses->Get(CBonusManager::kTimeControl)->Activate(true, false);
+                chargesAfter = panel->GetCharges();
+            }
+            float mx = 0, my = 0;
+            hge->Input_GetMousePos(&mx, &my);
+            if (cursor->GetFlower() && cursor->GetPollen() >= 0 && mx == 470 && my == 300 &&
+                g_pCursor->GetCurrent() == cursor)
+                flowerCarried = true;
+            const int under = f->GetHoleAt(mx, my, 2.5f);
+            if (CCrossResult* c = panel->GetCrossResult(); c && c->bVisible && !crossShown && under == 8) {
+                crossShown = true;
+                bonusSprite = c->bonusSprite != nullptr;
+                char text[16];
+                c->Format(text, sizeof(text));
+                crossText = text;
+                limitBefore = f->Clock().Limit();
+            }
+            if (cursor->GetHeldKind() == CToolButton::KIND_INSECT) {
+                // Insects fly in to the second plant as the spray is taken.
+                if (!insectsSent) {
+                    b->SetInsects(true);
+                    insectsSent = true;
+                }
+                CInsectsEffect* bugs = b->InsectsEffect();
+                if (hge->Input_GetKeyState(HGEK_LBUTTON)) {
+                    sprayTilt = cursor->tilt;
+                    if (bugs->Held()) sprayedOne = true;
+                } else if (sprayTilt != 0) {
+                    sprayTiltAfter = cursor->tilt;
+                    releasedAfter = bugs->Held() == nullptr;
+                } else if (bugs->Hovered()) {
+                    hoveredBug = true;
+                }
+            }
+            if (crossShown && b->pollenIndex >= 0) {
+                tookBonus = bonuses->HoleKind(8) == 0;
+                limitAfter = f->Clock().Limit();
+            }
+            return false;
+        },
+        200, 1.0f / 30.0f, shots);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(hoveredShown, 1) << "the hovered slot's plant is shown";
+    EXPECT_FALSE(hoveredName.empty());
+    EXPECT_TRUE(meterShown) << "story levels show the magic meter";
+    EXPECT_TRUE(grown);
+    EXPECT_EQ(chargesAfter, chargesBefore + 1);
+    EXPECT_TRUE(flowerCarried) << "the pollination tool carries the flower";
+    ASSERT_TRUE(crossShown) << "over the second plant";
+    EXPECT_TRUE(bonusSprite) << "the plant's bonus is drawn with the cross result";
+    EXPECT_EQ(crossText.substr(0, 1).find_first_of("+-"), 0u) << crossText;
+    EXPECT_TRUE(tookBonus);
+    EXPECT_NEAR(limitAfter - limitBefore, 24.0f, 0.01f) << "one more day, fed in over a second";
+    EXPECT_NEAR(sprayTilt, -20.0f * 3.14159265f / 180.0f, 1e-4f) << "the spray tilts while pressed";
+    EXPECT_EQ(sprayTiltAfter, 0.0f);
+    EXPECT_TRUE(hoveredBug) << "the insect under the held spray is highlighted";
+    EXPECT_TRUE(sprayedOne) << "the press sprays it";
+    EXPECT_TRUE(releasedAfter) << "the release lets it fall";
 }

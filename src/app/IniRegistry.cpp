@@ -99,6 +99,8 @@ void CIniRegistry::BuildFileTable() {
 
 void CIniRegistry::SetFilesForTest(const std::vector<std::pair<std::string, std::string>>& files) {
     UnloadAll();
+    for (CIniFile* f : m_Files) delete f;
+    m_Files.clear();
     if (files.empty()) {
         BuildFileTable();
         return;
@@ -306,8 +308,12 @@ const char* CIniRegistry::GetString(const char* section, const char* key, const 
 }
 
 void CIniRegistry::UnloadAll() {
-    for (CIniFile* f : m_Files) delete f;
-    m_Files.clear();
+    // The file table stays: a game started again in the same process (the
+    // tests run many) reads every file anew.
+    for (CIniFile* f : m_Files) {
+        f->loaded = false;
+        f->reported = false;
+    }
     m_nLoaded = 0;
     for (CIniSection* s : m_Sections) delete s;
     m_Sections.clear();

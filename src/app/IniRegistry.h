@@ -57,7 +57,8 @@ public:
     // The text stays valid until UnloadAll.
     const char* GetString(const char* section, const char* key, const char* def);
 
-    // Forgets every file and section. Called once at exit.
+    // Forgets every section and marks every file of the table unread, so a
+    // later Load reads them again. Called at exit.
     void UnloadAll();
 
     int LoadedCount() const { return m_nLoaded; }

@@ -510,7 +510,7 @@ void CGameplayScreen::OnGoalReached() {
 
 void CGameplayScreen::OnStartZoomDone() {
     if (!m_bStartPending || !m_pStart) return;
-    m_pStart->Setup(m_pGame, m_pField.get());
+    m_pStart->Setup(m_pGame, m_pField.get(), m_pGame->GetThumbnails());
     m_pStack->Push(m_pStart.get());
 }
 
@@ -569,6 +569,11 @@ void CGameplayScreen::OnPanelEntered() {
     m_bMenuEnabled = true;
     m_pPanel->SetMenuEnabled(true);
     LockInput(IsTutorialCourse());
+}
+
+void CGameplayScreen::OnGfxRestore() {
+    if (m_pStart && m_pStack && m_pStack->Top() == m_pStart.get())
+        m_pStart->Setup(m_pGame, m_pField.get(), m_pGame->GetThumbnails());
 }
 
 void CGameplayScreen::OnBook() {

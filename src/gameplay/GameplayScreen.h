@@ -54,6 +54,8 @@ public:
     void Unload() override;
     void OnEnter() override;
     void OnLeave() override;
+    // The start window's plant pictures are made again with the device.
+    void OnGfxRestore() override;
 
     // A feature opened: its notice comes at the next start of play.
     void NotifyEncyclopediaUnlocked();

@@ -198,8 +198,10 @@ TEST(FieldPlay, AnInsectAttackComesBackTheSame) {
         EventLog logA;
         CField fa(&logA);
         Restore(fa, *a);
-        Bot botA(fa);
+        CLevelPlayer botA(fa);
         botA.clear = false;
+        botA.spray = false;
+        botA.shelter = false;
         const int frames = static_cast<int>(cut / kStep);
         for (int i = 0; i < frames || busy(fa) || (!climbing(fa) && i < frames + 30 * 30); i++) {
             botA.Step();
@@ -213,8 +215,10 @@ TEST(FieldPlay, AnInsectAttackComesBackTheSame) {
         Restore(fb, *b);
         EXPECT_EQ(climbing(fb), living) << "cut at " << cut;
         cutsWithInsects += living > 0;
-        Bot botB(fb);
+        CLevelPlayer botB(fb);
         botB.clear = false;
+        botB.spray = false;
+        botB.shelter = false;
         for (int i = 0; i < 10 * 30 || busy(fa) || busy(fb); i++) {
             botA.Step();
             fa.Update(kStep);

@@ -181,7 +181,7 @@ TEST(TutorialRun, ANewPlayerFollowsEveryHintOfLevelOneAndWinsIt) {
     std::set<int> seenAtEnd;
     size_t shownInLevelOne = 0;
     std::map<int, bool> unlockSound; // notices queued with the unlock sound
-    std::unique_ptr<fieldtest::Bot> bot;
+    std::unique_ptr<CLevelPlayer> bot;
     CField* botField = nullptr;
     float since = 0; // seconds in the current step of the hook's play
     bool keyDown = false;
@@ -272,7 +272,7 @@ TEST(TutorialRun, ANewPlayerFollowsEveryHintOfLevelOneAndWinsIt) {
             }
             if (courseEnded && !busy && f->active && !f->IsGoalReached()) {
                 if (botField != f) {
-                    bot = std::make_unique<fieldtest::Bot>(*f);
+                    bot = std::make_unique<CLevelPlayer>(*f);
                     botField = f;
                 }
                 bot->Step();

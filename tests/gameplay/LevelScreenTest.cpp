@@ -330,6 +330,14 @@ TEST(LevelScreen, SeedInfoCrossResultBonusAndCarriedFlower) {
                     releasedAfter = bugs->Held() == nullptr;
                 } else if (bugs->Hovered()) {
                     hoveredBug = true;
+                } else {
+                    // The insects fly in on paths of the field's generator:
+                    // the pointer follows the first one until it is pressed.
+                    for (int k = 0; k < bugs->Count(); k++)
+                        if (CInsect* i = bugs->GetInsect(k); i && i->alive && !i->IsDying()) {
+                            hge->Input_SetMousePos(i->x, i->y);
+                            break;
+                        }
                 }
             }
             if (crossShown && b->pollenIndex >= 0) {

@@ -3,8 +3,10 @@
 // update plus its draw submission, headless on the engine's renderer. First
 // the quiet field (target under 12 % of a 60 fps frame), then the same
 // field in a storm with an insect on every plant and all ten plants magic
-// with their auras (target under 25 %). Prints the mean frame times and, on
-// its last line, the share of the stormy frame.
+// with their auras (target under 25 %). Prints the mean frame times, the
+// processor time the same work took on the measuring thread (which a busy
+// machine inflates much less than the clock) and, on its last line, the
+// share of the stormy frame.
 //
 //   bench_field [frames, default 600] [--shot FILE.png] [--hour H] [--plants N]
 //
@@ -21,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -49,6 +52,12 @@
 #include "records/GameData.h"
 
 namespace {
+
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
+}
 
 double NowMs() {
     using namespace std::chrono;
@@ -152,11 +161,12 @@ int main(int argc, char** argv) {
         field.Sky().SetHour(hour);
 
         struct Times {
-            double update = 0, total = 0;
+            double update = 0, total = 0, cpu = 0;
         };
         auto measure = [&](const char* shotPath) {
             Times t;
             for (int f = 0; f < frames; f++) {
+                const double c0 = ThreadCpuMs();
                 const double t0 = NowMs();
                 field.Update(1.0f / 60.0f);
                 const double tu = NowMs();
@@ -164,6 +174,7 @@ int main(int argc, char** argv) {
                 hge->Gfx_Clear(0xFF000000);
                 field.Render();
                 const double t1 = NowMs();
+                t.cpu += ThreadCpuMs() - c0;
                 hge->Gfx_EndScene();
                 t.total += t1 - t0;
                 t.update += tu - t0;
@@ -180,6 +191,8 @@ int main(int argc, char** argv) {
                         (t.total - t.update) / frames);
             std::printf("bench_field: %s: %d frames, %d plants, mean update + draw submission %.3f ms, %.1f %% of a 60 fps frame\n",
                         what, frames, std::min(plants, 10), mean, mean / (1000.0 / 60.0) * 100.0);
+            std::printf("bench_field: %s: processor time of the same %.3f ms (%.1f %% of a frame)\n", what, t.cpu / frames,
+                        t.cpu / frames / (1000.0 / 60.0) * 100.0);
             return mean;
         };
 

@@ -7,7 +7,7 @@ VG_PACKAGES=(
   libegl-mesa0 libgles2 libgl1-mesa-dri
   zip unzip
   xvfb openbox
-  fonts-dejavu-core fonts-liberation2 fonts-ebgaramond-extra fonts-dancingscript
+  fonts-dejavu-core fonts-liberation2 fonts-dancingscript
   fonts-urw-base35
 )
 

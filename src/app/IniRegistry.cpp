@@ -1,8 +1,10 @@
 #include "app/IniRegistry.h"
 
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "app/Globals.h"
@@ -97,6 +99,8 @@ void CIniRegistry::BuildFileTable() {
 
 void CIniRegistry::SetFilesForTest(const std::vector<std::pair<std::string, std::string>>& files) {
     UnloadAll();
+    for (CIniFile* f : m_Files) delete f;
+    m_Files.clear();
     if (files.empty()) {
         BuildFileTable();
         return;
@@ -276,26 +280,43 @@ const CIniKey* CIniRegistry::FindKey(const char* section, const char* key) {
     return nullptr;
 }
 
-int CIniRegistry::GetInt(const char* section, const char* key, int def) {
+const CIniKey* CIniRegistry::LookupKey(const char* section, const char* key, const std::string& def) {
     const CIniKey* k = FindKey(section, key);
+    if (!k && section && key && hge) {
+        std::string id = std::string(section) + "\n" + key;
+        for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (m_Missing.insert(id).second) hge->System_Log("Missing ini key: [%s] %s (default %s)", section, key, def.c_str());
+    }
+    return k;
+}
+
+int CIniRegistry::GetInt(const char* section, const char* key, int def) {
+    const CIniKey* k = LookupKey(section, key, std::to_string(def));
     return k ? k->nValue : def;
 }
 
 float CIniRegistry::GetFloat(const char* section, const char* key, float def) {
-    const CIniKey* k = FindKey(section, key);
+    char text[32];
+    snprintf(text, sizeof text, "%g", def);
+    const CIniKey* k = LookupKey(section, key, text);
     return k && !k->nonFinite ? k->fValue : def;
 }
 
 const char* CIniRegistry::GetString(const char* section, const char* key, const char* def) {
-    const CIniKey* k = FindKey(section, key);
+    const CIniKey* k = LookupKey(section, key, def ? def : "");
     return k ? k->value.c_str() : def;
 }
 
 void CIniRegistry::UnloadAll() {
-    for (CIniFile* f : m_Files) delete f;
-    m_Files.clear();
+    // The file table stays: a game started again in the same process (the
+    // tests run many) reads every file anew.
+    for (CIniFile* f : m_Files) {
+        f->loaded = false;
+        f->reported = false;
+    }
     m_nLoaded = 0;
     for (CIniSection* s : m_Sections) delete s;
     m_Sections.clear();
     m_pCache = nullptr;
+    m_Missing.clear();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 // One key of a section: the name upper-cased, the value as written, and its
@@ -48,12 +49,16 @@ public:
 
     // First like-named section in load order, first like-named key in it.
     const CIniKey* FindKey(const char* section, const char* key);
+    // The Get calls answer the default for a key no file has, and log that
+    // once in one line: "Missing ini key: [Section] key (default D)" (FindKey
+    // never logs).
     int GetInt(const char* section, const char* key, int def);
     float GetFloat(const char* section, const char* key, float def);
     // The text stays valid until UnloadAll.
     const char* GetString(const char* section, const char* key, const char* def);
 
-    // Forgets every file and section. Called once at exit.
+    // Forgets every section and marks every file of the table unread, so a
+    // later Load reads them again. Called at exit.
     void UnloadAll();
 
     int LoadedCount() const { return m_nLoaded; }
@@ -70,9 +75,12 @@ private:
     // Logs once by name that a file of the table cannot be read.
     void ReportMissing(CIniFile* file);
     void ParseText(const char* text, size_t len, const std::string& path);
+    // FindKey, logging a key that is not there once.
+    const CIniKey* LookupKey(const char* section, const char* key, const std::string& def);
 
     std::vector<CIniFile*> m_Files;
     std::vector<CIniSection*> m_Sections;
     CIniSection* m_pCache = nullptr;
     int m_nLoaded = 0;
+    std::unordered_set<std::string> m_Missing; // "section\nkey", lowered, logged once
 };

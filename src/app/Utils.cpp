@@ -138,7 +138,7 @@ bool FormatMatches(const char* fmt, const char* expected) {
         }
         char conv = *p;
         if (conv == 'i') conv = 'd';
-        if (conv != 'd' && conv != 's') return false; // also "*", length modifiers, the end
+        if (conv != 'd' && conv != 's' && conv != 'c') return false; // also "*", length modifiers, the end
         if (*want != conv) return false;
         want++;
     }
@@ -262,7 +262,8 @@ int CSpriteList::Load(const char* prefix) {
     for (int n = 1; n <= kMaxSprites; n++) {
         char name[64];
         snprintf(name, sizeof name, "%s%d", prefix ? prefix : "", n);
-        hgeSprite* s = g_pResources ? g_pResources->GetSprite(name) : nullptr;
+        // The list ends at its first gap, which is no missing resource.
+        hgeSprite* s = g_pResources && g_pResources->Has(name) ? g_pResources->GetSprite(name) : nullptr;
         if (!s) break;
         m_pSprites[m_nCount++] = s;
     }

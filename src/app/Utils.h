@@ -36,7 +36,8 @@ std::string FormatTimeLeft(float seconds);
 void ResetTimeLeftFormats();
 
 // True when fmt holds exactly the conversions of `expected` in order, e.g.
-// "dsds" for "%d %s, %02d %s" (flags and widths allowed, "%%" ignored).
+// "dsds" for "%d %s, %02d %s" (flags and widths allowed, "%%" ignored; "c"
+// for a character).
 bool FormatMatches(const char* fmt, const char* expected);
 
 // A data text that takes the player's name: its first "%s" becomes the name

@@ -102,11 +102,11 @@ unsigned hgeFont::CodePointOf(unsigned char chr)
     return kCp1251High[chr - 0x80];
 }
 
-hgeFont::hgeFont(const char* filename, int size, bool bold, const char* fallback)
+hgeFont::hgeFont(const char* filename, int size, bool bold, const char* fallback, unsigned mark, const char* markFile)
 {
     HGE* hge = hgeGetInstance();
     if (!hge || !filename) return;
-    DWORD dataSize = 0, fbSize = 0;
+    DWORD dataSize = 0, fbSize = 0, markSize = 0;
     void* data = hge->Resource_Load(filename, &dataSize);
     if (!data) {
         hge->System_Log("Font %s: file not found", filename);
@@ -117,14 +117,24 @@ hgeFont::hgeFont(const char* filename, int size, bool bold, const char* fallback
         fb = hge->Resource_Load(fallback, &fbSize);
         if (!fb) hge->System_Log("Font %s: fallback %s not found", filename, fallback);
     }
-    if (!Build(data, dataSize, size, bold, fb, fbSize)) hge->System_Log("Font %s: cannot be rasterised", filename);
+    Mark m;
+    m.code = mark;
+    void* markData = nullptr;
+    if (mark && markFile && *markFile) {
+        markData = hge->Resource_Load(markFile, &markSize);
+        if (!markData) hge->System_Log("Font %s: mark font %s not found", filename, markFile);
+        m.data = markData;
+        m.size = markSize;
+    }
+    if (!Build(data, dataSize, size, bold, fb, fbSize, m)) hge->System_Log("Font %s: cannot be rasterised", filename);
     hge->Resource_Free(data);
     if (fb) hge->Resource_Free(fb);
+    if (markData) hge->Resource_Free(markData);
 }
 
 hgeFont::hgeFont(const void* data, size_t dataSize, int size, bool bold, const void* fallbackData, size_t fallbackSize)
 {
-    Build(data, dataSize, size, bold, fallbackData, fallbackSize);
+    Build(data, dataSize, size, bold, fallbackData, fallbackSize, Mark());
 }
 
 hgeFont::~hgeFont()
@@ -134,7 +144,8 @@ hgeFont::~hgeFont()
     }
 }
 
-bool hgeFont::Build(const void* data, size_t dataSize, int size, bool bold, const void* fbData, size_t fbSize)
+bool hgeFont::Build(const void* data, size_t dataSize, int size, bool bold, const void* fbData, size_t fbSize,
+                    const Mark& mark)
 {
     HGE* hge = hgeGetInstance();
     if (!hge || !data || dataSize == 0 || size <= 0) return false;
@@ -142,6 +153,9 @@ bool hgeFont::Build(const void* data, size_t dataSize, int size, bool bold, cons
 
     TTF_Font* font = TTF_OpenFontRW(SDL_RWFromConstMem(data, int(dataSize)), 1, size);
     TTF_Font* fb = (fbData && fbSize) ? TTF_OpenFontRW(SDL_RWFromConstMem(fbData, int(fbSize)), 1, size) : nullptr;
+    TTF_Font* mf = (mark.code && mark.data && mark.size)
+                       ? TTF_OpenFontRW(SDL_RWFromConstMem(mark.data, int(mark.size)), 1, size)
+                       : nullptr;
     bool ok = false;
     if (font) {
         if (bold) {
@@ -166,6 +180,14 @@ bool hgeFont::Build(const void* data, size_t dataSize, int size, bool bold, cons
                 shift = ascent - TTF_FontAscent(fb); // keep the baselines together
             }
             have[c] = RenderGlyph(f, cp, shift, &bitmaps[c]);
+        }
+        // The mark, from its own font or the first of the two that has it.
+        if (mark.code) {
+            TTF_Font* f = nullptr;
+            if (mf && TTF_GlyphIsProvided32(mf, mark.code)) f = mf;
+            else if (!mark.data && TTF_GlyphIsProvided32(font, mark.code)) f = font;
+            else if (!mark.data && fb && TTF_GlyphIsProvided32(fb, mark.code)) f = fb;
+            if (f) have[kCaret] = RenderGlyph(f, mark.code, ascent - TTF_FontAscent(f), &bitmaps[kCaret]);
         }
 
         // Every glyph gets a cell of the same height with the line top at
@@ -192,8 +214,8 @@ bool hgeFont::Build(const void* data, size_t dataSize, int size, bool bold, cons
             g.alpha.swap(cell);
             g.h = cellH;
         }
-        // The caret: a thin bar over the line's height.
-        {
+        // The caret: a thin bar over the line's height (unless the mark took its place).
+        if (!have[kCaret]) {
             GlyphBitmap& g = bitmaps[kCaret];
             g.w = height >= 24 ? height / 12 : 2;
             if (g.w < 1) g.w = 1;
@@ -259,6 +281,7 @@ bool hgeFont::Build(const void* data, size_t dataSize, int size, bool bold, cons
             texture = 0;
         }
     }
+    if (mf) TTF_CloseFont(mf);
     if (fb) TTF_CloseFont(fb);
     if (font) TTF_CloseFont(font);
     TTF_Quit();

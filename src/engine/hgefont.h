@@ -2,7 +2,8 @@
 // printable characters of code page 1251 (0x20..0xFF, converted to Unicode)
 // from a TrueType/OpenType file with SDL2_ttf into one texture of white
 // glyphs with alpha, so the colour tints them. Character 0x80 is not the
-// code page's letter but the text caret: a thin vertical bar.
+// code page's letter but the text caret, a thin vertical bar, unless the
+// font is given a mark: then 0x80 draws that character (an ornament).
 //
 // Texts are 8-bit code page 1251 strings; "\n" breaks a line. Unscaled
 // text is drawn on whole pixels (positions are rounded) so it stays sharp. Each glyph has
@@ -36,7 +37,10 @@ public:
     // size: the rasterising size in pixels (SDL2_ttf point size at 72 dpi).
     // A fallback font supplies the characters the main font lacks. Files are
     // read through the engine's resources.
-    hgeFont(const char* filename, int size, bool bold = false, const char* fallback = nullptr);
+    // mark: a Unicode code point drawn for 0x80 in place of the caret, taken
+    // from markFile when given, else from the main font or the fallback.
+    hgeFont(const char* filename, int size, bool bold = false, const char* fallback = nullptr, unsigned mark = 0,
+            const char* markFile = nullptr);
     // The same from font files in memory (the data is not kept).
     hgeFont(const void* data, size_t dataSize, int size, bool bold = false,
             const void* fallbackData = nullptr, size_t fallbackSize = 0);
@@ -92,7 +96,13 @@ public:
     static unsigned CodePointOf(unsigned char chr);
 
 private:
-    bool Build(const void* data, size_t dataSize, int size, bool bold, const void* fbData, size_t fbSize);
+    struct Mark {
+        unsigned code = 0;
+        const void* data = nullptr; // the font file holding it, or null
+        size_t size = 0;
+    };
+    bool Build(const void* data, size_t dataSize, int size, bool bold, const void* fbData, size_t fbSize,
+               const Mark& mark);
     float LineWidth(const char* s, const char* end) const; // unscaled
     void RenderLine(float x, float y, const char* s, const char* end);
 

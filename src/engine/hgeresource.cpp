@@ -57,6 +57,19 @@ bool ParseInt(const std::string& v, int* out)
     return true;
 }
 
+// A Unicode code point written "U+2767" or in hexadecimal digits alone.
+bool ParseCodePoint(const std::string& v, unsigned* out)
+{
+    std::string s = v;
+    if (s.size() > 2 && (s[0] == 'U' || s[0] == 'u') && s[1] == '+') s = s.substr(2);
+    if (s.empty() || s.size() > 6) return false;
+    char* end = nullptr;
+    unsigned long n = std::strtoul(s.c_str(), &end, 16);
+    if (!end || *end != 0 || n == 0 || n > 0x10FFFF) return false;
+    *out = unsigned(n);
+    return true;
+}
+
 bool ParseBool(const std::string& v, bool* out)
 {
     std::string l = Lower(v);
@@ -216,7 +229,8 @@ struct hgeResourceItem : public hgeTextureSource {
     int size = 16;
     bool bold = false;
     float tracking = 0, spacing = 1;
-    std::string fallback;
+    std::string fallback, markFile;
+    unsigned mark = 0;
 
     // Particle preset
     std::string spriteName;
@@ -274,6 +288,8 @@ bool hgeResourceItem::ApplyKey(const std::string& key, const std::string& v, std
     case RES_FONT:
         if (key == "file") { if (v.empty()) return bad("file"); file = v; return true; }
         if (key == "fallback") { fallback = v; return true; }
+        if (key == "mark") return ParseCodePoint(v, &mark) ? true : bad("mark");
+        if (key == "mark_file") { markFile = v; return true; }
         if (key == "size") return (ParseInt(v, &size) && size > 0 && size <= 256) ? true : bad("size");
         if (key == "bold") return ParseBool(v, &bold) ? true : bad("bold");
         if (key == "tracking") return ParseFloat(v, &tracking) ? true : bad("tracking");
@@ -361,6 +377,7 @@ void hgeResourceManager::Clear()
     byName.clear();
     groups.clear();
     messages.clear();
+    missing.clear();
 }
 
 void hgeResourceManager::ChangeScript(const char* scriptname)
@@ -500,6 +517,19 @@ hgeResourceItem* hgeResourceManager::Find(const char* name, int type)
     return item;
 }
 
+hgeResourceItem* hgeResourceManager::Lookup(const char* name, int type, const char* kind)
+{
+    hgeResourceItem* item = Find(name, type);
+    if (!item && name && missing[Lower(name)]++ == 0)
+        if (HGE* hge = hgeGetInstance()) hge->System_Log("Missing %s: %s", kind, name);
+    return item;
+}
+
+bool hgeResourceManager::Has(const char* name)
+{
+    return Find(name, -1) != nullptr;
+}
+
 bool hgeResourceManager::Load(hgeResourceItem* item)
 {
     HGE* hge = hgeGetInstance();
@@ -534,7 +564,7 @@ bool hgeResourceManager::Load(hgeResourceItem* item)
         HTEXTURE tex = 0;
         float texW = 0, texH = 0;
         if (!item->texName.empty()) {
-            texItem = Find(item->texName.c_str(), RES_TEXTURE);
+            texItem = Lookup(item->texName.c_str(), RES_TEXTURE, "texture");
             if (!texItem) {
                 LogOnce(item, "no texture resource '" + item->texName + "'");
                 break;
@@ -567,7 +597,8 @@ bool hgeResourceManager::Load(hgeResourceItem* item)
         if (item->font) return true;
         if (item->file.empty()) break;
         auto font = std::make_unique<hgeFont>(item->file.c_str(), item->size, item->bold,
-                                              item->fallback.empty() ? nullptr : item->fallback.c_str());
+                                              item->fallback.empty() ? nullptr : item->fallback.c_str(), item->mark,
+                                              item->markFile.empty() ? nullptr : item->markFile.c_str());
         if (!font->IsLoaded()) {
             LogOnce(item, "font '" + item->file + "' cannot be loaded");
             break;
@@ -644,50 +675,51 @@ void hgeResourceManager::Purge(int groupid)
 
 HTEXTURE hgeResourceManager::GetTexture(const char* name)
 {
-    hgeResourceItem* it = Find(name, RES_TEXTURE);
+    hgeResourceItem* it = Lookup(name, RES_TEXTURE, "texture");
     return it ? it->Acquire() : 0;
 }
 
 hgeSprite* hgeResourceManager::GetSprite(const char* name)
 {
     hgeResourceItem* it = Find(name, -1);
-    if (!it || (it->type != RES_SPRITE && it->type != RES_ANIMATION)) return nullptr;
-    return Load(it) ? it->sprite.get() : nullptr;
+    if (it && it->type == RES_ANIMATION) return Load(it) ? it->sprite.get() : nullptr;
+    it = Lookup(name, RES_SPRITE, "sprite");
+    return (it && Load(it)) ? it->sprite.get() : nullptr;
 }
 
 hgeAnimation* hgeResourceManager::GetAnimation(const char* name)
 {
-    hgeResourceItem* it = Find(name, RES_ANIMATION);
+    hgeResourceItem* it = Lookup(name, RES_ANIMATION, "animation");
     return (it && Load(it)) ? it->anim : nullptr;
 }
 
 hgeFont* hgeResourceManager::GetFont(const char* name)
 {
-    hgeResourceItem* it = Find(name, RES_FONT);
+    hgeResourceItem* it = Lookup(name, RES_FONT, "font");
     return (it && Load(it)) ? it->font.get() : nullptr;
 }
 
 hgeStringTable* hgeResourceManager::GetStringTable(const char* name)
 {
-    hgeResourceItem* it = Find(name, RES_STRINGTABLE);
+    hgeResourceItem* it = Lookup(name, RES_STRINGTABLE, "string table");
     return (it && Load(it)) ? it->strings.get() : nullptr;
 }
 
 hgeParticleSystem* hgeResourceManager::GetParticleSystem(const char* name)
 {
-    hgeResourceItem* it = Find(name, RES_PARTICLE);
+    hgeResourceItem* it = Lookup(name, RES_PARTICLE, "particle system");
     return (it && Load(it)) ? it->ps.get() : nullptr;
 }
 
 HEFFECT hgeResourceManager::GetEffect(const char* name)
 {
-    hgeResourceItem* it = Find(name, RES_EFFECT);
+    hgeResourceItem* it = Lookup(name, RES_EFFECT, "sound");
     return (it && Load(it)) ? it->eff : 0;
 }
 
 HSTREAM hgeResourceManager::GetStream(const char* name)
 {
-    hgeResourceItem* it = Find(name, RES_STREAM);
+    hgeResourceItem* it = Lookup(name, RES_STREAM, "music");
     return (it && Load(it)) ? it->stream : 0;
 }
 

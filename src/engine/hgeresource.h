@@ -17,7 +17,10 @@
 // GetResourceName and LoadResource, in script order.
 //
 // A malformed script line is reported once in the engine log with its line
-// number and skipped. One manager lives for the whole run, made after the
+// number and skipped. A resource asked for by name that the script lacks (or
+// has as another type) is logged once, in one line beginning "Missing "
+// ("Missing sprite: name"); Has asks without logging, for lists read until
+// their first gap. One manager lives for the whole run, made after the
 // engine has started and deleted before it shuts down; copies of its
 // sprites must not outlive it.
 #pragma once
@@ -58,6 +61,9 @@ public:
     // Frees the heavy data of the group; group 0 is never purged.
     void Purge(int groupid);
 
+    // Whether the script names a resource of that name (any type); never logs.
+    bool Has(const char* name);
+
     HTEXTURE GetTexture(const char* name);
     // Also answers an animation resource of that name (an animation is a sprite).
     hgeSprite* GetSprite(const char* name);
@@ -87,6 +93,8 @@ private:
     void Report(int line, const std::string& what);
     void LogOnce(hgeResourceItem* item, const std::string& what);
     hgeResourceItem* Find(const char* name, int type);
+    // Find, logging once a name the script lacks as that type (kind names it).
+    hgeResourceItem* Lookup(const char* name, int type, const char* kind);
     bool Load(hgeResourceItem* item);
     const std::vector<size_t>* Group(int groupid);
 
@@ -96,4 +104,5 @@ private:
     std::unordered_map<std::string, size_t> byName;          // lowered name -> index
     std::map<int, std::vector<size_t>> groups;                // group -> indices in script order
     std::vector<std::string> messages;
+    std::unordered_map<std::string, int> missing;             // lowered name -> lookups that failed
 };

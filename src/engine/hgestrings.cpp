@@ -85,6 +85,7 @@ hgeStringTable::hgeStringTable(const char* filename)
 {
     HGE* hge = hgeGetInstance();
     if (!hge || !filename) return;
+    tableName = filename;
     DWORD size = 0;
     void* data = hge->Resource_Load(filename, &size);
     if (!data) {
@@ -98,6 +99,7 @@ hgeStringTable::hgeStringTable(const char* filename)
 bool hgeStringTable::LoadFromText(const char* text, size_t size, const char* name)
 {
     bool allGood = true;
+    if (name) tableName = name;
     const char* p = text;
     const char* end = text + size;
     // A UTF-8 byte order mark is not part of the first key.
@@ -121,10 +123,18 @@ bool hgeStringTable::LoadFromText(const char* text, size_t size, const char* nam
     return allGood;
 }
 
-const char* hgeStringTable::GetString(const char* name) const
+const char* hgeStringTable::FindString(const char* name) const
 {
     if (!name) return nullptr;
     std::string k = Lower(name, std::char_traits<char>::length(name));
     auto it = strings.find(k);
     return it == strings.end() ? nullptr : it->second.c_str();
+}
+
+const char* hgeStringTable::GetString(const char* name) const
+{
+    const char* text = FindString(name);
+    if (!text && name && reported.insert(Lower(name, std::char_traits<char>::length(name))).second)
+        if (HGE* hge = hgeGetInstance()) hge->System_Log("Missing string: %s in %s", name, tableName.c_str());
+    return text;
 }

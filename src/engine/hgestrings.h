@@ -8,12 +8,16 @@
 // bytes are code page 1251, as are the texts handed out. Keys are matched
 // ignoring case (ASCII); a later entry with the same key replaces an earlier
 // one. A malformed line is reported once in the engine log with its line
-// number and skipped. Owned by the resource manager, or by whoever made it.
+// number and skipped. A key asked for with GetString and not in the table
+// is logged once, in one line beginning "Missing string:" (FindString asks
+// without logging, for lists read until their first gap). Owned by the
+// resource manager, or by whoever made it.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 class hgeStringTable {
 public:
@@ -27,11 +31,15 @@ public:
     bool LoadFromText(const char* text, size_t size, const char* name);
     bool IsLoaded() const { return bLoaded; }
 
-    // The text of a key, or null when the table has no such key.
+    // The text of a key, or null (logged once) when the table has no such key.
     const char* GetString(const char* name) const;
+    // The same without logging a missing key.
+    const char* FindString(const char* name) const;
     size_t GetCount() const { return strings.size(); }
 
 private:
     std::unordered_map<std::string, std::string> strings; // lowered key -> text
+    std::string tableName;                                 // for the log
+    mutable std::unordered_set<std::string> reported;      // missing keys logged
     bool bLoaded = false;
 };

@@ -510,7 +510,7 @@ void CGameplayScreen::OnGoalReached() {
 
 void CGameplayScreen::OnStartZoomDone() {
     if (!m_bStartPending || !m_pStart) return;
-    m_pStart->Setup(m_pGame, m_pField.get());
+    m_pStart->Setup(m_pGame, m_pField.get(), m_pGame->GetThumbnails());
     m_pStack->Push(m_pStart.get());
 }
 
@@ -544,6 +544,7 @@ void CGameplayScreen::OnSpeedUpReleased() { StopSpeedUp(); }
 
 void CGameplayScreen::OnMenu() {
     if (!m_bMenuEnabled) return;
+    m_bCourseBeforeOptions = IsTutorialCourse();
     m_pStack->Push(m_pOptions.get());
     m_bMenuEnabled = false;
     m_pPanel->SetMenuEnabled(false);
@@ -568,6 +569,11 @@ void CGameplayScreen::OnPanelEntered() {
     m_bMenuEnabled = true;
     m_pPanel->SetMenuEnabled(true);
     LockInput(IsTutorialCourse());
+}
+
+void CGameplayScreen::OnGfxRestore() {
+    if (m_pStart && m_pStack && m_pStack->Top() == m_pStart.get())
+        m_pStart->Setup(m_pGame, m_pField.get(), m_pGame->GetThumbnails());
 }
 
 void CGameplayScreen::OnBook() {

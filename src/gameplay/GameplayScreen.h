@@ -54,6 +54,8 @@ public:
     void Unload() override;
     void OnEnter() override;
     void OnLeave() override;
+    // The start window's plant pictures are made again with the device.
+    void OnGfxRestore() override;
 
     // A feature opened: its notice comes at the next start of play.
     void NotifyEncyclopediaUnlocked();
@@ -164,6 +166,7 @@ private:
     float m_fSpeedUpStartHour = 0;
     int m_nRestartLevel = 0;
     bool m_bUnlocked[4] = {}; // encyclopedia, free gardening, tree designer, bonuses
+    bool m_bCourseBeforeOptions = false; // the first level's course ran when the options opened
     CLevelScore m_LastScore;
     CSound m_LevelFinished, m_LevelFailed, m_Screenshot, m_RewindStart, m_RewindStop, m_ModeUnlock, m_AmbientDay,
         m_AmbientNight;

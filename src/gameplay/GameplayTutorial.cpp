@@ -71,6 +71,7 @@ void CGameplayScreen::TutorialEvent(int code) {
     case CField::kEvFullFlower: c.OnFullFlower(m_pField->lastFloweringHole); break;
     case CControlPanel::EV_POLL_TAKEN: c.OnPollTaken(); break;
     case CControlPanel::EV_POLLEN_TAKEN: c.OnPollenTaken(); break;
+    case CControlPanel::EV_PLANTED: c.OnSeedPlanted(m_pField->lastPlantedHole); break;
     case CField::kEvTimeControlBonus: c.OnTimeControlBonus(); break;
     case CField::kEvInsects: c.OnInsects(); break;
     case CField::kEvStorm: c.OnStorm(); break;
@@ -108,6 +109,7 @@ void CGameplayScreen::OnOptionsLeft() {
     if (!m_pField || !m_pTutorial || m_bViewMode) return;
     CProfile* p = m_pGame->GetCurrentProfile();
     if (p && !p->Progress().showTutorial) m_pTutorial->ClearQueue();
+    if (m_pCourse && IsTutorialCourse() && !m_bCourseBeforeOptions) m_pCourse->KeepCourseOff();
     if (!m_bFree) m_pField->Events().SetEnabled(!IsTutorialCourse());
 }
 

@@ -27,6 +27,8 @@ void CTutorial::ReadEntries() {
     for (int n = 1; n < kMaxEntries; n++) {
         char sec[32];
         snprintf(sec, sizeof sec, "Tutorial.%d", n);
+        // The entries end at the first number without a text.
+        if (!g_Settings.Registry().FindKey(sec, "text")) break;
         std::string text = g_Settings.GetString(sec, "text", "");
         if (text.empty()) break;
         if (text.size() > CTutorialEntry::kMaxText) {

@@ -110,6 +110,12 @@ void CTutorialCourse::OnPollTaken() {
     m_Tutorial.MarkShown(7);
 }
 
+void CTutorialCourse::OnSeedPlanted(int hole) {
+    if (hole < 1 || !m_Tutorial.IsShown()) return;
+    if (m_Tutorial.NumberOnScreen() == 2) m_nHoles[HOLE_PLANT_HINT] = hole;
+    if (m_Tutorial.NumberOnScreen() == 6) m_nHoles[HOLE_PLANT_AGAIN_HINT] = hole;
+}
+
 void CTutorialCourse::OnPollenTaken() { AtHole(m_nHoles[HOLE_SECOND_FLOWER], 9, false); }
 
 void CTutorialCourse::OnPollinationDone() {

@@ -34,6 +34,10 @@ public:
     // The first level's course runs: story, level 1, hints on, its hints not
     // all seen, and level 1 not entered with the hints off.
     bool IsFirstLevelCourse() const;
+    // The course stays off for the rest of this visit of level 1 (hints
+    // switched on again in the middle of it: the hints of its start of play
+    // would never come again, and the field would stay locked).
+    void KeepCourseOff() { m_bNoTutorialFirstLevel = true; }
 
     // A feature opened (the game manager's notices); its hint comes at the
     // next start of play, with the sound.
@@ -49,6 +53,7 @@ public:
     void OnFullFlower(int hole);   // 15
     void OnPollTaken();            // 17
     void OnPollenTaken();          // 18
+    void OnSeedPlanted(int hole);  // 19: the hole planted (the thirst after hint 2 or 6 goes there)
     void OnPollinationDone();      // 8
     void OnNewPlant(int hole);     // 9: the pollinated hole
     void OnTimeControlBonus();     // 21

@@ -16,7 +16,8 @@ void CPartSpriteLibrary::Init(hgeResourceManager* resources)
         Init(Lookup());
         return;
     }
-    Init([resources](const char* name) { return resources->GetSprite(name); });
+    // Each list ends at its first gap, which is no missing resource.
+    Init([resources](const char* name) { return resources->Has(name) ? resources->GetSprite(name) : nullptr; });
 }
 
 void CPartSpriteLibrary::Init(const Lookup& find)

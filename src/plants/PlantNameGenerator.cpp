@@ -30,7 +30,8 @@ std::vector<std::string> SplitAtCommas(const char* text)
 
 CPlantNameGenerator::Lookup CPlantNameGenerator::FromStringTable(const hgeStringTable* table)
 {
-    return [table](const char* key) -> const char* { return table ? table->GetString(key) : nullptr; };
+    // The pattern lists end at their first gap: asked without logging.
+    return [table](const char* key) -> const char* { return table ? table->FindString(key) : nullptr; };
 }
 
 CPlantNameGenerator::CPlantNameGenerator()

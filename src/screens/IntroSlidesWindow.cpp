@@ -87,7 +87,7 @@ void CIntroSlidesWindow::Load(const CIntroParams& params) {
 
     if (hgeStringTable* table = g_pResources ? g_pResources->GetStringTable("strIntro") : nullptr) {
         for (int n = 1; n <= kMaxTexts; n++) {
-            const char* s = table->GetString(Numbered(params.introName.c_str(), n).c_str());
+            const char* s = table->FindString(Numbered(params.introName.c_str(), n).c_str());
             if (!s) break;
             m_Texts.push_back(s);
         }

@@ -98,7 +98,7 @@ void CIntroTextWindow::Load(const CIntroParams& params) {
           txtH = g_Settings.GetFloat(intro, "txt_h", 0);
     for (int n = 1; table && n <= kMaxItems; n++) {
         std::string name = Numbered(m_sIntro, "Text", n);
-        const char* s = table->GetString(name.c_str());
+        const char* s = table->FindString(name.c_str());
         if (!s) break;
         const char* sec = name.c_str();
         CIntroItem item;

@@ -19,7 +19,7 @@ std::vector<hgeSprite*> CollectNumberedSprites(const char* base) {
     for (int k = 1;; k++) {
         char name[96];
         snprintf(name, sizeof(name), "%s.%d", base, k);
-        hgeSprite* s = g_pResources->GetSprite(name);
+        hgeSprite* s = g_pResources->Has(name) ? g_pResources->GetSprite(name) : nullptr;
         if (!s) break;
         out.push_back(s);
     }

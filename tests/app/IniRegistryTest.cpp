@@ -218,6 +218,10 @@ TEST_F(IniRegistryTest, LoadByShortNameOnceAndMissingFiles) {
     reg.UnloadAll();
     EXPECT_EQ(reg.GetInt("A", "k", 9), 9);
     EXPECT_EQ(reg.LoadedCount(), 0);
+    // A game started again in the same process reads its files anew.
+    reg.Load("one");
+    EXPECT_EQ(reg.GetInt("A", "k", 0), 2);
+    EXPECT_EQ(reg.LoadedCount(), 1);
 }
 
 TEST_F(IniRegistryTest, ReadsFromThePackBeforeTheFolder) {

@@ -118,6 +118,9 @@ TEST(UtilsTest, FormatsAreCheckedAgainstTheirArguments) {
         {"%02d min, %02d sec", "dd", true},
         {"%i%% %s", "ds", true},
         {"%-3d", "d", true},
+        {"%c %d / %d %c", "cddc", true}, // the page numbers between two ornaments
+        {"%c %d / %d %c", "dddd", false},
+        {"%s", "c", false},
         {"%s %d", "ds", false},    // swapped
         {"%d %s %s", "ds", false}, // one too many: would read past the arguments
         {"%d", "ds", false},       // one too few is refused as well

@@ -373,6 +373,46 @@ TEST_F(KitFont, StringWidthFollowsScaleProportionAndTracking)
     EXPECT_GE(bar.y2, int(100 + font->GetHeight()) - 3);
 }
 
+// A font given a mark draws it for 0x80 in place of the caret: from a font
+// of its own (the dingbats' floral heart), or from the main font; a mark no
+// font has leaves the caret.
+TEST_F(KitFont, MarkTakesThePlaceOfTheCaret)
+{
+    struct Case {
+        const char* name;
+        unsigned mark;
+        const char* markFile;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"dingbat of its own font", 0xA7, "data/fonts/D050000L.otf", true},
+        {"from the main font", 0x2767, nullptr, true},
+        {"missing everywhere", 0x10FFF0, nullptr, false},
+        {"missing from its own font", 0x2767, "data/fonts/D050000L.otf", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hgeFont marked("data/fonts/DejaVuSans.ttf", 20, false, nullptr, c.mark, c.markFile);
+        ASSERT_TRUE(marked.IsLoaded());
+        marked.SetColor(0xFFFFFFFF);
+        hgeSprite* glyph = marked.GetSprite('\x80');
+        ASSERT_NE(glyph, nullptr);
+        if (!c.drawn) {
+            EXPECT_LE(glyph->GetWidth(), 3) << "the caret bar";
+            continue;
+        }
+        EXPECT_GT(glyph->GetWidth(), 8);
+        Picture p = Draw([&] { marked.Render(100, 100, HGETEXT_LEFT, "\x80"); });
+        Box ink = InkBox(p, 0, 0, kW, kH);
+        ASSERT_FALSE(ink.Empty());
+        EXPECT_GE(ink.x2 - ink.x1, 8) << "an ornament, not a bar";
+        EXPECT_GE(ink.y2 - ink.y1, 6);
+        // It stands on the line of the text: inside the line's height.
+        EXPECT_GE(ink.y1, 100 - 2);
+        EXPECT_LE(ink.y2, int(100 + marked.GetHeight()) + 2);
+    }
+}
+
 TEST_F(KitFont, UnscaledTextLandsOnWholePixels)
 {
     // Centred and boxed texts start half-way between pixels; drawn there as

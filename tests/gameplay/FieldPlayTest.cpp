@@ -37,7 +37,7 @@ TEST(FieldPlay, LevelOneIsBredToItsGoalInTime) {
     EXPECT_EQ(field.Inventory().Bar().Total(), 3 * 3) << "three seeds of each start plant";
     EXPECT_EQ(field.CountEmptyHoles(), 9);
 
-    Bot bot(field);
+    CLevelPlayer bot(field);
     int frames = 0;
     while (log.Count(CField::kEvComplete) == 0 && log.Count(CField::kEvFailed) == 0 && frames < 30 * 400) {
         bot.Step();
@@ -73,7 +73,7 @@ TEST(FieldPlay, TimeRunningOutFailsTheLevel) {
     EventLog log;
     CField field(&log);
     Restore(field, *rec);
-    Bot bot(field);
+    CLevelPlayer bot(field);
     bot.pollinate = false;
     for (int i = 0; i < 30 * 12; i++) {
         bot.Step();
@@ -115,7 +115,7 @@ TEST(FieldPlay, BackupAndRestoreGiveTheSameFieldByteForByte) {
         EventLog logA;
         CField fa(&logA);
         Restore(fa, *a);
-        Bot botA(fa);
+        CLevelPlayer botA(fa);
         auto removing = [&] {
             for (int n = 1; n <= CField::kHoles; n++)
                 if (fa.GetHole(n)->removalTimer != 0) return true;
@@ -132,7 +132,7 @@ TEST(FieldPlay, BackupAndRestoreGiveTheSameFieldByteForByte) {
         EventLog logB;
         CField fb(&logB);
         Restore(fb, *b);
-        Bot botB(fb);
+        CLevelPlayer botB(fb);
         for (int i = 0; i < 20 * 30; i++) {
             botA.Step();
             fa.Update(kStep);
@@ -198,8 +198,10 @@ TEST(FieldPlay, AnInsectAttackComesBackTheSame) {
         EventLog logA;
         CField fa(&logA);
         Restore(fa, *a);
-        Bot botA(fa);
+        CLevelPlayer botA(fa);
         botA.clear = false;
+        botA.spray = false;
+        botA.shelter = false;
         const int frames = static_cast<int>(cut / kStep);
         for (int i = 0; i < frames || busy(fa) || (!climbing(fa) && i < frames + 30 * 30); i++) {
             botA.Step();
@@ -213,8 +215,10 @@ TEST(FieldPlay, AnInsectAttackComesBackTheSame) {
         Restore(fb, *b);
         EXPECT_EQ(climbing(fb), living) << "cut at " << cut;
         cutsWithInsects += living > 0;
-        Bot botB(fb);
+        CLevelPlayer botB(fb);
         botB.clear = false;
+        botB.spray = false;
+        botB.shelter = false;
         for (int i = 0; i < 10 * 30 || busy(fa) || busy(fb); i++) {
             botA.Step();
             fa.Update(kStep);
@@ -289,8 +293,8 @@ TEST(FieldPlay, StormsUmbrellasAndThirstComeBackTheSame) {
         EventLog logA;
         CField fa(&logA);
         Restore(fa, *a);
-        Bot botA(fa);
-        botA.water = false;
+        CLevelPlayer botA(fa);
+        botA.water = botA.shelter = false; // Shelter below does both, on half the holes
         auto removing = [&] {
             for (int n = 1; n <= CField::kHoles; n++)
                 if (fa.GetHole(n)->removalTimer != 0) return true;
@@ -318,8 +322,8 @@ TEST(FieldPlay, StormsUmbrellasAndThirstComeBackTheSame) {
             EXPECT_EQ(fb.GetHole(n)->sheltered, fa.GetHole(n)->sheltered) << "cut at " << cut << ", hole " << n;
             EXPECT_EQ(fb.GetHole(n)->IsThirsty(), fa.GetHole(n)->IsThirsty()) << "cut at " << cut << ", hole " << n;
         }
-        Bot botB(fb);
-        botB.water = false;
+        CLevelPlayer botB(fb);
+        botB.water = botB.shelter = false;
         for (int i = 0; i < 20 * 30; i++) {
             botA.Step();
             Shelter(fa);
@@ -432,7 +436,7 @@ TEST(FieldFuzz, MutatedTemplatesAndBackupsRestoreSafely) {
         EventLog log;
         CField f(&log);
         Restore(f, *good);
-        Bot bot(f);
+        CLevelPlayer bot(f);
         for (int i = 0; i < 30 * 14; i++) {
             bot.Step();
             f.Update(kStep);
@@ -492,7 +496,7 @@ TEST(FieldFuzz, MutatedTemplatesAndBackupsRestoreSafely) {
         Restore(f, *r);
         bm->ReapplyAll();
         for (int n = 1; n <= CField::kHoles; n++) bm->Roll(n);
-        Bot bot(f);
+        CLevelPlayer bot(f);
         for (int i = 0; i < 40; i++) {
             bot.Step();
             f.Update(kStep);

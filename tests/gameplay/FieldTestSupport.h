@@ -1,7 +1,6 @@
 // Fixtures of the field tests: the shipped plant library and level data, a
-// field restored from a level the way the level screen does it, and a small
-// player ("bot") that plants, waters, pollinates, collects seeds and clears
-// holes for better seeds.
+// field restored from a level the way the level screen does it, and the level
+// bot's player (CLevelPlayer), which plays a field with the panel's tools.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +12,7 @@
 
 #include "../plants/PlantBodyFixtures.h"
 #include "FakeEngine.h"
+#include "LevelPlayer.h"
 #include "app/Globals.h"
 #include "gameplay/Field.h"
 #include "gameplay/InsectsEffect.h"
@@ -111,105 +111,6 @@ public:
 
 private:
     CDNATable* m_saved = nullptr;
-};
-
-// Plays a field the way a careful player would, deciding only from what the
-// field shows, so two fields in the same state are played the same way.
-struct Bot {
-    explicit Bot(CField& f) : field(f) {}
-
-    int Value(int index) const {
-        const CDNARecord* r = field.Library()->Get(index);
-        return r && r->value > 0 ? r->value : 0;
-    }
-
-    void Step() {
-        CSlotList& bar = field.Inventory().Bar();
-        CDNAProcessor* proc = field.ActiveProcessor();
-        for (int n = 1; n <= CField::kHoles; n++) {
-            CFieldHole* h = field.GetHole(n);
-            if (!h || !h->visible) continue;
-            if (h->Seeds().GetCount(0) > 0) {
-                bar.Add(h->Seeds().GetIndex(0), h->Seeds().GetCount(0));
-                h->Seeds().Clear();
-                collected++;
-            }
-            if (water && h->IsThirsty()) h->SetThirsty(false);
-        }
-        if (!pollinate) return PlantAndClear(bar);
-        for (int b = 1; b <= CField::kHoles; b++) {
-            CFieldHole* hb = field.GetHole(b);
-            // A plant gives one seed; then it makes room for a better one.
-            if (!hb || !hb->visible || !hb->CanReceivePollen() || hb->pollenIndex >= 0) continue;
-            int best = -1, bestValue = -1;
-            for (int a = 1; a <= CField::kHoles; a++) {
-                CFieldHole* ha = field.GetHole(a);
-                if (a == b || !ha || !ha->GetPlant() || ha->GetPlant()->GetStage() != 3) continue;
-                const int ia = ha->GetPlant()->GetIndex(), ib = hb->GetPlant()->GetIndex();
-                if (ia == ib) continue;
-                const int v = proc->GetStarsGain(ia, ib) + std::max(Value(ia), Value(ib));
-                if (v > bestValue) {
-                    bestValue = v;
-                    best = ia;
-                }
-            }
-            if (best >= 0 && field.StartPollination(b, best)) pollinations++;
-        }
-        PlantAndClear(bar);
-    }
-
-    // Plants of a kind on the field (not counting those being removed).
-    int OnField(int index) const {
-        int n = 0;
-        for (int k = 1; k <= CField::kHoles; k++)
-            if (CFieldHole* h = field.GetHole(k); h && h->GetPlant() && h->removalTimer == 0 && h->GetPlant()->GetIndex() == index) n++;
-        return n;
-    }
-
-    void PlantAndClear(CSlotList& bar) {
-        // The best seed of a kind the field holds fewer than three of, so
-        // that several kinds stay to be crossed.
-        auto bestSlot = [&](bool spread) {
-            int slot = -1;
-            for (int i = 0; i < bar.Size(); i++) {
-                if (bar.GetCount(i) <= 0 || (spread && OnField(bar.GetIndex(i)) >= 3)) continue;
-                if (slot < 0 || Value(bar.GetIndex(i)) > Value(bar.GetIndex(slot))) slot = i;
-            }
-            return slot;
-        };
-        for (int n = 1; n <= CField::kHoles; n++) {
-            CFieldHole* h = field.GetHole(n);
-            if (!h || !h->visible || h->GetPlant()) continue;
-            int slot = bestSlot(true);
-            if (slot < 0) slot = bestSlot(false);
-            if (slot < 0) return;
-            const int index = bar.GetIndex(slot), count = bar.GetCount(slot);
-            if (!field.PlantSeed(index, 1000 * n + field.plantsGrown + 1, n)) return;
-            if (count > 1) bar.SetSlot(slot, index, count - 1);
-            else bar.RemoveAt(slot);
-        }
-        if (!clear) return;
-        // No hole free: the weakest used-up plant makes room for a seed at
-        // least as good, keeping a few kinds on the field.
-        const int slot = bestSlot(false);
-        if (slot < 0 || field.CountEmptyHoles() > 0) return;
-        int kinds = 0;
-        for (int i : field.GetPlantsInPlay()) kinds += OnField(i) > 0;
-        int worst = 0;
-        for (int n = 1; n <= CField::kHoles; n++) {
-            CFieldHole* h = field.GetHole(n);
-            if (!h || !h->visible || !h->GetPlant() || h->removalTimer != 0 || h->ripeCountdown != 0) continue;
-            if (h->Seeds().Total() > 0 || h->pollenIndex < 0) continue;
-            if (OnField(h->GetPlant()->GetIndex()) < 2 && kinds <= 3) continue;
-            if (!worst || Value(h->GetPlant()->GetIndex()) < Value(field.GetHole(worst)->GetPlant()->GetIndex())) worst = n;
-        }
-        if (worst && Value(field.GetHole(worst)->GetPlant()->GetIndex()) <= Value(bar.GetIndex(slot)))
-            field.GetHole(worst)->StartRemoval();
-    }
-
-    CField& field;
-    bool water = true, pollinate = true, clear = true;
-    int pollinations = 0, collected = 0;
 };
 
 } // namespace fieldtest

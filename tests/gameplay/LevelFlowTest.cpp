@@ -1,6 +1,7 @@
 // The level's flow through the real game: free gardening's book picks a
 // plant by mouse and hands its seed to the cursor, which plants it; the
-// level plays its zone's own tune.
+// level plays its zone's own tune; the start window shows the zone's line of
+// target plants, and the one under the mouse grows in its large view.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +17,10 @@
 #include "gameplay/ControlPanel.h"
 #include "gameplay/Field.h"
 #include "gameplay/GameplayScreen.h"
+#include "gameplay/LevelStartWindow.h"
+#include "gui/GuiPlantView.h"
+#include "gui/GuiPulsePicture.h"
+#include "records/FieldBackup.h"
 #include "gameplay/ToolCursor.h"
 #include "gui/WindowStack.h"
 #include "hgeresource.h"
@@ -68,7 +73,110 @@ bool GoFreeGardening() {
     return true;
 }
 
+// Once the new player is in the main menu: the story has reached `level`,
+// every level of its zone before it was won with a plant of its own (the
+// first plants of the library), and the game goes there.
+bool GoStoryLevel(int level) {
+    CProfile* p = g_pGame ? g_pGame->GetCurrentProfile() : nullptr;
+    if (!p || !dynamic_cast<CMainMenuScreen*>(g_pGame->GetSwitcher()->GetCurrent())) return false;
+    p->SetShowTutorial(false, false);
+    g_pGame->SetGameMode(CGame::MODE_STORY);
+    p->SetLevel(level);
+    const int first = CGame::ZoneOfLevel(level) * 10 - 9;
+    for (int l = first; l <= level; l++) {
+        g_pGame->InitLevelState(l);
+        if (l < level) g_pGame->GetFieldBackup(l, false)->targetPlant = l - first;
+    }
+    g_pGame->SetCurrentLevel(level);
+    g_pGame->GoGameplay();
+    return true;
+}
+
 } // namespace
+
+TEST(LevelFlow, TheStartWindowShowsTheZonesLineOfTargetsAndTheOneUnderTheMouse) {
+    struct Case {
+        int level;
+        const char* shot;
+    };
+    // The first level of a zone: one icon, pulsing, no arrow; the fifth: five
+    // icons, the arrow into the fifth wiggles. A level starting has no target
+    // yet (it is the plant the player will breed): its icon is an empty
+    // place, the large view is empty and the three texts slide in.
+    for (const Case c : {Case{1, "start_level_1"}, Case{5, "start_level_5"}}) {
+        SCOPED_TRACE(c.level);
+        TempFolder user;
+        std::vector<std::string> script = ToTheMenu();
+        // Icon 2's middle, then back to the large plant.
+        for (const char* l : {"wait 5", "move 600 150", "wait 0.5"}) script.push_back(l);
+        script.push_back(std::string("shot ") + c.shot);
+        for (const char* l : {"move 218 450", "wait 0.6"}) script.push_back(l);
+        script.push_back(std::string("shot ") + c.shot + "_hover");
+        for (const char* l : {"move 600 150", "wait 0.3", "key Enter", "wait 1", "quit"}) script.push_back(l);
+        bool sent = false, seen = false, closed = false;
+        std::vector<int> line, stored;
+        int pulsing = -1, visibleArrows = -1, wiggle = -1, hoverShown = -2, afterShown = -2, bigPlant = -2;
+        int hoverPlant = -2, texts = -1;
+        bool hovered = false;
+        int status = RunGameHeadless(
+            GameMainEntry, script, user.Path(),
+            [&](HGE*, int) {
+                if (!sent) sent = GoStoryLevel(c.level);
+                CGameplayScreen* s = Level();
+                if (!s || !s->GetStartWindow()) return false;
+                CLevelStartWindow* w = s->GetStartWindow();
+                if (s->GetStack()->Top() == w && w->IsActive() && w->IsSettled()) {
+                    float mx = 0, my = 0;
+                    hge->Input_GetMousePos(&mx, &my);
+                    if (!seen) {
+                        seen = true;
+                        line = w->GetPlantLine();
+                        for (int l = 1; l < c.level; l++) stored.push_back(g_pGame->GetFieldBackup(l, false)->targetPlant);
+                        pulsing = visibleArrows = 0;
+                        for (int i = 0; i < CLevelStartWindow::kIcons; i++)
+                            if (w->GetIcon(i)->pulsing) pulsing += 1 << i;
+                        for (int k = 0; k < CLevelStartWindow::kIcons - 1; k++)
+                            if (auto* a = w->GetCtrl<CGuiPulsePicture>(CLevelStartWindow::ID_ARROW_BASE + k); a && a->bVisible) {
+                                visibleArrows++;
+                                if (a->fAmplitudeX > 0) wiggle = k;
+                            }
+                        bigPlant = w->GetBigPlant()->bVisible && w->GetBigPlant()->ShowsPlant() ? w->GetShownPlant() : -1;
+                        texts = 0;
+                        for (int i = 0; i < 3; i++)
+                            if (auto* t = w->GetCtrl<hgeGUIObject>(CLevelStartWindow::ID_TEXT_BASE + i); t && t->bVisible) texts++;
+                    }
+                    if (int(mx) == 218 && int(my) == 450) {
+                        hovered = true;
+                        hoverShown = w->GetShown();
+                        hoverPlant = w->GetBigPlant()->bVisible && w->GetBigPlant()->ShowsPlant() ? w->GetShownPlant() : -1;
+                    } else if (hovered) {
+                        afterShown = w->GetShown();
+                    }
+                }
+                if (seen && !s->IsStartPending()) closed = true;
+                return false;
+            },
+            90, 1.0f / 30.0f, ShotDir());
+        EXPECT_EQ(status, 0);
+        ASSERT_TRUE(seen);
+        ASSERT_EQ(line.size(), size_t(c.level)) << "a target for every level of the zone so far";
+        for (size_t i = 0; i < stored.size(); i++) EXPECT_EQ(line[i], stored[i]) << "level " << i + 1 << "'s stored target";
+        EXPECT_EQ(line.back(), -1) << "the level now starting has no target yet";
+        EXPECT_EQ(pulsing, 1 << (c.level - 1)) << "only the last icon pulses";
+        EXPECT_EQ(visibleArrows, c.level - 1);
+        EXPECT_EQ(wiggle, c.level == 1 ? -1 : c.level - 2) << "the arrow into the last icon wiggles";
+        EXPECT_EQ(bigPlant, -1) << "no plant in the large view";
+        EXPECT_EQ(texts, 3) << "the three texts instead";
+        if (c.level >= 2) {
+            EXPECT_EQ(hoverShown, 1) << "the icon under the mouse is shown";
+            EXPECT_EQ(hoverPlant, line[1]) << "its plant grows in the large view";
+            EXPECT_EQ(afterShown, c.level - 1) << "off the row, the level's own target again";
+        } else {
+            EXPECT_EQ(hoverShown, 0) << "an empty place is no plant to show";
+        }
+        EXPECT_TRUE(closed);
+    }
+}
 
 TEST(LevelFlow, FreeGardeningPicksASeedFromTheBookAndPlantsIt) {
     TempFolder user;

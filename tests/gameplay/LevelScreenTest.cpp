@@ -16,6 +16,7 @@
 #include "FieldTestSupport.h"
 #include "HeadlessEngine.h"
 #include "app/Cursor.h"
+#include "LevelRunSupport.h"
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "app/ScreenSwitcher.h"
@@ -53,22 +54,7 @@ std::string ShotDir() {
     return dir;
 }
 
-// From a new player to play on level 1: the name, Play Story, the game
-// intro (agreed to), level 1 on the map, the zone intro, the start window.
-std::vector<std::string> ToLevelOne(const char* firstShot) {
-    std::vector<std::string> s = {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
-                                  "wait 0.2", "key Escape", "wait 4", "key Enter", "wait 1.5", "click 150 198",
-                                  "wait 1.5"};
-    for (int i = 0; i < 30; i++)
-        for (const char* l : {"key Space", "wait 0.3", "click 400 540", "wait 0.2"}) s.push_back(l);
-    s.push_back(std::string("shot ") + firstShot);
-    s.push_back("click 115 445");
-    s.push_back("wait 1.5");
-    for (int i = 0; i < 30; i++)
-        for (const char* l : {"key Space", "wait 0.5"}) s.push_back(l);
-    for (const char* l : {"wait 2", "shot level_start_window", "key Enter", "wait 1"}) s.push_back(l);
-    return s;
-}
+using levelrun::ToLevelOne;
 
 // Takes a seed from slot 1, plants it in the front hole, waters it.
 void PlantAndWater(std::vector<std::string>& s) {
@@ -113,7 +99,7 @@ TEST(LevelScreen, NewPlayerWinsLevelOneAndTheMapOpensLevelTwo) {
     bool startShown = false, played = false, plantedByMouse = false, completeShown = false, backOnMap = false;
     int seedsBefore = -1, seedsAfter = -1, shownScore = -1, storedScore = -2, highest = 0;
     int level2Visible = -1;
-    std::unique_ptr<fieldtest::Bot> bot;
+    std::unique_ptr<CLevelPlayer> bot;
     CField* botField = nullptr;
     int status = RunGameHeadless(
         GameMainEntry, script, user.Path(),
@@ -130,7 +116,7 @@ TEST(LevelScreen, NewPlayerWinsLevelOneAndTheMapOpensLevelTwo) {
                 // After the mouse's planting a careful player takes over.
                 if (plantedByMouse && !completeShown && f->active && !f->IsGoalReached()) {
                     if (botField != f) {
-                        bot = std::make_unique<fieldtest::Bot>(*f);
+                        bot = std::make_unique<CLevelPlayer>(*f);
                         botField = f;
                     }
                     bot->Step();
@@ -344,6 +330,14 @@ TEST(LevelScreen, SeedInfoCrossResultBonusAndCarriedFlower) {
                     releasedAfter = bugs->Held() == nullptr;
                 } else if (bugs->Hovered()) {
                     hoveredBug = true;
+                } else {
+                    // The insects fly in on paths of the field's generator:
+                    // the pointer follows the first one until it is pressed.
+                    for (int k = 0; k < bugs->Count(); k++)
+                        if (CInsect* i = bugs->GetInsect(k); i && i->alive && !i->IsDying()) {
+                            hge->Input_SetMousePos(i->x, i->y);
+                            break;
+                        }
                 }
             }
             if (crossShown && b->pollenIndex >= 0) {

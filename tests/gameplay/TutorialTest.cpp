@@ -15,7 +15,9 @@
 #include "HeadlessEngine.h"
 #include "PngShot.h"
 #include "app/Sound.h"
+#include "app/Utils.h"
 #include "gui/ControlFactory.h"
+#include "hgefont.h"
 #include "hgeresource.h"
 #include "gameplay/Tutorial.h"
 #include "gameplay/TutorialCourse.h"
@@ -23,6 +25,7 @@
 #include "gameplay/TutorialWindow.h"
 #include "game/GameManager.h"
 #include "gui/GuiListener.h"
+#include "gui/GuiText.h"
 #include "gui/WindowStack.h"
 #include "records/SaveData.h"
 #include "saves/Profile.h"
@@ -311,6 +314,15 @@ TEST_F(TutorialTest, AcknowledgingMarksTheHintAndTheLevelOnceAllItsHintsAreSeen)
     EXPECT_EQ(Progress().tutorialShown[2], 0); // closed, not acknowledged
     EXPECT_FALSE(level.panelEnabled);
     EXPECT_EQ(owner.Take().back(), "-1:44");
+
+    // An OK hint that keeps what the cursor holds (the first level's course:
+    // the seed taken for one hint is planted at the next).
+    level.holding = true;
+    tutorial->QueueAtControl(0, 3, true, nullptr, true);
+    Frames(12);
+    ASSERT_TRUE(tutorial->IsShown());
+    EXPECT_TRUE(w->IsOkMode());
+    EXPECT_TRUE(level.holding);
 }
 
 TEST_F(TutorialTest, AHoleHintIsAcknowledgedByClickingItsHole) {
@@ -434,6 +446,8 @@ TEST_F(CourseTest, TheFirstLevelTeachesPlantingWateringAndCrossingThenMarksTheLe
     EXPECT_EQ(tutorial->GetRequest(0).control, 7);
     EXPECT_EQ(tutorial->GetRequest(1).control, 41);
     EXPECT_EQ(tutorial->GetRequest(2).control, 43);
+    // Through the course the cursor keeps what it holds, also under OK hints.
+    for (int i = 0; i < 3; i++) EXPECT_TRUE(tutorial->GetRequest(i).keep) << i;
     auto ack = [&]() { return AcknowledgeNext(c); };
     EXPECT_EQ(ack(), 1);
     c.OnSeedSlotPressed(); // hint 2 at the front-most empty hole
@@ -486,6 +500,30 @@ TEST_F(CourseTest, TheFirstLevelTeachesPlantingWateringAndCrossingThenMarksTheLe
     EXPECT_TRUE(c.OnEnterLevel(1));
     EXPECT_FALSE(tutorial->IsSeen(1));
     EXPECT_TRUE(tutorial->IsSeen(3)); // hints of any level stay seen
+}
+
+// The seed planted while hint 2 shows decides where the thirst comes; hints
+// switched on again in the middle of level 1 leave its course off.
+TEST_F(CourseTest, ThePlantedHoleAndACourseKeptOff) {
+    CTutorialCourse c(*tutorial, *game);
+    c.OnEnterLevel(1);
+    tutorial->MarkShown(1);
+    c.OnSeedSlotPressed();
+    Frames(30);
+    ASSERT_EQ(tutorial->NumberOnScreen(), 2);
+    c.OnSeedPlanted(4);
+    tutorial->GetWindow()->Acknowledge();
+    for (int i = 0; i < 10; i++) {
+        Frames(1);
+        for (const std::string& e : owner.Take())
+            if (e == "-1:45") c.OnHintAcknowledged();
+    }
+    EXPECT_EQ(level.thirstHole, 4);
+    c.OnSeedPlanted(7); // no hint on screen: nothing changes
+    EXPECT_EQ(c.GetHole(0), 4);
+    EXPECT_TRUE(c.IsFirstLevelCourse());
+    c.KeepCourseOff();
+    EXPECT_FALSE(c.IsFirstLevelCourse());
 }
 
 TEST_F(CourseTest, UnlockNoticesAndAFullFieldOutsideTheFirstLevel) {
@@ -588,6 +626,68 @@ TEST(TutorialPicture, TheBubbleStandsAboveItsTargetAndTheOkHintInTheMiddle) {
         EXPECT_EQ(tutorial.NumberOnScreen(), 14);
         EXPECT_TRUE(tutorial.GetWindow()->IsOkMode());
         stack.CloseAll();
+        game.GetProfileList()->DeleteAll();
+    }
+    guisupport::DeleteGuiGlobals();
+    g_Settings.Registry().SetFilesForTest({});
+    hge->Resource_RemovePack("game.paq");
+    hge = saved;
+}
+
+// Every hint of the shipped data, with a long player name, fits the text box
+// of its bubble as the font wraps it, also with the room an OK button takes.
+TEST(TutorialPicture, EveryShippedHintFitsItsBubbleWithALongName) {
+    HeadlessEngine eng;
+    ASSERT_TRUE(eng.Ok());
+    HGE* saved = hge;
+    hge = eng.Get();
+    ASSERT_TRUE(hge->Resource_AttachPack("game.paq"));
+    g_Settings.Registry().SetFilesForTest({});
+    g_Settings.Registry().Load("");
+    g_pResources = new hgeResourceManager("data/verdigrove.res");
+    g_pSoundManager = new CSoundManager;
+    g_pControlFactory = new CControlFactory;
+    {
+        CGameManager game;
+        game.GetProfileList()->DeleteAll();
+        CProfile* p = game.GetProfileList()->AddProfile("Bartholomew Featherstonehaugh");
+        p->SetLoaded(true);
+        CWindowStack stack;
+        guisupport::Recorder owner;
+        CTutorial tutorial(game, stack, &owner);
+        auto* text = tutorial.GetWindow()->GetCtrl<CGuiText>(CTutorialWindow::ID_TEXT);
+        ASSERT_NE(text, nullptr);
+        hgeFont* font = text->GetFont();
+        ASSERT_NE(font, nullptr);
+        const float width = text->rect.x2 - text->rect.x1;
+        const float room = text->rect.y2 - text->rect.y1 - g_Settings.GetFloat("Window.Tutorial", "button_margin", 0);
+        const float step = font->GetHeight() * text->fScale * text->fSpacing;
+        ASSERT_GE(tutorial.GetEntryCount(), 33);
+        for (int n = 1; n <= tutorial.GetEntryCount(); n++) {
+            const CTutorialEntry* e = tutorial.FindEntry(n);
+            if (!e || e->disabled) continue;
+            const std::string shown = FormatWithName(e->text.c_str(), p->GetName());
+            // The font's greedy wrap at spaces.
+            int lines = 1;
+            std::string line;
+            size_t q = 0;
+            for (;;) {
+                size_t sp = shown.find(' ', q);
+                std::string word = shown.substr(q, sp == std::string::npos ? std::string::npos : sp - q);
+                std::string candidate = line.empty() ? word : line + " " + word;
+                if (!line.empty() && text->GetTextWidth(candidate.c_str()) > width) {
+                    lines++;
+                    line = word;
+                } else {
+                    line = candidate;
+                }
+                EXPECT_LE(text->GetTextWidth(word.c_str()), width) << "hint " << n << ": " << word;
+                if (sp == std::string::npos) break;
+                q = sp + 1;
+            }
+            const float height = float(lines - 1) * step + font->GetHeight() * text->fScale;
+            EXPECT_LE(height, room) << "hint " << n << " takes " << lines << " lines: " << shown;
+        }
         game.GetProfileList()->DeleteAll();
     }
     guisupport::DeleteGuiGlobals();

@@ -107,8 +107,11 @@ TEST(GuiInputEdge, AHandlerMayDeleteItsControlOrItsContainer) {
     }
     auto* gui = new hgeGUI;
     gui->AddCtrl(new HandlerControl(8, [&gui] {
-        delete gui;
-        gui = nullptr;
+        // The handler's own closure goes with its control: take what it
+        // needs before the delete.
+        hgeGUI** slot = &gui;
+        delete *slot;
+        *slot = nullptr;
     }));
     gui->AddCtrl(new HandlerControl(9, [] {})); // still read by the update after the handler, were it alive
     gui->GetCtrl(9)->rect.Set(100, 100, 120, 120);

@@ -109,11 +109,13 @@ TEST(WidgetGrid, CellFitsItsFrame) {
     EXPECT_FLOAT_EQ(cell.scale, 1) << "a smaller picture keeps its scale";
     cell.SetPicture(&wide);
     EXPECT_FLOAT_EQ(cell.scale, 0.5f);
-    cell.scale = 1;
     cell.SetPicture(&tall);
     EXPECT_FLOAT_EQ(cell.scale, 0.25f) << "the larger side decides: proportions kept";
     EXPECT_FLOAT_EQ(cell.pictureCx, 8);
     EXPECT_FLOAT_EQ(cell.frameCy, 20);
+    cell.SetPicture(&small);
+    EXPECT_FLOAT_EQ(cell.scale, 1) << "a small picture after a large one is drawn at its own size again";
+    EXPECT_FLOAT_EQ(cell.pictureCx, 10);
 }
 
 TEST(WidgetGrid, CellButtonKeepsItsIndexInTheList) {

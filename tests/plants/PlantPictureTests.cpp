@@ -1,5 +1,6 @@
 // Plant thumbnails and seed icons on the real engine, headless, with the
 // shipped plants and pictures.
+#include <algorithm>
 #include <set>
 
 #include "PixelTest.h"
@@ -64,6 +65,52 @@ TEST_F(PlantPictures, ShippedPartSpritesFillTheLibrary)
     float hx, hy;
     g_pPartSprites->GetTrunkList(0)->sprites[0]->GetHotSpot(&hx, &hy);
     EXPECT_FLOAT_EQ(hy, g_pPartSprites->GetTrunkList(0)->sprites[0]->GetHeight());
+}
+
+// Every part picture lies in one texture, so that a plant is drawn in one
+// batch; around each kind's band the texture repeats the band's edge pixels,
+// so filtering at a band's edge samples what it would at a texture's edge.
+TEST_F(PlantPictures, PartPicturesShareOneTextureWithRepeatedEdges)
+{
+    const int lists[] = {0, 1, 2, 3, 4, 5, CPartSpriteLibrary::kLeaves, CPartSpriteLibrary::kFlowers,
+                         CPartSpriteLibrary::kFlowerCenters};
+    HTEXTURE tex = g_pPartSprites->GetTrunkList(0)->sprites[0]->GetTexture();
+    ASSERT_NE(tex, 0u);
+    const int tw = hge->Texture_GetWidth(tex), th = hge->Texture_GetHeight(tex);
+    DWORD* px = hge->Texture_Lock(tex, true);
+    ASSERT_NE(px, nullptr);
+    auto at = [&](int x, int y) { return px[size_t(y) * size_t(tw) + size_t(x)]; };
+    // The bands: bark (every bark set together), leaves, petals, centres.
+    struct Band {
+        int x1 = 1 << 20, y1 = 1 << 20, x2 = -1, y2 = -1;
+    } bands[4];
+    for (int l : lists) {
+        const CSpriteList* list = g_pPartSprites->GetList(l);
+        Band& b = bands[l < CPartSpriteLibrary::kTrunkLists ? 0 : l - CPartSpriteLibrary::kLeaves + 1];
+        for (int i = 0; i < list->count; ++i) {
+            EXPECT_EQ(list->sprites[i]->GetTexture(), tex) << "list " << l << " sprite " << i;
+            float x, y, w, h;
+            list->sprites[i]->GetTextureRect(&x, &y, &w, &h);
+            b.x1 = std::min(b.x1, int(x));
+            b.y1 = std::min(b.y1, int(y));
+            b.x2 = std::max(b.x2, int(x + w) - 1);
+            b.y2 = std::max(b.y2, int(y + h) - 1);
+        }
+    }
+    for (const Band& b : bands) {
+        SCOPED_TRACE(b.y1);
+        ASSERT_GE(b.x2, b.x1);
+        int wrong = 0;
+        for (int y = b.y1 - 2; y <= b.y2 + 2; ++y) {
+            if (y < 0 || y >= th) continue;
+            for (int x = b.x1; x <= b.x2 + 2 && x < tw; ++x) {
+                const int sx = std::min(x, b.x2), sy = std::clamp(y, b.y1, b.y2);
+                if ((sx != x || sy != y) && at(x, y) != at(sx, sy)) ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+    hge->Texture_Unlock(tex);
 }
 
 TEST_F(PlantPictures, ThumbnailCellsKeysAndSizes)

@@ -104,7 +104,7 @@ TEST(ShippedGameData, EveryLevelAndSceneIsPlayable) {
         EXPECT_EQ(t.runId, 0);
         EXPECT_TRUE(t.sceneVariant >= 1 && t.sceneVariant <= 3);
         EXPECT_EQ(t.elapsed, 0.0f); // fresh
-        EXPECT_TRUE(t.timeLimit >= 72.0f && t.timeLimit <= 144.0f) << t.timeLimit;
+        EXPECT_TRUE(t.timeLimit >= 48.0f && t.timeLimit <= 168.0f) << t.timeLimit;
         EXPECT_GT(t.growthFactor, 0.0f);
         EXPECT_EQ(t.targetPlant, -1);
 

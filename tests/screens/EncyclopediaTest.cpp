@@ -52,7 +52,9 @@ void PrepareGarden(std::vector<int>* zone1) {
     int base = lib->GetMaxIndex();
     auto add = [&](const char* name, int zone, int magic) {
         CDNARecord r = *lib->Get(lib->GetCount() % (base + 1));
-        r.genes.SetFloat(19, 0.4f + 0.001f * float(lib->GetCount()));
+        // A trunk a hair longer than its base plant's: a gene hash of its own,
+        // the base plant's shape.
+        r.genes.SetFloat(19, r.genes.GetFloat(19) + 0.001f * float(lib->GetCount() % 8));
         r.zone = zone;
         r.magicZone = magic;
         r.parentA = 0;

@@ -37,3 +37,17 @@ void WriteFileText(const std::string& path, const std::string& text) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     std::ofstream(path, std::ios::binary) << text;
 }
+
+std::string MissingLookups(const std::string& userDir)
+{
+    const std::string log = ReadFileText(userDir + "/verdigrove.log");
+    std::string out;
+    size_t at = 0;
+    while (at < log.size()) {
+        size_t end = log.find('\n', at);
+        if (end == std::string::npos) end = log.size();
+        if (log.compare(at, 8, "Missing ") == 0) out += log.substr(at, end - at) + "\n";
+        at = end + 1;
+    }
+    return out;
+}

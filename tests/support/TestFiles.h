@@ -27,3 +27,9 @@ std::string ReadFileText(const std::string& path);
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
 // Writes the file anew, making its folders first.
 void WriteFileText(const std::string& path, const std::string& text);
+
+// The lines of a run's log ("verdigrove.log" in the user folder) that name
+// a sprite, sound, font, string, ini key or other resource the game asked
+// for and did not find (they begin with "Missing "), joined with newlines;
+// empty when every lookup of the run succeeded.
+std::string MissingLookups(const std::string& userDir);

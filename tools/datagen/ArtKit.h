@@ -1,18 +1,14 @@
-// Drawing helpers shared by the map and level picture generators: labels
-// written with the game's own fonts through the engine (headless), labelled
-// four-frame buttons, rounded boxes and a small repeatable noise.
+// Drawing helpers shared by the picture generators: labelled four-frame
+// buttons (texts through the one TextRenderer), rounded boxes, segments and a
+// small repeatable noise; and the tones and noises of the sound generators.
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <string>
-#include <utility>
 #include <vector>
 
 #include "Canvas.h"
 #include "DataGen.h"
-#include "hge.h"
-#include "hgefont.h"
+#include "TextRenderer.h"
 
 namespace artkit {
 
@@ -26,27 +22,8 @@ float Segment(float px, float py, float ax, float ay, float bx, float by);
 // A repeatable noise in 0..1.
 float Hash(int x, int y);
 
-// Text through the engine's font code, drawn into a render target and read
-// back; without a working engine it draws nothing.
-class TextRenderer {
-public:
-    explicit TextRenderer(const DataGenContext& ctx);
-    ~TextRenderer();
-    TextRenderer(const TextRenderer&) = delete;
-    TextRenderer& operator=(const TextRenderer&) = delete;
-    // The text at (x, cy) (centred on x for HGETEXT_CENTER), vertically
-    // centred on cy, in colour col, with a soft shadow when shadow is not 0.
-    void Draw(Canvas& cv, const char* fontFile, int size, const char* text, float x, float cy, uint32_t col,
-              uint32_t shadow = 0, int align = HGETEXT_CENTER);
-    bool Ok() const { return m_ok; }
-
-private:
-    hgeFont* Font(const char* file, int size);
-    const DataGenContext& m_ctx;
-    HGE* m_hge = nullptr;
-    bool m_ok = false;
-    std::vector<std::pair<std::string, std::unique_ptr<hgeFont>>> m_fonts;
-};
+// The texts: the data generators' one text renderer.
+using ::TextRenderer;
 
 // One four-frame button (normal, over, pressed, locked) of w x h at x0, y0,
 // the frames stacked downwards with a one-pixel gap, its label on each.
@@ -55,6 +32,16 @@ void LabelButton(Canvas& cv, TextRenderer& tr, int x0, int y0, int w, int h, con
 void IconButton(Canvas& cv, int x0, int y0, int s, void (*glyph)(Canvas&, float, float, float));
 // A four-frame rounded button of w x h at x0, y0 with a glyph drawn by fn (cx, cy, h / 2).
 void IconButtonWide(Canvas& cv, int x0, int y0, int w, int h, void (*glyph)(Canvas&, float, float, float));
+// Colours of one four-frame button: top and bottom of the face per frame
+// (normal, over, pressed, locked), the rim and the label's ink per frame.
+struct ButtonStyle {
+    uint32_t top[4], bottom[4], ink[4];
+    uint32_t rim;
+    const char* font;
+    int size;
+};
+// A w x h button at x0 with its four frames stacked downwards one pixel apart.
+void DrawButton(Canvas& cv, TextRenderer& text, int x0, int w, int h, const char* label, const ButtonStyle& style);
 // A cream dialog panel with a green frame filling the canvas.
 void Panel(Canvas& c);
 

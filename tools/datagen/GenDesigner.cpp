@@ -6,7 +6,6 @@
 #include "DataGen.h"
 #include "ArtKit.h"
 #include "Canvas.h"
-#include "TextArt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +16,8 @@
 
 namespace {
 
+using artkit::ButtonStyle;
+using artkit::DrawButton;
 using artkit::RoundRect;
 
 const double kTau = 6.283185307179586;
@@ -48,7 +49,7 @@ float Noise(int x, int y) {
 }
 
 const char* const kSerif = "data/fonts/P052-Bold.otf";
-const char* const kText = "data/fonts/EBGaramond12-Regular.ttf";
+const char* const kText = "data/fonts/P052-Roman.otf";
 const uint32_t kInk = 0xFF2E3A22, kGlass = 0xFFEAF2E2;
 
 // A rounded box of one colour with a rim.
@@ -81,7 +82,7 @@ void Laboratory(Canvas& c) {
 }
 
 // A tab page: the card with the four labels on top, label i raised.
-void TabCard(Canvas& c, int ox, TextArt& text, int selected) {
+void TabCard(Canvas& c, int ox, TextRenderer& text, int selected) {
     const char* labels[4] = {"Trunk", "Leaves", "Flowers", "Neighbours"};
     float fx = float(ox);
     for (int i = 0; i < 4; i++) {
@@ -109,7 +110,7 @@ void TabCard(Canvas& c, int ox, TextArt& text, int selected) {
 }
 
 // A label sprite: the text centred in w x h.
-void Label(Canvas& c, TextArt& text, int x0, int y0, int w, int h, const char* s, uint32_t col, int size) {
+void Label(Canvas& c, TextRenderer& text, int x0, int y0, int w, int h, const char* s, uint32_t col, int size) {
     Canvas lab(w, h);
     text.Draw(lab, kText, size, s, float(w) / 2, float(h) / 2, col);
     for (int y = 0; y < h; y++)
@@ -119,7 +120,7 @@ void Label(Canvas& c, TextArt& text, int x0, int y0, int w, int h, const char* s
         }
 }
 
-void Parts(Canvas& c, TextArt& text) {
+void Parts(Canvas& c, TextRenderer& text) {
     // (The tab hot zones stay clear: only their size counts.)
     // Slider groove, head, fill and start mark.
     Box(c, 0, 40, 200, 10, 5, 0xFFD6D2BC, 0xFF6E7A60);
@@ -189,7 +190,7 @@ void Parts(Canvas& c, TextArt& text) {
 
 // Named to run after the kit has copied the fonts.
 VG_DATAGEN(side_designer) {
-    TextArt text(ctx);
+    TextRenderer text(ctx);
     // Without the engine for the texts the generator fails rather than make unlabelled art.
     bool ok = text.Ok();
     Canvas back(800, 600);

@@ -4,7 +4,6 @@
 #include "DataGen.h"
 #include "ArtKit.h"
 #include "Canvas.h"
-#include "TextArt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +12,8 @@
 
 namespace {
 
+using artkit::ButtonStyle;
+using artkit::DrawButton;
 using artkit::RoundRect;
 using artkit::Segment;
 
@@ -110,7 +111,7 @@ std::vector<int16_t> Swish(int rate, double length) {
 
 // Named to run after the kit has copied the fonts.
 VG_DATAGEN(side_encycl) {
-    TextArt text(ctx);
+    TextRenderer text(ctx);
     // Without the engine for the texts the generator fails rather than make unlabelled art.
     bool ok = text.Ok();
 

@@ -6,7 +6,8 @@
 // the ideal value rises and the value step falls (more generations to the
 // goal), holes get fewer and thirst comes sooner, storms, droughts and insect
 // epidemics join in the later zones. Every time limit is derived from the
-// generations the goal needs (with a margin) and kept within 72..144 hours.
+// generations the goal needs (with a margin that narrows zone by zone) and
+// kept within 48..168 hours.
 // Level 1 is the tutorial's: no storms, droughts or epidemics.
 //
 // The scene objects are named after the "Scene.Object.<name>" sections the
@@ -28,6 +29,8 @@ constexpr int kZones = kZoneCount;
 // Game hours per second at speed 1: 12 hours in level.ini's
 // time_seconds_per_daytime (30).
 constexpr float kHoursPerSecond = 12.0f / 30.0f;
+// The time limit over the estimated breeding time, per zone.
+constexpr float kTimeMargin[kZones] = {2.3f, 2.0f, 1.8f, 1.65f, 1.5f, 1.4f, 1.3f};
 
 // Sky keyframe colours of a zone (night, dawn and dusk, day) for the six
 // colour slots: sky top, sky bottom, far object, near object, far plant,
@@ -216,11 +219,14 @@ void MakeTemplate(CFieldBackup& t, int level) {
 
     // Time limit: generations the goal needs on average, each about
     // 9.75 s x growth factor plus a second for the seed, at 0.4 game hours a
-    // second, with a margin of one half; whole days of 72..144 hours.
+    // second, with a margin that narrows zone by zone (the share of the
+    // limit a good player needs rises from about a half to about three
+    // quarters, as levelbot's table shows); quarter days of 48..168 hours.
     const float generations = 2.0f * static_cast<float>(p.idealValue) / static_cast<float>(p.increment + 1);
     const float seconds = (generations + 1.0f) * 9.75f * t.growthFactor + generations;
-    const float hours = kHoursPerSecond * 1.5f * seconds;
-    t.timeLimit = std::clamp(std::ceil(hours / 24.0f) * 24.0f, 72.0f, 144.0f);
+    const float margin = kTimeMargin[zone - 1];
+    const float hours = kHoursPerSecond * margin * seconds;
+    t.timeLimit = std::clamp(std::ceil(hours / 6.0f) * 6.0f, 48.0f, 168.0f);
 
     // Holes: fewer in the later zones; the magic level is roomy again.
     const int holes = magic ? 8 : std::clamp(9 - (zone - 1) / 2 - inZone / 5, 6, 10);

@@ -16,13 +16,14 @@ struct FontFile {
 
 // Every font file "data/verdigrove.res" names. The game speaks in one family,
 // P052 (a Palatino); the script face writes the title and the characters'
-// hand in the intros. DejaVu Sans stays for the engine tests' own fonts.
+// hand in the intros; the dingbats give the page numbers' ornament. DejaVu
+// Sans stays for the engine tests' own fonts.
 const FontFile kFonts[] = {
     {"/usr/share/fonts/opentype/urw-base35/P052-Roman.otf", "data/fonts/P052-Roman.otf"},
     {"/usr/share/fonts/opentype/urw-base35/P052-Bold.otf", "data/fonts/P052-Bold.otf"},
     {"/usr/share/fonts/opentype/urw-base35/P052-Italic.otf", "data/fonts/P052-Italic.otf"},
     {"/usr/share/fonts/opentype/dancingscript/DancingScript-Regular.otf", "data/fonts/DancingScript-Regular.otf"},
-    {"/usr/share/fonts/truetype/ebgaramond/EBGaramond12-Regular.ttf", "data/fonts/EBGaramond12-Regular.ttf"},
+    {"/usr/share/fonts/opentype/urw-base35/D050000L.otf", "data/fonts/D050000L.otf"},
     {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "data/fonts/DejaVuSans.ttf"},
 };
 

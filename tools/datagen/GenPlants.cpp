@@ -2,13 +2,16 @@
 //
 // Part pictures are light (near white) shapes cut by their alpha: the genes
 // tint them through the vertex colours, which multiply the picture. All of
-// them point up:
-//   "texPlantBark"    6 bark sets of 3 strips, 32 x 64, hot spot at the
-//                     bottom centre (a segment's length is its hot-spot y);
-//                     each strip tiles vertically, since trunk quads stretch it
-//   "texPlantLeaves"  9 leaf shapes, 16 x 32, stem at the bottom centre
-//   "texPlantPetals"  9 petal shapes, 16 x 32, base at the bottom centre
-//   "texPlantCenters" 6 flower centres, 16 x 16, hot spot in the middle
+// them point up. They share one texture, "texPlantParts" (576 x 256), so a
+// plant is drawn in one batch, in bands:
+//   y 0    bark: 6 sets of 3 strips, 32 x 64, hot spot at the bottom centre
+//          (a segment's length is its hot-spot y); each strip tiles
+//          vertically, since trunk quads stretch it
+//   y 96   9 leaf shapes, 16 x 32, stem at the bottom centre
+//   y 160  9 petal shapes, 16 x 32, base at the bottom centre
+//   y 224  6 flower centres, 16 x 16, hot spot in the middle
+// Around each band two rows and columns repeat its edge pixels, so that
+// filtering at a band's edge sees what it would at a texture's edge.
 //   "texSeeds"        13 seeds of 32 x 32 in each of 7 rows, one row a zone
 // The sprite sections of the resource script name them "trunkN_M",
 // "leavesN", "flowersN" and "flowers_centerN".
@@ -81,7 +84,27 @@ struct Atlas {
             }
         }
     }
+
+    // Copies a picture in at (0, y0) with a border of kEdge pixels that
+    // repeats its edge (where the atlas has room).
+    void Place(const Atlas& band, int y0)
+    {
+        for (int y = -kEdge; y < band.h + kEdge; ++y) {
+            const int ty = y0 + y;
+            if (ty < 0 || ty >= h) continue;
+            const int sy = std::clamp(y, 0, band.h - 1);
+            for (int x = 0; x < band.w + kEdge && x < w; ++x) {
+                const int sx = std::min(x, band.w - 1);
+                px[size_t(ty) * size_t(w) + size_t(x)] = band.px[size_t(sy) * size_t(band.w) + size_t(sx)];
+            }
+        }
+    }
+    static constexpr int kEdge = 2;
 };
+
+// The shared part texture and where its bands start.
+constexpr int kPartsW = 18 * 32, kPartsH = 256;
+constexpr int kBarkY = 0, kLeavesY = 96, kPetalsY = 160, kCentersY = 224;
 
 void Grey(float v, float* out)
 {
@@ -375,25 +398,28 @@ VG_DATAGEN(plants)
                        [set, var](float x, float y, float* out) { Grey(BarkShade(set, var, x, y), out); });
         }
     }
-    ok = ctx.WritePNG("data/textures/plant_bark.png", bark.w, bark.h, bark.px.data()) && ok;
 
     Atlas leaves(9 * 16, 32);
     for (int s = 0; s < 9; ++s)
         leaves.Paint(s * 16, 0, 16, 32, [s](float x, float y) { return LeafCover(s, x, y); },
                      [s](float x, float y, float* out) { LeafColour(s, x, y, out); });
-    ok = ctx.WritePNG("data/textures/plant_leaves.png", leaves.w, leaves.h, leaves.px.data()) && ok;
 
     Atlas petals(9 * 16, 32);
     for (int s = 0; s < 9; ++s)
         petals.Paint(s * 16, 0, 16, 32, [s](float x, float y) { return PetalCover(s, x, y); },
                      [](float x, float y, float* out) { PetalColour(x, y, out); });
-    ok = ctx.WritePNG("data/textures/plant_petals.png", petals.w, petals.h, petals.px.data()) && ok;
 
     Atlas centers(6 * 16, 16);
     for (int s = 0; s < 6; ++s)
         centers.Paint(s * 16, 0, 16, 16, [s](float x, float y) { return CenterCover(s, x, y); },
                       [s](float x, float y, float* out) { CenterColour(s, x, y, out); });
-    ok = ctx.WritePNG("data/textures/plant_centers.png", centers.w, centers.h, centers.px.data()) && ok;
+
+    Atlas parts(kPartsW, kPartsH);
+    parts.Place(bark, kBarkY);
+    parts.Place(leaves, kLeavesY);
+    parts.Place(petals, kPetalsY);
+    parts.Place(centers, kCentersY);
+    ok = ctx.WritePNG("data/textures/plant_parts.png", parts.w, parts.h, parts.px.data()) && ok;
 
     Atlas seeds(13 * 32, 7 * 32);
     for (int row = 0; row < 7; ++row)

@@ -1,6 +1,6 @@
-// TextRenderer: draws texts with the game's own fonts (the engine's font
-// code, offscreen) onto a generator's canvas, for the labels and texts baked
-// into pictures. One at a time per process: it starts the engine and shuts
+// TextRenderer: the data generators' one way to draw texts with the game's
+// own fonts (the engine's font code, offscreen) onto a canvas, for the labels
+// and texts baked into pictures. One at a time per process: it starts the engine and shuts
 // it down again. Without a working engine Ok() is false and nothing is drawn;
 // the generator then fails.
 #pragma once

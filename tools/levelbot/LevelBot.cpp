@@ -1,11 +1,16 @@
-// levelbot: plays the shipped levels through the game's own field, doing only
-// what a player can do (plant, water, pollinate, collect ripe seeds, clear a
-// hole), and prints one line a level. "levelbot --all" plays every level in
-// order, carrying the library and the seed inventory from level to level;
-// "levelbot N" plays level N. Exit status 0 when every level played was won.
+// levelbot: plays the shipped levels through the game's own field with the
+// game as shipped (its game.paq, every ini file, the part sprites of the
+// resource script, the tuning step of the game manager), doing only what a
+// player can do with the panel's tools (CLevelPlayer), and prints one line a
+// level. "levelbot --all" plays every level in order, carrying the seed
+// inventory, the plant library and the hour of day from level to level as
+// the story does; "levelbot N" plays level N of a fresh story.
+// Exit status 0 when every level played was won, 1 when one was lost, 2 on
+// bad arguments or missing data.
 //
-//   levelbot [--data DIR] (--all | N)
-#include <algorithm>
+//   levelbot [--data DIR] [--seed N] (--all | N)
+//     DIR holds the game.paq to play (default: the program's folder)
+//     N is the player's game seed (the run ids of the levels come from it)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,25 +18,30 @@
 #include <memory>
 #include <string>
 
+#include "LevelPlayer.h"
+#include "Platform.h"
 #include "app/Globals.h"
+#include "app/Settings.h"
 #include "gameplay/Field.h"
+#include "gameplay/FieldSky.h"
+#include "gameplay/GameplayScreen.h"
 #include "gameplay/LevelSettings.h"
 #include "gameplay/LevelTimer.h"
 #include "gameplay/PlantEffects.h"
 #include "gameplay/SeedInventory.h"
 #include "hge.h"
+#include "hgeresource.h"
 #include "plants/DNAProcessor.h"
 #include "plants/DNATable.h"
-#include "plants/DNAValueProcessor.h"
-#include "plants/Plant.h"
+#include "plants/PartSpriteLibrary.h"
 #include "plants/PlantSettings.h"
-#include "records/BaseSet.h"
 #include "records/GameData.h"
+#include "records/SaveData.h"
 
 namespace {
 
-constexpr float kStep = 0.25f;        // seconds of play a step
-constexpr int kMaxSteps = 4 * 60 * 60; // an hour of play at most a level
+constexpr float kStep = 0.25f;          // seconds of play a step
+constexpr int kMaxSteps = 8 * 60 * 60;  // two hours of play at most a level
 
 struct Listener : IGuiListener {
     void OnEvent(int, int code) override {
@@ -43,120 +53,50 @@ struct Listener : IGuiListener {
     int generations = 0;
 };
 
-// The plain strategy: collect ripe seeds, water the thirsty, cross the most
-// valuable plants, plant the best seeds, make room by clearing the weakest.
-struct Bot {
-    explicit Bot(CField& f) : field(f) {}
+// The story's records of one player, as the game manager keeps them.
+struct Story {
+    CGameData data;
+    CSaveData save;
+    float hour = 12; // the hour of day carried from level to level
 
-    int Value(int index) const {
-        const CDNARecord* r = field.Library()->Get(index);
-        return r && r->value > 0 ? r->value : 0;
+    // A level's fresh state, as a new story opens it.
+    void OpenLevel(int level) {
+        CFieldBackup* record = save.StoryLevel(level);
+        *record = *data.Template(level);
+        int seed = save.seed % 1000 + level * 36;
+        if (seed == 0) seed = level * 36;
+        hge->Random_Seed(seed);
+        record->runId = hge->Random_Int(1, 999999);
     }
-
-    int OnField(int index) const {
-        int n = 0;
-        for (int k = 1; k <= CField::kHoles; k++)
-            if (CFieldHole* h = field.GetHole(k); h && h->GetPlant() && h->removalTimer == 0 && h->GetPlant()->GetIndex() == index)
-                n++;
-        return n;
-    }
-
-    void Step() {
-        CSlotList& bar = field.Inventory().Bar();
-        for (int n = 1; n <= CField::kHoles; n++) {
-            CFieldHole* h = field.GetHole(n);
-            if (!h || !h->visible) continue;
-            if (h->Seeds().GetCount(0) > 0) {
-                bar.Add(h->Seeds().GetIndex(0), h->Seeds().GetCount(0));
-                h->Seeds().Clear();
-            }
-            if (h->IsThirsty()) h->SetThirsty(false);
-        }
-        CDNAProcessor* proc = field.ActiveProcessor();
-        for (int b = 1; proc && b <= CField::kHoles; b++) {
-            CFieldHole* hb = field.GetHole(b);
-            if (!hb || !hb->visible || !hb->CanReceivePollen() || hb->pollenIndex >= 0) continue;
-            int best = -1, bestValue = -1;
-            for (int a = 1; a <= CField::kHoles; a++) {
-                CFieldHole* ha = field.GetHole(a);
-                if (a == b || !ha || !ha->GetPlant() || ha->GetPlant()->GetStage() != 3) continue;
-                const int ia = ha->GetPlant()->GetIndex(), ib = hb->GetPlant()->GetIndex();
-                if (ia == ib) continue;
-                const int v = proc->GetStarsGain(ia, ib) + std::max(Value(ia), Value(ib));
-                if (v > bestValue) {
-                    bestValue = v;
-                    best = ia;
-                }
-            }
-            if (best >= 0) field.StartPollination(b, best);
-        }
-        Plant(bar);
-    }
-
-    void Plant(CSlotList& bar) {
-        auto bestSlot = [&](bool spread) {
-            int slot = -1;
-            for (int i = 0; i < bar.Size(); i++) {
-                if (bar.GetCount(i) <= 0 || (spread && OnField(bar.GetIndex(i)) >= 3)) continue;
-                if (slot < 0 || Value(bar.GetIndex(i)) > Value(bar.GetIndex(slot))) slot = i;
-            }
-            return slot;
-        };
-        for (int n = 1; n <= CField::kHoles; n++) {
-            CFieldHole* h = field.GetHole(n);
-            if (!h || !h->visible || h->GetPlant()) continue;
-            int slot = bestSlot(true);
-            if (slot < 0) slot = bestSlot(false);
-            if (slot < 0) return;
-            const int index = bar.GetIndex(slot), count = bar.GetCount(slot);
-            if (!field.PlantSeed(index, 1000 * n + field.plantsGrown + 1, n)) return;
-            if (count > 1) bar.SetSlot(slot, index, count - 1);
-            else bar.RemoveAt(slot);
-        }
-        const int slot = bestSlot(false);
-        if (slot < 0 || field.CountEmptyHoles() > 0) return;
-        int worst = 0;
-        for (int n = 1; n <= CField::kHoles; n++) {
-            CFieldHole* h = field.GetHole(n);
-            if (!h || !h->visible || !h->GetPlant() || h->removalTimer != 0 || h->ripeCountdown != 0) continue;
-            if (h->Seeds().Total() > 0 || h->pollenIndex < 0) continue;
-            if (OnField(h->GetPlant()->GetIndex()) < 2) continue;
-            if (!worst || Value(h->GetPlant()->GetIndex()) < Value(field.GetHole(worst)->GetPlant()->GetIndex())) worst = n;
-        }
-        if (worst && Value(field.GetHole(worst)->GetPlant()->GetIndex()) <= Value(bar.GetIndex(slot)))
-            field.GetHole(worst)->StartRemoval(); // the trash tool
-    }
-
-    CField& field;
 };
 
-// Plays one level; true when won. The inventory carries over.
-bool PlayLevel(CGameData& data, int level, CInventoryBackup& inventory) {
-    CFieldBackup* tmpl = data.Template(level);
-    if (!tmpl) {
+// Plays one level; true when won. The inventory and the hour carry over.
+bool PlayLevel(Story& story, int level) {
+    if (!story.data.Template(level)) {
         std::printf("level %2d  lost  no level template\n", level);
         return false;
     }
-    CFieldBackup state = *tmpl;
-    state.runId = 4242 + level;
-    CSceneRecord* sceneRec = data.Scene((level - 1) / 10 + 1, tmpl->sceneVariant);
-    if (!sceneRec) {
+    story.OpenLevel(level);
+    CFieldBackup* state = story.save.StoryLevel(level);
+    const int zone = (level - 1) / 10 + 1;
+    CSceneRecord* scene = story.data.Scene(zone, state->sceneVariant);
+    if (!scene) {
         std::printf("level %2d  lost  no scene record\n", level);
         return false;
     }
-    CSceneRecord scene = *sceneRec;
-    CBaseSet baseSet{};
-    for (CBasePlantEntry& e : baseSet.entries) e.plantIndex = -1;
     CFieldSetup setup;
+    setup.hour = story.hour;
     setup.level = level;
-    setup.zone = scene.zone;
+    setup.zone = zone;
     setup.magicLevel = level % 10 == 0;
     setup.firstOfZone = level % 10 == 1;
-    setup.state = &state;
-    setup.levelTemplate = tmpl;
-    setup.scene = &scene;
-    setup.inventory = &inventory;
-    setup.baseSet = &baseSet;
+    setup.state = state;
+    setup.levelTemplate = story.data.Template(level);
+    setup.scene = scene;
+    setup.inventory = story.save.Inventory(false);
+    setup.baseSet = story.save.BaseSet(zone);
+    // A level never played takes the speed-up bonus of the level before it.
+    if (level > 1) state->bonuses.kinds[4] = story.save.StoryLevel(level - 1)->bonuses.kinds[4];
 
     Listener log;
     bool won = false;
@@ -165,18 +105,16 @@ bool PlayLevel(CGameData& data, int level, CInventoryBackup& inventory) {
         CField field(&log);
         field.Restore(setup);
         field.CheckCompletion(true);
-        Bot bot(field);
+        CLevelPlayer player(field);
         for (int i = 0; i < kMaxSteps && !log.complete && !log.failed; i++) {
-            bot.Step();
+            player.Step();
             field.Update(kStep);
         }
-        const float hps = g_LevelSettings.HoursPerSecond();
-        hours = field.Clock().Elapsed() * hps;
-        limit = field.Clock().Limit() * hps;
+        hours = field.Clock().Elapsed();
+        limit = field.Clock().Limit();
         won = log.complete && !log.failed;
-        CFieldSetup out = setup;
-        out.baseSet = nullptr;
-        field.Backup(out); // the inventory goes on to the next level
+        field.Backup(setup); // the inventory goes on to the next level
+        story.hour = field.Sky().Hour();
     }
     std::printf("level %2d  %s  hours %6.1f of %6.1f  generations %d%s\n", level, won ? "won " : "lost", hours, limit,
                 log.generations, !won && !log.failed ? "  (step limit)" : "");
@@ -185,52 +123,120 @@ bool PlayLevel(CGameData& data, int level, CInventoryBackup& inventory) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: levelbot [--data DIR] (--all | LEVEL)\n");
+    std::fprintf(stderr, "usage: levelbot [--data DIR] [--seed N] (--all | LEVEL)\n");
     return 2;
 }
+
+bool ParseInt(const char* text, long lo, long hi, int& out) {
+    char* end = nullptr;
+    const long n = std::strtol(text, &end, 10);
+    if (!*text || !end || *end || n < lo || n > hi) return false;
+    out = static_cast<int>(n);
+    return true;
+}
+
+// The game's start-up as far as a level needs it: the engine headless, the
+// pack, every ini file, the resource script with the part sprites, the
+// tuning step, the shipped plants and levels.
+struct Game {
+    std::string userDir;
+    bool ok = false;
+
+    explicit Game(const std::string& pack) {
+        PlatformOptions& o = Platform_Options();
+        o.headless = true;
+        o.fixedStep = true;
+        userDir = (std::filesystem::temp_directory_path() / "levelbot-XXXXXX").string();
+        if (!mkdtemp(userDir.data())) {
+            userDir.clear();
+            return;
+        }
+        o.userDir = userDir;
+        hge = hgeCreate(HGE_VERSION);
+        if (!hge) return;
+        hge->System_SetStateBool(HGE_WINDOWED, true);
+        hge->System_SetStateInt(HGE_SCREENWIDTH, 800);
+        hge->System_SetStateInt(HGE_SCREENHEIGHT, 600);
+        hge->System_SetStateString(HGE_LOGFILE, "");
+        if (!hge->System_Initiate()) {
+            std::fprintf(stderr, "levelbot: the engine cannot start headless\n");
+            return;
+        }
+        if (!std::filesystem::is_regular_file(pack) || !hge->Resource_AttachPack(pack.c_str())) {
+            std::fprintf(stderr, "levelbot: cannot attach %s\n", pack.c_str());
+            return;
+        }
+        g_Settings.Registry().Load("");
+        g_pResources = new hgeResourceManager("data/verdigrove.res");
+        g_pDNATable = new CDNATable(CPlantNameGenerator::FromStringTable(g_pResources->GetStringTable("strNames")));
+        g_pPartSprites = new CPartSpriteLibrary;
+        g_pPartSprites->Init(g_pResources);
+        // The level's tunables, as the game manager reads them.
+        CGameplayScreen::LoadSettings();
+        LoadPlantSettings();
+        LoadLevelSettings();
+        LoadPlantEffectSettings();
+        LoadDNAProcessorSettings();
+        ok = true;
+    }
+
+    ~Game() {
+        delete g_pPartSprites;
+        g_pPartSprites = nullptr;
+        delete g_pDNATable;
+        g_pDNATable = nullptr;
+        delete g_pResources;
+        g_pResources = nullptr;
+        g_Settings.Registry().UnloadAll();
+        if (hge) {
+            hge->System_Shutdown();
+            hge->Release();
+            hge = nullptr;
+        }
+        std::error_code ec;
+        if (!userDir.empty()) std::filesystem::remove_all(userDir, ec);
+    }
+
+    // The shipped plants into the library, as the game manager loads them.
+    bool LoadPlants() {
+        DWORD size = 0;
+        void* data = hge->Resource_Load("data/dna.dat", &size);
+        if (!data) return false;
+        const int count = int(size / sizeof(CDNARecord));
+        if (count > 0) g_pDNATable->Append(static_cast<const CDNARecord*>(data), count);
+        hge->Resource_Free(data);
+        return count > 0;
+    }
+};
 
 } // namespace
 
 int main(int argc, char** argv) {
     std::error_code ec;
-    std::string dir = std::filesystem::absolute(std::filesystem::path(argv[0]).parent_path() / ".." / "stage" / "data", ec).lexically_normal().string();
-    int level = 0;
+    std::string dir = std::filesystem::absolute(std::filesystem::path(argv[0]).parent_path(), ec).lexically_normal().string();
+    int level = 0, seed = 4242;
     bool all = false;
     for (int i = 1; i < argc; i++) {
         if (!std::strcmp(argv[i], "--data") && i + 1 < argc) dir = argv[++i];
-        else if (!std::strcmp(argv[i], "--all")) all = true;
-        else {
-            char* end = nullptr;
-            const long n = std::strtol(argv[i], &end, 10);
-            if (!end || *end || n < 1 || n > CGameData::kLevels) return Usage();
-            level = static_cast<int>(n);
-        }
+        else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) {
+            if (!ParseInt(argv[++i], 1, 100000, seed)) return Usage();
+        } else if (!std::strcmp(argv[i], "--all")) all = true;
+        else if (!ParseInt(argv[i], 1, CGameData::kLevels, level)) return Usage();
     }
     if (all == (level != 0)) return Usage();
 
-    hge = hgeCreate(HGE_VERSION);
-    g_LevelSettings = CLevelSettings();
-    g_WindSettings = CWindSettings();
-    g_PlantEffectSettings = CPlantEffectSettings();
-    LoadPlantSettings();
-    LoadDNAProcessorSettings();
-
     int lost = 0;
     {
-        CDNATable library;
-        auto data = std::make_unique<CGameData>();
-        if (!library.Load((dir + "/dna.dat").c_str()) || !data->Load((dir + "/gamedata.dat").c_str())) {
-            std::fprintf(stderr, "levelbot: cannot read dna.dat and gamedata.dat in %s\n", dir.c_str());
-            if (hge) hge->Release();
+        Game game((std::filesystem::path(dir) / "game.paq").string());
+        if (!game.ok) return 2;
+        auto story = std::make_unique<Story>();
+        if (!game.LoadPlants() || !story->data.Load("data/gamedata.dat")) {
+            std::fprintf(stderr, "levelbot: no data/dna.dat or data/gamedata.dat in %s/game.paq\n", dir.c_str());
             return 2;
         }
-        CDNATable* saved = g_pDNATable;
-        g_pDNATable = &library;
-        CInventoryBackup inventory{};
+        story->save.seed = seed;
         const int first = all ? 1 : level, last = all ? CGameData::kLevels : level;
-        for (int n = first; n <= last; n++) lost += !PlayLevel(*data, n, inventory);
-        g_pDNATable = saved;
+        for (int n = first; n <= last; n++) lost += !PlayLevel(*story, n);
     }
-    if (hge) hge->Release();
     return lost ? 1 : 0;
 }

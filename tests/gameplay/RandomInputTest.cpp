@@ -1,0 +1,175 @@
+// Clicks, drags and keys anywhere at any time cannot break the level's flow:
+// the real program plays a new player's way into level 1 and then a script
+// of random mouse and key input made from a seed, some thousands of frames
+// long; it must end by itself within a time bound (no crash, no hang), and
+// the game it saved must load again and open its level.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "HeadlessEngine.h"
+#include "ProgramRun.h"
+#include "app/Game.h"
+#include "app/Globals.h"
+#include "app/ScreenSwitcher.h"
+#include "gameplay/Field.h"
+#include "gameplay/FieldHole.h"
+#include "gameplay/GameplayScreen.h"
+#include "plants/DNATable.h"
+#include "plants/Plant.h"
+#include "records/FieldBackup.h"
+#include "saves/Profile.h"
+#include "screens/MainMenuScreen.h"
+
+int GameMain();
+
+namespace {
+
+int GameMainEntry() { return GameMain(); }
+
+constexpr float kStep = 1.0f / 30.0f;
+constexpr int kRandomFrames = 2400;
+
+// A new player's way from the start to play on level 1: the name, Play
+// Story, the game intro, level 1 on the map, the zone intro, the start window.
+std::vector<std::string> ToLevelOne() {
+    std::vector<std::string> s = {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
+                                  "wait 0.2", "key Escape", "wait 4", "key Enter", "wait 1.5", "click 150 198",
+                                  "wait 1.5"};
+    for (int i = 0; i < 30; i++)
+        for (const char* l : {"key Space", "wait 0.3", "click 400 540", "wait 0.2"}) s.push_back(l);
+    s.push_back("click 115 445");
+    s.push_back("wait 1.5");
+    for (int i = 0; i < 30; i++)
+        for (const char* l : {"key Space", "wait 0.5"}) s.push_back(l);
+    for (const char* l : {"wait 2", "key Enter", "wait 1"}) s.push_back(l);
+    return s;
+}
+
+// About `frames` frames of random input: clicks of either button, drags with
+// the left button held over a path, presses of keys the game knows (and some
+// it does not), moves and short waits; most of it lands on the field and the
+// panel, some anywhere on the screen.
+std::vector<std::string> RandomCommands(unsigned seed, int frames) {
+    std::mt19937 rng(seed);
+    auto uni = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto point = [&]() {
+        std::ostringstream p;
+        if (uni(0, 9) < 3) p << uni(0, 799) << " " << uni(0, 599);          // anywhere
+        else if (uni(0, 1)) p << uni(120, 800) << " " << uni(530, 599);    // the panel's row
+        else p << uni(40, 760) << " " << uni(250, 540);                    // the field
+        return p.str();
+    };
+    static const char* const kKeys[] = {"Escape", "Enter", "Space", "Tab", "Backspace", "Left", "Right",
+                                        "Up",     "Down",  "A",     "Z",   "1",         "9",    "Delete"};
+    std::vector<std::string> s;
+    int used = 0;
+    while (used < frames) {
+        const int kind = uni(0, 99);
+        if (kind < 40) {
+            s.push_back("click " + point() + (uni(0, 4) == 0 ? " right" : ""));
+            used += 2;
+        } else if (kind < 55) {
+            s.push_back("move " + point());
+            s.push_back("down");
+            used += 2;
+            for (int k = uni(1, 6); k > 0; k--) {
+                s.push_back("move " + point());
+                s.push_back("wait " + std::to_string(uni(1, 8) * kStep));
+                used += 2 + 8;
+            }
+            s.push_back("up");
+            used++;
+        } else if (kind < 75) {
+            s.push_back(std::string("key ") + kKeys[uni(0, int(std::size(kKeys)) - 1)]);
+            used += 2;
+        } else if (kind < 85) {
+            s.push_back("move " + point());
+            used++;
+        } else {
+            const int n = uni(1, 30);
+            s.push_back("wait " + std::to_string(n * kStep));
+            used += n;
+        }
+    }
+    return s;
+}
+
+class RandomInput : public testing::TestWithParam<unsigned> {};
+
+} // namespace
+
+TEST_P(RandomInput, NeverBreaksTheLevelAndTheSaveLoadsAgain) {
+    TempFolder work;
+    const std::string user = work.File("user");
+    std::vector<std::string> script = ToLevelOne();
+    const size_t toLevel = script.size();
+    // Pictures along the way are kept in the build folder.
+    const std::string shots = std::string(VG_BIN_DIR) + "/../artefacts/levelflow";
+    std::filesystem::create_directories(shots);
+    const std::vector<std::string> random = RandomCommands(GetParam(), kRandomFrames);
+    for (size_t i = 0; i < random.size(); i++) {
+        if (i % (random.size() / 3 + 1) == 0)
+            script.push_back("shot random_" + std::to_string(GetParam()) + "_" + std::to_string(i / (random.size() / 3 + 1)));
+        script.push_back(random[i]);
+    }
+    script.push_back("shot random_" + std::to_string(GetParam()) + "_end");
+    script.push_back("quit");
+    WriteLines(work.File("random.txt"), script);
+
+    ProgramRun run;
+    run.args = {"--headless", "--dt", "0.0333333", "--script", work.File("random.txt"), "--user-dir", user,
+                "--shots", shots, "--max-seconds", "400"};
+    run.timeLimit = 500;
+    const ProgramResult r = RunProgram(run);
+    EXPECT_FALSE(r.timedOut) << "the game hung (seed " << GetParam() << ")";
+    ASSERT_EQ(r.status, 0) << "seed " << GetParam() << ", " << script.size() - toLevel
+                           << " random commands; standard error:\n"
+                           << r.errors;
+
+    // The next start: the player's game loads, its level 1 record holds only
+    // plants of the library, and the level opens from it.
+    EXPECT_FALSE(std::filesystem::exists(user + "/player1/save.dat.wrong-size"));
+    bool loaded = false, checked = false, entered = false;
+    std::string fault;
+    int status = RunGameHeadless(
+        GameMainEntry, {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape", "wait 0.2",
+                        "key Escape", "wait 6", "quit"},
+        user,
+        [&](HGE*, int) {
+            CProfile* p = g_pGame ? g_pGame->GetCurrentProfile() : nullptr;
+            if (!p) return false;
+            if (!checked && dynamic_cast<CMainMenuScreen*>(g_pGame->GetSwitcher()->GetCurrent())) {
+                checked = true;
+                loaded = true;
+                const CPlayerProgress& pr = p->Progress();
+                if (pr.highestLevel < 0 || pr.highestLevel > CGame::kLevels) fault = "highest level out of range";
+                if (CFieldBackup* b = g_pGame->GetFieldBackup(1, false))
+                    for (int k = 1; k <= CFieldBackup::kHoles; k++) {
+                        int plant = b->Hole(k)->plant.plantIndex;
+                        if (plant >= 0 && !g_pDNATable->Get(plant)) fault = "hole " + std::to_string(k) + " grows no plant of the library";
+                    }
+                g_pGame->SetGameMode(CGame::MODE_STORY);
+                g_pGame->SetCurrentLevel(std::max(1, pr.highestLevel));
+                g_pGame->GoGameplay();
+            }
+            if (auto* s = dynamic_cast<CGameplayScreen*>(g_pGame->GetSwitcher()->GetCurrent()); s && s->GetField())
+                entered = true;
+            return false;
+        },
+        60, kStep);
+    EXPECT_EQ(status, 0);
+    // A random run may have quit the game from the menu before a player had a
+    // game to save: then there is nothing to load, and nothing else to check.
+    if (!std::filesystem::exists(user + "/player1/save.dat")) return;
+    EXPECT_TRUE(loaded) << "the player's game loads";
+    EXPECT_EQ(fault, "");
+    EXPECT_TRUE(entered) << "the saved level opens again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomInput, testing::Values(1u, 2u, 3u));

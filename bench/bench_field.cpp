@@ -1,12 +1,15 @@
-// One frame of the real field of a level with ten grown plants (level 1 of
-// the shipped data, its tenth hole opened): the field's update plus its
-// draw submission, headless on the engine's renderer. Prints the mean frame
-// time and, on its last line, its share of a 60 fps frame (the target is
-// under 12 %).
+// Frames of the real field of a level with ten grown plants (level 1 of the
+// shipped data with its decorations, its tenth hole opened): the field's
+// update plus its draw submission, headless on the engine's renderer. First
+// the quiet field (target under 12 % of a 60 fps frame), then the same
+// field in a storm with an insect on every plant and all ten plants magic
+// with their auras (target under 25 %). Prints the mean frame times and, on
+// its last line, the share of the stormy frame.
 //
 //   bench_field [frames, default 600] [--shot FILE.png] [--hour H] [--plants N]
 //
-// With --shot the last frame is written as a PNG, so the field can be looked at.
+// With --shot the last frame of each kind is written as a PNG (the stormy
+// one with "-events" before the extension), so the field can be looked at.
 #include "Platform.h"
 #include "hge.h"
 #include "hgeresource.h"
@@ -27,11 +30,17 @@
 #include "app/Settings.h"
 #include "gameplay/InsectsEffect.h"
 #include "gameplay/Field.h"
+#include "gameplay/FieldEvents.h"
+#include "gameplay/FieldHole.h"
 #include "gameplay/FieldSky.h"
+#include "gameplay/InsectsEffect.h"
 #include "gameplay/LevelTimer.h"
+#include "gameplay/MagicEffect.h"
 #include "gameplay/LevelSettings.h"
 #include "gameplay/PlantEffects.h"
+#include "gameplay/SceneObjects.h"
 #include "gameplay/SeedInventory.h"
+#include "gameplay/StormEvent.h"
 #include "plants/DNATable.h"
 #include "plants/PartSpriteLibrary.h"
 #include "plants/Plant.h"
@@ -121,6 +130,7 @@ int main(int argc, char** argv) {
         CBaseSet base{};
         for (CBasePlantEntry& e : base.entries) e.plantIndex = -1;
         NoOwner owner;
+        InstallSceneDecorations();
         CField field(&owner);
         CFieldSetup setup;
         setup.hour = hour;
@@ -141,27 +151,77 @@ int main(int argc, char** argv) {
         field.Highlight(4);
         field.Sky().SetHour(hour);
 
-        double total = 0, update = 0;
-        for (int f = 0; f < frames; f++) {
-            const double t0 = NowMs();
-            field.Update(1.0f / 60.0f);
-            const double tu = NowMs();
-            hge->Gfx_BeginScene();
-            hge->Gfx_Clear(0xFF000000);
-            field.Render();
-            const double t1 = NowMs();
-            hge->Gfx_EndScene();
-            total += t1 - t0;
-            update += tu - t0;
+        struct Times {
+            double update = 0, total = 0;
+        };
+        auto measure = [&](const char* shotPath) {
+            Times t;
+            for (int f = 0; f < frames; f++) {
+                const double t0 = NowMs();
+                field.Update(1.0f / 60.0f);
+                const double tu = NowMs();
+                hge->Gfx_BeginScene();
+                hge->Gfx_Clear(0xFF000000);
+                field.Render();
+                const double t1 = NowMs();
+                hge->Gfx_EndScene();
+                t.total += t1 - t0;
+                t.update += tu - t0;
+            }
+            if (shotPath) {
+                std::vector<DWORD> px(800 * 600);
+                if (!hge->Gfx_ReadPixels(0, 0, 0, 800, 600, px.data()) || !SavePNG(shotPath, 800, 600, px)) status = 1;
+            }
+            return t;
+        };
+        auto report = [&](const char* what, const Times& t) {
+            const double mean = t.total / frames;
+            std::printf("bench_field: %s: update %.3f ms, draw submission %.3f ms\n", what, t.update / frames,
+                        (t.total - t.update) / frames);
+            std::printf("bench_field: %s: %d frames, %d plants, mean update + draw submission %.3f ms, %.1f %% of a 60 fps frame\n",
+                        what, frames, std::min(plants, 10), mean, mean / (1000.0 / 60.0) * 100.0);
+            return mean;
+        };
+
+        const Times quiet = measure(shot);
+        report("quiet", quiet);
+
+        // The stormy frame: a storm that lasts, then an insect on every
+        // plant (a storm blows insects away when it starts, not after) and
+        // every plant magic with its aura, warmed up before it is timed.
+        CStormState storm;
+        storm.running = 1;
+        storm.strength = 1.0f;
+        storm.duration = storm.durationMin = storm.durationMax = 1e6f;
+        field.Events().Storm()->RestoreState(storm);
+        CInsectsEffect::s_Level.count = 1;
+        int insects = 0, magic = 0;
+        for (int n = 1; n <= CField::kHoles; n++) {
+            CFieldHole* h = field.GetHole(n);
+            if (!h || !h->GetPlant()) continue;
+            h->SetInsects(true);
+            h->SwitchMagic(true, true, true);
+            insects++;
+            magic++;
         }
+        for (int i = 0; i < 120; i++) field.Update(1.0f / 60.0f);
+        std::string eventsShot;
         if (shot) {
-            std::vector<DWORD> px(800 * 600);
-            if (!hge->Gfx_ReadPixels(0, 0, 0, 800, 600, px.data()) || !SavePNG(shot, 800, 600, px)) status = 1;
+            eventsShot = shot;
+            const size_t dot = eventsShot.rfind('.');
+            eventsShot.insert(dot == std::string::npos ? eventsShot.size() : dot, "-events");
         }
-        const double mean = total / frames;
-        std::printf("bench_field: update %.3f ms, draw submission %.3f ms\n", update / frames, (total - update) / frames);
-        std::printf("bench_field: %d frames, %d plants, mean update + draw submission %.3f ms\n", frames, std::min(plants, 10), mean);
-        std::printf("bench_field: %.1f %% of a 60 fps frame\n", mean / (1000.0 / 60.0) * 100.0);
+        const Times stormy = measure(shot ? eventsShot.c_str() : nullptr);
+        int systems = 0, particles = 0;
+        for (int n = 1; n <= CField::kHoles; n++)
+            if (CMagicEffect* m = field.GetHole(n) ? field.GetHole(n)->MagicEffect() : nullptr) {
+                systems += m->StreamCount();
+                particles += m->LiveParticles();
+            }
+        std::printf("bench_field: storm %s, %d plants with insects, %d magic plants (%d particle systems, %d particles)\n",
+                    field.IsStormActive() ? "on" : "off", insects, magic, systems, particles);
+        const double mean = report("storm, insects and magic", stormy);
+        std::printf("bench_field: %.1f %% of a 60 fps frame with a storm, insects and magic\n", mean / (1000.0 / 60.0) * 100.0);
     }
 
     delete g_pPartSprites;

@@ -117,13 +117,16 @@ void hgeParticleSystem::Update(float fDeltaTime)
             particles[i] = particles[--nParticlesAlive];
             continue;
         }
-        hgeVector radial = p.vecLocation - vecLocation;
-        radial.Normalize();
-        hgeVector tangential(-radial.y, radial.x);
-        radial *= p.fRadialAccel;
-        tangential *= p.fTangentialAccel;
-        hgeVector accel = radial + tangential;
-        accel.y += p.fGravity;
+        hgeVector accel(0.0f, p.fGravity);
+        if (p.fRadialAccel != 0.0f || p.fTangentialAccel != 0.0f) {
+            // Only particles that swirl need their direction from the emitter.
+            hgeVector radial = p.vecLocation - vecLocation;
+            radial.Normalize();
+            hgeVector tangential(-radial.y, radial.x);
+            radial *= p.fRadialAccel;
+            tangential *= p.fTangentialAccel;
+            accel += radial + tangential;
+        }
         p.vecVelocity += accel * fDeltaTime;
         p.vecLocation += p.vecVelocity * fDeltaTime;
 
@@ -153,8 +156,11 @@ void hgeParticleSystem::Render()
     DWORD saved[4] = {spr->GetColor(0), spr->GetColor(1), spr->GetColor(2), spr->GetColor(3)};
     for (int i = 0; i < nParticlesAlive; ++i) {
         const hgeParticle& p = particles[i];
-        hgeColorRGB c = p.colColor;
-        spr->SetColor(c.GetHWColor());
+        const DWORD c = p.colColor.GetHWColor();
+        // A particle faded out or shrunk to nothing leaves no mark: it costs
+        // the renderer nothing either.
+        if ((c >> 24) == 0 || !(p.fSize * fScale != 0.0f)) continue;
+        spr->SetColor(c);
         spr->RenderEx(p.vecLocation.x * fScale + fTx, p.vecLocation.y * fScale + fTy, p.fSpin * p.fAge, p.fSize * fScale);
     }
     for (int i = 0; i < 4; ++i) spr->SetColor(saved[i], i);

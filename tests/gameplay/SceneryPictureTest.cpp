@@ -4,7 +4,10 @@
 // rainbow besides. The pictures are kept in the build folder
 // (artefacts/scenery), and each must differ from the same field drawn
 // without its decorations wherever the scene places them.
+#include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <random>
 #include <memory>
 #include <string>
 
@@ -168,6 +171,73 @@ TEST_F(SceneryPictures, FirefliesSwarmAtNightAndTheRainbowShowsOnAMagicLevel) {
     EXPECT_EQ(magic->rainbow->GetState(), CSceneRainbow::kShown);
     const pixeltest::Picture after = Shot(*magic, "zone5_magic_rainbow");
     EXPECT_GT(Changed(after, before, 150, 40, 650, 300), 2000) << "the arc over the field";
+}
+
+// Scene records from damaged game data: placed objects with names of any
+// bytes (no end inside the field, names of real sections) and positions,
+// depths, scales and turns that are not numbers or far out; every frame of a
+// day is played and drawn and the decorations stay finite and in bounds.
+TEST_F(SceneryPictures, DamagedSceneRecordsBuildSafeDecorations) {
+    std::mt19937 gen(20261219);
+    const char* const names[] = {"Rainbow", "Mountains.Waterfall", "Fireflies", "Clouds", "Forest.Branch",
+                                 "Meadow.Tree", "SunRays", "Enchanted.Wisps"};
+    const uint32_t specials[] = {0x7FC00000u, 0x7F800000u, 0xFF800000u, 0x80000000u, 0x7F7FFFFFu, 0xFF7FFFFFu, 0};
+    auto special = [&] {
+        float f;
+        const uint32_t v = specials[gen() % std::size(specials)];
+        std::memcpy(&f, &v, 4);
+        return f;
+    };
+    InstallSceneDecorations();
+    for (int round = 0; round < 12; round++) {
+        SCOPED_TRACE(round);
+        const int level = 1 + static_cast<int>(gen() % 70);
+        CSceneRecord scene = *data->Scene((level - 1) / 10 + 1, data->Template(level)->sceneVariant);
+        for (int i = 1; i <= CSceneRecord::kObjects; i++) {
+            CSceneObjectRecord& o = *scene.Object(i);
+            switch (gen() % 4) {
+            case 0: std::snprintf(o.name, sizeof o.name, "%s", names[gen() % std::size(names)]); break;
+            case 1:
+                for (char& c : o.name) c = static_cast<char>(gen());
+                break;
+            default: break;
+            }
+            float* v = &o.x;
+            for (int k = 0; k < 5; k++)
+                if (gen() % 3 == 0) v[k] = gen() % 2 ? special() : std::uniform_real_distribution<float>(-1e4f, 1e4f)(gen);
+        }
+        scene.rangeObject = static_cast<int32_t>(gen() % 40) - 5;
+        state = std::make_unique<CFieldBackup>(*data->Template(level));
+        tmpl = std::make_unique<CFieldBackup>(*data->Template(level));
+        inventory = std::make_unique<CInventoryBackup>();
+        for (CBasePlantEntry& e : base.entries) e.plantIndex = -1;
+        CField field(&owner, g_pDNATable);
+        CFieldSetup setup;
+        setup.zone = (level - 1) / 10 + 1;
+        setup.level = level;
+        setup.magicLevel = level % 10 == 0;
+        setup.state = state.get();
+        setup.levelTemplate = tmpl.get();
+        setup.scene = &scene;
+        setup.inventory = inventory.get();
+        setup.baseSet = &base;
+        setup.hour = static_cast<float>(gen() % 24);
+        field.Restore(setup);
+        if (field.rainbow) {
+            field.rainbow->Show(field.rainbow->x, field.rainbow->y);
+            field.rainbow->Skip();
+        }
+        field.Clock().running = false;
+        for (int h = 0; h < 24; h++) {
+            field.Sky().SetHour(static_cast<float>(h) + 0.5f);
+            for (int i = 0; i < 5; i++) field.Update(1.0f / 30.0f);
+            Draw([&] { field.Render(); });
+        }
+        const CFieldView& view = field.Sky().View();
+        EXPECT_TRUE(std::isfinite(view.rangeTop) && std::isfinite(view.rangeBottom));
+        field.Backup(setup);
+    }
+    CField::s_pDecorationFactory = nullptr;
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // level 12, plants every hole, and the field then shows a thirsty plant with
 // its drop and rings next to a plant under an open umbrella, and after that a
 // storm over the level: rain, splashes, the darkening towards the storm tint
-// and the umbrella dripping. Pictures of both are kept in the build folder.
+// and the umbrella dripping, then a lightning flash. Pictures of each are kept
+// in the build folder.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -94,7 +95,8 @@ TEST(WeatherShots, ThirstUmbrellaAndAStormOverALevel) {
 
     bool started = false, ready = false, thirstSet = false, stormSet = false;
     int readyFrame = 0;
-    float calm = -1, stormy = -1, strength = 0;
+    float calm = -1, stormy = -1, strength = 0, flash = -1, light = 0;
+    bool flashSet = false;
     int drops = 0, planted = 0, sheltered = 0, thirstyRings = 0, umbrellaDrops = 0;
     bool art = false;
     int status = RunGameHeadless(
@@ -161,6 +163,21 @@ TEST(WeatherShots, ThirstUmbrellaAndAStormOverALevel) {
                 drops = f->Events().Storm()->ActiveDrops();
                 umbrellaDrops = covered->UmbrellaEffect()->VisibleDrops();
             }
+            // A second storm right after the first, with its flash at once.
+            if (stormy >= 0 && !flashSet && t > 23) {
+                flashSet = true;
+                g_StormSettings.light_delay = 0.05f;
+                g_StormSettings.light_prob_percent = 100;
+                g_StormSettings.light_time = 2;
+                g_StormSettings.rain_delay = 0;
+                f->Events().Storm()->Stop();
+                f->Events().Storm()->Start();
+            }
+            if (flashSet && flash < 0 && t > 23.3f) {
+                flash = Brightness(hge);
+                light = f->Events().Storm()->Light();
+                shot(hge, "weather_lightning");
+            }
             return false;
         },
         90.0f, 1.0f / 60.0f);
@@ -178,6 +195,8 @@ TEST(WeatherShots, ThirstUmbrellaAndAStormOverALevel) {
     EXPECT_GT(umbrellaDrops, 5) << "the umbrella drips";
     EXPECT_GT(calm, 0);
     EXPECT_LT(stormy, calm * 0.9f) << "the storm darkens the field";
-    for (const char* name : {"weather_thirst_and_umbrella", "weather_storm"})
+    EXPECT_GT(light, 0) << "the lightning flashes";
+    EXPECT_GT(flash, stormy * 1.3f) << "and lights the field";
+    for (const char* name : {"weather_thirst_and_umbrella", "weather_storm", "weather_lightning"})
         EXPECT_TRUE(std::filesystem::exists(shots + "/" + std::string(name) + ".png")) << name;
 }

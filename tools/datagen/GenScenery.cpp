@@ -170,31 +170,42 @@ void Palm(Canvas& cv, int ox, int oy) { // 180 x 256
              },
              ox, oy, ox + 180, oy + 256);
     auto [tx, ty] = trunkAt(1);
-    for (int i = 0; i < 9; i++) {
-        // Arching fronds: up from the crown, then drooping at their ends.
-        const float a = -kPi + 0.25f + (kPi - 0.5f) * float(i) / 8 + 0.12f * (Hash(i, 1) - 0.5f);
-        const float len = 64 + 12 * Hash(i, 2);
-        const float ex = tx + std::cos(a) * len, ey = ty + std::sin(a) * len * 0.35f + 38;
-        const float mx = tx + std::cos(a) * len * 0.55f, my = ty + std::sin(a) * len * 0.75f;
-        cv.Shape([&](float x, float y) {
-                     float d = 1e9f;
-                     auto pt = [&](float t) {
-                         const float u = 1 - t;
-                         return std::pair<float, float>{u * u * tx + 2 * u * t * mx + t * t * ex,
-                                                        u * u * ty + 2 * u * t * my + t * t * ey};
-                     };
-                     for (int k = 0; k < 10; k++) {
-                         auto [ax, ay] = pt(float(k) / 10);
-                         auto [bx, byy] = pt(float(k + 1) / 10);
-                         const float w = 6.0f * std::sin(kPi * (float(k) + 0.5f) / 10) + 0.8f;
-                         d = std::min(d, Segment(x, y, ax, ay, bx, byy) - w);
-                     }
-                     return d;
-                 },
-                 [&](float x, float y) {
-                     return Lerp(0xFF4A9A3A, 0xFF1E5A22, 0.5f + 0.5f * std::sin((x - y) * 0.9f));
-                 },
-                 ox, oy, ox + 180, oy + 256);
+    for (int i = 0; i < 7; i++) {
+        // Arching fronds: up from the crown, then drooping at their ends,
+        // each a rib with leaflets along it.
+        const float a = -kPi + 0.3f + (kPi - 0.6f) * float(i) / 6 + 0.12f * (Hash(i, 1) - 0.5f);
+        const float len = 66 + 12 * Hash(i, 2);
+        const float ex = tx + std::cos(a) * len, ey = ty + std::sin(a) * len * 0.3f + 42;
+        const float mx = tx + std::cos(a) * len * 0.55f, my = ty + std::sin(a) * len * 0.7f - 6;
+        auto pt = [&](float t) {
+            const float u = 1 - t;
+            return std::pair<float, float>{u * u * tx + 2 * u * t * mx + t * t * ex, u * u * ty + 2 * u * t * my + t * t * ey};
+        };
+        const uint32_t leaf = Lerp(0xFF3E8E36, 0xFF2A6A28, Hash(i, 3));
+        for (int k = 1; k < 14; k++) {
+            const float t = float(k) / 14;
+            auto [px, py] = pt(t);
+            auto [qx, qy] = pt(t + 0.02f);
+            const float dx = qx - px, dy = qy - py, l = std::hypot(dx, dy) + 1e-6f;
+            const float nx = -dy / l, ny = dx / l;
+            const float size = 13 * std::sin(kPi * (0.15f + 0.85f * t)) + 3;
+            for (float side : {-1.0f, 1.0f}) {
+                const float lx = px + (nx * side * 0.8f + dx / l * 0.5f) * size;
+                const float ly = py + (ny * side * 0.8f + dy / l * 0.5f) * size + 3;
+                cv.Fill([&](float x, float y) { return Segment(x, y, px, py, lx, ly) - 2.2f; }, Lerp(leaf, 0xFF70B050, 0.3f * t),
+                        ox, oy, ox + 180, oy + 256);
+            }
+        }
+        cv.Fill([&](float x, float y) {
+                    float d = 1e9f;
+                    for (int k = 0; k < 10; k++) {
+                        auto [ax, ay] = pt(float(k) / 10);
+                        auto [bx, byy] = pt(float(k + 1) / 10);
+                        d = std::min(d, Segment(x, y, ax, ay, bx, byy) - (1.6f - 0.1f * float(k)));
+                    }
+                    return d;
+                },
+                0xFF2E5A22, ox, oy, ox + 180, oy + 256);
     }
     for (int i = 0; i < 3; i++)
         cv.Fill([&](float x, float y) { return Circle(x, y, tx - 6 + 6 * float(i), ty + 8, 5); }, 0xFF6A4A22, ox, oy,
@@ -272,7 +283,8 @@ void Rock(Canvas& cv, int ox, int oy, uint32_t light, uint32_t dark) { // 150 x 
     cv.Shape(sdf,
              [&](float x, float y) {
                  const float t = std::clamp((y - (by - 56)) / 56 + (x - cx) / 300, 0.0f, 1.0f);
-                 return Lerp(Lerp(light, dark, t), 0xFF000000, 0.2f * Smooth(x * 0.2f, y * 0.2f, 22));
+                 return Lerp(Lerp(light, dark, t), 0xFF000000,
+                             0.18f * Smooth(x * 0.05f, y * 0.07f, 22) + 0.06f * Smooth(x * 0.3f, y * 0.3f, 23));
              },
              ox, oy, ox + 150, oy + 80);
 }

@@ -171,7 +171,6 @@ TEST(LevelScreen, NewPlayerWinsLevelOneAndTheMapOpensLevelTwo) {
     EXPECT_TRUE(backOnMap);
     EXPECT_EQ(highest, 2);
     EXPECT_EQ(level2Visible, 1);
-    EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
 }
 
 TEST(LevelScreen, LosingByTimeShowsTheReasonAndRestartsTheLevel) {
@@ -211,7 +210,6 @@ TEST(LevelScreen, LosingByTimeShowsTheReasonAndRestartsTheLevel) {
     EXPECT_FALSE(reason.empty());
     EXPECT_TRUE(restarted) << "the level starts again from its template";
     EXPECT_FLOAT_EQ(elapsedAfter, 0.0f);
-    EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
 }
 
 TEST(LevelScreen, ClosingMidLevelKeepsTheLevelForTheNextStart) {

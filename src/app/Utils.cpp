@@ -195,7 +195,8 @@ std::string CheckedFormat(hgeStringTable* table, const char* key, const char* de
 
 void LoadWords(hgeStringTable* table, const char* ru, const char* en, const char* def,
                std::vector<std::string>& words, bool& russian) {
-    if (const char* s = TableString(table, ru)) {
+    // Russian words when the table has them: asked without logging a gap.
+    if (const char* s = table ? table->FindString(ru) : nullptr) {
         words = SplitString(s, ",");
         russian = true;
     } else if (const char* s2 = TableString(table, en)) {

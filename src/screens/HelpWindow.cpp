@@ -4,6 +4,7 @@
 
 #include "app/Globals.h"
 #include "gui/ControlFactory.h"
+#include "hgeresource.h"
 #include "gui/GuiControl.h"
 #include "gui/GuiPicture.h"
 #include "gui/GuiText.h"
@@ -30,7 +31,7 @@ CHelpWindow::CHelpWindow() {
     for (int i = 0; i < kMaxSlides; i++) {
         char name[64], key[16];
         snprintf(name, sizeof(name), "spr%s.%d", sec, i);
-        hgeSprite* spr = CControlFactory::FindSprite(name);
+        hgeSprite* spr = g_pResources && g_pResources->Has(name) ? CControlFactory::FindSprite(name) : nullptr;
         if (!spr) break;
         snprintf(key, sizeof(key), "Title%d", i);
         m_pSlides[i] = spr;

@@ -7,6 +7,7 @@
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "gui/ControlFactory.h"
+#include "hgeresource.h"
 #include "hgesprite.h"
 
 namespace {
@@ -30,7 +31,7 @@ CMapClouds::CMapClouds(int _id) {
     for (int i = 1;; i++) {
         char name[40];
         snprintf(name, sizeof(name), "sprMap.Cloud.%d", i);
-        hgeSprite* s = CControlFactory::FindSprite(name);
+        hgeSprite* s = g_pResources && g_pResources->Has(name) ? CControlFactory::FindSprite(name) : nullptr;
         if (!s) break;
         m_Sprites.push_back(s);
     }

@@ -1,11 +1,14 @@
 // The ini registry: the syntax of the data ini files, the order of files and
-// sections, lookups, and the one format message.
+// sections, lookups, the one format message, and the log lines of what the
+// game asked for and the data lacks.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "AppTestUtil.h"
 #include "app/IniRegistry.h"
+#include "hgeresource.h"
+#include "hgestrings.h"
 
 using namespace apptest;
 
@@ -264,3 +267,53 @@ TEST(ShippedIniFiles, ReadWithoutFormatErrors) {
 }
 
 } // namespace
+
+// A key no file has is logged once a run, in one line with the default the
+// caller took; a key that is there, and FindKey's questions, log nothing.
+TEST_F(IniRegistryTest, AMissingKeyIsLoggedOnceWithItsDefault) {
+    LoadTexts({"[S]\nhere = 1\n"});
+    EXPECT_EQ(reg.GetInt("S", "here", 0), 1);
+    EXPECT_EQ(reg.FindKey("S", "probe"), nullptr);
+    EXPECT_EQ(engine.Log().find("Missing"), std::string::npos) << engine.Log();
+    EXPECT_EQ(reg.GetInt("S", "gone", 7), 7);
+    EXPECT_EQ(reg.GetInt("s", "GONE", 8), 8); // the same key, another case
+    EXPECT_FLOAT_EQ(reg.GetFloat("NoSection", "f", 0.5f), 0.5f);
+    EXPECT_STREQ(reg.GetString("S", "text", ""), "");
+    const std::string log = engine.Log();
+    EXPECT_EQ(CountOf(log, "Missing ini key: [S] gone (default 7)"), 1) << log;
+    EXPECT_EQ(CountOf(log, "gone"), 1) << log;
+    EXPECT_EQ(CountOf(log, "Missing ini key: [NoSection] f (default 0.5)"), 1) << log;
+    EXPECT_EQ(CountOf(log, "Missing ini key: [S] text (default )"), 1) << log;
+}
+
+// The resource manager and the string tables log a name they were asked for
+// and do not have once, in one line each; Has and FindString ask silently.
+TEST_F(IniRegistryTest, MissingResourcesAndStringsAreLoggedOnce) {
+    const std::string script = "[Sprite sprHere]\nrect = 0,0,4,4\n[Texture texOnly]\nfile = data/none.png\n";
+    hgeResourceManager res;
+    res.LoadScriptText(script.data(), script.size(), "test.res");
+    EXPECT_TRUE(res.Has("sprHere"));
+    EXPECT_FALSE(res.Has("sprProbe"));
+    EXPECT_NE(res.GetSprite("sprHere"), nullptr);
+    EXPECT_EQ(engine.Log().find("Missing"), std::string::npos) << engine.Log();
+    for (int i = 0; i < 2; i++) {
+        EXPECT_EQ(res.GetSprite("sprGone"), nullptr);
+        EXPECT_EQ(res.GetSprite("texOnly"), nullptr); // there, but no sprite
+        EXPECT_EQ(res.GetFont("fntGone"), nullptr);
+        EXPECT_EQ(res.GetEffect("sndGone"), 0u);
+        EXPECT_EQ(res.GetStringTable("strGone"), nullptr);
+    }
+    const std::string text = "Here = \"yes\"\n";
+    hgeStringTable table;
+    table.LoadFromText(text.data(), text.size(), "strings.txt");
+    EXPECT_EQ(table.FindString("Probe"), nullptr);
+    EXPECT_STREQ(table.GetString("here"), "yes");
+    EXPECT_EQ(table.GetString("Gone"), nullptr);
+    EXPECT_EQ(table.GetString("GONE"), nullptr);
+    const std::string log = engine.Log();
+    for (const char* line : {"Missing sprite: sprGone", "Missing sprite: texOnly", "Missing font: fntGone", "Missing sound: sndGone",
+                             "Missing string table: strGone", "Missing string: Gone in strings.txt"})
+        EXPECT_EQ(CountOf(log, line), 1) << line << "\n" << log;
+    EXPECT_EQ(CountOf(log, "Probe"), 0) << log;
+    EXPECT_EQ(CountOf(log, "Missing "), 6) << log;
+}

@@ -91,6 +91,7 @@ TEST(StoryIntro, ANewPlayerSeesTheGameIntroAndItCountsAsSeenOnceAgreed) {
     EXPECT_FALSE(r.seenBeforeAgree);
     EXPECT_TRUE(r.closed);
     EXPECT_TRUE(r.seenAfter);
+    EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
 }
 
 // A prepared save whose player has just opened zone 2 (level 11, not played
@@ -161,6 +162,7 @@ TEST(StoryIntro, TheZoneIntroPlaysWhenZoneTwoOpens) {
     EXPECT_EQ(r.texts, 3);
     EXPECT_EQ(r.lastText, 2); // every text was shown
     EXPECT_TRUE(r.closed);
+    EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
 }
 
 // The slides of a zone with the shipped data on the real engine.

@@ -209,6 +209,7 @@ TEST(Encyclopedia, BrowsePagesSearchOpenPlantsAndGoBack) {
     EXPECT_EQ(r.backToList, CEncyclListPage::LIST_FULL_INDEX);
     EXPECT_TRUE(r.backHiddenWhenEmpty);
     EXPECT_TRUE(r.backToMenu);
+    EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
 }
 
 TEST(Encyclopedia, TheHistoryKeepsTheNewestThousandEntries) {

@@ -196,6 +196,7 @@ TEST(MainMenu, NewInstallationAsksTheNameMakesTheProfileAndQuits) {
     EXPECT_TRUE(fs::exists(fs::path(user.Path()) / "profiles.dat"));
     EXPECT_EQ(fs::file_size(fs::path(user.Path()) / "profiles.dat"), 404u);
     EXPECT_TRUE(fs::is_directory(fs::path(user.Path()) / "player1"));
+    EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
 }
 
 } // namespace
@@ -496,6 +497,7 @@ TEST(MainMenu, DeletingAPlayerGoesThroughTheGameManagerAndTheListFollows) {
     namespace fs = std::filesystem;
     EXPECT_TRUE(fs::is_directory(fs::path(user.Path()) / "player1"));
     EXPECT_FALSE(fs::exists(fs::path(user.Path()) / "player2"));
+    EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
 }
 
 } // namespace

@@ -130,6 +130,7 @@ TEST(StoryMap, NewPlayerSeesLevelOneAndMarkersNeverOverlap) {
     EXPECT_TRUE(overlaps.empty()) << overlaps.size() << " overlaps, first: " << (overlaps.empty() ? "" : overlaps[0]);
     EXPECT_TRUE(backAtMenu);
     EXPECT_TRUE(std::filesystem::exists(shots + "/story_map_new_player.png"));
+    EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
 }
 
 TEST(MapWindow, ZoneProgressReachAndFlyIn) {

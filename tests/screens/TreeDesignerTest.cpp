@@ -178,6 +178,7 @@ TEST(TreeDesigner, DesignOnEveryTabSaveAndFindInTheEncyclopediaAfterARestart) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(r2.designsListed, 1);
     EXPECT_EQ(r2.firstDesign, r.savedName);
+    EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
 }
 
 } // namespace
@@ -340,4 +341,5 @@ TEST(TreeDesigner, EveryControlWritesItsOwnWordsAndThePickFlowKeepsTheSlots) {
     EXPECT_TRUE(r.removeReachesRecord);
     EXPECT_TRUE(r.keyIgnoredUnderDialog);
     EXPECT_NE(r.phase, 4) << "E under the dialog started a pick";
+    EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
 }

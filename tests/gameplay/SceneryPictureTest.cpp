@@ -173,6 +173,34 @@ TEST_F(SceneryPictures, FirefliesSwarmAtNightAndTheRainbowShowsOnAMagicLevel) {
     EXPECT_GT(Changed(after, before, 150, 40, 650, 300), 2000) << "the arc over the field";
 }
 
+// Every scene a level uses dresses its field: several placed objects, each
+// with its section, its sprite (and the waterfall its vapour), and a
+// rainbow for the magic plants.
+TEST_F(SceneryPictures, EveryLevelsSceneNamesSectionsWithTheirArt) {
+    for (int level = 1; level <= 70; level++) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const CSceneRecord& scene = *data->Scene((level - 1) / 10 + 1, data->Template(level)->sceneVariant);
+        int placed = 0;
+        bool rainbow = false;
+        for (int i = 1; i <= CSceneRecord::kObjects; i++) {
+            const CSceneObjectRecord& o = *scene.Object(i);
+            if (!o.name[0]) continue;
+            placed++;
+            const std::string section = std::string("Scene.Object.") + o.name;
+            SCOPED_TRACE(section);
+            const char* spr = g_Settings.GetString(section.c_str(), "spr", "");
+            EXPECT_TRUE(spr && *spr && g_pResources->GetSprite(spr)) << "a sprite that exists";
+            const SceneObjectKind kind = SceneObjectKindOf(section.c_str());
+            if (kind == SceneObjectKind::Waterfall) {
+                EXPECT_TRUE(g_pResources->GetParticleSystem(g_Settings.GetString(section.c_str(), "par", "")));
+            }
+            rainbow = rainbow || kind == SceneObjectKind::Rainbow;
+        }
+        EXPECT_GE(placed, 6);
+        EXPECT_TRUE(rainbow);
+    }
+}
+
 // Scene records from damaged game data: placed objects with names of any
 // bytes (no end inside the field, names of real sections) and positions,
 // depths, scales and turns that are not numbers or far out; every frame of a

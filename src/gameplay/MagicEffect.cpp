@@ -34,20 +34,9 @@ void LoadMagicNameSettings() {
     CSettings& g = g_Settings;
     const char* n = "Gameplay.Effect.MagicName";
     s.delay = g.GetFloat(n, "delay", 0);
-    s.txt_show_delay = g.GetFloat(n, "txt_show_delay", 0);
-    s.txt_display_time = g.GetFloat(n, "txt_display_time", 4);
-    s.txt_wave_period = g.GetFloat(n, "txt_wave_period", 1);
-    s.txt_wave_amp = g.GetFloat(n, "txt_wave_amp", 0);
-    s.txt_wave_exp_k = g.GetFloat(n, "txt_wave_exp_k", 1);
-    s.txt_show_time = g.GetFloat(n, "txt_show_time", 1);
-    s.txt_hide_time = g.GetFloat(n, "txt_hide_time", 1);
-    s.txt_color0 = g.GetColor(n, "txt_color0", "00FFFFFF");
-    s.txt_color2 = g.GetColor(n, "txt_color2", "FFFFFFFF");
+    ReadWaveTextSettings(n, s);
     s.txt_color01 = g.GetColor(n, "txt_color01", "00FFFFFF");
     s.txt_color21 = g.GetColor(n, "txt_color21", "FFFFFFFF");
-    s.dy = g.GetFloat(n, "dy", 0);
-    std::strncpy(s.font, g.GetString(n, "font", "trajan_pro_21_bold"), sizeof s.font - 1);
-    s.font[sizeof s.font - 1] = '\0';
 }
 
 CMagicConfig LoadMagicEffectSettings(const char* section) {

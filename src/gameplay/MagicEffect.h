@@ -14,6 +14,7 @@
 
 #include "app/Sound.h"
 #include "gameplay/Effect.h"
+#include "gameplay/PlantEffects.h"
 #include "hge.h"
 #include "hgecolor.h"
 #include "hgeparticle.h"
@@ -43,12 +44,9 @@ struct CMagicConfig {
 // Reads the aura's section (and the magic name's settings again).
 CMagicConfig LoadMagicEffectSettings(const char* section = "Gameplay.Effect.Magic");
 
-struct CMagicNameSettings {
-    float delay = 0, txt_show_delay = 0, txt_display_time = 4, txt_wave_period = 1, txt_wave_amp = 0,
-          txt_wave_exp_k = 1, txt_show_time = 1, txt_hide_time = 1;
-    DWORD txt_color0 = 0x00FFFFFF, txt_color2 = 0xFFFFFFFF, txt_color01 = 0x00FFFFFF, txt_color21 = 0xFFFFFFFF;
-    float dy = 0;
-    char font[80] = "trajan_pro_21_bold";
+struct CMagicNameSettings : CWaveTextSettings {
+    float delay = 0;
+    DWORD txt_color01 = 0x00FFFFFF, txt_color21 = 0xFFFFFFFF;
 };
 extern CMagicNameSettings g_MagicNameSettings;
 void LoadMagicNameSettings();

@@ -22,10 +22,8 @@ float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
 } // namespace
 
-void LoadPlantEffectSettings() {
-    CPlantEffectSettings& s = g_PlantEffectSettings;
+void ReadWaveTextSettings(const char* n, CWaveTextSettings& s) {
     CSettings& g = g_Settings;
-    const char* n = "Gameplay.Effect.SeedNew";
     s.txt_show_delay = g.GetFloat(n, "txt_show_delay", 0);
     s.txt_display_time = g.GetFloat(n, "txt_display_time", 4);
     s.txt_wave_period = g.GetFloat(n, "txt_wave_period", 1);
@@ -38,6 +36,13 @@ void LoadPlantEffectSettings() {
     s.dy = g.GetFloat(n, "dy", 0);
     strncpy(s.font, g.GetString(n, "font", "trajan_pro_21_bold"), sizeof s.font - 1);
     s.font[sizeof s.font - 1] = '\0';
+}
+
+void LoadPlantEffectSettings() {
+    CPlantEffectSettings& s = g_PlantEffectSettings;
+    CSettings& g = g_Settings;
+    const char* n = "Gameplay.Effect.SeedNew";
+    ReadWaveTextSettings(n, s);
 
     const char* sel = "Gameplay.Effect.Selection";
     s.rot_speed = g.GetFloat(sel, "rot_speed", 0.0f);

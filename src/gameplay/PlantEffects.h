@@ -15,13 +15,19 @@ class hgeSprite;
 class CTextEffectWave;
 class CDNARecord;
 
-struct CPlantEffectSettings {
-    // Gameplay.Effect.SeedNew
+// The keys of a waving text over a hole: when and how it shows, waves and
+// hides, its colours and font (a new seed's name, a magic plant's name).
+struct CWaveTextSettings {
     float txt_show_delay = 0, txt_display_time = 4, txt_wave_period = 1, txt_wave_amp = 0, txt_wave_exp_k = 1,
           txt_show_time = 1, txt_hide_time = 1;
     DWORD txt_color0 = 0x00FFFFFF, txt_color2 = 0xFFFFFFFF;
     float dy = 0;
     char font[80] = "trajan_pro_21_bold";
+};
+void ReadWaveTextSettings(const char* section, CWaveTextSettings& s);
+
+struct CPlantEffectSettings : CWaveTextSettings {
+    // Gameplay.Effect.SeedNew: the waving text's keys
     // Gameplay.Effect.Selection
     float rot_speed = 0.0f, y_scale = 0.5f;
     DWORD selection_color = 0x99fdea92;

@@ -168,4 +168,5 @@ TEST(LevelSoak, HalfAnHourOfRandomInputKeepsMemoryAndDescriptorsLevel) {
     EXPECT_GE(lapsBeforeFirst, 1) << "the first lap did not leave the level";
     EXPECT_LE(grew(first.residentKb, last.residentKb), kMargin) << "the resident set grew";
     EXPECT_LE(last.descriptors, first.descriptors) << "descriptors were left open";
+    EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
 }

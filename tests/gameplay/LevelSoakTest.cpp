@@ -158,7 +158,8 @@ TEST(LevelSoak, HalfAnHourOfRandomInputKeepsMemoryAndDescriptorsLevel) {
     EXPECT_EQ(status, 0);
     ASSERT_GE(played, kSoak) << "the run ended after " << played << " s in the level";
 
-    auto grew = [](long a, long b) { return 100.0 * double(b - a) / double(a); };
+    // (A sanitizer's allocator reports no heap: 0 then.)
+    auto grew = [](long a, long b) { return a > 0 ? 100.0 * double(b - a) / double(a) : 0.0; };
     std::printf("soak: %.0f s of game time in the level in %d frames, %d returns to the level\n"
                 "soak: resident set %ld kB after the first minute, %ld kB at the end (%+.1f %%)\n"
                 "soak: heap in use %ld kB after the first minute, %ld kB at the end (%+.1f %%)\n"

@@ -186,6 +186,7 @@ TEST(LevelFlow, TheStartWindowShowsTheZonesLineOfTargetsAndTheOneUnderTheMouse) 
             EXPECT_EQ(hoverShown, 0) << "an empty place is no plant to show";
         }
         EXPECT_TRUE(closed);
+        EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
     }
 }
 
@@ -248,6 +249,7 @@ TEST(LevelFlow, FreeGardeningPicksASeedFromTheBookAndPlantsIt) {
     EXPECT_EQ(zoneTunes.size(), size_t(CGame::kZones + 2)) << "every zone has a tune of its own";
     EXPECT_EQ(zoneTunes.count(0), size_t(0));
     EXPECT_EQ(heldAfterCancel, -1) << "Cancel hands nothing to the cursor";
+    EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
 }
 
 TEST(LevelFlow, FreeGardeningScreenshotIsTheGardenWithTheBadgeAndAsksNothingMissing) {

@@ -12,66 +12,36 @@
 //
 // With --shot the last frame of each kind is written as a PNG (the stormy
 // one with "-events" before the extension), so the field can be looked at.
-#include "Platform.h"
-#include "hge.h"
-#include "hgeresource.h"
+#include "BenchSupport.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/Globals.h"
-#include "app/Settings.h"
-#include "gameplay/InsectsEffect.h"
+#include "app/FrameTimes.h"
 #include "gameplay/Field.h"
 #include "gameplay/FieldEvents.h"
 #include "gameplay/FieldHole.h"
 #include "gameplay/FieldSky.h"
 #include "gameplay/InsectsEffect.h"
+#include "gameplay/LevelSettings.h"
 #include "gameplay/LevelTimer.h"
 #include "gameplay/MagicEffect.h"
-#include "gameplay/LevelSettings.h"
 #include "gameplay/PlantEffects.h"
 #include "gameplay/SceneObjects.h"
 #include "gameplay/SeedInventory.h"
 #include "gameplay/StormEvent.h"
-#include "plants/DNATable.h"
-#include "plants/PartSpriteLibrary.h"
 #include "plants/Plant.h"
-#include "plants/PlantSettings.h"
 #include "records/BaseSet.h"
 #include "records/GameData.h"
 
 namespace {
 
-double ThreadCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
-}
-
-double NowMs() {
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
-
-bool SavePNG(const char* path, int w, int h, const std::vector<DWORD>& px) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return false;
-    for (int y = 0; y < h; y++) std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, &px[size_t(y) * w], size_t(w) * 4);
-    const bool ok = IMG_SavePNG(s, path) == 0;
-    SDL_FreeSurface(s);
-    return ok;
-}
+using bench::NowMs;
 
 struct NoOwner : IGuiListener {
     void OnEvent(int, int) override {}
@@ -91,37 +61,16 @@ int main(int argc, char** argv) {
         else frames = std::max(1, std::atoi(argv[i]));
     }
 
-    char dir[] = "/tmp/verdigrove-bench-XXXXXX";
-    if (!mkdtemp(dir)) return 1;
-    PlatformOptions& o = Platform_Options();
-    o.headless = true;
-    o.fixedStep = true;
-    o.userDir = dir;
-    hge = hgeCreate(HGE_VERSION);
-    hge->System_SetStateBool(HGE_WINDOWED, true);
-    hge->System_SetStateInt(HGE_SCREENWIDTH, 800);
-    hge->System_SetStateInt(HGE_SCREENHEIGHT, 600);
-    hge->System_SetStateBool(HGE_USESOUND, false);
-    hge->System_SetStateString(HGE_LOGFILE, "");
-    if (!hge->System_Initiate()) {
-        std::fprintf(stderr, "bench_field: the engine did not start: %s\n", hge->System_GetErrorMessage());
-        hge->Release();
-        return 1;
-    }
-    hge->Resource_AttachPack(hge->Resource_MakePath("game.paq"));
-    g_Settings.Registry().Load("");
-    LoadPlantSettings();
+    bench::Engine engine("bench_field");
+    if (!engine.Started()) return 1;
+    bench::ShippedPlants shipped;
     LoadLevelSettings();
     LoadPlantEffectSettings();
     LoadInsectsSettings();
     LoadInsectDyingSettings();
-    g_pResources = new hgeResourceManager("data/verdigrove.res");
-    g_pDNATable = new CDNATable(CPlantNameGenerator::FromStringTable(g_pResources->GetStringTable("strNames")));
-    g_pPartSprites = new CPartSpriteLibrary;
-    g_pPartSprites->Init(g_pResources);
     auto data = std::make_unique<CGameData>();
     int status = 0;
-    if (!g_pDNATable->Load("data/dna.dat") || !data->Load("data/gamedata.dat")) {
+    if (!shipped.HasLibrary() || !data->Load("data/gamedata.dat")) {
         std::fprintf(stderr, "bench_field: no plant library or game data in game.paq\n");
         status = 1;
     }
@@ -181,7 +130,7 @@ int main(int argc, char** argv) {
             }
             if (shotPath) {
                 std::vector<DWORD> px(800 * 600);
-                if (!hge->Gfx_ReadPixels(0, 0, 0, 800, 600, px.data()) || !SavePNG(shotPath, 800, 600, px)) status = 1;
+                if (!hge->Gfx_ReadPixels(0, 0, 0, 800, 600, px.data()) || !bench::SavePNG(shotPath, 800, 600, px)) status = 1;
             }
             return t;
         };
@@ -237,16 +186,5 @@ int main(int argc, char** argv) {
         std::printf("bench_field: %.1f %% of a 60 fps frame with a storm, insects and magic\n", mean / (1000.0 / 60.0) * 100.0);
     }
 
-    delete g_pPartSprites;
-    g_pPartSprites = nullptr;
-    delete g_pDNATable;
-    g_pDNATable = nullptr;
-    delete g_pResources;
-    g_pResources = nullptr;
-    g_Settings.Registry().UnloadAll();
-    hge->System_Shutdown();
-    hge->Release();
-    hge = nullptr;
-    std::filesystem::remove_all(dir);
     return status;
 }

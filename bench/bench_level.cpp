@@ -13,11 +13,7 @@
 //   bench_level [frames, default 600] [--shot FILE.png]
 //
 // With --shot the last frame of the full screen is written as a PNG.
-#include "Platform.h"
-#include "hge.h"
-
-#include <SDL.h>
-#include <SDL_image.h>
+#include "BenchSupport.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -48,14 +44,7 @@ namespace {
 
 bool SavePNG(const char* path) {
     std::vector<DWORD> px(800 * 600);
-    if (!hge->Gfx_ReadPixels(0, 0, 0, 800, 600, px.data())) return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return false;
-    for (int y = 0; y < 600; y++)
-        std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, &px[size_t(y) * 800], 800 * 4);
-    const bool ok = IMG_SavePNG(s, path) == 0;
-    SDL_FreeSurface(s);
-    return ok;
+    return hge->Gfx_ReadPixels(0, 0, 0, 800, 600, px.data()) && bench::SavePNG(path, 800, 600, px);
 }
 
 enum Phase { TO_MENU, TO_LEVEL, START_WINDOW, GROW, MEASURE, DONE };

@@ -6,27 +6,16 @@
 // and, on its last line, their share of a 60 fps frame.
 //
 //   bench_particles [frames, default 600] [--systems N]
-#include "Platform.h"
-#include "hge.h"
+#include "BenchSupport.h"
 #include "hgeparticle.h"
-#include "hgeresource.h"
 
-#include <chrono>
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
-namespace {
-
-double NowMs() {
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
-
-} // namespace
+using bench::NowMs;
 
 int main(int argc, char** argv) {
     int frames = 600;
@@ -35,24 +24,8 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--systems") && i + 1 < argc) systems = std::max(1, std::atoi(argv[++i]));
         else frames = std::max(1, std::atoi(argv[i]));
     }
-    char dir[] = "/tmp/verdigrove-bench-XXXXXX";
-    if (!mkdtemp(dir)) return 1;
-    PlatformOptions& o = Platform_Options();
-    o.headless = true;
-    o.fixedStep = true;
-    o.userDir = dir;
-    HGE* hge = hgeCreate(HGE_VERSION);
-    hge->System_SetStateBool(HGE_WINDOWED, true);
-    hge->System_SetStateInt(HGE_SCREENWIDTH, 800);
-    hge->System_SetStateInt(HGE_SCREENHEIGHT, 600);
-    hge->System_SetStateBool(HGE_USESOUND, false);
-    hge->System_SetStateString(HGE_LOGFILE, "");
-    if (!hge->System_Initiate()) {
-        std::fprintf(stderr, "bench_particles: the engine did not start: %s\n", hge->System_GetErrorMessage());
-        hge->Release();
-        return 1;
-    }
-    hge->Resource_AttachPack(hge->Resource_MakePath("game.paq"));
+    bench::Engine engine("bench_particles");
+    if (!engine.Started()) return 1;
     int status = 0;
     {
         hgeResourceManager res("data/verdigrove.res");
@@ -97,8 +70,5 @@ int main(int argc, char** argv) {
             std::printf("bench_particles: %.1f %% of a 60 fps frame\n", mean / (1000.0 / 60.0) * 100.0);
         }
     }
-    hge->System_Shutdown();
-    hge->Release();
-    std::filesystem::remove_all(dir);
     return status;
 }

@@ -5,28 +5,20 @@
 // stay within 1.15 times raw SDL).
 //
 //   bench_sprites [frames per block, default 10] [blocks, default 20]
-#include "Platform.h"
-#include "hge.h"
+#include "BenchSupport.h"
 
-#include <SDL.h>
-
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
+using bench::NowMs;
+
 constexpr int kSprites = 2000;
 constexpr int kSize = 64;
-
-double NowMs()
-{
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
 
 } // namespace
 
@@ -35,23 +27,9 @@ int main(int argc, char** argv)
     const int framesPerBlock = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     const int blocks = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
 
-    char dir[] = "/tmp/verdigrove-bench-XXXXXX";
-    if (!mkdtemp(dir))
+    bench::Engine engine("bench_sprites");
+    if (!engine.Started())
         return 1;
-    PlatformOptions& o = Platform_Options();
-    o.headless = true;
-    o.fixedStep = true;
-    o.userDir = dir;
-
-    HGE* hge = hgeCreate(HGE_VERSION);
-    hge->System_SetStateBool(HGE_WINDOWED, true);
-    hge->System_SetStateInt(HGE_SCREENWIDTH, 800);
-    hge->System_SetStateInt(HGE_SCREENHEIGHT, 600);
-    if (!hge->System_Initiate()) {
-        std::fprintf(stderr, "bench_sprites: the engine did not start: %s\n", hge->System_GetErrorMessage());
-        hge->Release();
-        return 1;
-    }
     SDL_Window* window = static_cast<SDL_Window*>(hge->System_GetStateHwnd(HGE_HWND));
     SDL_Renderer* renderer = SDL_GetRenderer(window);
     SDL_RendererInfo info;
@@ -156,8 +134,5 @@ int main(int argc, char** argv)
     SDL_DestroyTexture(rawTarget);
     SDL_DestroyTexture(rawTex);
     hge->Texture_Free(tex);
-    hge->System_Shutdown();
-    hge->Release();
-    std::filesystem::remove_all(dir);
     return 0;
 }

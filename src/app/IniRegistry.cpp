@@ -26,6 +26,13 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// Line feed or carriage return: a line break ends a key, a value and a
+// section header (a CRLF file reads like an LF one).
+bool IsLineBreak(char c) { return c == '\n' || c == '\r'; }
+
+// A blank within a line: space, tab, vertical tab, form feed.
+bool IsInlineBlank(char c) { return IsBlank(c) && !IsLineBreak(c); }
+
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
 // Equal ignoring ASCII case, comparing at most the first kMaxName characters
@@ -185,7 +192,7 @@ void CIniRegistry::ParseText(const char* text, size_t len, const std::string& pa
         if (*p == '[') {
             p++;
             std::string name;
-            while (p < end && *p != ']') {
+            while (p < end && *p != ']' && !IsLineBreak(*p)) {
                 if (name.size() < kMaxName) name += *p;
                 p++;
             }
@@ -202,23 +209,22 @@ void CIniRegistry::ParseText(const char* text, size_t len, const std::string& pa
             if (keyName.size() < kMaxName) keyName += AsciiUpper(*p);
             p++;
         }
-        while (p < end && IsBlank(*p)) p++;
+        // The "=" stands on the key's own line; after it only blanks within
+        // the line are skipped, so a key with nothing after "=" has the empty
+        // value (also on the last line of a file without a line break).
+        while (p < end && IsInlineBlank(*p)) p++;
         if (p >= end || *p != '=') {
             hge->System_Log("Ini-file %s has incorrect format.", path.c_str());
             break;
         }
         p++;
-        while (p < end && IsBlank(*p)) p++;
-        if (p >= end) {
-            hge->System_Log("Ini-file %s has incorrect format.", path.c_str());
-            break;
-        }
+        while (p < end && IsInlineBlank(*p)) p++;
 
         value.clear();
         auto put = [&](char c) {
             if (value.size() < kMaxValue) value += c;
         };
-        if (*p == '"') {
+        if (p < end && *p == '"') {
             p++;
             while (p < end && *p != '"') {
                 char c = *p;
@@ -238,7 +244,7 @@ void CIniRegistry::ParseText(const char* text, size_t len, const std::string& pa
                 }
             }
             if (p < end) p++; // the closing quote
-            while (p < end && *p != '\n' && IsBlank(*p)) p++;
+            while (p < end && IsInlineBlank(*p)) p++;
         } else {
             while (p < end && !IsBlank(*p)) {
                 put(*p);

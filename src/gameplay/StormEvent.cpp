@@ -4,6 +4,7 @@
 
 #include "app/Globals.h"
 #include "app/Settings.h"
+#include "gameplay/EffectSupport.h"
 #include "gameplay/Field.h"
 #include "gameplay/FieldEvents.h"
 #include "gameplay/FieldSky.h"
@@ -19,20 +20,7 @@ namespace {
 constexpr float kPi = 3.14159265359f;
 constexpr float kScreenW = 800, kScreenH = 600;
 
-std::unique_ptr<hgeSprite> CopySprite(const char* name) {
-    hgeSprite* s = g_pResources ? g_pResources->GetSprite(name) : nullptr;
-    return s ? std::make_unique<hgeSprite>(*s) : nullptr;
-}
-
-float Finite(const char* section, const char* key, float def) {
-    const float v = g_Settings.GetFloat(section, key, def);
-    return std::isfinite(v) ? v : def;
-}
-
 float FiniteOr0(float v) { return std::isfinite(v) ? v : 0.0f; }
-
-// The step of a ramp that takes `time` seconds; 0 or less is a jump.
-float Ramp(float dt, float time) { return time > 0 ? dt / time : (dt > 0 ? 1.0f : 0.0f); }
 
 DWORD WithAlpha(DWORD color, float share) {
     const float a = std::clamp(static_cast<float>(GETA(color)) * share, 0.0f, 255.0f);
@@ -53,20 +41,20 @@ void LoadStormSettings() {
     CStormSettings d;
     CStormSettings& s = g_StormSettings;
     CSettings& g = g_Settings;
-    s.rain_ang = Finite(n, "rain_ang", d.rain_ang);
-    s.rain_speed_min = Finite(n, "rain_speed_min", d.rain_speed_min);
-    s.rain_speed_max = Finite(n, "rain_speed_max", d.rain_speed_max);
+    s.rain_ang = FiniteSetting(n, "rain_ang", d.rain_ang);
+    s.rain_speed_min = FiniteSetting(n, "rain_speed_min", d.rain_speed_min);
+    s.rain_speed_max = FiniteSetting(n, "rain_speed_max", d.rain_speed_max);
     s.rain_drops_num = g.GetInt(n, "rain_drops_num", d.rain_drops_num);
-    s.rain_scale = Finite(n, "rain_scale", d.rain_scale);
+    s.rain_scale = FiniteSetting(n, "rain_scale", d.rain_scale);
     s.rain_color = g.GetColor(n, "rain_color", "80FFFFFF");
     s.rain_spot_color = g.GetColor(n, "rain_spot_color", "80FFFFFF");
-    s.storm_start_time = Finite(n, "storm_start_time", d.storm_start_time);
-    s.storm_end_time = Finite(n, "storm_end_time", d.storm_end_time);
-    s.light_alpha = Finite(n, "light_alpha", d.light_alpha);
-    s.light_time = Finite(n, "light_time", d.light_time);
+    s.storm_start_time = FiniteSetting(n, "storm_start_time", d.storm_start_time);
+    s.storm_end_time = FiniteSetting(n, "storm_end_time", d.storm_end_time);
+    s.light_alpha = FiniteSetting(n, "light_alpha", d.light_alpha);
+    s.light_time = FiniteSetting(n, "light_time", d.light_time);
     s.light_prob_percent = g.GetInt(n, "light_prob_percent", d.light_prob_percent);
-    s.rain_delay = Finite(n, "rain_delay", d.rain_delay);
-    s.light_delay = Finite(n, "light_delay", d.light_delay);
+    s.rain_delay = FiniteSetting(n, "rain_delay", d.rain_delay);
+    s.light_delay = FiniteSetting(n, "light_delay", d.light_delay);
     if (hge && (s.rain_drops_num < 0 || s.rain_drops_num > CStormSettings::kMaxDrops))
         hge->System_Log("Storm -- rain_drops_num must be 0..%d", CStormSettings::kMaxDrops);
     PrepareStormSettings(s);
@@ -74,8 +62,8 @@ void LoadStormSettings() {
 
 CStormEvent::CStormEvent(CField* field)
     : m_pField(field),
-      m_pDrop(CopySprite("sprGameplay.Effect.Storm.Drop")),
-      m_pSpot(CopySprite("sprGameplay.Effect.Storm.Spot")),
+      m_pDrop(CopyResourceSprite("sprGameplay.Effect.Storm.Drop")),
+      m_pSpot(CopyResourceSprite("sprGameplay.Effect.Storm.Spot")),
       m_pFlash(std::make_unique<hgeSprite>(0, 0, 0, kScreenW, kScreenH)) {
     depth = 1.01f;
     PrepareStormSettings(g_StormSettings);
@@ -157,11 +145,11 @@ void CStormEvent::Update(float dt) {
     if (!(dt >= 0) || !std::isfinite(dt)) return;
     const float v = VisualStep(dt);
     if (active) {
-        strength += Ramp(v, s.storm_start_time);
+        strength += RampStep(v, s.storm_start_time);
         elapsed += Speed() * dt;
         if (elapsed >= duration) Stop();
     } else if (strength != 0) {
-        strength -= Ramp(v, s.storm_end_time);
+        strength -= RampStep(v, s.storm_end_time);
     }
     strength = std::clamp(strength, 0.0f, 1.0f);
 
@@ -210,7 +198,7 @@ void CStormEvent::Update(float dt) {
         }
     }
     if (light > 0) {
-        light -= Ramp(v, s.light_time);
+        light -= RampStep(v, s.light_time);
         if (light <= 0) light = -1;
     }
 

@@ -5,6 +5,7 @@
 
 #include "app/Globals.h"
 #include "app/Settings.h"
+#include "gameplay/EffectSupport.h"
 #include "gameplay/Field.h"
 #include "gameplay/FieldHole.h"
 #include "gameplay/LevelSettings.h"
@@ -22,16 +23,6 @@ constexpr float kPi = 3.14159265359f;
 constexpr float kMaxSpringStep = 0.04f;
 constexpr float kClosed = 0.05f;
 
-std::unique_ptr<hgeSprite> CopySprite(const char* name) {
-    hgeSprite* s = g_pResources ? g_pResources->GetSprite(name) : nullptr;
-    return s ? std::make_unique<hgeSprite>(*s) : nullptr;
-}
-
-float Finite(const char* section, const char* key, float def) {
-    const float v = g_Settings.GetFloat(section, key, def);
-    return std::isfinite(v) ? v : def;
-}
-
 float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
 } // namespace
@@ -40,21 +31,21 @@ void LoadShelterSettings() {
     const char* n = "Gameplay.Effect.StormShelter";
     CShelterSettings d;
     CShelterSettings& s = g_ShelterSettings;
-    s.x = Finite(n, "x", d.x);
-    s.y = Finite(n, "y", d.y);
-    s.scale = Finite(n, "scale", d.scale);
-    s.hide_speed_coeff = Finite(n, "hide_speed_coeff", d.hide_speed_coeff);
-    s.drop_life_min = Finite(n, "drop_life_min", d.drop_life_min);
-    s.drop_life_max = Finite(n, "drop_life_max", d.drop_life_max);
-    s.drop_path = Finite(n, "drop_path", d.drop_path);
-    s.drop_alpha_min = Finite(n, "drop_alpha_min", d.drop_alpha_min);
-    s.drop_alpha_max = Finite(n, "drop_alpha_max", d.drop_alpha_max);
+    s.x = FiniteSetting(n, "x", d.x);
+    s.y = FiniteSetting(n, "y", d.y);
+    s.scale = FiniteSetting(n, "scale", d.scale);
+    s.hide_speed_coeff = FiniteSetting(n, "hide_speed_coeff", d.hide_speed_coeff);
+    s.drop_life_min = FiniteSetting(n, "drop_life_min", d.drop_life_min);
+    s.drop_life_max = FiniteSetting(n, "drop_life_max", d.drop_life_max);
+    s.drop_path = FiniteSetting(n, "drop_path", d.drop_path);
+    s.drop_alpha_min = FiniteSetting(n, "drop_alpha_min", d.drop_alpha_min);
+    s.drop_alpha_max = FiniteSetting(n, "drop_alpha_max", d.drop_alpha_max);
 }
 
 CStormShelterEffect::CStormShelterEffect(CFieldHole* hole)
     : m_pHole(hole),
-      m_pUmbrella(CopySprite("sprGameplay.Effect.StormShelter")),
-      m_pDrop(CopySprite("sprGameplay.Effect.StormDrop")) {
+      m_pUmbrella(CopyResourceSprite("sprGameplay.Effect.StormShelter")),
+      m_pDrop(CopyResourceSprite("sprGameplay.Effect.StormDrop")) {
     m_Show.Load("Sound.ShelterShow");
     m_Hide.Load("Sound.ShelterHide");
     m_Random.Seed(hole ? 7919 + hole->Number() : 7919);

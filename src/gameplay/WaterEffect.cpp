@@ -5,6 +5,7 @@
 
 #include "app/Globals.h"
 #include "app/Settings.h"
+#include "gameplay/EffectSupport.h"
 #include "gameplay/FieldHole.h"
 #include "hgeresource.h"
 #include "hgesprite.h"
@@ -16,23 +17,10 @@ namespace {
 
 constexpr float kTwoPi = 6.28318530718f;
 
-std::unique_ptr<hgeSprite> CopySprite(const char* name) {
-    hgeSprite* s = g_pResources ? g_pResources->GetSprite(name) : nullptr;
-    return s ? std::make_unique<hgeSprite>(*s) : nullptr;
-}
-
-float Finite(const char* section, const char* key, float def) {
-    const float v = g_Settings.GetFloat(section, key, def);
-    return std::isfinite(v) ? v : def;
-}
-
 DWORD White(float alpha) {
     const float a = std::clamp(alpha, 0.0f, 1.0f);
     return (static_cast<DWORD>(a * 255.0f) << 24) | 0x00FFFFFFu;
 }
-
-// A fade of dt over a time: a time of 0 (or less) is a jump.
-float Ramp(float dt, float time) { return time > 0 ? dt / time : (dt > 0 ? 1.0f : 0.0f); }
 
 } // namespace
 
@@ -47,20 +35,20 @@ void LoadWaterSettings() {
     const char* n = "Gameplay.Effect.Water";
     CWaterSettings d;
     CWaterSettings& s = g_WaterSettings;
-    s.x = Finite(n, "x", d.x);
-    s.y = Finite(n, "y", d.y);
-    s.HealthDec = Finite(n, "HealthDec", d.HealthDec);
-    s.HealthDecDelay = Finite(n, "HealthDecDelay", d.HealthDecDelay);
+    s.x = FiniteSetting(n, "x", d.x);
+    s.y = FiniteSetting(n, "y", d.y);
+    s.HealthDec = FiniteSetting(n, "HealthDec", d.HealthDec);
+    s.HealthDecDelay = FiniteSetting(n, "HealthDecDelay", d.HealthDecDelay);
     s.StageMin = g_Settings.GetInt(n, "StageMin", d.StageMin);
     s.waves_num = g_Settings.GetInt(n, "waves_num", d.waves_num);
-    s.wave_time_max = Finite(n, "wave_time_max", d.wave_time_max);
-    s.wave_alpha_max = Finite(n, "wave_alpha_max", d.wave_alpha_max);
-    s.wave_scale_max = Finite(n, "wave_scale_max", d.wave_scale_max);
-    s.wave_scale_min = Finite(n, "wave_scale_min", d.wave_scale_min);
-    s.drop_show_time = Finite(n, "drop_show_time", d.drop_show_time);
-    s.drop_hide_time = Finite(n, "drop_hide_time", d.drop_hide_time);
-    s.drop_y_max = Finite(n, "drop_y_max", d.drop_y_max);
-    s.drop_period = Finite(n, "drop_period", d.drop_period);
+    s.wave_time_max = FiniteSetting(n, "wave_time_max", d.wave_time_max);
+    s.wave_alpha_max = FiniteSetting(n, "wave_alpha_max", d.wave_alpha_max);
+    s.wave_scale_max = FiniteSetting(n, "wave_scale_max", d.wave_scale_max);
+    s.wave_scale_min = FiniteSetting(n, "wave_scale_min", d.wave_scale_min);
+    s.drop_show_time = FiniteSetting(n, "drop_show_time", d.drop_show_time);
+    s.drop_hide_time = FiniteSetting(n, "drop_hide_time", d.drop_hide_time);
+    s.drop_y_max = FiniteSetting(n, "drop_y_max", d.drop_y_max);
+    s.drop_period = FiniteSetting(n, "drop_period", d.drop_period);
     if (hge && (s.waves_num < 0 || s.waves_num > CWaterEffect::kMaxWaves || !(s.wave_time_max > 0) || !(s.drop_period > 0)))
         hge->System_Log("Water effect -- waves_num must be 0..%d and wave_time_max, drop_period above 0",
                         CWaterEffect::kMaxWaves);
@@ -69,9 +57,9 @@ void LoadWaterSettings() {
 
 CWaterEffect::CWaterEffect(CFieldHole* hole)
     : m_pHole(hole),
-      m_pDrop(CopySprite("sprGameplay.Effect.WaterDrop")),
-      m_pShadow(CopySprite("sprGameplay.Effect.WaterShadow")),
-      m_pWave(CopySprite("sprGameplay.Effect.WaterWave")) {
+      m_pDrop(CopyResourceSprite("sprGameplay.Effect.WaterDrop")),
+      m_pShadow(CopyResourceSprite("sprGameplay.Effect.WaterShadow")),
+      m_pWave(CopyResourceSprite("sprGameplay.Effect.WaterWave")) {
     m_Sound.Load("Sound.TreeNoWater");
     PrepareWaterSettings(g_WaterSettings);
     m_Waves.resize(static_cast<size_t>(g_WaterSettings.waves_num));
@@ -138,7 +126,7 @@ void CWaterEffect::Update(float dt) {
             m_pHole->AddPlantHealth(-s.HealthDec * dt);
         }
     }
-    dropAlpha += thirsty ? Ramp(dt, s.drop_show_time) : -Ramp(dt, s.drop_hide_time);
+    dropAlpha += thirsty ? RampStep(dt, s.drop_show_time) : -RampStep(dt, s.drop_hide_time);
     dropAlpha = std::clamp(dropAlpha, 0.0f, 1.0f);
     dropClock += dt;
     if (dropClock >= s.drop_period) dropClock = std::fmod(dropClock, s.drop_period);

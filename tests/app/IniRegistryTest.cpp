@@ -67,8 +67,20 @@ TEST_F(IniRegistryTest, SyntaxTable) {
         {"[S]\na = 1 b = 2\n", "b", "2"},
         {"[S]\na = 1 ; c = 3\n", "c", nullptr},
         {"[S]\na = 1\n; b = 2\n", "b", nullptr},
-        {"[S]\na =\nb = 3\n", "a", "b"},
-        {"[S]\na =\nb = 3\n", "", "3"},
+        // A line break ends the value: nothing after "=" is the empty value.
+        {"[S]\na =\nb = 3\n", "a", ""},
+        {"[S]\na =\nb = 3\n", "b", "3"},
+        {"[S]\na =\nb = 3\n", "", nullptr},
+        {"[S]\r\na = \t\r\nb = 3\r\n", "a", ""},
+        {"[S]\r\na = \t\r\nb = 3\r\n", "b", "3"},
+        {"[S]\na = 1\nlast =", "last", ""}, // the last line without a line break
+        {"[S]\na = 1\nlast = \t ", "last", ""},
+        {"[S]\na = 1\nlast = 7", "last", "7"},
+        {"[S]\na = \"\"  \nb = 3\n", "b", "3"},
+        {"[S]\n; note =\nb = 3\n", "b", "3"},
+        {"[S]\r\n; note =\r\nb =\r\n", "b", ""},
+        {"[S\nk = 5\n", "k", "5"}, // a header without "]" ends at its line break
+        {"[S]\n[T\r\nk = 5\r\n", "k", nullptr},
         {"[S]\nk;x = 5\n", "k;x", "5"},
         {"[S] trailing words\nk = 5\n", "k", "5"},
         {"[S]\r\nk = 5\r\nm = \"x y\"  \r\n", "m", "x y"},
@@ -150,12 +162,14 @@ TEST_F(IniRegistryTest, MalformedLineEndsTheFileWithOneMessage) {
     EXPECT_EQ(CountOf(log, message), 1) << log;
     EXPECT_EQ(CountOf(log, "has incorrect format."), 1) << log;
 
-    // A key with "=" and nothing after it at the end of the text is malformed too.
+    // The "=" must stand on its key's line.
     CIniRegistry r;
-    WriteFileText(dir.File("end.ini"), "[S]\nk = 1\nlast =   ");
-    r.SetFilesForTest({{"end", dir.File("end.ini")}});
-    r.Load("end");
+    WriteFileText(dir.File("split.ini"), "[S]\nk = 1\nsplit\n= 2\nlater = 3\n");
+    r.SetFilesForTest({{"split", dir.File("split.ini")}});
+    r.Load("split");
     EXPECT_EQ(r.GetInt("S", "k", 0), 1);
+    EXPECT_EQ(r.FindKey("S", "split"), nullptr);
+    EXPECT_EQ(r.FindKey("S", "later"), nullptr);
     EXPECT_EQ(CountOf(engine.Log(), "has incorrect format."), 2);
 }
 

@@ -1,0 +1,125 @@
+// What the benchmarks share: the engine started headless on a temporary user
+// folder with the game's pack attached, the shipped plants and their
+// settings, the clock and the PNG writer of the pictures they leave.
+// Header only: every .cpp in this folder is a benchmark program of its own.
+#pragma once
+
+#include "Platform.h"
+#include "hge.h"
+#include "hgeresource.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "app/Globals.h"
+#include "app/Settings.h"
+#include "plants/DNATable.h"
+#include "plants/PartSpriteLibrary.h"
+#include "plants/PlantSettings.h"
+
+namespace bench {
+
+inline double NowMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Writes w x h pixels (ARGB, rows top to bottom) as a PNG.
+inline bool SavePNG(const char* path, int w, int h, const std::vector<DWORD>& px) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return false;
+    for (int y = 0; y < h; y++)
+        std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, &px[size_t(y) * size_t(w)], size_t(w) * 4);
+    const bool ok = IMG_SavePNG(s, path) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+// The engine headless at 800 x 600 with a fixed step, no sound and no log
+// file, on a user folder of its own that is removed at the end, with
+// "game.paq" attached. Sets the global engine pointer while it lives.
+class Engine {
+public:
+    explicit Engine(const char* program) {
+        if (!mkdtemp(m_Dir)) {
+            std::fprintf(stderr, "%s: no temporary folder\n", program);
+            m_Dir[0] = 0;
+            return;
+        }
+        PlatformOptions& o = Platform_Options();
+        o.headless = true;
+        o.fixedStep = true;
+        o.userDir = m_Dir;
+        hge = hgeCreate(HGE_VERSION);
+        hge->System_SetStateBool(HGE_WINDOWED, true);
+        hge->System_SetStateInt(HGE_SCREENWIDTH, 800);
+        hge->System_SetStateInt(HGE_SCREENHEIGHT, 600);
+        hge->System_SetStateBool(HGE_USESOUND, false);
+        hge->System_SetStateString(HGE_LOGFILE, "");
+        if (!hge->System_Initiate()) {
+            std::fprintf(stderr, "%s: the engine did not start: %s\n", program, hge->System_GetErrorMessage());
+            hge->Release();
+            hge = nullptr;
+            return;
+        }
+        m_bStarted = true;
+        hge->Resource_AttachPack(hge->Resource_MakePath("game.paq"));
+    }
+    ~Engine() {
+        if (m_bStarted) {
+            hge->System_Shutdown();
+            hge->Release();
+            hge = nullptr;
+        }
+        if (m_Dir[0]) std::filesystem::remove_all(m_Dir);
+    }
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    bool Started() const { return m_bStarted; }
+
+private:
+    char m_Dir[32] = "/tmp/verdigrove-bench-XXXXXX";
+    bool m_bStarted = false;
+};
+
+// The shipped game's settings, resource script, plant library and part
+// sprites, as the game holds them once loaded; freed at the end.
+class ShippedPlants {
+public:
+    ShippedPlants() {
+        g_Settings.Registry().Load("");
+        LoadPlantSettings();
+        g_pResources = new hgeResourceManager("data/verdigrove.res");
+        g_pDNATable = new CDNATable(CPlantNameGenerator::FromStringTable(g_pResources->GetStringTable("strNames")));
+        g_pPartSprites = new CPartSpriteLibrary;
+        g_pPartSprites->Init(g_pResources);
+        m_bLibrary = g_pDNATable->Load("data/dna.dat");
+    }
+    ~ShippedPlants() {
+        delete g_pPartSprites;
+        g_pPartSprites = nullptr;
+        delete g_pDNATable;
+        g_pDNATable = nullptr;
+        delete g_pResources;
+        g_pResources = nullptr;
+        g_Settings.Registry().UnloadAll();
+    }
+    ShippedPlants(const ShippedPlants&) = delete;
+    ShippedPlants& operator=(const ShippedPlants&) = delete;
+
+    // The plant library "data/dna.dat" was read.
+    bool HasLibrary() const { return m_bLibrary; }
+
+private:
+    bool m_bLibrary = false;
+};
+
+} // namespace bench

@@ -1,0 +1,18 @@
+#include "gameplay/EffectSupport.h"
+
+#include <cmath>
+
+#include "app/Globals.h"
+#include "app/Settings.h"
+#include "hgeresource.h"
+#include "hgesprite.h"
+
+std::unique_ptr<hgeSprite> CopyResourceSprite(const char* name) {
+    hgeSprite* s = g_pResources ? g_pResources->GetSprite(name) : nullptr;
+    return s ? std::make_unique<hgeSprite>(*s) : nullptr;
+}
+
+float FiniteSetting(const char* section, const char* key, float def) {
+    const float v = g_Settings.GetFloat(section, key, def);
+    return std::isfinite(v) ? v : def;
+}

@@ -18,6 +18,7 @@
 #include "HeadlessEngine.h"
 #include "ImageTestUtil.h"
 #include "PngShot.h"
+#include "RealGame.h"
 #include "app/Cursor.h"
 #include "app/Game.h"
 #include "app/Globals.h"
@@ -32,15 +33,10 @@
 #include "screens/IntroSlidesWindow.h"
 #include "screens/IntroTextWindow.h"
 
-int GameMain();
-
 namespace {
-
-int GameMainEntry() { return GameMain(); }
 
 TEST(StoryIntro, ANewPlayerSeesTheGameIntroAndItCountsAsSeenOnceAgreed) {
     TempFolder user;
-    g_Settings.Registry().SetFilesForTest({});
     // Logos skipped, the offered name taken, Play Story; the texts skipped
     // by keys; the agree button clicked once it has faded in.
     std::vector<std::string> script = {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
@@ -57,8 +53,8 @@ TEST(StoryIntro, ANewPlayerSeesTheGameIntroAndItCountsAsSeenOnceAgreed) {
         bool cursorHiddenAtFirst = false, buttonShown = false, closed = false, seenAfter = false;
         std::string introName;
     } r;
-    int status = RunGameHeadless(
-        GameMainEntry, script, user.Path(),
+    int status = realgame::RunGame(
+        script, user.Path(),
         [&](HGE*, int) {
             auto* intro = dynamic_cast<CIntroScreen*>(g_pGame->GetSwitcher()->GetCurrent());
             CProfile* p = g_pGame->GetCurrentProfile();
@@ -80,7 +76,6 @@ TEST(StoryIntro, ANewPlayerSeesTheGameIntroAndItCountsAsSeenOnceAgreed) {
             return false;
         },
         60.0f);
-    g_Settings.Registry().SetFilesForTest({});
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(r.introEntered);
     EXPECT_EQ(r.introName, "Intro.GameIntro");
@@ -100,24 +95,7 @@ TEST(StoryIntro, ANewPlayerSeesTheGameIntroAndItCountsAsSeenOnceAgreed) {
 // its character, without a mouse cursor, keys hurrying its texts along.
 TEST(StoryIntro, TheZoneIntroPlaysWhenZoneTwoOpens) {
     TempFolder user;
-    {
-        CProfilesRecord list;
-        list.current = 1;
-        strcpy(list.names[0], "Ann");
-        imagetest::WriteBytes(user.Path() + "/profiles.dat", &list, sizeof list);
-        auto save = std::make_unique<CSaveData>();
-        save->seed = 4242;
-        save->progress.storyLevel = 11;
-        save->progress.highestLevel = 11;
-        save->progress.freeLevelsOpen = 10;
-        save->progress.introSeen = 1;
-        save->progress.newLevelShown = 1;
-        save->progress.zoneRevealShown = 1;
-        for (int l = 1; l <= 10; l++) save->storyLevels[l - 1].elapsed = 5.0f;
-        std::filesystem::create_directories(user.Path() + "/player1");
-        imagetest::WriteBytes(user.Path() + "/player1/save.dat", save.get(), sizeof(CSaveData));
-    }
-    g_Settings.Registry().SetFilesForTest({});
+    realgame::WriteStoryPlayer(user.Path(), 11);
     std::vector<std::string> script = {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
                                        "wait 0.2", "key Escape", "wait 3",    "click 150 199", "wait 4",
                                        "click 689 574", "wait 3"};
@@ -131,8 +109,8 @@ TEST(StoryIntro, TheZoneIntroPlaysWhenZoneTwoOpens) {
         std::string name;
         int character = 0, texts = 0, lastText = -1;
     } r;
-    int status = RunGameHeadless(
-        GameMainEntry, script, user.Path(),
+    int status = realgame::RunGame(
+        script, user.Path(),
         [&](HGE*, int) {
             CScreen* now = g_pGame->GetSwitcher()->GetCurrent();
             if (now && now == g_pGame->GetScreenAfterIntro()) return false;
@@ -152,7 +130,6 @@ TEST(StoryIntro, TheZoneIntroPlaysWhenZoneTwoOpens) {
             return false;
         },
         60.0f);
-    g_Settings.Registry().SetFilesForTest({});
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(r.mapShown);
     EXPECT_EQ(r.name, "ZoneIntro.2");
@@ -167,14 +144,9 @@ TEST(StoryIntro, TheZoneIntroPlaysWhenZoneTwoOpens) {
 
 // The slides of a zone with the shipped data on the real engine.
 TEST(StoryIntro, ZoneSlidesDrawTheCharacterAndCloseByThemselves) {
-    HeadlessEngine eng;
-    ASSERT_TRUE(eng.Ok());
-    HGE* saved = hge;
-    hge = eng.Get();
-    ASSERT_TRUE(hge->Resource_AttachPack("game.paq"));
-    g_Settings.Registry().SetFilesForTest({});
-    g_Settings.Registry().Load("");
-    g_pResources = new hgeResourceManager("data/verdigrove.res");
+    realgame::ShippedData data;
+    ASSERT_TRUE(data.Ok());
+    HeadlessEngine& eng = data.Engine();
     {
         CIntroSlidesWindow w;
         CIntroSlideTimes t;
@@ -221,11 +193,6 @@ TEST(StoryIntro, ZoneSlidesDrawTheCharacterAndCloseByThemselves) {
         EXPECT_TRUE(w.IsClosed());
         EXPECT_LT(frames, 1000); // three texts of 1.2 s with their pauses
     }
-    delete g_pResources;
-    g_pResources = nullptr;
-    g_Settings.Registry().SetFilesForTest({});
-    hge->Resource_RemovePack("game.paq");
-    hge = saved;
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The level's flow through the real game: free gardening's book picks a
 // plant by mouse and hands its seed to the cursor, which plants it; the
 // level plays its zone's own tune; the start window shows the zone's line of
-// target plants, and the one under the mouse grows in its large view.
+// target plants, and the one under the mouse grows in its large view; a
+// picture of the garden goes to the desktop with the game's badge on it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "HeadlessEngine.h"
+#include "JpegWriter.h"
+#include "TestFiles.h"
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "app/Music.h"
@@ -19,6 +22,7 @@
 #include "gameplay/GameplayScreen.h"
 #include "gameplay/LevelStartWindow.h"
 #include "gui/GuiPlantView.h"
+#include "gui/ConfirmWindow.h"
 #include "gui/GuiPulsePicture.h"
 #include "records/FieldBackup.h"
 #include "gameplay/ToolCursor.h"
@@ -175,6 +179,7 @@ TEST(LevelFlow, TheStartWindowShowsTheZonesLineOfTargetsAndTheOneUnderTheMouse) 
             EXPECT_EQ(hoverShown, 0) << "an empty place is no plant to show";
         }
         EXPECT_TRUE(closed);
+        EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
     }
 }
 
@@ -237,4 +242,50 @@ TEST(LevelFlow, FreeGardeningPicksASeedFromTheBookAndPlantsIt) {
     EXPECT_EQ(zoneTunes.size(), size_t(CGame::kZones + 2)) << "every zone has a tune of its own";
     EXPECT_EQ(zoneTunes.count(0), size_t(0));
     EXPECT_EQ(heldAfterCancel, -1) << "Cancel hands nothing to the cursor";
+    EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
+}
+
+TEST(LevelFlow, FreeGardeningScreenshotIsTheGardenWithTheBadgeAndAsksNothingMissing) {
+    TempFolder user, config, desk;
+    WriteFileText(config.File("user-dirs.dirs"), "XDG_DESKTOP_DIR=\"" + desk.Path() + "\"\n");
+    const char* oldConfig = getenv("XDG_CONFIG_HOME");
+    const std::string savedConfig = oldConfig ? oldConfig : "";
+    setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+
+    std::vector<std::string> script = ToTheMenu();
+    for (const char* l : {"wait 3", "click 714 28", "wait 1", "shot free_screenshot_confirm", "key Enter", "wait 1",
+                          "quit"})
+        script.push_back(l);
+    bool sent = false, asked = false;
+    int status = RunGameHeadless(
+        GameMainEntry, script, user.Path(),
+        [&](HGE*, int) {
+            if (!sent) sent = GoFreeGardening();
+            if (CGameplayScreen* s = Level(); s && dynamic_cast<CConfirmWindow*>(s->GetStack()->Top())) asked = true;
+            return false;
+        },
+        60, 1.0f / 30.0f, ShotDir());
+    if (oldConfig)
+        setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(asked) << "the picture is confirmed with a dialog";
+    int w = 0, h = 0;
+    std::vector<DWORD> px;
+    const std::string shot = desk.File("Verdigrove_001.jpg");
+    ASSERT_TRUE(Jpeg_DecodeFile(shot.c_str(), &w, &h, px));
+    ASSERT_EQ(w * h, 800 * 600);
+    std::filesystem::copy_file(shot, ShotDir() + "/free_screenshot.jpg", std::filesystem::copy_options::overwrite_existing);
+    // The badge's light plate at the bottom right stands out of the garden
+    // beside it, and no control of the panel is drawn (an empty seed slot's place).
+    auto light = [&](int x, int y) {
+        DWORD c = px[size_t(y) * 800 + size_t(x)];
+        return int(GETR(c)) + int(GETG(c)) + int(GETB(c));
+    };
+    EXPECT_GT(light(712, 580), 450) << "the badge's plate";
+    EXPECT_GT(light(712, 580), light(650, 580) + 200) << "the garden beside the badge";
+    EXPECT_LT(light(269, 571), 300) << "the garden where an empty seed slot is in the game";
+    EXPECT_EQ(MissingLookups(user.Path()), "");
 }

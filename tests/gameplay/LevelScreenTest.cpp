@@ -157,6 +157,7 @@ TEST(LevelScreen, NewPlayerWinsLevelOneAndTheMapOpensLevelTwo) {
     EXPECT_TRUE(backOnMap);
     EXPECT_EQ(highest, 2);
     EXPECT_EQ(level2Visible, 1);
+    EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
 }
 
 TEST(LevelScreen, LosingByTimeShowsTheReasonAndRestartsTheLevel) {
@@ -196,6 +197,7 @@ TEST(LevelScreen, LosingByTimeShowsTheReasonAndRestartsTheLevel) {
     EXPECT_FALSE(reason.empty());
     EXPECT_TRUE(restarted) << "the level starts again from its template";
     EXPECT_FLOAT_EQ(elapsedAfter, 0.0f);
+    EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
 }
 
 TEST(LevelScreen, ClosingMidLevelKeepsTheLevelForTheNextStart) {
@@ -215,6 +217,7 @@ TEST(LevelScreen, ClosingMidLevelKeepsTheLevelForTheNextStart) {
         200, 1.0f / 30.0f, shots);
     EXPECT_EQ(status, 0);
     ASSERT_EQ(plantedHoles, 1);
+    EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
 
     // The next start: the player's level 1 holds the plant and has been played.
     int savedPlants = -1;
@@ -237,6 +240,7 @@ TEST(LevelScreen, ClosingMidLevelKeepsTheLevelForTheNextStart) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(savedPlants, 1);
     EXPECT_TRUE(played);
+    EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
 }
 
 // The panel's judging parts through the real game: hovering a seed names it
@@ -364,4 +368,5 @@ TEST(LevelScreen, SeedInfoCrossResultBonusAndCarriedFlower) {
     EXPECT_TRUE(hoveredBug) << "the insect under the held spray is highlighted";
     EXPECT_TRUE(sprayedOne) << "the press sprays it";
     EXPECT_TRUE(releasedAfter) << "the release lets it fall";
+    EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
 }

@@ -100,6 +100,7 @@ TEST(PlantEffectsRun, InsectsGlowAndAuraInALevelOfTheRealGame) {
     EXPECT_GT(idealParticles, 10) << "the ideal glow";
     EXPECT_GT(auraParticles, 30) << "free gardening lights a magic plant's aura";
     EXPECT_TRUE(std::filesystem::exists(shots + "/level_plant_effects.png"));
+    EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
     g_InsectsSettings = CInsectsSettings();
     CInsectsEffect::s_Level = CInsectLevelParams();
 }

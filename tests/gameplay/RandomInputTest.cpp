@@ -131,6 +131,7 @@ TEST_P(RandomInput, NeverBreaksTheLevelAndTheSaveLoadsAgain) {
     ASSERT_EQ(r.status, 0) << "seed " << GetParam() << ", " << script.size() - toLevel
                            << " random commands; standard error:\n"
                            << r.errors;
+    EXPECT_EQ(MissingLookups(user), "") << "seed " << GetParam() << ": the run asked for resources the data lacks";
 
     // The next start: the player's game loads, its level 1 record holds only
     // plants of the library, and the level opens from it.
@@ -164,6 +165,7 @@ TEST_P(RandomInput, NeverBreaksTheLevelAndTheSaveLoadsAgain) {
         },
         60, kStep);
     EXPECT_EQ(status, 0);
+    EXPECT_EQ(MissingLookups(user), "") << "the run asked for resources the data lacks";
     // A random run may have quit the game from the menu before a player had a
     // game to save: then there is nothing to load, and nothing else to check.
     if (!std::filesystem::exists(user + "/player1/save.dat")) return;

@@ -320,6 +320,7 @@ TEST(TutorialRun, ANewPlayerFollowsEveryHintOfLevelOneAndWinsIt) {
     ASSERT_TRUE(saved->Load((user.Path() + "/player1/save.dat").c_str()));
     for (int n : kLevelOneHints) EXPECT_TRUE(saved->progress.tutorialShown[n]) << n;
     EXPECT_EQ(saved->progress.GetLevelMark(1), 1);
+    EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
 }
 
 // A player who has seen the hints of levels 1 and 2 starts the game again
@@ -380,4 +381,5 @@ TEST(TutorialRun, TheMarksSurviveARestartOfTheGame) {
               std::vector<uint8_t>(std::begin(save->progress.tutorialShown), std::end(save->progress.tutorialShown)));
     EXPECT_EQ(after->progress.GetLevelMark(1), 1);
     EXPECT_EQ(after->progress.GetLevelMark(2), 1);
+    EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
 }

@@ -14,6 +14,7 @@
 #include "GuiTestSupport.h"
 #include "HeadlessEngine.h"
 #include "PngShot.h"
+#include "RealGame.h"
 #include "app/Sound.h"
 #include "app/Utils.h"
 #include "gui/ControlFactory.h"
@@ -565,19 +566,13 @@ TEST_F(CourseTest, UnlockNoticesAndAFullFieldOutsideTheFirstLevel) {
 namespace {
 
 // The hint window with the shipped data on the real engine: a hint above a
-// control low on the screen (bubble, character, arrow, text) and a hint
-// without a target in the middle with its OK button.
+// control low on the screen (bubble, character, arrow, text), a hint
+// without a target in the middle with its OK button, and a hint below a
+// panel at the top of the screen.
 TEST(TutorialPicture, TheBubbleStandsAboveItsTargetTheOkHintInTheMiddleAndTheKeeperOffATargetAbove) {
-    HeadlessEngine eng;
-    ASSERT_TRUE(eng.Ok());
-    HGE* saved = hge;
-    hge = eng.Get();
-    ASSERT_TRUE(hge->Resource_AttachPack("game.paq"));
-    g_Settings.Registry().SetFilesForTest({});
-    g_Settings.Registry().Load("");
-    g_pResources = new hgeResourceManager("data/verdigrove.res");
-    g_pSoundManager = new CSoundManager;
-    g_pControlFactory = new CControlFactory;
+    realgame::ShippedData data(true);
+    ASSERT_TRUE(data.Ok());
+    HeadlessEngine& eng = data.Engine();
     {
         CGameManager game;
         game.GetProfileList()->DeleteAll();
@@ -642,25 +637,13 @@ TEST(TutorialPicture, TheBubbleStandsAboveItsTargetTheOkHintInTheMiddleAndTheKee
         stack.CloseAll();
         game.GetProfileList()->DeleteAll();
     }
-    guisupport::DeleteGuiGlobals();
-    g_Settings.Registry().SetFilesForTest({});
-    hge->Resource_RemovePack("game.paq");
-    hge = saved;
 }
 
 // Every hint of the shipped data, with a long player name, fits the text box
 // of its bubble as the font wraps it, also with the room an OK button takes.
 TEST(TutorialPicture, EveryShippedHintFitsItsBubbleWithALongName) {
-    HeadlessEngine eng;
-    ASSERT_TRUE(eng.Ok());
-    HGE* saved = hge;
-    hge = eng.Get();
-    ASSERT_TRUE(hge->Resource_AttachPack("game.paq"));
-    g_Settings.Registry().SetFilesForTest({});
-    g_Settings.Registry().Load("");
-    g_pResources = new hgeResourceManager("data/verdigrove.res");
-    g_pSoundManager = new CSoundManager;
-    g_pControlFactory = new CControlFactory;
+    realgame::ShippedData data(true);
+    ASSERT_TRUE(data.Ok());
     {
         CGameManager game;
         game.GetProfileList()->DeleteAll();
@@ -704,10 +687,6 @@ TEST(TutorialPicture, EveryShippedHintFitsItsBubbleWithALongName) {
         }
         game.GetProfileList()->DeleteAll();
     }
-    guisupport::DeleteGuiGlobals();
-    g_Settings.Registry().SetFilesForTest({});
-    hge->Resource_RemovePack("game.paq");
-    hge = saved;
 }
 
 } // namespace

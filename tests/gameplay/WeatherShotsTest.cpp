@@ -15,6 +15,7 @@
 #include "HeadlessEngine.h"
 #include "ImageTestUtil.h"
 #include "PngShot.h"
+#include "RealGame.h"
 #include "gui/WindowStack.h"
 #include "gameplay/LevelStartWindow.h"
 #include "app/Game.h"
@@ -34,11 +35,7 @@
 #include "saves/ProfileList.h"
 #include "screens/StoryMapScreen.h"
 
-int GameMain();
-
 namespace {
-
-int GameMainEntry() { return GameMain(); }
 
 std::string ShotDir() {
     std::string dir = std::string(VG_BIN_DIR) + "/../artefacts/weather";
@@ -59,25 +56,7 @@ float Brightness(HGE* hge) {
 
 TEST(WeatherShots, ThirstUmbrellaAndAStormOverALevel) {
     TempFolder user;
-    {
-        CProfilesRecord list;
-        list.current = 1;
-        strcpy(list.names[0], "Ann");
-        imagetest::WriteBytes(user.Path() + "/profiles.dat", &list, sizeof list);
-        auto save = std::make_unique<CSaveData>();
-        save->seed = 4242;
-        save->progress.storyLevel = 12;
-        save->progress.highestLevel = 12;
-        save->progress.freeLevelsOpen = 11;
-        save->progress.introSeen = 1;
-        save->progress.newLevelShown = 1;
-        save->progress.zoneRevealShown = 1;
-        save->progress.showTutorial = 0;
-        for (int l = 1; l <= 11; l++) save->storyLevels[l - 1].elapsed = 5.0f;
-        std::filesystem::create_directories(user.Path() + "/player1");
-        imagetest::WriteBytes(user.Path() + "/player1/save.dat", save.get(), sizeof(CSaveData));
-    }
-    g_Settings.Registry().SetFilesForTest({});
+    realgame::WriteStoryPlayer(user.Path(), 12, false);
     const std::string shots = ShotDir();
     // To the story map, into the level (started by the frame hook), past the
     // start window; then the hook sets the scene up while the script waits.
@@ -99,8 +78,8 @@ TEST(WeatherShots, ThirstUmbrellaAndAStormOverALevel) {
     bool flashSet = false;
     int drops = 0, planted = 0, sheltered = 0, thirstyRings = 0, umbrellaDrops = 0;
     bool art = false;
-    int status = RunGameHeadless(
-        GameMainEntry, script, user.Path(),
+    int status = realgame::RunGame(
+        script, user.Path(),
         [&](HGE* hge, int frame) {
             CScreen* now = g_pGame->GetSwitcher()->GetCurrent();
             if (!started && dynamic_cast<CStoryMapScreen*>(now)) {
@@ -181,7 +160,6 @@ TEST(WeatherShots, ThirstUmbrellaAndAStormOverALevel) {
             return false;
         },
         90.0f, 1.0f / 60.0f);
-    g_Settings.Registry().SetFilesForTest({});
     EXPECT_EQ(status, 0);
     ASSERT_TRUE(ready) << "the level was entered";
     EXPECT_TRUE(art) << "the weather's art and sounds are in the data";
@@ -199,4 +177,5 @@ TEST(WeatherShots, ThirstUmbrellaAndAStormOverALevel) {
     EXPECT_GT(flash, stormy * 1.3f) << "and lights the field";
     for (const char* name : {"weather_thirst_and_umbrella", "weather_storm", "weather_lightning"})
         EXPECT_TRUE(std::filesystem::exists(shots + "/" + std::string(name) + ".png")) << name;
+    EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
 }

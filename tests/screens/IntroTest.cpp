@@ -14,6 +14,7 @@
 #include "HeadlessEngine.h"
 #include "ImageTestUtil.h"
 #include "Platform.h"
+#include "RealGame.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "app/Utils.h"
@@ -258,14 +259,8 @@ TEST_F(IntroData, ZeroFadesAndNoTextsCloseAtOnceWithoutNaN) {
 // most the player's name; every picture they and the hints name exists; the
 // hints the level asks for are all there.
 TEST(IntroShippedData, EveryTextAndPictureOfTheStoryExists) {
-    HeadlessEngine eng;
-    ASSERT_TRUE(eng.Ok());
-    HGE* saved = hge;
-    hge = eng.Get();
-    ASSERT_TRUE(hge->Resource_AttachPack("game.paq"));
-    g_Settings.Registry().SetFilesForTest({});
-    g_Settings.Registry().Load("");
-    g_pResources = new hgeResourceManager("data/verdigrove.res");
+    realgame::ShippedData data;
+    ASSERT_TRUE(data.Ok());
     hgeStringTable* table = g_pResources->GetStringTable("strIntro");
     ASSERT_NE(table, nullptr);
     auto texts = [&](const std::string& base) {
@@ -306,11 +301,6 @@ TEST(IntroShippedData, EveryTextAndPictureOfTheStoryExists) {
         EXPECT_TRUE(t && t[0]) << sec;
         EXPECT_TRUE(FormatMatches(t, "") || FormatMatches(t, "s")) << sec;
     }
-    delete g_pResources;
-    g_pResources = nullptr;
-    g_Settings.Registry().SetFilesForTest({});
-    hge->Resource_RemovePack("game.paq");
-    hge = saved;
 }
 
 TEST(IntroNames, TheLastPieceIsTheNumber) {

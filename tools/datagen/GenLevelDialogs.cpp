@@ -1,7 +1,8 @@
 // The level's dialogs: the OK buttons of the level-complete and level-failed
 // dialogs, the view mode's back-to-map and screenshot buttons (also the
 // free-gardening panel's), the complete dialog's divider line and magic
-// pictures, and the sounds of the count-up and of a lost level.
+// pictures, the game's badge stamped on every garden picture the player
+// takes, and the sounds of the count-up and of a lost level.
 #include <algorithm>
 #include <cmath>
 
@@ -28,6 +29,23 @@ void CameraGlyph(Canvas& cv, float cx, float cy, float r) {
     cv.Fill([&](float x, float y) { return RoundRect(x, y, cx - s * 0.4f, cy - s * 0.85f, cx + s * 0.2f, cy - s * 0.5f, 1); }, 0xFFF7F3DF);
     cv.Fill([&](float x, float y) { return Circle(x, y, cx, cy + s * 0.05f, s * 0.42f); }, 0xFF2F684B);
     cv.Fill([&](float x, float y) { return Circle(x, y, cx, cy + s * 0.05f, s * 0.22f); }, 0xFF9AD3F0);
+}
+
+// The badge in the bottom right corner of a garden picture (96 x 96): a
+// light plate, a leaf and the game's name.
+void ScreenshotBadge(Canvas& cv, TextRenderer& tr) {
+    cv.Fill([](float x, float y) { return RoundRect(x, y, 4, 6, 92, 90, 14); }, 0xC8F7F0D8);
+    cv.Fill([](float x, float y) { return std::fabs(RoundRect(x, y, 5, 7, 91, 89, 13)) - 1.2f; }, 0xFF2F684B);
+    // The leaf: two crossing circles, tilted, with its midrib and stalk.
+    const float cx = 48, cy = 38, c = std::cos(-0.6f), s = std::sin(-0.6f);
+    auto leaf = [=](float x, float y) {
+        float u = (x - cx) * c - (y - cy) * s, v = (x - cx) * s + (y - cy) * c;
+        return std::max(Circle(u, v, 0, 19, 28), Circle(u, v, 0, -19, 28));
+    };
+    cv.Shape(leaf, [=](float x, float y) { return Lerp(0xFF6FB05A, 0xFF2F7A44, std::clamp((y - cy + 12) / 24, 0.0f, 1.0f) * 0.7f + 0 * x); });
+    cv.Fill([=](float x, float y) { return Segment(x, y, cx - 17 * c, cy + 17 * s, cx + 17 * c, cy - 17 * s) - 0.9f; }, 0xFFE6F2C8);
+    cv.Fill([=](float x, float y) { return Segment(x, y, cx - 17 * c, cy + 17 * s, cx - 21 * c, cy + 23 * s + 4) - 1.2f; }, 0xFF2F684B);
+    tr.Draw(cv, kFontScript, 20, "Verdigrove", 48, 73, 0xFF23402E, 0x60FFFFFF);
 }
 
 } // namespace
@@ -62,6 +80,10 @@ VG_DATAGEN(leveldialogs) {
             for (int x = 0; x < 240; x++) parts.px[size_t(y + 8) * 380 + size_t(x + 136)] = t.px[size_t(y) * 240 + size_t(x)];
     }
     ok = Write(ctx, "data/textures/level_complete_parts.png", parts) && ok;
+
+    Canvas badge(96, 96);
+    ScreenshotBadge(badge, tr);
+    ok = Write(ctx, "data/textures/screenshot_logo.png", badge) && ok;
 
     ok = WriteTones(ctx, "data/sounds/score_tick.wav", {{0, 0.05, Semitone(24), 0.35}}, 0.06) && ok;
     ok = WriteTones(ctx, "data/sounds/score_magic.wav",

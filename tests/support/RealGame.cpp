@@ -1,0 +1,76 @@
+// The real game in a test (see RealGame.h).
+#include "RealGame.h"
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "GuiTestSupport.h"
+#include "ImageTestUtil.h"
+#include "app/Globals.h"
+#include "app/Settings.h"
+#include "app/Sound.h"
+#include "gui/ControlFactory.h"
+#include "hgeresource.h"
+#include "records/SaveData.h"
+#include "saves/ProfileList.h"
+
+namespace realgame {
+
+ShippedData::ShippedData(bool gui) : m_gui(gui) {
+    if (!m_engine.Ok()) return;
+    m_saved = hge;
+    hge = m_engine.Get();
+    m_attached = hge->Resource_AttachPack("game.paq");
+    g_Settings.Registry().SetFilesForTest({});
+    g_Settings.Registry().Load("");
+    g_pResources = new hgeResourceManager("data/verdigrove.res");
+    if (gui) {
+        g_pSoundManager = new CSoundManager;
+        g_pControlFactory = new CControlFactory;
+    }
+    m_ok = m_attached;
+}
+
+ShippedData::~ShippedData() {
+    if (!m_engine.Ok()) return;
+    if (m_gui) {
+        guisupport::DeleteGuiGlobals();
+    } else {
+        delete g_pResources;
+        g_pResources = nullptr;
+    }
+    g_Settings.Registry().SetFilesForTest({});
+    if (m_attached) hge->Resource_RemovePack("game.paq");
+    hge = m_saved;
+}
+
+void WriteStoryPlayer(const std::string& userDir, int level, bool showTutorial) {
+    CProfilesRecord list;
+    list.current = 1;
+    strcpy(list.names[0], "Ann");
+    imagetest::WriteBytes(userDir + "/profiles.dat", &list, sizeof list);
+    auto save = std::make_unique<CSaveData>();
+    save->seed = 4242;
+    CPlayerProgress& pr = save->progress;
+    pr.storyLevel = level;
+    pr.highestLevel = level;
+    pr.freeLevelsOpen = level - 1;
+    pr.introSeen = 1;
+    pr.newLevelShown = 1;
+    pr.zoneRevealShown = 1;
+    pr.showTutorial = showTutorial ? 1 : 0;
+    for (int l = 1; l < level; l++) save->storyLevels[l - 1].elapsed = 5.0f;
+    std::filesystem::create_directories(userDir + "/player1");
+    imagetest::WriteBytes(userDir + "/player1/save.dat", save.get(), sizeof(CSaveData));
+}
+
+int RunGame(const std::vector<std::string>& script, const std::string& userDir,
+            std::function<bool(HGE*, int)> onFrame, float maxSeconds, float dt, const std::string& shotsDir) {
+    g_Settings.Registry().SetFilesForTest({});
+    const int status = RunGameHeadless(GameMain, script, userDir, std::move(onFrame), maxSeconds, dt, shotsDir);
+    g_Settings.Registry().SetFilesForTest({});
+    return status;
+}
+
+} // namespace realgame

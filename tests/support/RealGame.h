@@ -1,0 +1,49 @@
+// The real game in a test: the shipped data on the started headless engine
+// (for pictures of windows with the game's own art), a prepared player whose
+// story has reached a level, and a headless run of the whole program. Each
+// puts back what it set up (the engine, the ini registry, the resources).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "HeadlessEngine.h"
+
+namespace realgame {
+
+// The started headless engine as the game's `hge`, with "game.paq"
+// attached, the ini files and the resource script "data/verdigrove.res"
+// loaded; with gui, also the sound manager and the control factory. At the
+// end all of it goes and the previous `hge` is back.
+class ShippedData {
+public:
+    explicit ShippedData(bool gui = false);
+    ~ShippedData();
+    ShippedData(const ShippedData&) = delete;
+    ShippedData& operator=(const ShippedData&) = delete;
+
+    // The engine started and the pack attached.
+    bool Ok() const { return m_ok; }
+    HeadlessEngine& Engine() { return m_engine; }
+
+private:
+    HeadlessEngine m_engine;
+    HGE* m_saved = nullptr;
+    bool m_attached = false;
+    bool m_ok = false;
+    bool m_gui = false;
+};
+
+// A player "Ann", player 1 and current, whose story has just reached
+// `level`: every level before it played, the game intro and the map's
+// celebrations seen, levels open in free gardening up to the one before.
+void WriteStoryPlayer(const std::string& userDir, int level, bool showTutorial = true);
+
+// The whole program (GameMain) headless through the real loop, on the
+// shipped ini files; see RunGameHeadless. Answers the exit status.
+int RunGame(const std::vector<std::string>& script, const std::string& userDir,
+            std::function<bool(HGE*, int)> onFrame, float maxSeconds, float dt = 1.0f / 60.0f,
+            const std::string& shotsDir = "");
+
+} // namespace realgame

@@ -159,7 +159,7 @@ void Bust(Canvas& cv, const Character& ch, float s, float ox, float oy) {
             }
         break;
     case HAT_POINTED:
-        fill([](float x, float y) { return std::max(y - 112, std::max(std::fabs(x - 120) - (112 - y) * 0.62f, 30 - y)); },
+        fill([](float x, float y) { return std::max(y - 112, std::max(std::fabs(x - 120) - (y - 30) * 0.62f, 30 - y)); }, // point up
              ch.hat);
         fill([](float x, float y) { return Ellipse(x, y, 120, 112, 70, 10); }, Lerp(ch.hat, 0xFF000000, 0.25f));
         break;

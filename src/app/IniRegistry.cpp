@@ -177,8 +177,7 @@ void CIniRegistry::ParseText(const char* text, size_t len, const std::string& pa
         current = nullptr;
     };
     auto skipLine = [&]() {
-        while (p < end && *p != '\n') p++;
-        if (p < end) p++;
+        while (p < end && !IsLineBreak(*p)) p++;
     };
 
     for (;;) {

@@ -79,6 +79,7 @@ TEST_F(IniRegistryTest, SyntaxTable) {
         {"[S]\na = \"\"  \nb = 3\n", "b", "3"},
         {"[S]\n; note =\nb = 3\n", "b", "3"},
         {"[S]\r\n; note =\r\nb =\r\n", "b", ""},
+        {"[S]\r; note = 1\rb = 3\r", "b", "3"}, // lines broken by carriage returns alone
         {"[S\nk = 5\n", "k", "5"}, // a header without "]" ends at its line break
         {"[S]\n[T\r\nk = 5\r\n", "k", nullptr},
         {"[S]\nk;x = 5\n", "k;x", "5"},

@@ -397,17 +397,58 @@ void Reeds(Canvas& cv, int ox, int oy) { // 200 x 128, pivot at the bottom middl
 
 // ---- Sky and effects
 
+// A cloud of round puffs, soft and round on every side: a row of large puffs
+// rising to the middle, a row of small ones under them rounding the base,
+// melted together and fading out over a rim of a few pixels. The puffs are
+// laid out first and then fitted into the box with a margin, so the sprite's
+// rectangle never cuts an edge.
 void Cloud(Canvas& cv, int ox, int oy, int w, int h, int seed) {
-    const float cx = float(ox) + float(w) / 2, cy = float(oy) + float(h) * 0.6f;
-    std::vector<Blob> puffs;
-    for (int i = 0; i < 7; i++) {
-        const float t = float(i) / 6;
-        puffs.push_back({cx + (t - 0.5f) * float(w) * 0.7f, cy - float(h) * 0.25f * std::sin(t * kPi) * (0.6f + 0.6f * Hash(i, seed)),
-                         float(h) * (0.22f + 0.12f * std::sin(t * kPi) + 0.05f * Hash(i, seed + 1))});
+    std::vector<Blob> puffs; // in units of the cloud's height
+    const float aspect = float(w) / float(h);
+    const int top = 6, base = 4;
+    for (int i = 0; i < top; i++) {
+        const float t = (float(i) + 0.5f) / float(top), bulge = std::sin(t * kPi);
+        const float r = 0.16f + 0.16f * bulge + 0.05f * Hash(i, seed);
+        puffs.push_back({(t - 0.5f) * (aspect - 0.55f), 0.62f - r * 0.55f - 0.16f * bulge * (0.6f + 0.6f * Hash(i, seed + 1)), r});
     }
-    cv.Shape([&](float x, float y) { return std::max(Crown(x, y, puffs), y - (cy + float(h) * 0.22f)) - 2; },
-             [&](float, float y) { return Lerp(0xE8FFFFFF, 0xC8D8E0EC, (y - float(oy)) / float(h)); }, ox, oy, ox + w,
-             oy + h);
+    for (int i = 0; i < base; i++) {
+        const float t = (float(i) + 0.5f) / float(base);
+        puffs.push_back({(t - 0.5f) * (aspect - 1.1f), 0.6f + 0.03f * Hash(i, seed + 2), 0.19f + 0.03f * Hash(i, seed + 3)});
+    }
+    // Melted together: a smooth minimum of the puffs' distances.
+    auto field = [&](float ux, float uy) {
+        const float k = 0.12f;
+        float d = 1e9f;
+        for (const Blob& b : puffs) {
+            const float c = std::hypot(ux - b.x, uy - b.y) - b.r;
+            const float m = std::clamp(0.5f + 0.5f * (c - d) / k, 0.0f, 1.0f);
+            d = c + (d - c) * m - k * m * (1 - m);
+        }
+        return d;
+    };
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (const Blob& b : puffs) {
+        x0 = std::min(x0, b.x - b.r);
+        x1 = std::max(x1, b.x + b.r);
+        y0 = std::min(y0, b.y - b.r);
+        y1 = std::max(y1, b.y + b.r);
+    }
+    const float soft = std::max(3.0f, float(h) * 0.07f); // the fading rim, in pixels
+    const float margin = soft + 2;
+    const float scale = std::min((float(w) - 2 * margin) / (x1 - x0), (float(h) - 2 * margin) / (y1 - y0));
+    const float cx = float(ox) + float(w) / 2 - (x0 + x1) / 2 * scale;
+    const float cy = float(oy) + float(h) / 2 - (y0 + y1) / 2 * scale;
+    const float yTop = cy + y0 * scale, ySpan = (y1 - y0) * scale;
+    cv.Shape([&](float x, float y) {
+                 const float d = field((x - cx) / scale, (y - cy) / scale) * scale;
+                 return d / soft;
+             },
+             [&](float, float y) {
+                 // White on top, a light blue-grey underside.
+                 const float t = (y - yTop) / ySpan;
+                 return Lerp(0xF0FFFFFF, 0xD0D4DEEA, t * t);
+             },
+             ox, oy, ox + w, oy + h);
 }
 
 void Ray(Canvas& cv, int ox, int oy, int w, int h) { // a wedge from the top middle, soft

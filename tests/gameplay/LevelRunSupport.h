@@ -1,25 +1,87 @@
 // Scripts of the level-screen runs through the real game.
 #pragma once
 
+#include <iterator>
+#include <random>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace levelrun {
 
 // From a new player to play on level 1: the name, Play Story, the game
 // intro (agreed to), level 1 on the map, the zone intro, the start window.
-inline std::vector<std::string> ToLevelOne(const char* firstShot) {
+// With firstShot the story map and the start window are shot on the way.
+inline std::vector<std::string> ToLevelOne(const char* firstShot = nullptr) {
     std::vector<std::string> s = {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
                                   "wait 0.2", "key Escape", "wait 4", "key Enter", "wait 1.5", "click 150 198",
                                   "wait 1.5"};
     for (int i = 0; i < 30; i++)
         for (const char* l : {"key Space", "wait 0.3", "click 400 540", "wait 0.2"}) s.push_back(l);
-    s.push_back(std::string("shot ") + firstShot);
+    if (firstShot) s.push_back(std::string("shot ") + firstShot);
     s.push_back("click 115 445");
     s.push_back("wait 1.5");
     for (int i = 0; i < 30; i++)
         for (const char* l : {"key Space", "wait 0.5"}) s.push_back(l);
-    for (const char* l : {"wait 2", "shot level_start_window", "key Enter", "wait 1"}) s.push_back(l);
+    s.push_back("wait 2");
+    if (firstShot) s.push_back("shot level_start_window");
+    for (const char* l : {"key Enter", "wait 1"}) s.push_back(l);
+    return s;
+}
+
+// About `frames` frames (of `step` seconds) of random input: clicks of
+// either button, drags with the left button held over a path, presses of
+// keys the game knows (and some it does not), moves and short waits; most of
+// it lands on the field and the panel, some anywhere on the screen (where the
+// level's dialogs open). With aims, two points in five are a few pixels off
+// one of them (the holes, the seed slots, the tools).
+inline std::vector<std::string> RandomCommands(unsigned seed, int frames, float step,
+                                               const std::vector<std::pair<int, int>>& aims = {}) {
+    std::mt19937 rng(seed);
+    auto uni = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto point = [&]() {
+        std::ostringstream p;
+        if (!aims.empty() && uni(0, 4) < 2) {
+            const auto& [x, y] = aims[size_t(uni(0, int(aims.size()) - 1))];
+            p << x + uni(-6, 6) << " " << y + uni(-6, 6);
+        } else if (uni(0, 9) < 3) p << uni(0, 799) << " " << uni(0, 599);   // anywhere
+        else if (uni(0, 1)) p << uni(120, 800) << " " << uni(530, 599);    // the panel's row
+        else p << uni(40, 760) << " " << uni(250, 540);                    // the field
+        return p.str();
+    };
+    static const char* const kKeys[] = {"Escape", "Enter", "Space", "Tab", "Backspace", "Left", "Right",
+                                        "Up",     "Down",  "A",     "Z",   "1",         "9",    "Delete"};
+    std::vector<std::string> s;
+    int used = 0;
+    while (used < frames) {
+        const int kind = uni(0, 99);
+        if (kind < 40) {
+            s.push_back("click " + point() + (uni(0, 4) == 0 ? " right" : ""));
+            used += 2;
+        } else if (kind < 55) {
+            s.push_back("move " + point());
+            s.push_back("down");
+            used += 2;
+            for (int k = uni(1, 6); k > 0; k--) {
+                s.push_back("move " + point());
+                s.push_back("wait " + std::to_string(uni(1, 8) * step));
+                used += 2 + 8;
+            }
+            s.push_back("up");
+            used++;
+        } else if (kind < 75) {
+            s.push_back(std::string("key ") + kKeys[uni(0, int(std::size(kKeys)) - 1)]);
+            used += 2;
+        } else if (kind < 85) {
+            s.push_back("move " + point());
+            used++;
+        } else {
+            const int n = uni(1, 30);
+            s.push_back("wait " + std::to_string(n * step));
+            used += n;
+        }
+    }
     return s;
 }
 

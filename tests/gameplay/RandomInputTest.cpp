@@ -5,14 +5,12 @@
 // the game it saved must load again and open its level.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "HeadlessEngine.h"
+#include "LevelRunSupport.h"
 #include "ProgramRun.h"
 #include "app/Game.h"
 #include "app/Globals.h"
@@ -35,71 +33,6 @@ int GameMainEntry() { return GameMain(); }
 constexpr float kStep = 1.0f / 30.0f;
 constexpr int kRandomFrames = 2400;
 
-// A new player's way from the start to play on level 1: the name, Play
-// Story, the game intro, level 1 on the map, the zone intro, the start window.
-std::vector<std::string> ToLevelOne() {
-    std::vector<std::string> s = {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
-                                  "wait 0.2", "key Escape", "wait 4", "key Enter", "wait 1.5", "click 150 198",
-                                  "wait 1.5"};
-    for (int i = 0; i < 30; i++)
-        for (const char* l : {"key Space", "wait 0.3", "click 400 540", "wait 0.2"}) s.push_back(l);
-    s.push_back("click 115 445");
-    s.push_back("wait 1.5");
-    for (int i = 0; i < 30; i++)
-        for (const char* l : {"key Space", "wait 0.5"}) s.push_back(l);
-    for (const char* l : {"wait 2", "key Enter", "wait 1"}) s.push_back(l);
-    return s;
-}
-
-// About `frames` frames of random input: clicks of either button, drags with
-// the left button held over a path, presses of keys the game knows (and some
-// it does not), moves and short waits; most of it lands on the field and the
-// panel, some anywhere on the screen.
-std::vector<std::string> RandomCommands(unsigned seed, int frames) {
-    std::mt19937 rng(seed);
-    auto uni = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    auto point = [&]() {
-        std::ostringstream p;
-        if (uni(0, 9) < 3) p << uni(0, 799) << " " << uni(0, 599);          // anywhere
-        else if (uni(0, 1)) p << uni(120, 800) << " " << uni(530, 599);    // the panel's row
-        else p << uni(40, 760) << " " << uni(250, 540);                    // the field
-        return p.str();
-    };
-    static const char* const kKeys[] = {"Escape", "Enter", "Space", "Tab", "Backspace", "Left", "Right",
-                                        "Up",     "Down",  "A",     "Z",   "1",         "9",    "Delete"};
-    std::vector<std::string> s;
-    int used = 0;
-    while (used < frames) {
-        const int kind = uni(0, 99);
-        if (kind < 40) {
-            s.push_back("click " + point() + (uni(0, 4) == 0 ? " right" : ""));
-            used += 2;
-        } else if (kind < 55) {
-            s.push_back("move " + point());
-            s.push_back("down");
-            used += 2;
-            for (int k = uni(1, 6); k > 0; k--) {
-                s.push_back("move " + point());
-                s.push_back("wait " + std::to_string(uni(1, 8) * kStep));
-                used += 2 + 8;
-            }
-            s.push_back("up");
-            used++;
-        } else if (kind < 75) {
-            s.push_back(std::string("key ") + kKeys[uni(0, int(std::size(kKeys)) - 1)]);
-            used += 2;
-        } else if (kind < 85) {
-            s.push_back("move " + point());
-            used++;
-        } else {
-            const int n = uni(1, 30);
-            s.push_back("wait " + std::to_string(n * kStep));
-            used += n;
-        }
-    }
-    return s;
-}
-
 class RandomInput : public testing::TestWithParam<unsigned> {};
 
 } // namespace
@@ -107,12 +40,12 @@ class RandomInput : public testing::TestWithParam<unsigned> {};
 TEST_P(RandomInput, NeverBreaksTheLevelAndTheSaveLoadsAgain) {
     TempFolder work;
     const std::string user = work.File("user");
-    std::vector<std::string> script = ToLevelOne();
+    std::vector<std::string> script = levelrun::ToLevelOne();
     const size_t toLevel = script.size();
     // Pictures along the way are kept in the build folder.
     const std::string shots = std::string(VG_BIN_DIR) + "/../artefacts/levelflow";
     std::filesystem::create_directories(shots);
-    const std::vector<std::string> random = RandomCommands(GetParam(), kRandomFrames);
+    const std::vector<std::string> random = levelrun::RandomCommands(GetParam(), kRandomFrames, kStep);
     for (size_t i = 0; i < random.size(); i++) {
         if (i % (random.size() / 3 + 1) == 0)
             script.push_back("shot random_" + std::to_string(GetParam()) + "_" + std::to_string(i / (random.size() / 3 + 1)));

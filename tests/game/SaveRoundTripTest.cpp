@@ -147,8 +147,7 @@ struct ModeRun {
     bool sent = false;   // the game was sent into the mode
     bool acted = false;  // the first run did what it does there
     bool captured = false;
-    bool backInMenu = false;
-    State state;         // what the second run found on entering the mode
+    State state;         // the mode's state as the run saw it
 };
 
 struct Mode {
@@ -216,7 +215,6 @@ Mode LevelMode(const std::string& name, int level, bool free) {
                 }
             }
             s->GetPanel()->SyncSeedSlots();
-            r.state["planted"] = planted;
         }
         if (!r.first && !r.captured) {
             r.captured = true;

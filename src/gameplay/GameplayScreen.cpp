@@ -39,7 +39,6 @@ namespace {
 CGameplaySettings g_GameplaySettings;
 CLevelCompleteSettings g_CompleteSettings;
 CToolSettings g_ToolSettings;
-constexpr int kScreenshotConfirmed = 60;
 } // namespace
 
 CGameplaySettings& CGameplayScreen::Settings() { return g_GameplaySettings; }
@@ -76,7 +75,8 @@ void CGameplayScreen::Load() {
     if (!m_pFader) m_pFader = std::make_unique<CFader>(800, 600);
     if (!m_pConfirmShot) {
         m_pConfirmShot = std::make_unique<CConfirmWindow>("Window.ConfirmScreenshot");
-        m_pConfirmShot->nOkResult = kScreenshotConfirmed;
+        // Nobody acts on the answer: its OK result stays -1, so the dialog
+        // closes itself and the panel below comes back.
         m_pConfirmShot->AddButton(CConfirmWindow::ID_YES, "Button.Okay", "Button.OK");
         m_pConfirmShot->CreateAndAddCtrl(6, m_pConfirmShot->GetSectionName(), "Image.Bottles",
                                          CWindow::Creator(CT_PICTURE));

@@ -2,7 +2,9 @@
 // plant by mouse and hands its seed to the cursor, which plants it; the
 // level plays its zone's own tune; the start window shows the zone's line of
 // target plants, and the one under the mouse grows in its large view; a
-// picture of the garden goes to the desktop with the game's badge on it.
+// picture of the garden goes to the desktop with the game's badge on it; a
+// passed story level is looked at in view mode; the level's menu continues,
+// restarts after asking, and quits to the main menu.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,9 +25,14 @@
 #include "gameplay/LevelStartWindow.h"
 #include "gui/GuiPlantView.h"
 #include "gui/ConfirmWindow.h"
+#include "screens/OptionsWindow.h"
 #include "gui/GuiPulsePicture.h"
 #include "records/FieldBackup.h"
+#include "gameplay/LevelTimer.h"
 #include "gameplay/ToolCursor.h"
+#include "gameplay/ViewModePanel.h"
+#include "app/Cursor.h"
+#include "screens/StoryMapScreen.h"
 #include "gui/WindowStack.h"
 #include "hgeresource.h"
 #include "plants/DNATable.h"
@@ -254,14 +261,18 @@ TEST(LevelFlow, FreeGardeningScreenshotIsTheGardenWithTheBadgeAndAsksNothingMiss
 
     std::vector<std::string> script = ToTheMenu();
     for (const char* l : {"wait 3", "click 714 28", "wait 1", "shot free_screenshot_confirm", "key Enter", "wait 1",
-                          "quit"})
+                          "shot free_screenshot_closed", "quit"})
         script.push_back(l);
-    bool sent = false, asked = false;
+    bool sent = false, asked = false, panelBack = false;
     int status = RunGameHeadless(
         GameMainEntry, script, user.Path(),
         [&](HGE*, int) {
             if (!sent) sent = GoFreeGardening();
-            if (CGameplayScreen* s = Level(); s && dynamic_cast<CConfirmWindow*>(s->GetStack()->Top())) asked = true;
+            if (CGameplayScreen* s = Level()) {
+                CWindow* top = s->GetStack()->Top();
+                if (dynamic_cast<CConfirmWindow*>(top)) asked = true;
+                if (asked && top == s->GetPanel() && top->IsActive()) panelBack = true;
+            }
             return false;
         },
         60, 1.0f / 30.0f, ShotDir());
@@ -272,6 +283,7 @@ TEST(LevelFlow, FreeGardeningScreenshotIsTheGardenWithTheBadgeAndAsksNothingMiss
 
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(asked) << "the picture is confirmed with a dialog";
+    EXPECT_TRUE(panelBack) << "OK closes the dialog and the garden can be worked on again";
     int w = 0, h = 0;
     std::vector<DWORD> px;
     const std::string shot = desk.File("Verdigrove_001.jpg");
@@ -287,5 +299,117 @@ TEST(LevelFlow, FreeGardeningScreenshotIsTheGardenWithTheBadgeAndAsksNothingMiss
     EXPECT_GT(light(712, 580), 450) << "the badge's plate";
     EXPECT_GT(light(712, 580), light(650, 580) + 200) << "the garden beside the badge";
     EXPECT_LT(light(269, 571), 300) << "the garden where an empty seed slot is in the game";
+    EXPECT_EQ(MissingLookups(user.Path()), "");
+}
+
+// A passed story level opens frozen in view mode: only the map and camera
+// buttons, which with the cursor step away after five idle seconds and come
+// back with the mouse; the camera takes a picture, the map button leaves.
+TEST(LevelFlow, APassedStoryLevelIsLookedAtInViewMode) {
+    TempFolder user, config, desk;
+    WriteFileText(config.File("user-dirs.dirs"), "XDG_DESKTOP_DIR=\"" + desk.Path() + "\"\n");
+    const char* oldConfig = getenv("XDG_CONFIG_HOME");
+    const std::string savedConfig = oldConfig ? oldConfig : "";
+    setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+
+    std::vector<std::string> script = ToTheMenu();
+    for (const char* l : {"wait 2", "move 400 300", "wait 1", "shot view_mode", "wait 6", "shot view_mode_idle",
+                          "move 420 310", "wait 1", "click 714 28", "wait 1", "key Enter", "wait 1", "move 760 30",
+                          "wait 1", "shot view_mode_after_picture", "click 766 28", "wait 3", "quit"})
+        script.push_back(l);
+    bool sent = false, panelOnly = false, controlPanelSeen = false, hidSelf = false, cursorHidden = false;
+    bool cameBack = false, onMap = false;
+    float timeBefore = -1, timeAfter = -1;
+    int status = RunGameHeadless(
+        GameMainEntry, script, user.Path(),
+        [&](HGE*, int) {
+            if (!sent) {
+                CProfile* p = g_pGame ? g_pGame->GetCurrentProfile() : nullptr;
+                if (p && dynamic_cast<CMainMenuScreen*>(g_pGame->GetSwitcher()->GetCurrent())) {
+                    p->SetShowTutorial(false, false);
+                    g_pGame->SetGameMode(CGame::MODE_STORY);
+                    p->SetHighestLevel(3);
+                    for (int l = 1; l <= 3; l++) g_pGame->InitLevelState(l);
+                    g_pGame->GetFieldBackup(1, false)->elapsed = 20;
+                    g_pGame->SetCurrentLevel(1);
+                    g_pGame->GoGameplay();
+                    sent = true;
+                }
+            }
+            if (dynamic_cast<CStoryMapScreen*>(g_pGame->GetSwitcher()->GetCurrent()) && hidSelf) onMap = true;
+            CGameplayScreen* s = Level();
+            if (!s || !s->GetField()) return false;
+            auto* view = dynamic_cast<CViewModePanel*>(s->GetStack()->Top());
+            if (s->GetStack()->Contains(static_cast<CWindow*>(s->GetPanel()))) controlPanelSeen = true;
+            if (view) {
+                panelOnly = true;
+                if (timeBefore < 0) timeBefore = s->GetField()->Clock().Elapsed();
+                timeAfter = s->GetField()->Clock().Elapsed();
+                if (view->IsHidden()) {
+                    hidSelf = true;
+                    if (!g_pCursor->GetCurrent()) cursorHidden = true;
+                }
+                if (hidSelf && !view->IsHidden()) cameBack = true;
+            }
+            return false;
+        },
+        60, 1.0f / 30.0f, ShotDir());
+    if (oldConfig)
+        setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(panelOnly) << "the view-mode panel is on top";
+    EXPECT_FALSE(controlPanelSeen) << "no tools, seeds or menu in view mode";
+    EXPECT_FLOAT_EQ(timeAfter, timeBefore) << "the level's clock does not run";
+    EXPECT_TRUE(hidSelf);
+    EXPECT_TRUE(cursorHidden) << "idle, nothing is drawn over the garden";
+    EXPECT_TRUE(cameBack) << "the mouse brings the buttons back";
+    EXPECT_TRUE(std::filesystem::exists(desk.File("Verdigrove_001.jpg")));
+    EXPECT_TRUE(onMap) << "the map button leaves for the story map";
+    EXPECT_EQ(MissingLookups(user.Path()), "");
+}
+
+TEST(LevelFlow, TheLevelMenuAsksBeforeARestartAndQuitsToTheMainMenu) {
+    TempFolder user;
+    std::vector<std::string> script = ToTheMenu();
+    // The start window, then the menu button; Restart, No; Restart, Yes.
+    for (const char* l : {"wait 6", "key Enter", "wait 2", "click 760 20", "wait 1", "shot level_menu", "click 510 442",
+                          "wait 1", "shot level_menu_restart_question", "key Escape", "wait 1", "click 510 442",
+                          "wait 1", "key Enter", "wait 4", "key Enter", "wait 2", "key Escape", "wait 1",
+                          "click 400 442", "wait 3", "quit"})
+        script.push_back(l);
+    bool sent = false, played = false, menuShown = false, stillMenuAfterNo = false;
+    bool restarted = false, menuAgain = false, inMainMenu = false;
+    int questionsSeen = 0;
+    CWindow* lastTop = nullptr;
+    int status = RunGameHeadless(
+        GameMainEntry, script, user.Path(),
+        [&](HGE*, int) {
+            if (!sent) sent = GoStoryLevel(1);
+            if (restarted && dynamic_cast<CMainMenuScreen*>(g_pGame->GetSwitcher()->GetCurrent())) inMainMenu = true;
+            CGameplayScreen* s = Level();
+            if (!s || !s->GetField()) return false;
+            if (!s->IsStartPending() && s->GetField()->active) played = true;
+            CWindow* top = s->GetStack()->Top();
+            if (dynamic_cast<COptionsWindow*>(top)) {
+                (restarted ? menuAgain : menuShown) = true;
+                if (dynamic_cast<CConfirmWindow*>(lastTop) && questionsSeen == 1) stillMenuAfterNo = true;
+            }
+            if (dynamic_cast<CConfirmWindow*>(top) && top != lastTop) questionsSeen++;
+            if (questionsSeen == 2 && played && s->IsStartPending()) restarted = true;
+            lastTop = top;
+            return false;
+        },
+        90, 1.0f / 30.0f, ShotDir());
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(played);
+    EXPECT_TRUE(menuShown) << "the menu button opens the level's options";
+    EXPECT_EQ(questionsSeen, 2) << "each Restart asks first";
+    EXPECT_TRUE(stillMenuAfterNo) << "No keeps the options open";
+    EXPECT_TRUE(restarted) << "Yes starts the level again from its template";
+    EXPECT_TRUE(menuAgain) << "Escape opens the options on a story level";
+    EXPECT_TRUE(inMainMenu) << "Quit goes to the main menu";
     EXPECT_EQ(MissingLookups(user.Path()), "");
 }

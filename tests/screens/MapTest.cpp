@@ -1,7 +1,8 @@
 // The story and free-gardening maps through the real game: a new player goes
 // from the main menu to the story map, finds level 1 open with the last-level
 // look, the layout's markers apart from each other and from the zones'
-// keepers and signs at the hover scale, and Escape leads back to the menu.
+// keepers and signs at the hover scale, and Escape leads back to the menu;
+// a new game is asked for, cancelled, then confirmed and the story starts over.
 // The map's pictures are kept as artefacts in the build folder.
 #include <gtest/gtest.h>
 
@@ -18,6 +19,9 @@
 #include "gui/GuiPicture.h"
 #include "gui/WindowStack.h"
 #include "records/GameData.h"
+#include "gui/ConfirmWindow.h"
+#include "saves/Profile.h"
+#include "screens/IntroScreen.h"
 #include "screens/MainMenuScreen.h"
 #include "screens/MapClouds.h"
 #include "screens/MapLevelButton.h"
@@ -195,4 +199,49 @@ TEST(MapLevelButton, HoverGlowFlyInAndGrow) {
     for (int i = 0; i < 120 && b.IsGrowing(); i++) b.Update(1.0f / 60);
     EXPECT_FALSE(b.IsGrowing());
     EXPECT_FLOAT_EQ(b.GetGrowScale(), 1);
+}
+
+TEST(StoryMap, ANewGameIsAskedForAndStartsTheStoryOver) {
+    TempFolder user;
+    std::vector<std::string> script = {
+        "wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
+        "wait 4", "key Enter", "wait 1.5", "click 150 198", "wait 1.5"};
+    for (int i = 0; i < 30; i++)
+        for (const char* l : {"key Space", "wait 0.3", "click 400 540", "wait 0.2"}) script.push_back(l);
+    for (const char* l : {"wait 1", "click 400 572", "wait 1", "shot story_map_new_game_question", "key Escape",
+                          "wait 1.5", "click 400 572", "wait 1", "key Enter", "wait 3", "quit"})
+        script.push_back(l);
+    int questions = 0, highestBefore = -1, highestAfter = -1;
+    bool mapAfterNo = false, introAgain = false;
+    CWindow* lastTop = nullptr;
+    int status = RunGameHeadless(
+        GameMainEntry, script, user.Path(),
+        [&](HGE*, int) {
+            CScreen* cur = g_pGame->GetSwitcher()->GetCurrent();
+            CProfile* p = g_pGame->GetCurrentProfile();
+            if (auto* map = dynamic_cast<CStoryMapScreen*>(cur); map && map->GetStack()) {
+                CWindow* top = map->GetStack()->Top();
+                if (top == map->GetConfirm() && top != lastTop) {
+                    if (++questions == 1 && p) {
+                        p->SetHighestLevel(5); // as if the player had got on
+                        highestBefore = p->Progress().highestLevel;
+                    }
+                }
+                if (questions == 1 && top == map->GetWindow() && top->IsActive()) mapAfterNo = true;
+                lastTop = top;
+            }
+            if (questions == 2 && dynamic_cast<CIntroScreen*>(cur)) {
+                introAgain = true;
+                if (p) highestAfter = p->Progress().highestLevel;
+            }
+            return false;
+        },
+        90, 1.0f / 30.0f, ShotDir());
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(questions, 2) << "the new-game button asks first, each time";
+    EXPECT_TRUE(mapAfterNo) << "Escape answers no and the map goes on";
+    EXPECT_EQ(highestBefore, 5);
+    EXPECT_TRUE(introAgain) << "yes starts the story over with its intro";
+    EXPECT_EQ(highestAfter, 0);
+    EXPECT_EQ(MissingLookups(user.Path()), "");
 }

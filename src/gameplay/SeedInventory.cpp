@@ -11,6 +11,10 @@ CSeedInventory::CSeedInventory()
 void CSeedInventory::Backup(CInventoryBackup* record) const {
     if (!record) return;
     m_Bar.SaveTo(record->bar, CInventoryBackup::kBarSlots);
+    // A slot whose last seed was taken keeps its plant while the seed is in
+    // hand; saved, it is an empty slot, as Restore reads it back.
+    for (CSlotRecord& r : record->bar)
+        if (r.count <= 0) r = CSlotRecord{};
     m_Discoveries.SaveTo(record->discoveries, CInventoryBackup::kDiscoverySlots);
 }
 

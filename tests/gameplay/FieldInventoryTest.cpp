@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <random>
 
 #include "FakeEngine.h"
@@ -47,9 +49,20 @@ TEST(SeedInventory, RestoreFreshLevelAndStamp) {
     EXPECT_GT(lib.Get(0)->discoveryTime, 0);
     EXPECT_EQ(lib.Get(1)->discoveryTime, 100);
 
-    CInventoryBackup out;
-    inv.Backup(&out);
-    EXPECT_EQ(out.bar[0].count, 3);
+    // The last seed of slot 0 taken and planted (the seed buttons leave the
+    // plant in the slot): saved as an empty slot, so that loading and saving
+    // again gives the same record.
+    inv.Bar().Record(0)->count = 0;
+    auto out = std::make_unique<CInventoryBackup>();
+    inv.Backup(out.get());
+    EXPECT_EQ(out->bar[0].plantIndex, -1);
+    EXPECT_EQ(out->bar[0].count, 0);
+    EXPECT_EQ(out->bar[1].count, 3);
+    CSeedInventory again;
+    again.Restore(*out, &lib);
+    auto second = std::make_unique<CInventoryBackup>();
+    again.Backup(second.get());
+    EXPECT_EQ(memcmp(out.get(), second.get(), sizeof(CInventoryBackup)), 0);
 }
 
 // Depths that lie within 0.0001 of each other in a chain used to compare in

@@ -259,12 +259,13 @@ bool CIntroTextWindow::Update(float dt) {
             if (item.timer > 0 && item.node) item.node->Update(step);
 
     hgeGUIObject* button = m_pGui->GetCtrl(ID_AGREE);
-    if (m_fButtonFadeSpeed != 0) {
-        m_fButtonAlpha = std::clamp(m_fButtonAlpha + m_fButtonFadeSpeed * step, 0.0f, 1.0f);
-        if (button) {
-            button->bEnabled = true;
-            button->SetColor(GuiWithAlpha(0xFFFFFFFF, DWORD(m_fButtonAlpha * 255.0f)));
-        }
+    if (m_fButtonFadeSpeed != 0) m_fButtonAlpha = std::clamp(m_fButtonAlpha + m_fButtonFadeSpeed * step, 0.0f, 1.0f);
+    // The button shows only as far as its own fade has come: the dialog's
+    // fade-in colours every control and would show it, not yet pressable,
+    // from the first text on.
+    if (button) {
+        button->bEnabled = m_fButtonFadeSpeed != 0;
+        button->SetColor(GuiWithAlpha(0xFFFFFFFF, DWORD(m_fButtonAlpha * GetAlpha() * 255.0f)));
     }
     SetCursorAlpha(DWORD(m_fButtonAlpha * 255.0f));
     if (m_fClock >= m_fLastTextStart && m_fButtonFadeSpeed == 0 && button) m_fButtonFadeSpeed = m_fButtonFadeRate;

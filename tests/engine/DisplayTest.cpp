@@ -4,157 +4,22 @@
 // to a window and back keeps both right. Also: with no display at all a run
 // that asked for a window ends at once and says why.
 #include "HeadlessEngine.h"
+#include "XServer.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <filesystem>
 #include <fstream>
-#include <poll.h>
 #include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
 
 const int kDisplayW = 1920, kDisplayH = 1080;
 const DWORD kPicture = 0xFF20A060; // what the game draws: one colour over its whole 800 x 600
-
-pid_t Spawn(const std::vector<std::string>& argv, int keepFd = -1)
-{
-    pid_t pid = fork();
-    if (pid != 0)
-        return pid;
-    // Child: quiet, in its own process group, only the named descriptor kept.
-    setpgid(0, 0);
-    int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(null, 2);
-    for (int fd = 3; fd < 256; ++fd)
-        if (fd != keepFd)
-            close(fd);
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-}
-
-void Stop(pid_t pid)
-{
-    if (pid <= 0)
-        return;
-    kill(pid, SIGTERM);
-    for (int i = 0; i < 100; ++i) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid)
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-}
-
-// An X server of the test's own on a free display number, its screen kept in
-// a file (Xvfb's -fbdir) so the test sees what a player would; optionally with
-// a window manager (openbox) that is up before the constructor returns.
-class XServer {
-public:
-    explicit XServer(bool windowManager)
-    {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            m_why = "no pipe";
-            return;
-        }
-        m_server = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                          std::to_string(kDisplayW) + "x" + std::to_string(kDisplayH) + "x24", "-fbdir", m_fb.Path(),
-                          "-nolisten", "tcp"},
-                         fds[1]);
-        close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        while (poll(&p, 1, 10000) > 0) {
-            char c;
-            if (read(fds[0], &c, 1) != 1 || c == '\n')
-                break;
-            number += c;
-        }
-        close(fds[0]);
-        if (number.empty()) {
-            m_why = "Xvfb did not start (is it installed? ./scripts/deps.sh installs it)";
-            Stop(m_server);
-            m_server = -1;
-            return;
-        }
-        m_display = ":" + number;
-        if (windowManager) {
-            const std::string ready = m_fb.Path() + "/wm-ready";
-            m_wm = Spawn({"env", "DISPLAY=" + m_display, "openbox", "--startup", "touch " + ready});
-            for (int i = 0; i < 500 && !std::filesystem::exists(ready); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            if (!std::filesystem::exists(ready)) {
-                m_why = "the window manager (openbox) did not start; ./scripts/deps.sh installs it";
-                return;
-            }
-        }
-        m_ok = true;
-    }
-    ~XServer()
-    {
-        Stop(m_wm);
-        Stop(m_server);
-    }
-
-    bool Ok() const { return m_ok; }
-    bool ServerMissing() const { return m_server < 0; }
-    const std::string& Why() const { return m_why; }
-    const std::string& Display() const { return m_display; }
-
-    // The screen now as 0xRRGGBB pixels, row by row; false when unreadable.
-    bool Grab(std::vector<uint32_t>* out) const
-    {
-        std::ifstream f(m_fb.Path() + "/Xvfb_screen0", std::ios::binary);
-        std::vector<unsigned char> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-        auto card = [&b](size_t i) {
-            return b.size() < 4 * i + 4 ? 0u
-                                        : uint32_t(b[4 * i]) << 24 | uint32_t(b[4 * i + 1]) << 16 |
-                                              uint32_t(b[4 * i + 2]) << 8 | b[4 * i + 3];
-        };
-        // The XWD header, big-endian: its size, then the fields by index.
-        const uint32_t headerSize = card(0), width = card(4), height = card(5), byteOrder = card(7),
-                       bitsPerPixel = card(11), bytesPerLine = card(12), colours = card(19);
-        if (width != uint32_t(kDisplayW) || height != uint32_t(kDisplayH) || bitsPerPixel != 32)
-            return false;
-        const size_t start = size_t(headerSize) + size_t(colours) * 12;
-        if (b.size() < start + size_t(bytesPerLine) * height)
-            return false;
-        out->assign(size_t(width) * height, 0);
-        for (uint32_t y = 0; y < height; ++y)
-            for (uint32_t x = 0; x < width; ++x) {
-                const unsigned char* q = &b[start + size_t(y) * bytesPerLine + size_t(x) * 4];
-                uint32_t v = byteOrder == 0 ? uint32_t(q[0]) | uint32_t(q[1]) << 8 | uint32_t(q[2]) << 16
-                                            : uint32_t(q[1]) << 16 | uint32_t(q[2]) << 8 | q[3];
-                (*out)[size_t(y) * width + x] = v & 0xFFFFFF;
-            }
-        return true;
-    }
-
-private:
-    TempFolder m_fb;
-    pid_t m_server = -1, m_wm = -1;
-    std::string m_display, m_why;
-    bool m_ok = false;
-};
 
 struct Box {
     int x = 0, y = 0, w = 0, h = 0;
@@ -192,7 +57,7 @@ class FullScreenOnX : public ::testing::TestWithParam<bool> {};
 TEST_P(FullScreenOnX, PictureFitsWithBarsAndThePointerMapsBack)
 {
     const bool withWm = GetParam();
-    XServer x(withWm);
+    XServer x(withWm, kDisplayW, kDisplayH);
     if (x.ServerMissing())
         GTEST_SKIP() << "no X server can run here: " << x.Why();
     ASSERT_TRUE(x.Ok()) << x.Why();

@@ -5,6 +5,7 @@
 // data: every text and picture the intros name exists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -18,6 +19,7 @@
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "app/Utils.h"
+#include "gui/GuiControl.h"
 #include "hgeresource.h"
 #include "hgestrings.h"
 #include "screens/IntroSlidesWindow.h"
@@ -221,6 +223,36 @@ TEST_F(IntroData, AKeySkipsToTheEndOfTheShownTextAtThreeTimesTheSpeed) {
     for (int i = 0; i < 40 && !w.Items(0)[1].started; i++) w.Update(0.1f);
     EXPECT_TRUE(w.Items(0)[1].started);
     EXPECT_FLOAT_EQ(w.GetSpeed(), 1.0f);
+}
+
+// The agree button is neither seen nor pressable before the last text
+// starts (the dialog's own fade-in must not show it); then it fades in and
+// takes the click.
+TEST_F(IntroData, TheAgreeButtonShowsOnlyFromTheLastTextOn) {
+    struct Probe : CGuiControl {
+        using CGuiControl::CGuiControl;
+        void Render() override {}
+    };
+    Use(kSchedule, kScheduleTexts);
+    CIntroTextWindow w;
+    w.Load({"Intro.Test", "Ann"});
+    auto* button = new Probe(CIntroTextWindow::ID_AGREE);
+    w.GetGui()->AddCtrl(button);
+    w.Start();
+    w.Enter();
+    DWORD shownEarly = 0;
+    bool enabledEarly = false;
+    float t = 0;
+    for (; t < w.GetLastTextStart() - 0.1f; t += 0.05f) {
+        w.Update(0.05f);
+        shownEarly = std::max(shownEarly, GETA(button->color));
+        enabledEarly = enabledEarly || button->bEnabled;
+    }
+    EXPECT_EQ(shownEarly, 0u);
+    EXPECT_FALSE(enabledEarly);
+    for (; t < w.GetLastTextStart() + 1.2f; t += 0.05f) w.Update(0.05f);
+    EXPECT_EQ(GETA(button->color), 255u);
+    EXPECT_TRUE(button->bEnabled);
 }
 
 TEST_F(IntroData, AFullListKeepsItsLastTextOnScreen) {

@@ -1,0 +1,487 @@
+// The game program in a real window on an X server of the test's own (Xvfb,
+// no window manager), played with real X input events from xdotool as a new
+// player plays it: Escape past the logos, the name typed into the new-player
+// dialog and taken with its button, Play Story, the story intro passed with
+// Space and agreed to, level 1 on the map, the zone intro passed, the level
+// start window closed with Enter, the level's Menu button, Quit to the main
+// menu and Quit there. The window opens at 800 x 600 and the program ends
+// with status 0.
+//
+// Every stage is waited for on the X screen itself: the window must show what
+// the same program shows headless at that stage (a headless run of the same
+// steps, at the same places, running beside it), on every pixel that stands
+// still there. The places clicked come from the game's own data (window.ini,
+// intro.ini, the resource script's sprite sizes, the map layout). The
+// window's picture at each stage is kept in artefacts/xwindow.
+#include "HeadlessEngine.h"
+#include "PngShot.h"
+#include "ProgramRun.h"
+#include "TestFiles.h"
+#include "XServer.h"
+#include "app/Globals.h"
+#include "app/IniRegistry.h"
+#include "app/Settings.h"
+#include "hgeresource.h"
+#include "hgesprite.h"
+#include "records/GameData.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+#include <future>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const int kScreenW = 1024, kScreenH = 768; // the X screen, larger than the window
+const int kW = 800, kH = 600;              // the game's picture and its window
+const char* const kName = "Rowan Ash";     // typed with a capital, a space and a capital: shift and space as real keys
+const int kStageLimit = 90;                 // seconds for a stage to show (a busy machine)
+
+struct Point {
+    float x = 0, y = 0;
+};
+struct Rect {
+    int x = 0, y = 0, w = kW, h = kH;
+    bool Whole() const { return x == 0 && y == 0 && w == kW && h == kH; }
+    Point Centre() const { return {x + w / 2.0f, y + h / 2.0f}; }
+};
+
+// Where the game puts what the player clicks, read as the game reads it: a
+// window's corner, a control's place in it and its sprite's size.
+struct Layout {
+    Rect nameOk, playStory, agree, levelOne, levelMenu, levelQuit, menuQuit;
+    Rect nameBox, nameDialog, startWindow; // the name dialog's edit box, the dialog, the level start window
+    std::string why;
+};
+
+Layout ReadLayout()
+{
+    Layout l;
+    HeadlessEngine eng;
+    if (!eng.Ok() || !eng->Resource_AttachPack("game.paq")) {
+        l.why = "the headless engine or game.paq did not start";
+        return l;
+    }
+    HGE* saved = hge;
+    hge = eng.Get();
+    CIniRegistry& ini = g_Settings.Registry();
+    ini.SetFilesForTest({});
+    ini.Load("");
+    auto res = std::make_unique<hgeResourceManager>("data/verdigrove.res");
+    auto number = [&ini](const char* section, const char* key) {
+        const CIniKey* k = ini.FindKey(section, key);
+        return k ? k->fValue : 0.0f;
+    };
+    auto place = [&](const char* window, const char* key, Point* corner) {
+        const CIniKey* k = ini.FindKey(window, key);
+        float dx = 0, dy = 0;
+        if (!k || std::sscanf(k->value.c_str(), "%f , %f", &dx, &dy) != 2)
+            l.why += std::string(" [") + window + "] " + key + ";";
+        corner->x = number(window, "x") + dx;
+        corner->y = number(window, "y") + dy;
+    };
+    auto control = [&](const char* window, const char* key, const std::string& sprite) {
+        Point p;
+        place(window, key, &p);
+        Rect r{int(p.x), int(p.y), 0, 0};
+        if (hgeSprite* s = res->GetSprite(sprite.c_str())) {
+            r.w = int(s->GetWidth());
+            r.h = int(s->GetHeight());
+        } else {
+            l.why += " sprite " + sprite + ";";
+        }
+        return r;
+    };
+    l.nameOk = control("Window.GetName", "Button.OK", "sprButton.Done");
+    l.playStory = control("Window.MainScreen", "Button.MM.PlayStory", "sprButton.MM.PlayStory");
+    l.menuQuit = control("Window.MainScreen", "Button.MM.Quit", "sprButton.MM.Quit");
+    l.agree = control("Intro.GameIntro", "Button.IAgree", "sprButton.IAgree");
+    l.levelMenu = control("Gameplay.ControlPanel", "Gameplay.ControlPanel.Button.Menu",
+                         "sprGameplay.ControlPanel.Button.Menu");
+    l.levelQuit = control("Window.Options", "Button.Quit", "sprButton.Quit");
+    l.nameDialog = control("Window.GetName", "Window.Background.Small", "sprWindow.Background.Small");
+    l.startWindow = control("Window.StartLevel", "Window.Background.Large", "sprWindow.Background.Large");
+    Point box;
+    place("Window.GetName", "Window.Input.Name", &box);
+    l.nameBox = {int(box.x), int(box.y), int(number("Window.Input.Name", "w")), int(number("Window.Input.Name", "h"))};
+
+    // The map's level buttons are centred on the layout's points.
+    auto data = std::make_unique<CGameData>();
+    if (!data->Load((std::string(VG_BIN_DIR) + "/../stage/data/gamedata.dat").c_str()) || data->LevelCount() < 1)
+        l.why += " gamedata.dat;";
+    const int w = int(number("Window.Map.FieldButton", "w")), h = int(number("Window.Map.FieldButton", "h"));
+    l.levelOne = {int(number("Window.Map", "x") + data->Map()->buttonX[0]) - w / 2,
+                  int(number("Window.Map", "y") + data->Map()->buttonY[0]) - h / 2, w, h};
+
+    res.reset();
+    ini.UnloadAll();
+    ini.SetFilesForTest({});
+    hge->Resource_RemovePack("game.paq");
+    hge = saved;
+    return l;
+}
+
+// One stage of the way: what is pressed again and again until it shows (to
+// pass logos and intros), what the player does once it shows, and the parts
+// of the picture that must agree closely (the control clicked, the typed
+// name, a dialog that must be there or gone).
+struct Stage {
+    const char* name;
+    const char* repeatKey = nullptr; // script key name; the X key name below
+    const char* repeatXKey = nullptr;
+    double settle = 1;               // seconds the headless run waits before its pictures
+    enum { CLICK, TYPE, KEY } act = CLICK;
+    Rect at;                         // CLICK: the control
+    const char* text = nullptr;      // TYPE: the text; KEY: script key name
+    const char* xKey = nullptr;      // KEY: X key name
+    std::vector<Rect> parts;         // shown as headless, besides the control clicked
+    std::vector<Rect> changed;       // nearer this stage's pictures than the last stage's (moving scenery behind)
+};
+
+std::vector<Stage> Stages(const Layout& l)
+{
+    const Rect none{0, 0, 0, 0};
+    return {
+        {"menu", "Escape", "Escape", 2, Stage::TYPE, none, kName, nullptr, {l.nameBox}, {}},
+        {"name_typed", nullptr, nullptr, 1, Stage::CLICK, l.nameOk, nullptr, nullptr, {l.nameBox}, {}},
+        // The name dialog is gone.
+        {"menu_welcome", nullptr, nullptr, 1.5, Stage::CLICK, l.playStory, nullptr, nullptr, {}, {l.nameDialog}},
+        {"story_intro", "Space", "space", 3, Stage::CLICK, l.agree, nullptr, nullptr, {}, {}},
+        {"map", nullptr, nullptr, 4, Stage::CLICK, l.levelOne, nullptr, nullptr, {}, {}},
+        {"level_start", "Space", "space", 5, Stage::KEY, none, "Enter", "Return", {l.startWindow}, {}},
+        {"level", nullptr, nullptr, 3, Stage::CLICK, l.levelMenu, nullptr, nullptr, {}, {}},
+        {"level_menu", nullptr, nullptr, 1.5, Stage::CLICK, l.levelQuit, nullptr, nullptr, {}, {}},
+        {"back_at_menu", nullptr, nullptr, 3, Stage::CLICK, l.menuQuit, nullptr, nullptr, {}, {}},
+    };
+}
+
+std::string Num(float v)
+{
+    std::ostringstream o;
+    o << int(v);
+    return o.str();
+}
+
+const int kRefShots = 4;
+std::string RefName(const Stage& st, int k) { return std::string(st.name) + "_" + std::to_string(k); }
+
+// The headless run's script: the same steps, pictures of each stage 0.6 s
+// apart (what stands still in them is what the window must show).
+std::vector<std::string> Script(const std::vector<Stage>& stages)
+{
+    std::vector<std::string> s;
+    for (const Stage& st : stages) {
+        for (int i = 0; st.repeatKey && i < 8; i++) {
+            s.push_back(std::string("key ") + st.repeatKey);
+            s.push_back("wait 0.5");
+        }
+        s.push_back("wait " + std::to_string(st.settle));
+        for (int k = 0; k < kRefShots; k++) {
+            if (k)
+                s.push_back("wait 0.6");
+            s.push_back("shot " + RefName(st, k));
+        }
+        if (st.act == Stage::CLICK)
+            s.push_back("click " + Num(st.at.Centre().x) + " " + Num(st.at.Centre().y));
+        else if (st.act == Stage::TYPE)
+            s.push_back(std::string("type ") + st.text);
+        else
+            s.push_back(std::string("key ") + st.text);
+    }
+    s.push_back("wait 5");
+    s.push_back("quit"); // only reached when the last click did not end the game
+    return s;
+}
+
+using Frame = std::vector<uint32_t>; // 800 x 600, 0xRRGGBB
+
+bool LoadPng(const std::string& path, Frame* out)
+{
+    SDL_Surface* raw = IMG_Load(path.c_str());
+    if (!raw)
+        return false;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    if (!s)
+        return false;
+    const bool ok = s->w == kW && s->h == kH;
+    if (ok) {
+        out->resize(size_t(kW) * kH);
+        for (int y = 0; y < kH; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const char*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < kW; ++x)
+                (*out)[size_t(y) * kW + x] = row[x] & 0xFFFFFF;
+        }
+    }
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+bool Near(uint32_t a, uint32_t b, int tolerance)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > tolerance)
+            return false;
+    return true;
+}
+
+// The share of the region's still pixels (the same in every reference
+// picture) that the window shows as the references do; 1 when nothing in
+// the region stands still. A whole picture with less than a third standing
+// still cannot be told: 0.
+double Agreement(const Frame& window, const std::vector<Frame>& refs, const Rect& r)
+{
+    size_t still = 0, same = 0;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            const size_t i = size_t(y) * kW + x;
+            bool moves = false;
+            for (size_t k = 1; k < refs.size() && !moves; ++k)
+                moves = !Near(refs[0][i], refs[k][i], 4);
+            if (moves)
+                continue;
+            ++still;
+            if (Near(window[i], refs[0][i], 12))
+                ++same;
+        }
+    if (r.Whole() && still < size_t(kW) * kH / 3)
+        return 0;
+    return still < 50 ? 1 : double(same) / double(still);
+}
+
+// Runs a command, its standard output (and error) as text.
+std::string Shell(const std::string& command)
+{
+    std::string out;
+    if (FILE* p = popen((command + " 2>&1").c_str(), "r")) {
+        char buf[512];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+            out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+bool WriteFrame(const std::string& path, const Frame& f)
+{
+    std::vector<DWORD> argb(f.size());
+    for (size_t i = 0; i < f.size(); ++i)
+        argb[i] = 0xFF000000 | f[i];
+    return WritePngShot(path, kW, kH, argb);
+}
+
+// The game as a child process, ended at the end of the test if still there.
+struct Child {
+    pid_t pid = -1;
+    int status = -1; // exit status once it ended by itself
+    bool Running()
+    {
+        if (pid <= 0)
+            return false;
+        int w = 0;
+        if (waitpid(pid, &w, WNOHANG) != pid)
+            return true;
+        status = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
+        pid = -1;
+        return false;
+    }
+    ~Child() { Stop(pid); }
+};
+
+TEST(RealWindow, ANewPlayerReachesLevelOneWithRealInputAndQuitsThroughTheMenu)
+{
+    XServer x(false, kScreenW, kScreenH);
+    if (x.ServerMissing())
+        GTEST_SKIP() << "no X server can run here: " << x.Why();
+    ASSERT_TRUE(x.Ok()) << x.Why();
+    const std::string xdo = "env DISPLAY=" + x.Display() + " xdotool ";
+    ASSERT_NE(Shell(xdo + "version").find("xdotool"), std::string::npos)
+        << "xdotool is missing (./scripts/deps.sh installs it)";
+
+    const Layout layout = ReadLayout();
+    ASSERT_TRUE(layout.why.empty()) << "not found in the game's data:" << layout.why;
+    const std::vector<Stage> stages = Stages(layout);
+
+    const std::string artefacts = std::string(VG_BIN_DIR) + "/../artefacts/xwindow";
+    std::filesystem::remove_all(artefacts);
+    std::filesystem::create_directories(artefacts);
+
+    // The headless run of the same steps, beside the real one.
+    TempFolder refUser, refShots;
+    WriteLines(refShots.File("script.txt"), Script(stages));
+    ProgramRun ref;
+    ref.args = {"--headless", "--dt", "0.0333333", "--script", refShots.File("script.txt"), "--shots", refShots.Path(),
+                "--user-dir", refUser.Path()};
+    ref.timeLimit = 300;
+    std::future<ProgramResult> refDone = std::async(std::launch::async, [&ref] { return RunProgram(ref); });
+
+    // The real run: a player who plays in a window.
+    TempFolder user, errors;
+    WriteFileText(user.File("settings.ini"), "[Settings]\nFullscreen=0\n");
+    Child game;
+    game.pid = Spawn({"env", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", "DISPLAY=" + x.Display(),
+                      "SDL_AUDIODRIVER=dummy", GameProgramPath(), "--trace", "--user-dir", user.Path()},
+                     -1, errors.File("stderr.txt"));
+    ASSERT_GT(game.pid, 0);
+    auto gameErrors = [&] {
+        return "\nthe game's standard error:\n" + ReadFileText(errors.File("stderr.txt")) + "\nits log:\n" +
+               ReadFileText(user.File("verdigrove.log"));
+    };
+
+    // Its window, as soon as it is mapped.
+    std::string window;
+    for (auto end = Clock::now() + std::chrono::seconds(60); window.empty() && Clock::now() < end && game.Running();) {
+        std::istringstream ids(Shell(xdo + "search --onlyvisible --pid " + std::to_string(game.pid)));
+        std::string id;
+        if (ids >> id && id.find_first_not_of("0123456789") == std::string::npos)
+            window = id;
+        else
+            Sleep(0.1);
+    }
+    ASSERT_FALSE(window.empty()) << "no window of the game showed" << gameErrors();
+    std::map<std::string, int> geometry;
+    {
+        std::istringstream lines(Shell(xdo + "getwindowgeometry --shell " + window));
+        std::string line;
+        while (std::getline(lines, line))
+            if (size_t eq = line.find('='); eq != std::string::npos)
+                geometry[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
+    }
+    EXPECT_EQ(geometry["WIDTH"], kW);
+    EXPECT_EQ(geometry["HEIGHT"], kH);
+    const int wx = geometry["X"], wy = geometry["Y"];
+    ASSERT_TRUE(wx >= 0 && wy >= 0 && wx + kW <= kScreenW && wy + kH <= kScreenH)
+        << "the window is not all on the screen: " << wx << "," << wy;
+    // Where the headless run's pointer starts; over the window, so that the
+    // keys go to it (no window manager: the focus follows the pointer).
+    Shell(xdo + "mousemove --window " + window + " 0 0");
+
+    auto grab = [&](Frame* f) {
+        Frame screen;
+        if (!x.Grab(&screen))
+            return false;
+        f->resize(size_t(kW) * kH);
+        for (int y = 0; y < kH; ++y)
+            for (int xx = 0; xx < kW; ++xx)
+                (*f)[size_t(y) * kW + xx] = screen[size_t(wy + y) * kScreenW + wx + xx];
+        return true;
+    };
+
+    int n = 0;
+    std::vector<Frame> before; // the last stage's pictures
+    for (const Stage& st : stages) {
+        ++n;
+        char numbered[64];
+        std::snprintf(numbered, sizeof numbered, "%02d_%s.png", n, st.name);
+        const std::string shot = artefacts + "/" + numbered;
+
+        // The window, until it shows the stage and holds still; meanwhile the
+        // key that passes what comes before is pressed every half second, and
+        // the headless run's pictures of the stage are read once it has them.
+        std::vector<Frame> refs;
+        Frame f, last;
+        double whole = 0, part = 1;
+        bool reached = false, matchedBefore = false;
+        auto nextKey = Clock::now();
+        auto end = Clock::now() + std::chrono::seconds(240);
+        while (Clock::now() < end) {
+            ASSERT_TRUE(game.Running()) << "the game ended before " << st.name << " (status " << game.status << ")"
+                                        << gameErrors();
+            if (st.repeatXKey && Clock::now() >= nextKey) {
+                Shell(xdo + "key " + st.repeatXKey);
+                nextKey = Clock::now() + std::chrono::milliseconds(500);
+            }
+            if (refs.empty()) {
+                const bool refEnded = refDone.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+                std::vector<Frame> r(kRefShots);
+                bool all = true;
+                for (int k = 0; k < kRefShots && all; k++)
+                    all = LoadPng(refShots.File(RefName(st, k) + ".png"), &r[k]);
+                if (!all) {
+                    ASSERT_FALSE(refEnded)
+                        << "the headless run ended before " << st.name << ": " << refDone.get().errors;
+                    Sleep(0.1);
+                    continue;
+                }
+                refs = std::move(r);
+                end = Clock::now() + std::chrono::seconds(kStageLimit);
+            }
+            if (!grab(&f)) {
+                Sleep(0.05);
+                continue;
+            }
+            whole = Agreement(f, refs, Rect{});
+            part = 1;
+            std::vector<Rect> parts = st.parts;
+            if (st.act == Stage::CLICK)
+                parts.push_back(st.at);
+            for (const Rect& r : parts)
+                part = std::min(part, Agreement(f, refs, r));
+            for (const Rect& r : st.changed)
+                part = std::min(part, Agreement(f, refs, r) >= Agreement(f, before, r) + 0.3 ? 1.0 : 0.0);
+            const bool matches = whole >= 0.9 && part >= 0.98;
+            // Still: two matching pictures in a row that agree with each other
+            // (no fade half done).
+            if (matches && matchedBefore && Agreement(f, {last}, Rect{}) >= 0.99) {
+                reached = true;
+                break;
+            }
+            matchedBefore = matches;
+            last = f;
+            Sleep(0.15);
+        }
+        WriteFrame(shot, f);
+        before = refs;
+        ASSERT_FALSE(refs.empty()) << "the headless run shows no " << st.name;
+        ASSERT_TRUE(reached) << "the window did not show " << st.name << " within " << kStageLimit
+                             << " s: agreement with the headless picture " << whole << " (the part " << part
+                             << "); the window's last picture is " << shot << gameErrors();
+
+        // The player's move.
+        std::string xdoCommand;
+        if (st.act == Stage::CLICK)
+            xdoCommand = "mousemove --window " + window + " " + Num(st.at.Centre().x) + " " + Num(st.at.Centre().y) +
+                         " sleep 0.1 click 1";
+        else if (st.act == Stage::TYPE)
+            xdoCommand = std::string("type '") + st.text + "'";
+        else
+            xdoCommand = std::string("key ") + st.xKey;
+        Shell(xdo + xdoCommand);
+    }
+
+    // Quit in the main menu ends the program.
+    for (auto end = Clock::now() + std::chrono::seconds(60); game.Running() && Clock::now() < end;)
+        Sleep(0.05);
+    ASSERT_FALSE(game.Running()) << "the game is still running after Quit" << gameErrors();
+    EXPECT_EQ(game.status, 0) << gameErrors();
+
+    // What the player left: the typed name in the players' file, the game
+    // saved, a log of a real window and no missing resources.
+    EXPECT_NE(ReadFileText(user.File("profiles.dat")).find(kName), std::string::npos)
+        << "the players' file holds the typed name";
+    EXPECT_TRUE(std::filesystem::exists(user.File("player1/save.dat")));
+    const std::string log = ReadFileText(user.File("verdigrove.log"));
+    EXPECT_NE(log.find("engine started: video x11"), std::string::npos) << log;
+    EXPECT_EQ(MissingLookups(user.Path()), "");
+
+    const ProgramResult r = refDone.get();
+    EXPECT_EQ(r.status, 0) << "the headless run: " << r.errors;
+}
+
+} // namespace

@@ -40,6 +40,7 @@ CEncyclListPage::CEncyclListPage(CEncyclHistory* history, const std::vector<std:
     : m_pHistory(history), m_pZoneNames(zoneNames),
       m_Catalog(g_pDNATable), m_pFlip(new CSound) {
     SetSectionName(kSection);
+    SetDimFactor(0); // a page of the book: it never darkens the book under it
     m_pFlip->Load("Sound.PageFlip");
     const char* sec = kSection;
 

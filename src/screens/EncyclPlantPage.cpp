@@ -51,6 +51,7 @@ CEncyclPlantPage::CEncyclPlantPage(CEncyclHistory* history, const std::vector<st
     : m_pFlip(new CSound), m_pHistory(history),
       m_pZoneNames(zoneNames), m_Catalog(g_pDNATable) {
     SetSectionName(kSection);
+    SetDimFactor(0); // a page of the book: it never darkens the book under it
     m_pFlip->Load("Sound.PageFlip");
     for (int m = 1; m <= 12; m++) {
         char key[32];
@@ -370,6 +371,7 @@ void CEncyclPlantPage::ShowSeed(const CDNARecord* r) {
 
 CEncyclMainPage::CEncyclMainPage() {
     SetSectionName(kBookSection);
+    SetDimFactor(0);
     const char* sec = kBookSection;
     CControlCreator* pic = Creator(CT_PICTURE);
     CreateAndAddCtrl(ID_TITLE, sec, "Encycl.Image.Title", pic);

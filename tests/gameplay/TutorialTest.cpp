@@ -566,9 +566,10 @@ TEST_F(CourseTest, UnlockNoticesAndAFullFieldOutsideTheFirstLevel) {
 namespace {
 
 // The hint window with the shipped data on the real engine: a hint above a
-// control low on the screen (bubble, character, arrow, text) and a hint
-// without a target in the middle with its OK button.
-TEST(TutorialPicture, TheBubbleStandsAboveItsTargetAndTheOkHintInTheMiddle) {
+// control low on the screen (bubble, character, arrow, text), a hint
+// without a target in the middle with its OK button, and a hint below a
+// panel at the top of the screen.
+TEST(TutorialPicture, TheBubbleStandsAboveItsTargetTheOkHintInTheMiddleAndTheKeeperOffATargetAbove) {
     realgame::ShippedData data(true);
     ASSERT_TRUE(data.Ok());
     HeadlessEngine& eng = data.Engine();
@@ -587,25 +588,37 @@ TEST(TutorialPicture, TheBubbleStandsAboveItsTargetAndTheOkHintInTheMiddle) {
         level.controls[7]->rect.Set(380, 520, 420, 560);
         tutorial.QueueAtControl(7, 1, false);
         tutorial.QueueAtControl(0, 14, true);
+        // A panel at the top of the screen, like the seed information.
+        level.controls[43]->rect.Set(6, 6, 305, 60);
         std::vector<DWORD> shot(800 * 600);
         int shots = 0;
+        hgeRect keeper, target;
         eng.RunFrames(
-            240,
+            360,
             [&](int frame) {
                 tutorial.Update(1.0f / 60.0f);
                 stack.Update(1.0f / 60.0f);
-                if (frame == 110 || frame == 230) {
+                if (frame == 110 || frame == 230 || frame == 350) {
                     EXPECT_TRUE(hge->Gfx_ReadPixels(0, 0, 0, 800, 600, shot.data()));
-                    WritePngShot(ShotFolder() + (frame == 110 ? "/tutorial_hint.png" : "/tutorial_ok_hint.png"), 800,
-                                 600, shot);
+                    const char* names[] = {"/tutorial_hint.png", "/tutorial_ok_hint.png", "/tutorial_hint_below.png"};
+                    WritePngShot(ShotFolder() + names[shots], 800, 600, shot);
                     shots++;
+                    CTutorialWindow* w = tutorial.GetWindow();
                     if (frame == 110) {
-                        CTutorialWindow* w = tutorial.GetWindow();
                         // The bubble above the control, the arrow between them.
                         EXPECT_LT(w->GetY() + 44 + 110, 520.0f);
                         DWORD bubble = shot[size_t(w->GetY() + 99) * 800 + size_t(w->GetX() + 300)];
                         EXPECT_GT((bubble >> 16) & 0xFF, 0xC0u) << std::hex << bubble; // cream
-                        tutorial.GetWindow()->Acknowledge();
+                        w->Acknowledge();
+                    } else if (frame == 230) {
+                        EXPECT_EQ(tutorial.NumberOnScreen(), 14);
+                        EXPECT_TRUE(w->IsOkMode());
+                        w->Acknowledge();
+                        tutorial.QueueAtControl(43, 12, true);
+                    } else {
+                        EXPECT_EQ(tutorial.NumberOnScreen(), 12);
+                        keeper = w->GetCtrl<hgeGUIObject>(CTutorialWindow::ID_CHARACTER)->rect;
+                        target = level.controls[43]->rect;
                     }
                 }
                 return false;
@@ -616,9 +629,11 @@ TEST(TutorialPicture, TheBubbleStandsAboveItsTargetAndTheOkHintInTheMiddle) {
                 stack.Render();
                 hge->Gfx_EndScene();
             });
-        EXPECT_EQ(shots, 2);
-        EXPECT_EQ(tutorial.NumberOnScreen(), 14);
-        EXPECT_TRUE(tutorial.GetWindow()->IsOkMode());
+        EXPECT_EQ(shots, 3);
+        // Below a target the keeper's picture, which stands out over the
+        // bubble's corner, leaves the target free.
+        EXPECT_FALSE(keeper.Intersect(&target)) << "keeper " << keeper.x1 << "," << keeper.y1 << " - " << keeper.x2
+                                                << "," << keeper.y2;
         stack.CloseAll();
         game.GetProfileList()->DeleteAll();
     }

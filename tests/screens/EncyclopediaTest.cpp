@@ -82,6 +82,7 @@ struct BookRun {
     std::vector<int> zone1;
     int contentsZones = -1;
     bool artificialShown = false;
+    float paper = -1; // mean brightness of a blank spot of the right page
     int zonePages = -1, page2 = -1, page2First = -1;
     bool nextLockedOnLast = false;
     int historyAfterPaging = -1;
@@ -126,7 +127,7 @@ TEST(Encyclopedia, BrowsePagesSearchOpenPlantsAndGoBack) {
     script.insert(script.end(), rest.begin(), rest.end());
 
     BookRun r;
-    int status = sidetest::RunGame(user.Path(), script, sidetest::ShotsDir("encyclopedia"), [&](HGE*, int) {
+    int status = sidetest::RunGame(user.Path(), script, sidetest::ShotsDir("encyclopedia"), [&](HGE* engine, int) {
             CScreen* cur = g_pGame->GetSwitcher()->GetCurrent();
             auto* menu = dynamic_cast<CMainMenuScreen*>(g_pGame->GetMainMenuScreen());
             if (!r.prepared && cur == menu && g_pGame->GetCurrentProfile() && menu->GetStack()->Top() == menu->GetWindow()) {
@@ -146,6 +147,12 @@ TEST(Encyclopedia, BrowsePagesSearchOpenPlantsAndGoBack) {
                 r.contentsZones = list->GetList(CEncyclListPage::ID_ZONES)->GetCount();
                 r.artificialShown = list->GetList(CEncyclListPage::ID_ARTIFICIAL)->bVisible;
                 r.pickHiddenInBrowse = !book->GetGui()->GetCtrl(CEncyclWindow::ID_PICK)->bVisible;
+                std::vector<DWORD> px(40 * 40);
+                if (engine->Gfx_ReadPixels(0, 580, 280, 40, 40, px.data())) {
+                    double sum = 0;
+                    for (DWORD c : px) sum += (GETR(c) + GETG(c) + GETB(c)) / 3.0;
+                    r.paper = float(sum / double(px.size()));
+                }
             }
             if (shown == list && list->GetListType() == CEncyclListPage::LIST_ZONE) {
                 r.zonePages = list->GetLastPage() + 1;
@@ -194,6 +201,7 @@ TEST(Encyclopedia, BrowsePagesSearchOpenPlantsAndGoBack) {
     EXPECT_EQ(r.contentsZones, 2); // the meadow and the orchard
     EXPECT_TRUE(r.artificialShown);
     EXPECT_TRUE(r.pickHiddenInBrowse);
+    EXPECT_GT(r.paper, 180) << "the pages are the book's own paper, not darkened by each other";
     EXPECT_EQ(r.zonePages, 3);
     EXPECT_EQ(r.page2, 10);
     EXPECT_EQ(r.page2First, 11);

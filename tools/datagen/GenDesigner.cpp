@@ -130,15 +130,16 @@ void Parts(Canvas& c, TextRenderer& text) {
     c.Fill([](float x, float y) { return RoundRect(x, y, 230, 52, 234, 66, 1.5f); }, 0xFF3E5A40, 230, 52, 234, 66);
     Box(c, 0, 80, 240, 10, 5, 0xFFD6D2BC, 0xFF6E7A60);
     c.Fill([](float x, float y) { return RoundRect(x, y, 0, 92, 240, 98, 3); }, 0xFF6EA84A, 0, 92, 240, 98);
-    // The hue's rainbow groove; the clear groove; the white ramp the colour sliders tint.
-    for (int y = 100; y < 114; y++)
+    // The hue's rainbow groove; the clear groove; the white ramp the colour
+    // sliders tint (below the sub-tab cells, which reach down to y 104).
+    for (int y = 110; y < 124; y++)
         for (int x = 0; x < 240; x++) {
             hgeColorHSV hsv(float(x) / 239.0f, 0.85f, 0.95f, 1.0f);
-            float edge = std::min({float(x), float(239 - x), float(y - 100), float(113 - y)});
+            float edge = std::min({float(x), float(239 - x), float(y - 110), float(123 - y)});
             c.px[size_t(y) * size_t(c.w) + size_t(x)] = edge < 1 ? 0xFF3E5A40 : hsv.GetHWColor();
         }
-    c.Fill([](float x, float y) { return std::fabs(RoundRect(x, y, 251, 101, 489, 113, 5)) - 1.0f; }, 0xFF3E5A40, 250, 100, 490, 114);
-    for (int y = 100; y < 108; y++)
+    c.Fill([](float x, float y) { return std::fabs(RoundRect(x, y, 251, 111, 489, 123, 5)) - 1.0f; }, 0xFF3E5A40, 250, 110, 490, 124);
+    for (int y = 110; y < 118; y++)
         for (int x = 500; x < 732; x++) c.px[size_t(y) * size_t(c.w) + size_t(x)] = 0xFFFFFFFF;
     // Dividers.
     for (int y = 0; y < 440; y++)

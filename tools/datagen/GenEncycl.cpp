@@ -143,12 +143,13 @@ VG_DATAGEN(side_encycl) {
     }, 0xFF3A8AA8, 20, 200, 38, 218);
     parts.Glow(48, 208, 8, 0xFFFFF2C0, 1.0f);
     for (int x = 0; x < 300; x++) parts.Blend(60 + x, 200, 0xFFB08A48, 0.8f), parts.Blend(60 + x, 201, 0xFFB08A48, 0.4f);
-    // A brace, a seed's shadow and place, a parent's shadow and empty picture.
+    // A brace, a seed's shadow and place, a parent's shadow and empty picture
+    // (the shadows fade out inside their cells).
     parts.Fill([](float x, float y) { return std::min(Segment(x, y, 331, 353, 324, 370), Segment(x, y, 324, 370, 331, 387)) - 1.2f; },
                0xFF9A7A3A, 320, 350, 334, 390);
-    parts.Shape([](float x, float y) { return std::hypot((x - 368) / 26, (y - 359) / 7) - 1; },
+    parts.Shape([](float x, float y) { return std::hypot((x - 368) / 26, (y - 359) / 7) - 0.5f; },
                 [](float, float) { return 0x50302010u; }, 340, 350, 396, 368);
-    parts.Shape([](float x, float y) { return std::hypot((x - 440) / 38, (y - 357) / 6) - 1; },
+    parts.Shape([](float x, float y) { return std::hypot((x - 440) / 38, (y - 357) / 6) - 0.5f; },
                 [](float, float) { return 0x50302010u; }, 400, 350, 480, 364);
     parts.Fill([](float x, float y) { return std::fabs(RoundRect(x, y, 404, 374, 496, 482, 10)) - 0.8f; }, 0x80A08050, 400, 370,
                500, 486);

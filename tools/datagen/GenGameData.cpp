@@ -170,7 +170,8 @@ void MakeScene(CSceneRecord& s, int zone, int variant) {
 }
 
 // Hole places of a level: two rows, the back row smaller (farther), spaced
-// at least 80 px apart. count is 6..10.
+// at least 80 px apart. count is 6..10. The front row's first hole keeps
+// clear of the clock panel in the bottom left corner.
 void PlaceHoles(CFieldBackup& t, int count, int level) {
     const int back = count / 2;
     const int front = count - back;
@@ -178,19 +179,19 @@ void PlaceHoles(CFieldBackup& t, int count, int level) {
     const float backScale = 0.8f, frontScale = 1.0f;
     const float shift = static_cast<float>((level * 37) % 31) - 15.0f; // a little variety per level
     int h = 1;
-    auto row = [&](int n, float y, float scale, float margin) {
+    auto row = [&](int n, float y, float scale, float margin, float minX) {
         const float span = 800.0f - 2.0f * margin;
         for (int i = 0; i < n; i++, h++) {
             CHoleBackup& hole = *t.Hole(h);
-            hole.x = margin + span * (static_cast<float>(i) + 0.5f) / static_cast<float>(n) + shift;
+            hole.x = std::max(minX, margin + span * (static_cast<float>(i) + 0.5f) / static_cast<float>(n) + shift);
             hole.y = y + ((i % 2) ? 12.0f : 0.0f);
             hole.scale = scale;
             hole.rotation = 0.0f;
             hole.exists = 1;
         }
     };
-    row(back, backY, backScale, 150.0f);
-    row(front, frontY, frontScale, 70.0f);
+    row(back, backY, backScale, 150.0f, 0.0f);
+    row(front, frontY, frontScale, 70.0f, 170.0f);
 }
 
 void MakeTemplate(CFieldBackup& t, int level) {

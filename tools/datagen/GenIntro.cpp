@@ -159,7 +159,7 @@ void Bust(Canvas& cv, const Character& ch, float s, float ox, float oy) {
             }
         break;
     case HAT_POINTED:
-        fill([](float x, float y) { return std::max(y - 112, std::max(std::fabs(x - 120) - (112 - y) * 0.62f, 30 - y)); },
+        fill([](float x, float y) { return std::max(y - 112, std::max(std::fabs(x - 120) - (y - 30) * 0.62f, 30 - y)); }, // point up
              ch.hat);
         fill([](float x, float y) { return Ellipse(x, y, 120, 112, 70, 10); }, Lerp(ch.hat, 0xFF000000, 0.25f));
         break;
@@ -218,7 +218,7 @@ void GroveTree(Canvas& cv, float x0, float ground, float h, uint32_t bark, uint3
 
 void Grove(Canvas& cv, bool green) {
     float w = float(cv.w), h = float(cv.h);
-    cv.Shape([=](float x, float y) { return Ellipse(x, y, w / 2, h * 0.88f, w * 0.48f, h * 0.16f); },
+    cv.Shape([=](float x, float y) { return Ellipse(x, y, w / 2, h * 0.84f, w * 0.48f, h * 0.14f); },
              [=](float, float) { return green ? 0xFF3E7A44u : 0xFF5A5A56u; });
     uint32_t bark = green ? 0xFF5E3E2A : 0xFF4A4644;
     uint32_t leaf = green ? 0xFF4FA050 : 0xFF8A8A86;

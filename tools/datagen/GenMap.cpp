@@ -75,7 +75,7 @@ void ZonePatch(Canvas& cv, int ox, int z) {
 // A zone's keeper: robe, head and hat in the zone's colours (44 x 60).
 void Character(Canvas& cv, int ox, int z) {
     float cx = float(ox) + 22;
-    cv.Fill([&](float x, float y) { return std::hypot((x - cx) / 18, (y - 57) / 4) - 1; }, 0x60203018);
+    cv.Fill([&](float x, float y) { return std::hypot((x - cx) / 18, (y - 57) / 3) - 0.5f; }, 0x60203018);
     cv.Shape([&](float x, float y) {
                  float half = 7 + (y - 26) * 0.42f;
                  return std::max(std::fabs(x - cx) - half, std::max(26 - y, y - 57));
@@ -208,7 +208,7 @@ VG_DATAGEN(map) {
     marks.Glow(48, 16, 16, 0xFFFFF8C0, 1.0f);
     LevelMarker(marks, 80, 16, 0xFFE8B040, 0xFF6A3A10);
     marks.Glow(112, 16, 16, 0xFFFFE080, 1.0f);
-    marks.Fill([](float x, float y) { return std::hypot((x - 146) / 13, (y - 20) / 9) - 1; }, 0x90102010);
+    marks.Fill([](float x, float y) { return std::hypot((x - 146) / 13, (y - 20) / 9) - 0.5f; }, 0x90102010);
     ok = Write(ctx, "data/textures/map_marks.png", marks) && ok;
 
     // Buttons, four frames each: Play and Back (150 x 40), Start New Game

@@ -263,8 +263,9 @@ VG_DATAGEN(menu) {
     // The credits: two strips of text in the game's one family, headings in
     // bold; a top and a bottom mask. The masks are the large panel's own face
     // where they stand (window.ini puts them at y 90 and 300 of the dialog),
-    // fading to nothing toward the middle, so their edges never show.
-    Canvas strip0(440, 360), strip1(440, 360);
+    // fading to nothing toward the middle, so their edges never show. Each
+    // strip is half the scroll's loop and leaves room under its last line.
+    Canvas strip0(440, 400), strip1(440, 400);
     struct Line {
         const char* text;
         int kind; // 0 name, 1 heading, 2 title

@@ -82,7 +82,7 @@ VG_DATAGEN(panel) {
         Tool(tools, (k - 1) * 48, 0, k);
         Tool(tools, (k - 1) * 48, 48, k);
         float cx = float((k - 1) * 48) + 26, cy = 96 + 40;
-        tools.Fill([&](float x, float y) { return std::hypot((x - cx) / 16, (y - cy) / 5) - 1; }, 0x70102010, (k - 1) * 48, 96, k * 48, 144);
+        tools.Fill([&](float x, float y) { return std::hypot((x - cx) / 16, (y - cy) / 5) - 0.5f; }, 0x70102010, (k - 1) * 48, 96, k * 48, 144);
     }
     ok = Write(ctx, "data/textures/panel_tools.png", tools) && ok;
 
@@ -99,7 +99,7 @@ VG_DATAGEN(panel) {
     parts.Fill([](float x, float y) { return RoundRect(x, y, 392, 12, 426, 48, 3); }, 0xFF5A6468);
     parts.Fill([](float x, float y) { return RoundRect(x, y, 388, 6, 430, 13, 2); }, 0xFF7A8488);
     for (float lx : {400.0f, 409.0f, 418.0f}) parts.Fill([&](float x, float y) { return Segment(x, y, lx, 17, lx, 44) - 1; }, 0xFF3A4448);
-    parts.Fill([](float x, float y) { return std::hypot((x - 454) / 13, (y - 5) / 4) - 1; }, 0x80102010, 440, 0, 480, 10);
+    parts.Fill([](float x, float y) { return std::hypot((x - 454) / 13, (y - 5) / 4) - 0.5f; }, 0x80102010, 440, 0, 480, 10);
     parts.Fill([](float x, float y) { return std::fabs(Circle(x, y, 460, 32, 18)) - 2.2f; }, 0xFFF2D36B, 440, 12, 480, 52);
     parts.Fill([](float x, float y) { return Circle(x, y, 460, 32, 15.5f); }, 0x80FFF6C0, 440, 12, 480, 52);
     ok = Write(ctx, "data/textures/panel_parts.png", parts) && ok;

@@ -342,7 +342,9 @@ float SeedShape(int n, float x, float y, float* mix)
         const float lx = std::fabs(x) - 4.0f;
         const float top = ell(lx, y + 3.0f, 5.5f, 5.5f);
         const float bottom = 1.0f - (std::fabs(x) / 9.0f + (y + 0.0f) / 10.0f);
-        return y < -3.0f ? top : std::min(bottom, 1.0f - std::fabs(x) / 9.5f) * (y < 10.0f ? 1.0f : -1.0f);
+        if (y < -3.0f) return top;
+        // Nothing below the tip (y 10): the cell's bottom rows stay clear.
+        return y < 10.0f ? std::min(bottom, 1.0f - std::fabs(x) / 9.5f) : -1.0f;
     }
     default: {                                                               // spiky
         const float a = std::atan2(y, x);

@@ -18,11 +18,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/Globals.h"
-#include "app/Settings.h"
-#include "plants/DNATable.h"
-#include "plants/PartSpriteLibrary.h"
-#include "plants/PlantSettings.h"
+#include "plants/ShippedPlantData.h"
 
 namespace bench {
 
@@ -94,31 +90,13 @@ private:
 // sprites, as the game holds them once loaded; freed at the end.
 class ShippedPlants {
 public:
-    ShippedPlants() {
-        g_Settings.Registry().Load("");
-        LoadPlantSettings();
-        g_pResources = new hgeResourceManager("data/verdigrove.res");
-        g_pDNATable = new CDNATable(CPlantNameGenerator::FromStringTable(g_pResources->GetStringTable("strNames")));
-        g_pPartSprites = new CPartSpriteLibrary;
-        g_pPartSprites->Init(g_pResources);
-        m_bLibrary = g_pDNATable->Load("data/dna.dat");
-    }
-    ~ShippedPlants() {
-        delete g_pPartSprites;
-        g_pPartSprites = nullptr;
-        delete g_pDNATable;
-        g_pDNATable = nullptr;
-        delete g_pResources;
-        g_pResources = nullptr;
-        g_Settings.Registry().UnloadAll();
-    }
-    ShippedPlants(const ShippedPlants&) = delete;
-    ShippedPlants& operator=(const ShippedPlants&) = delete;
+    ShippedPlants() { m_bLibrary = g_pDNATable->Load("data/dna.dat"); }
 
     // The plant library "data/dna.dat" was read.
     bool HasLibrary() const { return m_bLibrary; }
 
 private:
+    CShippedPlantData m_Data;
     bool m_bLibrary = false;
 };
 

@@ -26,6 +26,7 @@
 #include "plants/DNATable.h"
 #include "plants/PartSpriteLibrary.h"
 #include "plants/PlantSettings.h"
+#include "plants/ShippedPlantData.h"
 #include "records/BaseSet.h"
 #include "records/GameData.h"
 #include "gameplay/SeedInventory.h"
@@ -50,15 +51,10 @@ protected:
         if (!engine->Ok()) return;
         hge = engine->Get();
         g_Settings.Registry().SetFilesForTest({});
-        g_Settings.Registry().Load("");
-        LoadPlantSettings();
+        plants = new CShippedPlantData;
         LoadLevelSettings();
         LoadPlantEffectSettings();
-        g_pResources = new hgeResourceManager("data/verdigrove.res");
-        g_pDNATable = new CDNATable(CPlantNameGenerator::FromStringTable(g_pResources->GetStringTable("strNames")));
         g_pDNATable->Load("data/dna.dat");
-        g_pPartSprites = new CPartSpriteLibrary;
-        g_pPartSprites->Init(g_pResources);
         data = new CGameData;
         data->Load("data/gamedata.dat");
     }
@@ -66,13 +62,8 @@ protected:
         CField::s_pDecorationFactory = nullptr;
         delete data;
         data = nullptr;
-        delete g_pPartSprites;
-        g_pPartSprites = nullptr;
-        delete g_pDNATable;
-        g_pDNATable = nullptr;
-        delete g_pResources;
-        g_pResources = nullptr;
-        g_Settings.Registry().UnloadAll();
+        delete plants;
+        plants = nullptr;
         hge = saved;
         PixelTest::TearDownTestSuite();
     }
@@ -130,6 +121,7 @@ protected:
     }
 
     static HGE* saved;
+    static CShippedPlantData* plants;
     static CGameData* data;
     NoOwner owner;
     std::unique_ptr<CFieldBackup> state, tmpl;
@@ -138,6 +130,7 @@ protected:
 };
 
 HGE* SceneryPictures::saved = nullptr;
+CShippedPlantData* SceneryPictures::plants = nullptr;
 CGameData* SceneryPictures::data = nullptr;
 
 TEST_F(SceneryPictures, EveryZoneShowsItsSceneryBesideTheHoles) {

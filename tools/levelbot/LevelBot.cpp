@@ -35,6 +35,7 @@
 #include "plants/DNATable.h"
 #include "plants/PartSpriteLibrary.h"
 #include "plants/PlantSettings.h"
+#include "plants/ShippedPlantData.h"
 #include "records/GameData.h"
 #include "records/SaveData.h"
 
@@ -140,6 +141,7 @@ bool ParseInt(const char* text, long lo, long hi, int& out) {
 // tuning step, the shipped plants and levels.
 struct Game {
     std::string userDir;
+    std::unique_ptr<CShippedPlantData> plants;
     bool ok = false;
 
     explicit Game(const std::string& pack) {
@@ -166,14 +168,9 @@ struct Game {
             std::fprintf(stderr, "levelbot: cannot attach %s\n", pack.c_str());
             return;
         }
-        g_Settings.Registry().Load("");
-        g_pResources = new hgeResourceManager("data/verdigrove.res");
-        g_pDNATable = new CDNATable(CPlantNameGenerator::FromStringTable(g_pResources->GetStringTable("strNames")));
-        g_pPartSprites = new CPartSpriteLibrary;
-        g_pPartSprites->Init(g_pResources);
+        plants = std::make_unique<CShippedPlantData>();
         // The level's tunables, as the game manager reads them.
         CGameplayScreen::LoadSettings();
-        LoadPlantSettings();
         LoadLevelSettings();
         LoadPlantEffectSettings();
         LoadDNAProcessorSettings();
@@ -181,13 +178,7 @@ struct Game {
     }
 
     ~Game() {
-        delete g_pPartSprites;
-        g_pPartSprites = nullptr;
-        delete g_pDNATable;
-        g_pDNATable = nullptr;
-        delete g_pResources;
-        g_pResources = nullptr;
-        g_Settings.Registry().UnloadAll();
+        plants.reset();
         if (hge) {
             hge->System_Shutdown();
             hge->Release();

@@ -33,6 +33,7 @@
 #include "plants/PartSpriteLibrary.h"
 #include "plants/Plant.h"
 #include "plants/PlantSettings.h"
+#include "plants/ShippedPlantData.h"
 
 namespace {
 
@@ -120,56 +121,10 @@ void Ground(float x1, float y, float x2)
     hge->Gfx_RenderQuad(&q);
 }
 
-int Run(int argc, char** argv)
+// Draws the picture asked for into OUT with the shipped data; 0 when written.
+int Shoot(bool sheet, const char* file, const char* out, int index, int seed, float age)
 {
-    const bool sheet = argc == 4 && std::strcmp(argv[1], "--sheet") == 0;
-    if (!sheet && argc != 5 && argc != 6) return Usage();
-    const char* file = sheet ? argv[2] : argv[1];
-    const char* out = sheet ? argv[3] : argv[4];
-    int index = 0, seed = 0;
-    float age = 0;
-    if (!sheet && (!ParseInt(argv[2], index) || !ParseFloat(argv[3], age) || (argc == 6 && !ParseInt(argv[5], seed))))
-        return Usage();
-
-    PlatformOptions& o = Platform_Options();
-    o.headless = true;
-    o.fixedStep = true;
-    // A user folder of this run's own, removed at the end (a fixed name in the
-    // shared temporary folder could be anybody's).
-    std::string user = (std::filesystem::temp_directory_path() / "plantshot-XXXXXX").string();
-    if (!mkdtemp(user.data())) {
-        std::fprintf(stderr, "plantshot: cannot make a temporary folder\n");
-        return 1;
-    }
-    o.userDir = user;
-    struct RemoveAtEnd {
-        std::string path;
-        ~RemoveAtEnd()
-        {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    } removeUser{user};
-
-    hge = hgeCreate(HGE_VERSION);
-    if (!hge) return 1;
-    hge->System_SetStateBool(HGE_WINDOWED, true);
-    hge->System_SetStateInt(HGE_SCREENWIDTH, 800);
-    hge->System_SetStateInt(HGE_SCREENHEIGHT, 600);
-    hge->System_SetStateString(HGE_LOGFILE, "");
-    if (!hge->System_Initiate()) {
-        std::fprintf(stderr, "plantshot: the engine cannot start headless\n");
-        hge->Release();
-        return 1;
-    }
-    hge->Resource_AttachPack(hge->Resource_MakePath("game.paq"));
-    g_Settings.Registry().Load("gameplay.ini");
-    LoadPlantSettings();
-    g_pResources = new hgeResourceManager("data/verdigrove.res");
-    g_pDNATable = new CDNATable(CPlantNameGenerator::FromStringTable(g_pResources->GetStringTable("strNames")));
-    g_pPartSprites = new CPartSpriteLibrary;
-    g_pPartSprites->Init(g_pResources);
-
+    CShippedPlantData shipped;
     int status = 0;
     // A plant file named on disk is read from there, else from the game's data.
     std::string path = file;
@@ -233,14 +188,53 @@ int Run(int argc, char** argv)
         }
         hge->Target_Free(target);
     }
+    return status;
+}
 
-    delete g_pPartSprites;
-    g_pPartSprites = nullptr;
-    delete g_pDNATable;
-    g_pDNATable = nullptr;
-    delete g_pResources;
-    g_pResources = nullptr;
-    g_Settings.Registry().UnloadAll();
+int Run(int argc, char** argv)
+{
+    const bool sheet = argc == 4 && std::strcmp(argv[1], "--sheet") == 0;
+    if (!sheet && argc != 5 && argc != 6) return Usage();
+    const char* file = sheet ? argv[2] : argv[1];
+    const char* out = sheet ? argv[3] : argv[4];
+    int index = 0, seed = 0;
+    float age = 0;
+    if (!sheet && (!ParseInt(argv[2], index) || !ParseFloat(argv[3], age) || (argc == 6 && !ParseInt(argv[5], seed))))
+        return Usage();
+
+    PlatformOptions& o = Platform_Options();
+    o.headless = true;
+    o.fixedStep = true;
+    // A user folder of this run's own, removed at the end (a fixed name in the
+    // shared temporary folder could be anybody's).
+    std::string user = (std::filesystem::temp_directory_path() / "plantshot-XXXXXX").string();
+    if (!mkdtemp(user.data())) {
+        std::fprintf(stderr, "plantshot: cannot make a temporary folder\n");
+        return 1;
+    }
+    o.userDir = user;
+    struct RemoveAtEnd {
+        std::string path;
+        ~RemoveAtEnd()
+        {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    } removeUser{user};
+
+    hge = hgeCreate(HGE_VERSION);
+    if (!hge) return 1;
+    hge->System_SetStateBool(HGE_WINDOWED, true);
+    hge->System_SetStateInt(HGE_SCREENWIDTH, 800);
+    hge->System_SetStateInt(HGE_SCREENHEIGHT, 600);
+    hge->System_SetStateString(HGE_LOGFILE, "");
+    if (!hge->System_Initiate()) {
+        std::fprintf(stderr, "plantshot: the engine cannot start headless\n");
+        hge->Release();
+        return 1;
+    }
+    hge->Resource_AttachPack(hge->Resource_MakePath("game.paq"));
+    const int status = Shoot(sheet, file, out, index, seed, age);
     hge->System_Shutdown();
     hge->Release();
     hge = nullptr;

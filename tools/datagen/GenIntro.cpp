@@ -49,19 +49,19 @@ const Character kCharacters[7] = {
     // 2 Bram, the miller by the river.
     {"Bram", 0xFFE2B48E, 0xFF6B4A2E, 0xFF8A6A48, 0xFFEEE6D0, 0xFF4E5E7A, 0xFF6FB8E0, HAT_CAP, HAIR_BEARD,
      0xFF7DB9D9, 0xFFE8EED8, 0xFF7FA08A, 0xFF3F7A6A, 0xFFFFF6D8},
-    // 3 Ilse, the beekeeper of the orchard.
+    // 3 Ilse, the beekeeper of the dunes.
     {"Ilse", 0xFFF5D2B8, 0xFFE0A040, 0xFFE6C04A, 0xFFFFF4DA, 0xFFF2EEE0, 0xFFF08AA0, HAT_HOOD, HAIR_LONG,
      0xFFF0B070, 0xFFFBE2B8, 0xFFC09A58, 0xFF8A8A3A, 0xFFFFE6A0},
-    // 4 Corwin, the fisherman of the marsh.
+    // 4 Corwin, the fisherman of the fen.
     {"Corwin", 0xFFD6A27C, 0xFF3A3A40, 0xFF3E6A78, 0xFFD8E0E0, 0xFF2E4A52, 0xFF9AD0C0, HAT_NONE, HAIR_BEARD,
      0xFF8AA8B8, 0xFFD8E4DC, 0xFF6A8E80, 0xFF36604E, 0xFFF4F8F0},
-    // 5 Sorrel, the hermit of the mountain.
+    // 5 Sorrel, the hermit of the stone terraces.
     {"Sorrel", 0xFFE8C0A0, 0xFFB8B8C0, 0xFF7A5A8A, 0xFFE0D8E8, 0xFF5A4A6A, 0xFFB8E070, HAT_POINTED, HAIR_LONG,
      0xFF8A90C8, 0xFFE8D8E8, 0xFF9A98B8, 0xFF5E6A7A, 0xFFFFF0F8},
-    // 6 Vela, the star-reader of the dunes.
+    // 6 Vela, the star-reader of the Moon Grove.
     {"Vela", 0xFFC8906A, 0xFF1E1E30, 0xFF2E3A70, 0xFFE8D890, 0xFFE0C060, 0xFFFFE08A, HAT_WREATH, HAIR_LONG,
      0xFF1E2A58, 0xFFE08A6A, 0xFFB07A58, 0xFF7A4A3A, 0xFFFFE0B0},
-    // 7 the Spirit of the grove.
+    // 7 the Spirit of the Cloud Garden.
     {"Spirit", 0xFFD8F0D0, 0xFF9ED8A0, 0xFF3E8A60, 0xFFCFF2D8, 0xFF7AD08A, 0xFFF8F0A0, HAT_CROWN, HAIR_LONG,
      0xFF2E5A4A, 0xFFB8E0B0, 0xFF4E8A5E, 0xFF2A5A3A, 0xFFF0FFE0},
 };

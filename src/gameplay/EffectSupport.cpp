@@ -1,7 +1,5 @@
 #include "gameplay/EffectSupport.h"
 
-#include <cmath>
-
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "hgeresource.h"
@@ -13,6 +11,5 @@ std::unique_ptr<hgeSprite> CopyResourceSprite(const char* name) {
 }
 
 float FiniteSetting(const char* section, const char* key, float def) {
-    const float v = g_Settings.GetFloat(section, key, def);
-    return std::isfinite(v) ? v : def;
+    return FiniteOr(g_Settings.GetFloat(section, key, def), def);
 }

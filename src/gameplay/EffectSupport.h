@@ -3,6 +3,7 @@
 // settings read without infinities.
 #pragma once
 
+#include <cmath>
 #include <memory>
 
 class hgeSprite;
@@ -10,6 +11,9 @@ class hgeSprite;
 // A copy of the named sprite of the resource script (which an effect may
 // colour and scale on its own), or null when there is none.
 std::unique_ptr<hgeSprite> CopyResourceSprite(const char* name);
+
+// v itself, or def where v is infinite or not a number.
+inline float FiniteOr(float v, float def) { return std::isfinite(v) ? v : def; }
 
 // A float of the settings; infinity and not-a-number take the default.
 float FiniteSetting(const char* section, const char* key, float def);

@@ -7,6 +7,7 @@
 #include "app/Globals.h"
 #include "gameplay/CrossHelper.h"
 #include "gameplay/CursorShadow.h"
+#include "gameplay/EffectSupport.h"
 #include "records/FieldBackup.h"
 #include "gameplay/FieldBonuses.h"
 #include "gameplay/FieldDrawOrder.h"
@@ -32,8 +33,6 @@
 CField::DecorationFactory CField::s_pDecorationFactory = nullptr;
 
 namespace {
-
-float FiniteOr(float v, float def) { return std::isfinite(v) ? v : def; }
 
 void Log(const char* text) {
     if (hge) hge->System_Log("%s", text);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/Globals.h"
+#include "gameplay/EffectSupport.h"
 #include "gameplay/LevelSettings.h"
 #include "hgeresource.h"
 #include "hgesprite.h"
@@ -49,13 +50,12 @@ void CFieldSky::ResetStormTint() {
 }
 
 void CFieldSky::SetStormTint(float r, float g, float b, float mix, float sunMix, float moonMix) {
-    auto f = [](float v, float def) { return std::isfinite(v) ? v : def; };
-    m_fStormR = f(r, 0);
-    m_fStormG = f(g, 0);
-    m_fStormB = f(b, 0);
-    m_fStormMix = f(mix, 0);
-    m_fSunMix = f(sunMix, 0);
-    m_fMoonMix = f(moonMix, 0);
+    m_fStormR = FiniteOr(r, 0);
+    m_fStormG = FiniteOr(g, 0);
+    m_fStormB = FiniteOr(b, 0);
+    m_fStormMix = FiniteOr(mix, 0);
+    m_fSunMix = FiniteOr(sunMix, 0);
+    m_fMoonMix = FiniteOr(moonMix, 0);
 }
 
 void CFieldSky::Restore(const CFieldView& view) {

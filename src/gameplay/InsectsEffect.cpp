@@ -6,6 +6,7 @@
 #include "Random.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
+#include "gameplay/EffectSupport.h"
 #include "gameplay/FieldHole.h"
 #include "gameplay/LevelSettings.h"
 #include "hgeanim.h"
@@ -31,8 +32,6 @@ float RandFloat(CRandom* r, float lo, float hi) {
     if (r) return r->Float(lo, hi);
     return hge ? hge->Random_Float(lo, hi) : lo;
 }
-
-float Finite(float v, float def) { return std::isfinite(v) ? v : def; }
 
 // The target scale of each stage.
 void StageTarget(int stage, float* sx, float* sy) {
@@ -431,17 +430,17 @@ void CInsect::Load(const CInsectRecord& r) {
     onPlant = r.onPlant != 0;
     targetId = r.targetPart;
     currentId = r.currentPart;
-    x = Finite(r.x, hx);
-    y = Finite(r.y, hy);
+    x = FiniteOr(r.x, hx);
+    y = FiniteOr(r.y, hy);
     rotation = 0;
-    progress = std::max(0.0f, Finite(r.values[0], 0));
-    speed = std::max(0.0f, Finite(r.values[1], CInsectsEffect::s_Level.moveSpeed));
-    startOffset[0] = Finite(r.values[2], 0);
-    startOffset[1] = Finite(r.values[3], 0);
-    dyingTimer = std::clamp(Finite(r.values[4], 0), 0.0f, std::max(0.0f, st.DyingTime));
-    spin = Finite(r.values[5], 0);
-    fallSpeed = Finite(r.values[6], st.DyingFallSpeed);
-    ground = Finite(r.values[7], hy);
+    progress = std::max(0.0f, FiniteOr(r.values[0], 0));
+    speed = std::max(0.0f, FiniteOr(r.values[1], CInsectsEffect::s_Level.moveSpeed));
+    startOffset[0] = FiniteOr(r.values[2], 0);
+    startOffset[1] = FiniteOr(r.values[3], 0);
+    dyingTimer = std::clamp(FiniteOr(r.values[4], 0), 0.0f, std::max(0.0f, st.DyingTime));
+    spin = FiniteOr(r.values[5], 0);
+    fallSpeed = FiniteOr(r.values[6], st.DyingFallSpeed);
+    ground = FiniteOr(r.values[7], hy);
 
     CInsectSprite& s = *m_pSprite;
     s.Start();
@@ -449,7 +448,7 @@ void CInsect::Load(const CInsectRecord& r) {
     s.dying = r.dying != 0;
     s.stage = std::clamp(r.stage, 0, 4);
     const float len = std::max(0.0f, st.stageLength[s.stage]);
-    s.stageTimer[s.stage] = std::clamp(Finite(r.stageTimer, 0), 0.0f, len);
+    s.stageTimer[s.stage] = std::clamp(FiniteOr(r.stageTimer, 0), 0.0f, len);
     s.x = x;
     s.y = y;
     if (s.stage > 0) StageTarget(s.stage, &s.hscale, &s.vscale);

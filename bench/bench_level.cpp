@@ -27,16 +27,16 @@
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "app/ScreenSwitcher.h"
-#include "gameplay/ControlPanel.h"
-#include "gameplay/Field.h"
-#include "gameplay/FieldSky.h"
+#include "gameplay/panel/ControlPanel.h"
+#include "gameplay/field/Field.h"
+#include "gameplay/field/FieldSky.h"
 #include "gameplay/GameplayScreen.h"
-#include "gameplay/LevelStartWindow.h"
-#include "gameplay/LevelTimer.h"
+#include "gameplay/dialogs/LevelStartWindow.h"
+#include "gameplay/field/LevelTimer.h"
 #include "gui/WindowStack.h"
 #include "records/FieldBackup.h"
 #include "saves/Profile.h"
-#include "screens/MainMenuScreen.h"
+#include "screens/menu/MainMenuScreen.h"
 
 int GameMain();
 

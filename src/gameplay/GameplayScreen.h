@@ -15,10 +15,10 @@
 
 #include "app/Screen.h"
 #include "app/Sound.h"
-#include "gameplay/ControlPanel.h"
-#include "gameplay/LevelCompleteWindow.h"
-#include "gameplay/LevelScore.h"
-#include "gameplay/TutorialHost.h"
+#include "gameplay/panel/ControlPanel.h"
+#include "gameplay/dialogs/LevelCompleteWindow.h"
+#include "gameplay/field/LevelScore.h"
+#include "gameplay/tutorial/TutorialHost.h"
 #include "gui/EventMap.h"
 
 class CField;

@@ -15,14 +15,14 @@
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "app/ScreenSwitcher.h"
-#include "gameplay/Field.h"
-#include "gameplay/FieldHole.h"
+#include "gameplay/field/Field.h"
+#include "gameplay/field/FieldHole.h"
 #include "gameplay/GameplayScreen.h"
 #include "plants/DNATable.h"
 #include "plants/Plant.h"
 #include "records/FieldBackup.h"
 #include "saves/Profile.h"
-#include "screens/MainMenuScreen.h"
+#include "screens/menu/MainMenuScreen.h"
 
 int GameMain();
 

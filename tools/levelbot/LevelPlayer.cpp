@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "gameplay/Field.h"
-#include "gameplay/FieldHole.h"
-#include "gameplay/SeedInventory.h"
+#include "gameplay/field/Field.h"
+#include "gameplay/field/FieldHole.h"
+#include "gameplay/panel/SeedInventory.h"
 #include "plants/DNAProcessor.h"
 #include "plants/DNATable.h"
 #include "plants/Plant.h"

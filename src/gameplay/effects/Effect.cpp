@@ -1,0 +1,30 @@
+#include "gameplay/effects/Effect.h"
+
+#include "gui/GuiListener.h"
+
+CEffect::CEffect() {
+    id = 0;
+    x = y = 0;
+    depth = 0;
+    rotation = 0;
+    hscale = 1.0f;
+    vscale = 0.0f;
+    color = 0xFFFFFFFF;
+    visible = true;
+}
+
+void CEffect::SetListener(IGuiListener* l, int sender, int code) {
+    listener = l;
+    senderId = sender;
+    eventCode = code;
+}
+
+void CEffect::Restore(uint8_t on) {
+    if (on) Start();
+    else Stop();
+    Reset();
+}
+
+void CEffect::Notify() {
+    if (listener) listener->OnEvent(senderId, eventCode);
+}

@@ -1,0 +1,820 @@
+#include "gameplay/field/Field.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "app/Globals.h"
+#include "gameplay/field/CrossHelper.h"
+#include "gameplay/panel/CursorShadow.h"
+#include "gameplay/effects/EffectSupport.h"
+#include "records/FieldBackup.h"
+#include "gameplay/field/FieldBonuses.h"
+#include "gameplay/field/FieldDrawOrder.h"
+#include "gameplay/hazards/FieldEvents.h"
+#include "gameplay/field/FieldSky.h"
+#include "gameplay/hazards/InsectsEffect.h"
+#include "gameplay/field/LevelSettings.h"
+#include "gameplay/field/LevelTimer.h"
+#include "gameplay/effects/MagicEffect.h"
+#include "records/SceneRecord.h"
+#include "gameplay/scenery/SceneRainbow.h"
+#include "gameplay/panel/SeedInventory.h"
+#include "gameplay/hazards/StormEvent.h"
+#include "gameplay/effects/StormShelterEffect.h"
+#include "gameplay/effects/WaterEffect.h"
+#include "gameplay/field/Wind.h"
+#include "plants/DNAClusterProcessor.h"
+#include "plants/DNATable.h"
+#include "plants/DNAValueProcessor.h"
+#include "plants/Plant.h"
+#include "plants/PlantSettings.h"
+
+CField::DecorationFactory CField::s_pDecorationFactory = nullptr;
+
+namespace {
+
+void Log(const char* text) {
+    if (hge) hge->System_Log("%s", text);
+}
+
+// The seed of the field's own generator at a save point: a hash of the
+// level record, so that a level backed up and restored draws on exactly as
+// the one that played on.
+int RecordSeed(const CFieldBackup& r) {
+    uint32_t h = 2166136261u;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(&r);
+    for (size_t i = 0; i < sizeof r; i++) h = (h ^ p[i]) * 16777619u;
+    return static_cast<int>(h | 1u);
+}
+
+} // namespace
+
+CField::CField(IGuiListener* owner, CDNATable* library)
+    : m_pOwner(owner),
+      m_pLibrary(library ? library : g_pDNATable),
+      m_pInventory(std::make_unique<CSeedInventory>()),
+      m_pCluster(std::make_unique<CDNAClusterProcessor>(m_pLibrary)),
+      m_pValue(std::make_unique<CDNAValueProcessor>(m_pLibrary)),
+      m_pSky(std::make_unique<CFieldSky>()),
+      m_pWind(std::make_unique<CWind>()),
+      m_pClock(std::make_unique<CLevelTimer>(this)),
+      m_pCrosser(std::make_unique<CCrossHelper>(this)),
+      m_pBonuses(std::make_unique<CFieldBonusBlock>()) {
+    m_pEvents = std::make_unique<CFieldEvents>(this, &m_Random);
+    m_pEvents->Storm()->SetListener(this, kStormSender, 0);
+    m_pShadow = std::make_unique<CCursorShadow>(&m_Holes);
+    m_Random.Seed(1);
+    m_BonusRandom.Seed(0);
+    m_EpidemicSound.Load("Sound.InsectEpidemy");
+}
+
+CField::~CField() {
+    Clear();
+}
+
+void CField::Send(int code) {
+    if (m_pOwner) m_pOwner->OnEvent(-1, code);
+}
+
+void CField::Clear() {
+    for (CFieldHole* h : m_Holes) delete h;
+    m_Holes.clear();
+    for (CSceneNode* n : m_Decorations) delete n;
+    m_Decorations.clear();
+    m_DrawList.clear();
+    rainbow = nullptr;
+    lastPollinatedHole = lastFloweringHole = lastPlantedHole = magicHole = 0;
+    thirstCountdown = 0;
+    thirstHole = 0;
+}
+
+void CField::SetBonuses(std::unique_ptr<IFieldBonuses> bonuses) {
+    m_pBonuses = bonuses ? std::move(bonuses) : std::make_unique<CFieldBonusBlock>();
+}
+
+void CField::AddDecoration(CSceneNode* node) {
+    if (!node) return;
+    m_Decorations.push_back(node);
+    m_DrawList.push_back(node);
+    node->Start();
+}
+
+CFieldHole* CField::GetHole(int n) const {
+    if (n < 1 || n > static_cast<int>(m_Holes.size())) return nullptr;
+    return m_Holes[n - 1];
+}
+
+bool CField::IsValidPlant(int index) const {
+    return m_pLibrary && m_pLibrary->Get(index) != nullptr;
+}
+
+// ---------------------------------------------------------------- restore and backup
+
+void CField::Restore(const CFieldSetup& setup) {
+    if (!setup.state || !setup.levelTemplate || !setup.scene) {
+        Log("Field -- skip restoring from zero backup structure");
+        // No stale level stays live behind a refused restore.
+        Clear();
+        completionCountdown = failureCountdown = 0;
+        waitingForClick = completionPending = false;
+        return;
+    }
+    CFieldBackup& state = *setup.state;
+    const CFieldBackup& tmpl = *setup.levelTemplate;
+    const CSceneRecord& scene = *setup.scene;
+
+    // 1-2
+    Clear();
+    viewMode = setup.viewMode;
+    magicLevel = setup.magicLevel;
+    firstOfZone = setup.firstOfZone;
+    freeGardening = setup.freeGardening;
+    zone = setup.zone;
+    level = setup.level;
+    const float hour = FiniteOr(setup.hour, 12.0f);
+
+    // 3
+    m_pClock->SetTime(FiniteOr(state.elapsed, 0), FiniteOr(state.timeLimit, 0));
+    completionCountdown = failureCountdown = 0;
+    waitingForClick = completionPending = false;
+    colorTimer = 0;
+    heldSeed = -1;
+    const bool played = state.elapsed > 0; // NaN counts as not played
+
+    // 4
+    growthFactor = state.growthFactor;
+    if (!(std::isfinite(growthFactor) && growthFactor > 0)) {
+        Log("Field -- growth-time factor of the level is not above 0, using 1");
+        growthFactor = 1.0f;
+    }
+    plantsGrown = state.plantsGrown > 0 ? state.plantsGrown : 0;
+    plantsDiscovered = state.plantsDiscovered > 0 ? state.plantsDiscovered : 0;
+    thirstCountdown = std::isfinite(state.thirstCountdown) && state.thirstCountdown > 0 ? state.thirstCountdown : 0.0f;
+    thirstHole = state.thirstHole >= 1 && state.thirstHole <= kHoles ? state.thirstHole : 0;
+    if (thirstHole == 0) thirstCountdown = 0;
+
+    // 5-7
+    m_pSky->storm = 0;
+    m_pSky->Restore(scene.view);
+    m_pSky->SetStormTint(scene.stormColor[0], scene.stormColor[1], scene.stormColor[2], scene.stormMix,
+                         scene.stormSunMix, scene.stormMoonMix);
+    m_pSky->SetHour(hour);
+    daylight = m_pSky->GetDaylight();
+
+    // 8
+    for (int n = 1; n <= kHoles; n++) m_Holes.push_back(new CFieldHole(n, m_pSky.get(), this, &m_Random));
+
+    // 9: the storm first, then the placed decorations.
+    m_DrawList.push_back(m_pEvents->Storm());
+    if (s_pDecorationFactory) {
+        for (int i = 1; i <= CSceneRecord::kObjects; i++) {
+            CSceneObjectRecord rec = *scene.Object(i);
+            rec.name[CSceneObjectRecord::kNameSize - 1] = '\0';
+            CSceneNode* node = rec.name[0] ? s_pDecorationFactory(rec, *this) : nullptr;
+            AddDecoration(node);
+            if (node && i == scene.rangeObject) {
+                // The object's rectangle is the colour range: its top and its
+                // bottom (top + height).
+                float rx, ry, rw, rh;
+                node->GetRect(&rx, &ry, &rw, &rh);
+                if (std::isfinite(ry) && std::isfinite(rh) && rh > 0) {
+                    m_pSky->View().rangeTop = ry;
+                    m_pSky->View().rangeBottom = ry + rh;
+                }
+            }
+        }
+    }
+
+    // 10: the processors.
+    CDNAProcessorParams params = state.valueParams;
+    params.mode = 2;
+    params.reset = played ? 0 : 1;
+    params.seed = state.runId;
+    if (params.target >= 0 && !IsValidPlant(params.target)) params.target = -1;
+    for (int32_t& b : params.basePlants)
+        if (b >= 0 && !IsValidPlant(b)) {
+            Log("Field -- a start plant of the level is missing from the library");
+            b = -1;
+        }
+    m_pValue->SetParams(params);
+    m_pValue->SetBaseSet(setup.baseSet);
+    m_pCluster->SetBaseSet(setup.baseSet);
+    if (firstOfZone && !freeGardening && !played) m_pValue->SetZone(zone);
+    m_pValue->Init(freeGardening);
+    m_pValue->Params().reset = 0; // done: the stored flag is never read back
+    m_pActive = m_pValue.get();
+
+    // 11: places from the template.
+    const CFieldView& view = m_pSky->View();
+    for (int n = 1; n <= kHoles; n++) {
+        CFieldHole* h = m_Holes[n - 1];
+        const CHoleBackup& t = *tmpl.Hole(n);
+        h->x = FiniteOr(t.x, 0);
+        h->y = FiniteOr(t.y, 0);
+        h->hscale = FiniteOr(t.scale, 1);
+        h->rotation = FiniteOr(t.rotation, 0);
+        h->visible = t.exists != 0;
+        h->InsectsEffect()->SetZone(zone);
+        const float nearS = view.nearHoleScale, farS = view.farHoleScale;
+        float d = 0.5f;
+        if (std::isfinite(nearS) && std::isfinite(farS) && farS != nearS) d = (h->hscale - nearS) / (farS - nearS);
+        h->depth = d < 0 ? 0 : (d > 1 ? 1 : d);
+    }
+
+    // 12: the level's insect and umbrella parameters, then the holes.
+    CInsectLevelParams& ip = CInsectsEffect::s_Level;
+    ip.moveSpeed = FiniteOr(state.insectSpeed, 5.0f);
+    ip.spawnRadius = FiniteOr(state.insectRadius, 10.0f);
+    ip.spawnPeriod = FiniteOr(state.insectPeriod, 0.5f);
+    ip.count = std::clamp(state.insectCount, 0, CInsectsBackup::kInsects);
+    CStormShelterEffect::s_fDurationMin = FiniteOr(state.umbrellaMin, 0.0f);
+    CStormShelterEffect::s_fDurationMax = FiniteOr(state.umbrellaMax, 1.0f);
+    for (int n = 1; n <= kHoles; n++) {
+        CFieldHole* h = m_Holes[n - 1];
+        CHoleBackup& r = *state.Hole(n);
+        if (viewMode) {
+            r.insects = CInsectsBackup();
+            r.thirst = CTriggerRecord();
+            r.thirst.enabled = 0;
+            r.umbrella = 0;
+            r.umbrellaLeft = 0;
+            r.thirsty = 0;
+        }
+        if (r.plant.plantIndex != -1) {
+            CPlantState ps = r.plant;
+            if (!IsValidPlant(ps.plantIndex)) {
+                Log("Field -- a plant of the level is missing from the library; its hole stays empty");
+            } else {
+                ps.age = FiniteOr(ps.age, 0);
+                ps.growthClock = FiniteOr(ps.growthClock, 0);
+                if (ps.growthClock < 0) ps.growthClock = 0;
+                ps.health = std::clamp(FiniteOr(ps.health, 1.0f), 0.0f, 1.0f);
+                ps.hadFlowers = ps.hadFlowers ? 1 : 0;
+                ps.hadLeaves = ps.hadLeaves ? 1 : 0;
+                CPlant* plant = h->GetPlant() ? h->GetPlant() : new CPlant(h);
+                plant->InitFromState(ps);
+                plant->SetGrowthMultiplier(1.0f / growthFactor);
+                h->SetPlant(plant);
+            }
+        }
+        CHoleBackup checked = r;
+        if (checked.seedPlant >= 0 && !IsValidPlant(checked.seedPlant)) checked.seedCount = 0;
+        if (checked.pollenPlant >= 0 && !IsValidPlant(checked.pollenPlant)) checked.pollenPlant = -1;
+        h->Restore(checked);
+        if (!h->GetPlant()) {
+            // Nothing to ripen or to be thirsty without a plant.
+            h->ripeCountdown = 0;
+            h->SetThirsty(false);
+        }
+        if (viewMode) h->Freeze(true);
+    }
+
+    // 13: ideal glows and magic.
+    for (CFieldHole* h : m_Holes) {
+        CPlant* p = h->GetPlant();
+        if (!p || !h->visible) continue;
+        if (m_pActive->IsIdealIndex(p->GetIndex())) h->SwitchIdeal(true, true);
+        if ((magicLevel || freeGardening) && p->GetMagicZone() != 0 && p->GetStage() == 3 && p->GetHealth() > 0) {
+            h->SwitchMagic(true, true, true);
+            magicHole = h->Number();
+            ShowRainbow();
+            Send(kEvMagic);
+        }
+    }
+
+    // 14-15
+    m_pEvents->Restore(state, viewMode);
+    if (setup.inventory) m_pInventory->Restore(*setup.inventory, m_pLibrary);
+    m_pBonuses->Restore(state.bonuses);
+
+    // 16: the drawing list.
+    for (CFieldHole* h : m_Holes) m_DrawList.push_back(h);
+    m_DrawList.push_back(m_pShadow.get());
+    SortDrawList(m_DrawList);
+    for (CFieldHole* h : m_Holes) m_DrawList.push_back(h->WaterEffect());
+    m_pSky->SetHour(hour);
+    RecalcColors(0);
+
+    // 17: the opening camera move.
+    m_Camera = CViewTransform{400, 300, 0, 0, 0, 1.07f};
+    SetCameraTarget(CViewTransform{400, 300, 0, 0, 0, 1.0f}, 0.6f, 0, 0);
+    startZoomTimer = g_LevelSettings.zoom_start_timer_max != 0 ? g_LevelSettings.zoom_start_timer_max : -1.0f;
+    for (CFieldHole* h : m_Holes) h->SetCamera(m_Camera);
+    m_pWind->Reset();
+
+    // 18: a fresh story level's seed bar.
+    if (!played && !freeGardening) m_pInventory->FreshLevel(m_pValue->GetBaseIndices(), zone, m_pLibrary);
+
+    m_Random.Seed(RecordSeed(state));
+}
+
+void CField::Backup(const CFieldSetup& setup) {
+    if (!setup.state || !setup.levelTemplate || !setup.scene) {
+        Log("Field -- skip backup to zero backup structure");
+        return;
+    }
+    CFieldBackup& state = *setup.state;
+    m_pEvents->Backup(&state);
+    if (setup.inventory) m_pInventory->Backup(setup.inventory);
+    m_pBonuses->Backup(&state.bonuses);
+    m_pValue->SaveState(&state.valueParams);
+    state.targetPlant = m_pValue->Params().target;
+    m_pClock->GetTime(&state.elapsed, &state.timeLimit);
+    state.plantsGrown = plantsGrown;
+    state.plantsDiscovered = plantsDiscovered;
+    state.thirstCountdown = thirstCountdown;
+    state.thirstHole = thirstHole;
+    for (int n = 1; n <= kHoles; n++) {
+        CHoleBackup& r = *state.Hole(n);
+        CFieldHole* h = GetHole(n);
+        if (!h) continue;
+        const CPlant* p = h->GetPlant();
+        // A dead plant is not saved, nor one whose removal has begun (the
+        // record cannot say it is dying: it would come back alive).
+        if (!p || p->GetHealth() == 0.0f || h->removalTimer != 0) r.plant.plantIndex = -1;
+        else p->SaveState(&r.plant);
+        h->Backup(&r);
+    }
+    m_Random.Seed(RecordSeed(state));
+}
+
+// ---------------------------------------------------------------- frame
+
+void CField::Update(float dt) {
+    if (!active) return;
+    CLevelTimer& clock = *m_pClock;
+    clock.realStep = dt;
+    const float g = dt * clock.speedFactor;
+
+    // Time of day.
+    float d = g * g_LevelSettings.HoursPerSecond();
+    if (clock.speedFactor <= 1) d *= (1 - daylight) * g_LevelSettings.time_night_speed + daylight;
+    float hour = m_pSky->Hour() + d;
+    while (hour >= 24) hour -= 24;
+    m_pSky->SetHour(hour);
+    const float now = m_pSky->GetDaylight();
+    if ((now == 0) != (daylight == 0) && completionCountdown == 0) {
+        daylight = now;
+        Send(kEvDayNight);
+    }
+    daylight = now;
+
+    m_pWind->Update(g);
+    for (CSceneNode* n : m_Decorations) n->Update(g);
+
+    for (CFieldHole* h : m_Holes) {
+        if (!h->visible) continue;
+        h->SetWind(m_pWind->current);
+        h->Update(g);
+    }
+    if (thirstCountdown != 0) {
+        // The countdown is in game seconds already: g holds the speed-up.
+        thirstCountdown -= g;
+        if (thirstCountdown <= 0) {
+            thirstCountdown = 0;
+            if (CFieldHole* h = GetHole(thirstHole); h && h->GetPlant()) h->SetThirsty(true);
+            Send(kEvThirstFired);
+        }
+    }
+
+    if (hge) {
+        float mx = 0, my = 0;
+        hge->Input_GetMousePos(&mx, &my);
+        HoverInsects(mx, my);
+    }
+    UpdateCamera(g);
+    m_pEvents->UpdateFrame(g, dt);
+
+    if (!viewMode && !freeGardening) {
+        UpdateCountdowns(g);
+        UpdateHazards(g);
+        clock.Update(g);
+    }
+
+    colorTimer += dt;
+    if (colorTimer >= 1.0f / g_LevelSettings.fCalculateColorsTimerFPS) {
+        colorTimer = 0;
+        RecalcColors(0);
+    }
+}
+
+void CField::ArmInsectTool(bool held) {
+    for (CFieldHole* h : m_Holes) h->ArmInsects(held);
+}
+
+bool CField::SprayInsects() {
+    bool hit = false;
+    for (CFieldHole* h : m_Holes) hit = h->SprayInsect() || hit;
+    return hit;
+}
+
+void CField::EndSpray() {
+    for (CFieldHole* h : m_Holes) h->EndSpray();
+}
+
+void CField::HoverInsects(float x, float y) {
+    for (CFieldHole* h : m_Holes)
+        if (h->visible && h->GetPlant()) h->HitTestInsect(x, y);
+}
+
+void CField::UpdateCountdowns(float g) {
+    if (completionCountdown != 0) {
+        completionCountdown -= g;
+        if (completionCountdown <= 0) {
+            completionCountdown = 1e38f;
+            if (magicLevel) waitingForClick = true;
+            else Send(kEvComplete);
+        }
+    } else if (failureCountdown != 0) {
+        failureCountdown -= g;
+        if (failureCountdown < 0) {
+            failureCountdown = 1e38f;
+            Send(kEvFailed);
+        }
+    }
+    if (completionPending) {
+        completionPending = false;
+        Send(kEvComplete);
+    }
+    if (waitingForClick && hge && hge->Input_KeyDown(HGEK_LBUTTON)) {
+        waitingForClick = false;
+        completionPending = true;
+    }
+}
+
+void CField::UpdateHazards(float g) {
+    m_pBonuses->Update(g);
+    if (completionCountdown != 0 || failureCountdown != 0) return;
+    m_pEvents->UpdateHazards(g);
+    for (CFieldHole* h : m_Holes)
+        if (h->visible && h->GetPlant()) h->UpdateHazards(g);
+}
+
+void CField::SetCameraTarget(const CViewTransform& target, float topSpeed, float accel, float delay) {
+    m_CameraTarget = target;
+    m_fCameraTopSpeed = topSpeed;
+    m_fCameraAccel = accel;
+    m_fCameraDelay = -delay;
+    m_fCameraSpeed = 0;
+}
+
+void CField::UpdateCamera(float g) {
+    // The opening move's timer runs on its own, so the start window comes
+    // even when the move settles before the timer ends.
+    if (startZoomTimer != 0) {
+        startZoomTimer -= g;
+        if (startZoomTimer <= 0) {
+            startZoomTimer = 0;
+            Send(kEvStartZoomDone);
+        }
+    }
+    m_fCameraDelay += g;
+    if (m_fCameraDelay >= 0 && m_fCameraTopSpeed != 0) {
+        m_fCameraSpeed += g * m_fCameraAccel;
+        if (m_fCameraSpeed > m_fCameraTopSpeed || m_fCameraAccel == 0) m_fCameraSpeed = m_fCameraTopSpeed;
+        float k = g * m_fCameraSpeed;
+        if (k > 1) k = 1;
+        CViewTransform& c = m_Camera;
+        const CViewTransform& t = m_CameraTarget;
+        const float diff = std::fabs(t.dx - c.dx) + std::fabs(t.dy - c.dy) + std::fabs(t.x - c.x) + std::fabs(t.y - c.y) +
+                           std::fabs((t.rotation - c.rotation) * 100) + std::fabs((t.scale - c.scale) * 1000);
+        c.x += (t.x - c.x) * k;
+        c.y += (t.y - c.y) * k;
+        c.dx += (t.dx - c.dx) * k;
+        c.dy += (t.dy - c.dy) * k;
+        c.rotation += (t.rotation - c.rotation) * k;
+        c.scale += (t.scale - c.scale) * k;
+        if (diff < 1) {
+            c = t;
+            m_fCameraTopSpeed = 0;
+        }
+    }
+    for (CFieldHole* h : m_Holes) h->SetCamera(m_Camera);
+}
+
+void CField::Render() {
+    if (!hge) return;
+    const CViewTransform& c = m_Camera;
+    hge->Gfx_SetTransform(c.x, c.y, c.dx, c.dy, c.rotation, c.scale, c.scale);
+    m_pSky->Render();
+    for (CSceneNode* n : m_DrawList) n->Render();
+    m_pEvents->Storm()->RenderRain();
+    hge->Gfx_SetTransform();
+}
+
+// ---------------------------------------------------------------- events
+
+void CField::OnEvent(int id, int code) {
+    if (id >= 1 && id <= static_cast<int>(m_Holes.size())) {
+        switch (code) {
+        case CFieldHole::kGrown: CheckCompletion(false); break;
+        case CFieldHole::kFlowered: OnFullFlower(id); break;
+        case CFieldHole::kDeleted: OnPlantRemoved(id); break;
+        case CFieldHole::kSeedRipe: OnPollinationDone(id); break;
+        default: break;
+        }
+    } else if (id == CFieldHole::kInsectsSender) {
+        Send(kEvInsects);
+    } else if (id == kStormSender) {
+        Send(kEvStorm);
+    } else if (id == -1 && code == CLevelTimer::kTimeOut) {
+        FailLevel();
+    }
+}
+
+void CField::ShowRainbow() {
+    if (rainbow) rainbow->Show(rainbow->x, rainbow->y);
+}
+
+void CField::SetStorm(bool on) {
+    for (CFieldHole* h : m_Holes) h->SetStorm(on);
+}
+
+bool CField::IsStormActive() const {
+    return m_pEvents->Storm()->IsActive();
+}
+
+void CField::OnFullFlower(int n) {
+    CFieldHole* h = GetHole(n);
+    if (!h || !h->GetPlant()) return;
+    if (h->GetPlant()->GetMagicZone() != 0) {
+        if (magicLevel) {
+            magicHole = n;
+            h->SwitchMagic(true, false, freeGardening);
+            ShowRainbow();
+            Send(kEvMagic);
+        }
+        if (!freeGardening) CheckCompletion(false);
+    }
+    if (m_pBonuses->IsEnabled()) {
+        std::vector<int> others;
+        for (CFieldHole* o : m_Holes)
+            if (o->GetPlant() && o->Number() != n) others.push_back(o->Number());
+        if (!others.empty()) {
+            const int r = m_BonusRandom.Int(0, static_cast<int>(others.size()) - 1);
+            m_pBonuses->RollHoleBonus(others[r]);
+        }
+    }
+    lastFloweringHole = n;
+    Send(kEvFullFlower);
+}
+
+void CField::OnPlantRemoved(int n) {
+    m_pBonuses->ClearHole(n);
+    CheckCompletion(false);
+    if (!rainbow) return;
+    for (CFieldHole* h : m_Holes)
+        if (h->GetPlant() && h->GetPlant()->GetMagicZone() != 0) return;
+    rainbow->Stop();
+}
+
+void CField::OnPollinationDone(int n) {
+    CFieldHole* h = GetHole(n);
+    if (!h) return;
+    m_pCrosser->Cross(h);
+    if (h->newDiscovery) plantsDiscovered++;
+    lastPollinatedHole = n;
+    Send(kEvPollinated);
+    if (h->newDiscovery) Send(kEvDiscovered);
+}
+
+// ---------------------------------------------------------------- the tools
+
+CFieldHole* CField::PlantSeed(int p, int seed, int n) {
+    CFieldHole* h = GetHole(n);
+    if (completionCountdown != 0 || !h || !IsValidPlant(p)) return nullptr;
+    CDNARecord* record = m_pLibrary->Get(p);
+    const bool ideal = m_pActive && m_pActive->IsIdealIndex(p);
+    if (ideal) {
+        m_pValue->Params().target = p;
+        if (magicLevel) record->magicZone = zone;
+    }
+    CPlant* plant = h->GetPlant();
+    if (!plant) plant = new CPlant(h);
+    plant->SetDNAIndex(p);
+    plant->Generate(seed, false);
+    h->SetPlant(plant);
+
+    plantsGrown++;
+    h->SwitchSelection(false);
+    h->SwitchPut(true);
+    h->SwitchIdeal(ideal, false, true);
+    if (freeGardening && plant->GetMagicZone() != 0) {
+        h->SwitchMagic(true, true, true);
+        ShowRainbow();
+    }
+
+    plant->ResetGrowth(g_PlantSettings.fInitAge);
+    plant->SetGrowthMultiplier(1.0f / growthFactor);
+    RecalcColors(n);
+    lastPlantedHole = n;
+    return h;
+}
+
+bool CField::StartPollination(int n, int q) {
+    CFieldHole* h = GetHole(n);
+    if (q < 0 || !h || !h->CanReceivePollen()) return false;
+    // A countdown of 0 means "none": a ripening time of 0 ripens at once.
+    const float t = g_LevelSettings.timer_ripeseed_max;
+    h->ripeCountdown = t > 0 ? t : 1e-4f;
+    h->pollenIndex = q;
+    if (m_pBonuses->IsEnabled() && m_pBonuses->HoleKind(n) == 4) Send(kEvTimeControlBonus);
+    m_pBonuses->TakeHoleBonus(n);
+    return true;
+}
+
+bool CField::IsGrownEnough(const CPlant& plant) const {
+    const float f = plant.GetAgeFraction();
+    if (f >= g_PlantSettings.fCompleteGrowTreshold) return true;
+    return magicLevel && plant.GetMagicZone() != 0 && f >= g_PlantSettings.fFlowersGrowTreshold;
+}
+
+bool CField::IsGoalReached() const {
+    if (!m_pActive) return false;
+    for (CFieldHole* h : m_Holes) {
+        const CPlant* p = h->GetPlant();
+        if (!p || !h->visible || p->GetHealth() == 0) continue;
+        if (m_pActive->IsIdealIndex(p->GetIndex()) && IsGrownEnough(*p)) return true;
+    }
+    return false;
+}
+
+std::vector<int> CField::GetPlantsInPlay() const {
+    std::vector<int> list;
+    auto add = [&](int i) {
+        if (i >= 0 && std::find(list.begin(), list.end(), i) == list.end()) list.push_back(i);
+    };
+    const CSlotList& bar = m_pInventory->Bar();
+    for (int i = 0; i < bar.Size(); i++)
+        if (bar.GetCount(i) >= 1) add(bar.GetIndex(i));
+    for (CFieldHole* h : m_Holes) {
+        if (const CPlant* p = h->GetPlant(); p && p->GetHealth() > 0) add(p->GetIndex());
+        if (h->Seeds().GetCount(0) > 0) add(h->Seeds().GetIndex(0));
+    }
+    add(heldSeed);
+    return list;
+}
+
+bool CField::IsIdealLost() const {
+    if (!m_pActive) return false;
+    const std::vector<int> list = GetPlantsInPlay();
+    // An ideal plant or seed still in play is not lost, however few kinds
+    // are left to cross.
+    for (int i : list)
+        if (m_pActive->IsIdealIndex(i)) return false;
+    return m_pActive->NeedsMore(list);
+}
+
+void CField::CheckCompletion(bool immediate) {
+    if (freeGardening) return;
+    const bool goal = IsGoalReached();
+    const bool failed = m_pClock->Remaining() == 0 || IsIdealLost();
+    if (goal) {
+        if (completionCountdown == 0) StartCompletion();
+        if (immediate && completionCountdown != 0) completionCountdown = -1;
+    } else if (failed) {
+        if (failureCountdown == 0) FailLevel();
+    } else {
+        completionCountdown = 0;
+        failureCountdown = 0;
+    }
+}
+
+void CField::StartCompletion() {
+    if (freeGardening) return;
+    for (CFieldHole* h : m_Holes) h->Freeze(true);
+    m_pEvents->Stop();
+    m_pInventory->StampDiscoveries(m_pLibrary);
+    const CLevelSettings& s = g_LevelSettings;
+    const float delay = magicLevel ? s.timer_complete_magic_delay : s.timer_complete_common_delay;
+    completionCountdown = delay > 0 ? delay : 1e-4f; // 0 would mean "not running"
+    const float zoomDelay = magicLevel ? s.timer_zoom_magic_delay : s.timer_zoom_common_delay;
+    for (CFieldHole* h : m_Holes) {
+        const CPlant* p = h->GetPlant();
+        if (p && m_pActive->IsIdealIndex(p->GetIndex()))
+            SetCameraTarget(CViewTransform{h->x, h->y, 0, 0, 0, s.zoom_complete_scale}, s.zoom_complete_speed,
+                            s.zoom_complete_accel, zoomDelay);
+    }
+    Send(kEvGoalReached);
+}
+
+void CField::FailLevel() {
+    if (freeGardening) return;
+    failureCountdown = -1;
+}
+
+// ---------------------------------------------------------------- questions
+
+int CField::GetHoleAt(float px, float py, float radius) const {
+    int best = 0;
+    float bestD = 90000.0f;
+    for (CFieldHole* h : m_Holes) {
+        if (!h->visible || !h->mouseEnabled || !h->HitTestHole(px, py, radius)) continue;
+        float dx = h->x - px, dy = h->y - py;
+        if (h->GetPlant()) {
+            dx *= 0.1f;
+            dy *= 0.1f;
+        }
+        const float d = dx * dx + dy * dy;
+        if (d < bestD) {
+            bestD = d;
+            best = h->Number();
+        }
+    }
+    return best;
+}
+
+void CField::ScheduleThirst(int hole, float seconds) {
+    if (hole < 1 || hole > kHoles || !std::isfinite(seconds)) return;
+    thirstHole = hole;
+    thirstCountdown = seconds > 0 ? seconds : 0;
+}
+
+int CField::CountPlantedHoles() const {
+    int n = 0;
+    for (CFieldHole* h : m_Holes)
+        if (h->GetPlant()) n++;
+    return n;
+}
+
+int CField::CountEmptyHoles() const {
+    int n = 0;
+    for (CFieldHole* h : m_Holes)
+        if (h->visible && !h->GetPlant()) n++;
+    return n;
+}
+
+int CField::GetLowestStarHole() const {
+    if (!m_pActive) return -1;
+    int best = -1;
+    float bestRatio = 100.0f;
+    int ideal = m_pActive->GetIdealStars();
+    if (ideal <= 0) ideal = 1;
+    for (CFieldHole* h : m_Holes) {
+        const CPlant* p = h->GetPlant();
+        if (!p) continue;
+        const float ratio = static_cast<float>(m_pActive->GetStarsByIndex(p->GetIndex())) / static_cast<float>(ideal);
+        if (ratio < bestRatio) {
+            bestRatio = ratio;
+            best = h->Number();
+        }
+    }
+    return best;
+}
+
+int CField::FindEmptyHole() const {
+    std::vector<CFieldHole*> order(m_Holes);
+    std::stable_sort(order.begin(), order.end(), [](const CFieldHole* a, const CFieldHole* b) { return a->y > b->y; });
+    for (CFieldHole* h : order)
+        if (h->visible && !h->GetPlant()) return h->Number();
+    return 0;
+}
+
+void CField::Highlight(int hole) {
+    for (CFieldHole* h : m_Holes) h->hoverHighlight = h->Number() == hole;
+}
+
+void CField::RecalcColors(int n) {
+    const CLevelSettings& s = g_LevelSettings;
+    const hgeColorRGB& farPlant = m_pSky->Color(CFieldSky::kFarPlant);
+    const hgeColorRGB& nearPlant = m_pSky->Color(CFieldSky::kNearPlant);
+    for (CFieldHole* h : m_Holes) {
+        if (n > 0 && h->Number() != n) continue;
+        CPlant* p = h->GetPlant();
+        if (!p) continue;
+        hgeColorRGB ambient = farPlant * h->depth + nearPlant * (1 - h->depth);
+        // An umbrella keeps its plant out of the storm's darkening as far as it covers it.
+        const float cover = h->UmbrellaEffect()->coverage;
+        if (cover > 0 && cover <= 1) {
+            const hgeColorRGB clear = m_pSky->ClearPlantColor(CFieldSky::kFarPlant) * h->depth +
+                                      m_pSky->ClearPlantColor(CFieldSky::kNearPlant) * (1 - h->depth);
+            ambient = ambient * (1 - cover) + clear * cover;
+        }
+        const float dying = h->removalTimer == 0 ? 0.0f : 1 - h->deadTintTimer / s.timer_tintdead_max;
+        float dead[4];
+        std::memcpy(dead, g_PlantSettings.deadTint, sizeof dead);
+        dead[3] *= dying;
+        p->SetTint(dead, 1.0f, false);
+        const float amb[4] = {ambient.r, ambient.g, ambient.b, ambient.a};
+        float weight = 1.0f;
+        if (h->removalTimer != 0) {
+            const float f = h->removalTimer / s.timer_remove_max;
+            weight = f * f;
+        }
+        p->SetTint(amb, weight, true);
+        p->RefreshColors();
+    }
+    const float top = m_pSky->View().rangeTop, bottom = m_pSky->View().rangeBottom;
+    const hgeColorRGB& farObj = m_pSky->Color(CFieldSky::kFarObject);
+    const hgeColorRGB& nearObj = m_pSky->Color(CFieldSky::kNearObject);
+    for (CSceneNode* node : m_DrawList) {
+        if (!node->visible) continue;
+        float t = top != bottom ? (node->y - bottom) / (top - bottom) : 0.0f;
+        if (!(t >= 0)) t = 0;
+        if (t > 1) t = 1;
+        hgeColorRGB c = farObj * t + nearObj * (1 - t);
+        c.a = 1;
+        node->color = c.GetHWColor();
+    }
+}

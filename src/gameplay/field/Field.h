@@ -1,0 +1,203 @@
+// CField: the playing field of one level: ten holes in which plants grow,
+// the sky with its day and night, the placed decorations, the hazard
+// scheduler, the bonuses, the level clock, the crossing processors and a
+// camera. It advances the game time, decides when the level is won or lost,
+// crosses a pollinated plant with its pollen into a new seed, and reports to
+// its owner (the level screen) as (-1, code), codes below. The level screen
+// owns one field for the whole run and restores it for every level from the
+// level's records; the control panel drives it with the player's tools.
+//
+// The field listens to its holes (sender 1..10), their insects (11), the
+// storm (12) and the clock (-1, 38).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "Random.h"
+#include "app/Sound.h"
+#include "gameplay/field/FieldHole.h"
+#include "gameplay/field/FieldSetup.h"
+#include "gui/GuiListener.h"
+
+class CDNATable;
+class CDNAValueProcessor;
+class CDNAClusterProcessor;
+class CDNAProcessor;
+class CSeedInventory;
+class CFieldEvents;
+class CFieldSky;
+class CWind;
+class CLevelTimer;
+class CCursorShadow;
+class CCrossHelper;
+class CSceneNode;
+class CSceneRainbow;
+class IFieldBonuses;
+struct CSceneObjectRecord;
+
+class CField : public IGuiListener {
+public:
+    static constexpr int kHoles = 10;
+    static constexpr int kStormSender = 12;
+
+    // What the field tells its owner, as (-1, code).
+    enum Event {
+        kEvPollinated = 8,         // a pollination's seed lies in the hole (LastPollinatedHole)
+        kEvDiscovered = 9,         // right after 8: the new plant was never discovered
+        kEvThirstFired = 12,       // the scheduled thirst fired
+        kEvFullFlower = 15,        // a plant came into full flower (LastFloweringHole)
+        kEvMagic = 16,             // a magic plant lit its magic (MagicHole)
+        kEvTimeControlBonus = 21,  // a plant carrying TimeControl was pollinated
+        kEvDayNight = 22,          // night began or ended
+        kEvComplete = 26,          // the level is complete
+        kEvFailed = 28,            // the level has failed
+        kEvGoalReached = 30,       // the completion countdown started
+        kEvStartZoomDone = 31,     // the opening camera move has ended
+        kEvInsects = 39,           // insects appeared on a plant
+        kEvStorm = 40,             // from the storm
+    };
+
+    // Builds one placed decoration of a scene record (or null); the
+    // decorations' module installs it. Without it a level has none.
+    using DecorationFactory = CSceneNode* (*)(const CSceneObjectRecord& record, CField& field);
+    static DecorationFactory s_pDecorationFactory;
+
+    explicit CField(IGuiListener* owner, CDNATable* library = nullptr);
+    virtual ~CField();
+    CField(const CField&) = delete;
+    CField& operator=(const CField&) = delete;
+
+    // ---- The level record (do nothing without state, template and scene)
+    void Restore(const CFieldSetup& setup);
+    void Backup(const CFieldSetup& setup);
+
+    void Update(float dt);
+    void Render();
+
+    // ---- What the tools do
+    // The hole, or null when refused (completion running, no hole, no record).
+    CFieldHole* PlantSeed(int plantIndex, int seed, int hole);
+    bool StartPollination(int hole, int pollenIndex);
+    void CheckCompletion(bool immediate);
+    // The insect tool over the field: held or not (every hole's insects are
+    // armed), a press sprays the insect highlighted under the mouse (true when
+    // one was hit), the release lets it fall. The highlight follows the mouse
+    // by itself (HoverInsects, every frame from Update).
+    void ArmInsectTool(bool held);
+    bool SprayInsects();
+    void EndSpray();
+    void HoverInsects(float x, float y);
+    void FailLevel();
+
+    // ---- Questions
+    CFieldHole* GetHole(int n) const;
+    // The hole under the point (x, y) with a pick radius; 0 none.
+    int GetHoleAt(float x, float y, float radius) const;
+    void ScheduleThirst(int hole, float seconds);
+    int CountPlantedHoles() const;
+    int CountEmptyHoles() const;     // visible holes without a plant
+    int GetLowestStarHole() const;   // -1 when no hole has a plant
+    // The visible empty hole nearest the front; 0 when every hole is taken.
+    int FindEmptyHole() const;
+    void Highlight(int hole);
+    std::vector<int> GetPlantsInPlay() const;
+    bool IsGoalReached() const;
+    bool IsIdealLost() const;
+    // Aims the camera; the move starts after delay seconds.
+    void SetCameraTarget(const CViewTransform& target, float topSpeed, float accel, float delay);
+    // Colours of hole n, or of all holes when n <= 0 (and of the drawing list).
+    void RecalcColors(int hole = 0);
+
+    // ---- Hooks for the field's parts
+    void OnEvent(int id, int code) override;
+    // The storm started or ended: every hole is told.
+    void SetStorm(bool on);
+    bool IsStormActive() const;
+    // Takes the bonus manager; null puts back the plain record keeper.
+    void SetBonuses(std::unique_ptr<IFieldBonuses> bonuses);
+    // Puts a decoration into the update and the drawing list (owned).
+    void AddDecoration(CSceneNode* node);
+
+    // ---- Parts
+    CSeedInventory& Inventory() { return *m_pInventory; }
+    CFieldEvents& Events() { return *m_pEvents; }
+    CFieldSky& Sky() { return *m_pSky; }
+    CWind& Wind() { return *m_pWind; }
+    CLevelTimer& Clock() { return *m_pClock; }
+    IFieldBonuses& Bonuses() { return *m_pBonuses; }
+    CDNAProcessor* ActiveProcessor() const { return m_pActive; }
+    CDNAValueProcessor& ValueProcessor() { return *m_pValue; }
+    CDNATable* Library() const { return m_pLibrary; }
+    const std::vector<CSceneNode*>& DrawList() const { return m_DrawList; }
+    const CViewTransform& Camera() const { return m_Camera; }
+    // The generator of the field's own rolls (thirst, storm length);
+    // reseeded from the record at every backup and restore.
+    CRandom& Random() { return m_Random; }
+
+    bool active = true;          // false stops Update
+    bool viewMode = false;
+    bool magicLevel = false;
+    bool firstOfZone = false;
+    bool freeGardening = false;
+    int zone = 1;
+    int level = 1;
+    float daylight = 0;
+    float growthFactor = 1.0f;
+    int lastPollinatedHole = 0;
+    int lastFloweringHole = 0;
+    int lastPlantedHole = 0;
+    int magicHole = 0;
+    float thirstCountdown = 0;
+    int thirstHole = 0;
+    int plantsGrown = 0;
+    int plantsDiscovered = 0;
+    float completionCountdown = 0;
+    float failureCountdown = 0;
+    float colorTimer = 0;
+    float startZoomTimer = 0;
+    bool waitingForClick = false;
+    bool completionPending = false;
+    int heldSeed = -1;           // the plant index of the seed the tool cursor holds; -1 none
+    // The scene's rainbow when it has one (set by the decorations): shown
+    // when a magic plant shows, hidden when the last one goes.
+    CSceneRainbow* rainbow = nullptr;
+    bool editMode = false;
+
+private:
+    friend class CCrossHelper;
+    void Send(int code);
+    void Clear();
+    void StartCompletion();
+    void OnFullFlower(int n);
+    void OnPlantRemoved(int n);
+    void OnPollinationDone(int n);
+    void ShowRainbow();
+    void UpdateCamera(float g);
+    void UpdateCountdowns(float g);
+    void UpdateHazards(float g);
+    bool IsGrownEnough(const CPlant& plant) const;
+    bool IsValidPlant(int index) const;
+
+    IGuiListener* m_pOwner;
+    CDNATable* m_pLibrary;
+    std::unique_ptr<CSeedInventory> m_pInventory;
+    CDNAProcessor* m_pActive = nullptr;
+    std::unique_ptr<CDNAClusterProcessor> m_pCluster;
+    std::unique_ptr<CDNAValueProcessor> m_pValue;
+    std::unique_ptr<CFieldSky> m_pSky;
+    std::unique_ptr<CWind> m_pWind;
+    std::unique_ptr<CLevelTimer> m_pClock;
+    std::unique_ptr<CFieldEvents> m_pEvents;
+    std::unique_ptr<CCrossHelper> m_pCrosser;
+    std::unique_ptr<IFieldBonuses> m_pBonuses;
+    std::vector<CFieldHole*> m_Holes;          // owned; index i is hole i + 1
+    std::vector<CSceneNode*> m_Decorations;    // owned; updated every frame
+    std::vector<CSceneNode*> m_DrawList;       // not owned
+    std::unique_ptr<CCursorShadow> m_pShadow;
+    CViewTransform m_Camera, m_CameraTarget;
+    float m_fCameraSpeed = 0, m_fCameraTopSpeed = 0, m_fCameraAccel = 0, m_fCameraDelay = 0;
+    CRandom m_Random;
+    CRandom m_BonusRandom;
+    CSound m_EpidemicSound;
+};

@@ -1,0 +1,435 @@
+#include "gameplay/field/FieldHole.h"
+
+#include <cmath>
+
+#include "app/Globals.h"
+#include "records/FieldBackup.h"
+#include "gameplay/field/FieldSky.h"
+#include "gameplay/effects/IdealPlantEffect.h"
+#include "gameplay/hazards/InsectsEffect.h"
+#include "gameplay/field/LevelSettings.h"
+#include "gameplay/effects/MagicEffect.h"
+#include "gameplay/effects/PlantEffects.h"
+#include "gameplay/effects/SoundEffects.h"
+#include "gameplay/effects/StormShelterEffect.h"
+#include "gameplay/effects/WaterEffect.h"
+#include "gui/GuiListener.h"
+#include "hgesprite.h"
+#include "plants/Plant.h"
+#include "plants/PlantSettings.h"
+
+namespace {
+
+// The engine's rotation of a vector (the one Gfx_SetTransform applies).
+void Turn(float rot, float ux, float uy, float* ox, float* oy) {
+    const float c = std::cos(rot), s = std::sin(rot);
+    *ox = c * ux + s * uy;
+    *oy = -s * ux + c * uy;
+}
+
+} // namespace
+
+CFieldHole::CFieldHole(int number, CFieldSky* sky, IGuiListener* listener, CRandom* random)
+    : CSceneNode(number),
+      m_Seeds(1),
+      m_pListener(listener),
+      m_pSky(sky),
+      m_pRandom(random),
+      m_pIdeal(std::make_unique<CIdealPlantEffect>(this)),
+      m_pPollen(std::make_unique<CPollenEffect>()),
+      m_pPut(std::make_unique<CPutEffect>()),
+      m_pTreeDelete(std::make_unique<CTreeDeleteEffect>()),
+      m_pSelection(std::make_unique<CSelectionEffect>(this)),
+      m_pTakePollen(std::make_unique<CTakePollenEffect>()),
+      m_pHealth(std::make_unique<CHealthIndicatorEffect>()),
+      m_pInsects(std::make_unique<CInsectsEffect>(this)),
+      m_pWater(std::make_unique<CWaterEffect>(this)),
+      m_pStormDamage(std::make_unique<CStormDamageEffect>(this)),
+      m_pUmbrella(std::make_unique<CStormShelterEffect>(this)) {
+    color = 0xFFFFFFFF;
+    visible = false;
+    m_Thirst.target = m_pWater.get();
+    m_Thirst.random = random;
+    m_Thirst.Enable();
+    m_pInsects->SetListener(listener, kInsectsSender, 0);
+    m_pInsects->random = random;
+    m_pInsects->SetCount(m_pInsects->Count()); // the insects take the generator too
+    for (CEffect* e : {static_cast<CEffect*>(m_pIdeal.get()), static_cast<CEffect*>(m_pPollen.get()),
+                       static_cast<CEffect*>(m_pPut.get()), static_cast<CEffect*>(m_pTreeDelete.get()),
+                       static_cast<CEffect*>(m_pSelection.get()), static_cast<CEffect*>(m_pTakePollen.get()),
+                       static_cast<CEffect*>(m_pHealth.get()), static_cast<CEffect*>(m_pInsects.get()),
+                       static_cast<CEffect*>(m_pWater.get()), static_cast<CEffect*>(m_pStormDamage.get()),
+                       static_cast<CEffect*>(m_pUmbrella.get())})
+        e->owner = this;
+}
+
+CFieldHole::~CFieldHole() = default;
+
+void CFieldHole::Notify(int sender, int code) {
+    if (m_pListener) m_pListener->OnEvent(sender, code);
+}
+
+// ---------------------------------------------------------------- the plant
+
+void CFieldHole::SetPlant(CPlant* plant) {
+    if (m_pPlant.get() != plant) m_pPlant.reset(plant);
+    if (m_pPlant) {
+        m_pPlant->SetOwner(this);
+        m_pPlant->SetShadowSprite(m_pSky ? m_pSky->GrassSprite() : nullptr);
+    }
+    // A replaced or regenerated plant: the insects find their parts again by id.
+    m_pInsects->RebindPlant();
+    m_pHealth->x = x;
+    m_pHealth->y = y;
+    m_pHealth->Start();
+    // A new plant starts without the last one's pollen.
+    pollenIndex = -1;
+    ripeCountdown = 0;
+    removalTimer = 0;
+    deadTintTimer = 0;
+    holeTimer = 0;
+}
+
+void CFieldHole::DeletePlant() {
+    m_pInsects->Stop();
+    m_pPlant.reset();
+    m_pInsects->RebindPlant();
+    Notify(id, kDeleted);
+}
+
+bool CFieldHole::HasLivingPlant() const {
+    return m_pPlant && m_pPlant->GetHealth() != 0.0f && !m_pPlant->IsDead();
+}
+
+void CFieldHole::AddPlantHealth(float delta) {
+    if (m_pPlant) m_pPlant->AddHealth(delta);
+}
+
+void CFieldHole::Freeze(bool on) {
+    if (m_pPlant) m_pPlant->SetDead(on);
+}
+
+void CFieldHole::StartRemoval() {
+    if (m_pPlant && removalTimer == 0 && !m_pPlant->IsDead()) {
+        m_pPlant->StartDying();
+        deadTintTimer = g_LevelSettings.timer_tintdead_max;
+        removalTimer = g_LevelSettings.timer_remove_max;
+        holeTimer = g_LevelSettings.timer_hole_max;
+        SwitchTreeDelete(true);
+    }
+    SetInsects(false);
+    SetThirsty(false);
+    m_pWater->Reset();
+    SwitchSelection(false);
+    SwitchIdeal(false, false);
+    if (m_pMagic) SwitchMagic(false, false, true);
+    SwitchUmbrella(false);
+    toolHighlight = false;
+    hoverHighlight = false;
+    ripeCountdown = 0;
+    pollenIndex = -1;
+    m_Seeds.Clear();
+}
+
+// ---------------------------------------------------------------- hazards
+
+void CFieldHole::SetThirsty(bool on) {
+    if (on) {
+        if (m_pPlant && m_pPlant->GetDyingSpeed() <= 0 && !m_pWater->IsActive()) {
+            SwitchEffect(m_pWater.get(), true, true);
+            m_Thirst.Reset();
+        }
+    } else {
+        m_pWater->Stop();
+        m_Thirst.Reset();
+    }
+}
+
+bool CFieldHole::IsThirsty() const { return m_pWater->IsActive(); }
+
+void CFieldHole::SetInsects(bool on) {
+    if (on) {
+        SwitchEffect(m_pInsects.get(), true, false);
+        Notify(kInsectsSender, 0);
+    } else {
+        m_pInsects->Stop();
+    }
+}
+
+bool CFieldHole::HasInsects() const { return m_pInsects->IsActive(); }
+
+void CFieldHole::ArmInsects(bool on) { m_pInsects->SetArmed(on); }
+bool CFieldHole::SprayInsect() { return m_pInsects->KillHovered(); }
+void CFieldHole::EndSpray() { m_pInsects->ReleaseHeld(); }
+
+void CFieldHole::SetStorm(bool on) {
+    SwitchEffect(m_pStormDamage.get(), on, false);
+    if (on) {
+        SetThirsty(false);
+        m_pInsects->Stop();
+        m_pInsects->Clear();
+        m_Thirst.Reset();
+        m_Thirst.Disable();
+    } else {
+        m_Thirst.Enable();
+    }
+}
+
+void CFieldHole::EnableThirstTimer(bool on) {
+    if (on) m_Thirst.Enable();
+    else m_Thirst.Disable();
+}
+
+void CFieldHole::SuppressThirst(bool on) { m_Thirst.suspended = on; }
+
+void CFieldHole::EnableEffects(bool on) {
+    m_pWater->enabled = on;
+    m_pInsects->enabled = on;
+    m_pStormDamage->enabled = on;
+}
+
+void CFieldHole::UpdateHazards(float dt) {
+    if (!visible || !m_pPlant) return;
+    const bool harmful = m_pInsects->IsActive() || m_pWater->IsActive() ||
+                         (m_pStormDamage->IsActive() && !m_pUmbrella->IsActive());
+    if (removalTimer == 0 && !harmful) m_pPlant->AddHealth(g_PlantSettings.fHealthSpeedPlus * dt);
+    // A dying or dead plant never gets thirsty.
+    if (!m_pStormDamage->IsActive() && m_pPlant->GetDyingSpeed() <= 0 && m_pPlant->GetHealth() > 0) m_Thirst.Update(dt);
+}
+
+// ---------------------------------------------------------------- effects
+
+void CFieldHole::SwitchEffect(CEffect* e, bool on, bool sound) {
+    if (!e) return;
+    e->x = x;
+    e->y = y;
+    // The selection ring keeps its grow fraction in its scale.
+    if (e != m_pSelection.get()) e->hscale = hscale;
+    e->owner = this;
+    if (on) {
+        e->Start();
+        if (sound) e->PlaySound();
+    } else {
+        e->Stop();
+    }
+}
+
+void CFieldHole::WarmUp(CEffect* e) {
+    for (int i = 0; i < 50; i++) e->Update(0.04f);
+}
+
+void CFieldHole::SwitchIdeal(bool on, bool warmUp, bool sound) {
+    SwitchEffect(m_pIdeal.get(), on, on && sound && !warmUp);
+    if (on && warmUp) WarmUp(m_pIdeal.get());
+}
+
+void CFieldHole::SwitchMagic(bool on, bool warmUp, bool silent) {
+    if (!m_pMagic) {
+        if (!on) return;
+        m_pMagic = std::make_unique<CMagicEffect>(this);
+    }
+    SwitchEffect(m_pMagic.get(), on, on && !warmUp && !silent);
+    if (on && warmUp) WarmUp(m_pMagic.get());
+}
+
+void CFieldHole::SwitchSelection(bool on) { SwitchEffect(m_pSelection.get(), on, false); }
+void CFieldHole::SwitchPut(bool on) { SwitchEffect(m_pPut.get(), on, false); }
+void CFieldHole::SwitchPollen(bool on) { SwitchEffect(m_pPollen.get(), on, false); }
+void CFieldHole::SwitchTakePollen(bool on) { SwitchEffect(m_pTakePollen.get(), on, false); }
+void CFieldHole::SwitchTreeDelete(bool on) { SwitchEffect(m_pTreeDelete.get(), on, false); }
+// Opening plays the umbrella's sound; closing it early (the plant goes) is silent.
+void CFieldHole::SwitchUmbrella(bool on) { SwitchEffect(m_pUmbrella.get(), on, on); }
+
+bool CFieldHole::CanReceivePollen() const {
+    // A dying plant would take the pollen and never ripen a seed.
+    return m_pPlant && m_pPlant->GetStage() == 3 && m_pPlant->GetHealth() > 0 && m_pPlant->GetDyingSpeed() <= 0 &&
+           removalTimer == 0 && ripeCountdown == 0 && m_Seeds.Total() == 0;
+}
+
+// ---------------------------------------------------------------- picking
+
+bool CFieldHole::HitTestHole(float px, float py, float radius) const {
+    // The point back into the hole's own space: undo the hole's transform
+    // (offset, turn, camera scale).
+    float lx, ly;
+    Turn(-m_Own.rotation, px - (x + m_Own.dx), py - (y + m_Own.dy), &lx, &ly);
+    if (!m_pPlant) {
+        const float s = std::fabs(m_Own.scale) > 1e-6f ? std::fabs(m_Own.scale) : 1.0f;
+        const float r = radius / s + kPickHalfSize;
+        return std::fabs(lx / s) < r && std::fabs(ly / s) < r;
+    }
+    if (m_pPlant->GetHealth() == 0) return false;
+    // Then the scale the plant is drawn with.
+    float k = m_Own.scale * hscale * g_LevelSettings.plants_scale * m_pPlant->GetScale();
+    if (!(std::fabs(k) > 1e-6f)) return false;
+    lx /= k;
+    ly /= k;
+    const float r = radius / std::fabs(k);
+    return m_pPlant->HitTest(hgeRect(lx - r, ly - r, lx + r, ly + r));
+}
+
+bool CFieldHole::HitTestInsect(float px, float py) const {
+    if (!m_pInsects->IsActive()) return false;
+    // The point into the hole's space: offset, turn and the camera's scale.
+    float lx, ly;
+    Turn(-m_Own.rotation, px - (x + m_Own.dx), py - (y + m_Own.dy), &lx, &ly);
+    const float s = std::fabs(m_Own.scale) > 1e-6f ? m_Own.scale : 1.0f;
+    return m_pInsects->HitInsect(x + lx / s, y + ly / s);
+}
+
+hgeRect CFieldHole::GetPlantRect(bool margin) const {
+    if (!m_pPlant) return hgeRect(x - kPickHalfSize, y - kPickHalfSize, x + kPickHalfSize, y + kPickHalfSize);
+    const float k = m_pPlant->GetScale() * hscale * g_LevelSettings.plants_scale;
+    const float h = m_pPlant->GetHeight(), l = m_pPlant->GetMinX(), r = m_pPlant->GetMaxX();
+    const float top = y - (h + 30) * k + (margin ? 0.0f : 30.0f);
+    return hgeRect(x - (30 - l) * k, top, x + (30 + r) * k, y + 25);
+}
+
+float CFieldHole::GetMarkerHeight() const {
+    const float h = m_pPlant ? m_pPlant->GetHeight() : 0.0f;
+    return (h + 30) * hscale * g_LevelSettings.plants_scale;
+}
+
+void CFieldHole::SetWind(float w) {
+    if (m_pPlant) m_pPlant->SetWind((1.0f - m_pUmbrella->WindShield()) * w);
+}
+
+void CFieldHole::SetCamera(const CViewTransform& c) {
+    m_Camera = c;
+    const float ox = x - c.x, oy = y - c.y;
+    m_Own.x = x;
+    m_Own.y = y;
+    m_Own.dx = (c.scale - 1) * ox + c.dx;
+    m_Own.dy = (c.scale - 1) * oy + c.dy;
+    m_Own.rotation = rotation + c.rotation;
+    m_Own.scale = c.scale;
+    if (c.rotation != 0) {
+        float rx, ry;
+        Turn(c.rotation, ox, oy, &rx, &ry);
+        m_Own.dx += (rx - ox) * c.scale;
+        m_Own.dy += (ry - oy) * c.scale;
+    }
+}
+
+// ---------------------------------------------------------------- record
+
+void CFieldHole::Backup(CHoleBackup* r) const {
+    if (!r) return;
+    r->seedCount = m_Seeds.GetCount(0);
+    r->seedPlant = m_Seeds.GetIndex(0);
+    r->pollenPlant = pollenIndex;
+    r->ripeCountdown = ripeCountdown;
+    m_Thirst.Backup(&r->thirst);
+    m_pInsects->Backup(&r->insects);
+    r->umbrella = m_pUmbrella->GetSavedState();
+    r->umbrellaLeft = m_pUmbrella->SavedTime();
+    r->thirsty = m_pWater->GetSavedState();
+}
+
+void CFieldHole::Restore(const CHoleBackup& r) {
+    m_Seeds.Clear();
+    if (r.seedCount > 0 && r.seedPlant >= 0) m_Seeds.SetSlot(0, r.seedPlant, r.seedCount);
+    pollenIndex = r.pollenPlant >= 0 ? r.pollenPlant : -1;
+    ripeCountdown = std::isfinite(r.ripeCountdown) && r.ripeCountdown > 0 ? r.ripeCountdown : 0.0f;
+    m_Thirst.Restore(r.thirst);
+    m_pInsects->Restore(r.insects);
+    SwitchEffect(m_pUmbrella.get(), r.umbrella != 0, false);
+    m_pUmbrella->Reset();
+    m_pUmbrella->RestoreSavedTime(r.umbrellaLeft);
+    SwitchEffect(m_pWater.get(), r.thirsty != 0, false);
+    m_pWater->Reset();
+}
+
+// ---------------------------------------------------------------- node
+
+void CFieldHole::Update(float dt) {
+    if (m_pPlant) {
+        m_pPlant->Update(dt);
+        m_pPlant->UpdateDynamics(dt);
+        m_pHealth->x = x;
+        m_pHealth->y = y;
+        m_pHealth->SetValue(m_pPlant->GetHealth());
+        if (m_pPlant->TakeGrowthComplete()) Notify(id, kGrown);
+        if (m_pPlant && m_pPlant->TakeFlowersOpened()) Notify(id, kFlowered);
+    }
+
+    m_pIdeal->Update(dt);
+    m_pSelection->Update(dt);
+    m_pHealth->Update(dt);
+    if (m_pMagic) m_pMagic->Update(dt);
+    m_pWater->Update(dt);
+    m_pInsects->Update(dt);
+    m_pStormDamage->Update(dt);
+    m_pUmbrella->Update(dt);
+
+    if (deadTintTimer != 0) {
+        deadTintTimer -= dt;
+        if (deadTintTimer < 0) deadTintTimer = 0;
+    }
+    if (m_pPlant && m_pPlant->GetHealth() == 0.0f) {
+        if (removalTimer == 0) StartRemoval();
+        if (removalTimer != 0) {
+            removalTimer -= dt;
+            if (removalTimer <= 0) {
+                removalTimer = 0;
+                DeletePlant();
+            }
+        }
+        if (holeTimer != 0) {
+            holeTimer -= dt;
+            if (holeTimer < 0) holeTimer = 0;
+        }
+    }
+
+    if (m_pPlant && ripeCountdown != 0) {
+        if (m_pPlant->GetHealth() == 0.0f) {
+            ripeCountdown = 0;
+        } else {
+            ripeCountdown -= dt;
+            if (ripeCountdown <= 0) {
+                ripeCountdown = 0;
+                Notify(id, kSeedRipe);
+            }
+        }
+    }
+
+    if (m_pPlant) {
+        const float h = GetMarkerHeight();
+        m_MarkerRect.Set(x - 20, y - h, x + 20, y);
+    } else {
+        m_MarkerRect.Clear();
+    }
+}
+
+void CFieldHole::Render() {
+    if (!visible) return;
+    if (m_pMagic) m_pMagic->RenderBack();
+
+    const CViewTransform& t = m_Own;
+    hge->Gfx_SetTransform(t.x, t.y, t.dx, t.dy, t.rotation, t.scale, t.scale * g_PlantEffectSettings.y_scale);
+    m_pSelection->Render();
+    hge->Gfx_SetTransform(t.x, t.y, t.dx, t.dy, t.rotation, t.scale, t.scale);
+
+    const float s = hscale * g_LevelSettings.plants_scale;
+    hgeSprite* holeSprite = m_pSky ? m_pSky->HoleSprite() : nullptr;
+    if (holeSprite && (!m_pPlant || removalTimer != 0)) {
+        float a = 1;
+        if (m_pPlant) {
+            const float f = 1 - holeTimer / g_LevelSettings.timer_hole_max;
+            a = f * (2 - f);
+        }
+        const DWORD alpha = static_cast<DWORD>((a < 0 ? 0 : (a > 1 ? 1 : a)) * 255.0f);
+        holeSprite->SetColor((color & 0x00FFFFFF) | (alpha << 24));
+        holeSprite->RenderEx(x, y, 0, a * s);
+        holeSprite->SetColor(0xFFFFFFFF);
+    }
+    if (m_pPlant) m_pPlant->Render(x, y, s);
+    m_pInsects->Render();
+
+    const CViewTransform& c = m_Camera;
+    hge->Gfx_SetTransform(c.x, c.y, c.dx, c.dy, c.rotation, c.scale, c.scale);
+    m_pIdeal->Render();
+    if (m_pMagic) m_pMagic->RenderFront();
+    if (m_pPlant) m_pHealth->Render();
+    m_pUmbrella->Render();
+}

@@ -1,0 +1,174 @@
+// CFieldHole: one of the ten planting places of the field, a node of the
+// field's drawing list. It holds at most one plant, the ripe seeds a
+// pollination produced, the plant's effects, a thirst trigger and the timers
+// of a dying plant, and reports to the field with its own number as sender:
+//   (n, 0) the plant passed the completion growth threshold
+//   (n, 1) the plant came into full flower
+//   (n, 2) the plant was deleted
+//   (n, 3) the ripe-seed countdown ended
+//   (11, 0) insects appeared on the plant
+// The field creates the holes at restore and owns them; the hole owns its
+// plant, seed list, effects and trigger.
+#pragma once
+
+#include <memory>
+
+#include "gameplay/hazards/RandomTrigger.h"
+#include "records/SlotList.h"
+#include "hgerect.h"
+#include "scene/SceneNode.h"
+
+class CPlant;
+class CFieldSky;
+class IGuiListener;
+class CEffect;
+class CIdealPlantEffect;
+class CMagicEffect;
+class CPollenEffect;
+class CPutEffect;
+class CTreeDeleteEffect;
+class CSelectionEffect;
+class CTakePollenEffect;
+class CHealthIndicatorEffect;
+class CInsectsEffect;
+class CWaterEffect;
+class CStormDamageEffect;
+class CStormShelterEffect;
+class CRandom;
+struct CHoleBackup;
+
+// A camera or a hole's transform: x, y, dx, dy, rotation, scale.
+struct CViewTransform {
+    float x = 0, y = 0, dx = 0, dy = 0, rotation = 0, scale = 1.0f;
+};
+
+class CFieldHole : public CSceneNode {
+public:
+    static constexpr int kInsectsSender = 11;
+    enum { kGrown = 0, kFlowered = 1, kDeleted = 2, kSeedRipe = 3 };
+    static constexpr float kPickHalfSize = 25.0f; // half-size of an empty hole's hit square
+
+    CFieldHole(int number, CFieldSky* sky, IGuiListener* listener, CRandom* random = nullptr);
+    ~CFieldHole() override;
+
+    // ---- The plant
+    // Takes the plant (owned from now on): grass sprite, health bar, timers cleared.
+    void SetPlant(CPlant* plant);
+    CPlant* GetPlant() const { return m_pPlant.get(); }
+    // Deletes the plant and tells (n, 2).
+    void DeletePlant();
+    void StartRemoval();
+    void Freeze(bool on);
+    // A plant whose health is not 0 and that is not dead.
+    bool HasLivingPlant() const;
+    // Through the plant's own health change (clamped, none for a dead plant).
+    void AddPlantHealth(float delta);
+
+    // ---- Hazards and effects
+    void SetThirsty(bool on);
+    bool IsThirsty() const;
+    void SetInsects(bool on);
+    bool HasInsects() const;
+    // The insect tool: held over the field (arms the insects), a press sprays
+    // the insect highlighted under the mouse (true when one was hit), the
+    // release lets it fall.
+    void ArmInsects(bool on);
+    bool SprayInsect();
+    void EndSpray();
+    void SetStorm(bool on);
+    void EnableThirstTimer(bool on);
+    void SuppressThirst(bool on);
+    void EnableEffects(bool on);
+    // Health gain and the thirst trigger (the field calls it only while no
+    // completion or failure countdown runs).
+    void UpdateHazards(float dt);
+
+    void SwitchIdeal(bool on, bool warmUp, bool sound = true);
+    void SwitchMagic(bool on, bool warmUp, bool silent);
+    void SwitchSelection(bool on);
+    void SwitchPut(bool on);
+    void SwitchPollen(bool on);
+    void SwitchTakePollen(bool on);
+    void SwitchTreeDelete(bool on);
+    void SwitchUmbrella(bool on);
+
+    // A plant with flowers, no ripe-seed countdown and no seeds waiting.
+    bool CanReceivePollen() const;
+
+    // ---- Picking and places
+    bool HitTestHole(float px, float py, float radius) const;
+    // The hover pass: highlights the insect under the screen point while armed.
+    bool HitTestInsect(float px, float py) const;
+    hgeRect GetPlantRect(bool margin) const;
+    float GetMarkerHeight() const;
+    const hgeRect& GetMarkerRect() const { return m_MarkerRect; }
+
+    void SetWind(float w);
+    // Derives the hole's own transform from the field's camera.
+    void SetCamera(const CViewTransform& c);
+    const CViewTransform& GetTransform() const { return m_Own; }
+    const CViewTransform& GetCamera() const { return m_Camera; }
+
+    // ---- The level record
+    void Backup(CHoleBackup* record) const;
+    void Restore(const CHoleBackup& record);
+
+    // ---- Node
+    void Update(float dt) override;
+    void Render() override;
+
+    int Number() const { return id; }
+    CSlotList& Seeds() { return m_Seeds; }
+    const CSlotList& Seeds() const { return m_Seeds; }
+    bool IsHighlighted() const { return toolHighlight || hoverHighlight; }
+    CRandomTrigger& ThirstTrigger() { return m_Thirst; }
+    // The field's generator for the hole's rolls (thirst, the umbrella's time).
+    CRandom* Random() const { return m_pRandom; }
+
+    CIdealPlantEffect* IdealEffect() { return m_pIdeal.get(); }
+    CMagicEffect* MagicEffect() { return m_pMagic.get(); }
+    CWaterEffect* WaterEffect() { return m_pWater.get(); }
+    CInsectsEffect* InsectsEffect() { return m_pInsects.get(); }
+    CStormDamageEffect* StormDamageEffect() { return m_pStormDamage.get(); }
+    CStormShelterEffect* UmbrellaEffect() { return m_pUmbrella.get(); }
+    CHealthIndicatorEffect* HealthIndicator() { return m_pHealth.get(); }
+    CSelectionEffect* SelectionEffect() { return m_pSelection.get(); }
+
+    bool toolHighlight = false;   // set by the control panel
+    bool hoverHighlight = false;  // set by the field's highlight
+    bool newDiscovery = false;    // the last cross here bred a plant never discovered
+    float removalTimer = 0;       // seconds until a dead plant is deleted; 0 none
+    float deadTintTimer = 0;      // counts down while a dead plant darkens
+    float ripeCountdown = 0;      // seconds until a pollination yields its seed; 0 none
+    float holeTimer = 0;          // counts down while the hole fades in under a dead plant
+    int pollenIndex = -1;         // the pollen given to this plant
+    bool mouseEnabled = true;     // set by the control panel
+    bool sheltered = false;       // written by the umbrella, read by the storm damage
+
+private:
+    void Notify(int sender, int code);
+    void SwitchEffect(CEffect* e, bool on, bool sound);
+    void WarmUp(CEffect* e);
+
+    std::unique_ptr<CPlant> m_pPlant;
+    CSlotList m_Seeds;
+    IGuiListener* m_pListener;
+    CFieldSky* m_pSky;
+    CRandom* m_pRandom;
+    std::unique_ptr<CIdealPlantEffect> m_pIdeal;
+    std::unique_ptr<CMagicEffect> m_pMagic;
+    std::unique_ptr<CPollenEffect> m_pPollen;
+    std::unique_ptr<CPutEffect> m_pPut;
+    std::unique_ptr<CTreeDeleteEffect> m_pTreeDelete;
+    std::unique_ptr<CSelectionEffect> m_pSelection;
+    std::unique_ptr<CTakePollenEffect> m_pTakePollen;
+    std::unique_ptr<CHealthIndicatorEffect> m_pHealth;
+    CRandomTrigger m_Thirst;
+    std::unique_ptr<CInsectsEffect> m_pInsects;
+    std::unique_ptr<CWaterEffect> m_pWater;
+    std::unique_ptr<CStormDamageEffect> m_pStormDamage;
+    std::unique_ptr<CStormShelterEffect> m_pUmbrella;
+    hgeRect m_MarkerRect;
+    CViewTransform m_Camera;
+    CViewTransform m_Own;
+};

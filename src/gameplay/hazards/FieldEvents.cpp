@@ -1,0 +1,128 @@
+#include "gameplay/hazards/FieldEvents.h"
+
+#include "gameplay/hazards/DroughtEvent.h"
+#include "gameplay/field/Field.h"
+#include "records/FieldBackup.h"
+#include "gameplay/field/FieldHole.h"
+#include "gameplay/field/FieldSky.h"
+#include "gameplay/hazards/InsectEpidemicEvent.h"
+#include "gameplay/field/LevelTimer.h"
+#include "gameplay/hazards/StormEvent.h"
+#include "gameplay/field/Wind.h"
+
+CFieldEvents::CFieldEvents(CField* field, CRandom* random)
+    : m_pField(field),
+      m_pStorm(std::make_unique<CStormEvent>(field)),
+      m_pEpidemic(std::make_unique<CInsectEpidemicEvent>(field)),
+      m_pDrought(std::make_unique<CDroughtEvent>(field)) {
+    m_pStorm->owner = nullptr;
+    m_pStorm->random = random;
+    m_EpidemicTrigger.random = random;
+    m_pEpidemic->random = random;
+    m_StormList.target = m_pStorm.get();
+    m_EpidemicTrigger.target = m_pEpidemic.get();
+    m_DroughtList.target = m_pDrought.get();
+}
+
+CFieldEvents::~CFieldEvents() = default;
+
+void CFieldEvents::Backup(CFieldBackup* record) const {
+    if (!record) return;
+    m_StormList.Backup(&record->stormTimes);
+    m_pStorm->SaveState(&record->storm);
+    // The drought list and the epidemic's trigger and state are saved too, so
+    // that leaving and re-entering a level does not replay its early
+    // droughts or restart the epidemic's clock.
+    m_EpidemicTrigger.Backup(&record->epidemicTrigger);
+    record->epidemic = m_pEpidemic->State();
+    m_DroughtList.Backup(&record->droughtTimes);
+}
+
+void CFieldEvents::Restore(const CFieldBackup& record, bool viewMode) {
+    m_bEnabled = true;
+    m_pStorm->Clear();
+    m_StormList.Restore(record.stormTimes);
+    m_pStorm->RestoreState(record.storm);
+    m_EpidemicTrigger.Restore(record.epidemicTrigger);
+    m_pEpidemic->Restore(record.epidemic);
+    m_DroughtList.Restore(record.droughtTimes);
+    if (!viewMode) {
+        m_StormList.Start();
+        m_DroughtList.Start();
+        m_EpidemicTrigger.Enable();
+    }
+}
+
+void CFieldEvents::UpdateFrame(float g, float dt) {
+    const float s = m_pStorm->Strength();
+    if (m_pField) {
+        m_pField->Sky().storm = s;
+        m_pField->Wind().storm = s;
+        m_pStorm->speedFactor = m_pField->Clock().speedFactor;
+    }
+    m_pStorm->Update(dt);
+    m_pEpidemic->Update(g);
+}
+
+void CFieldEvents::UpdateHazards(float g) {
+    m_StormList.Update(g);
+    m_DroughtList.Update(g);
+    m_pDrought->Update(g);
+    if (!m_pEpidemic->IsActive() && !m_pStorm->IsActive()) m_EpidemicTrigger.Update(g);
+    m_pEpidemic->Step(g);
+}
+
+void CFieldEvents::Stop() {
+    m_pStorm->Stop();
+    m_pDrought->Stop();
+    m_pEpidemic->Stop();
+}
+
+void CFieldEvents::SetEnabled(bool on) {
+    m_bEnabled = on;
+    if (on) {
+        m_StormList.Start();
+        m_pEpidemic->State().weight = 1.0f;
+        m_DroughtList.Start();
+    } else {
+        m_StormList.Disable();
+        m_DroughtList.Disable();
+        m_pEpidemic->State().weight = 0.0f;
+    }
+    if (!m_pField) return;
+    for (int n = 1; n <= CField::kHoles; n++)
+        if (CFieldHole* h = m_pField->GetHole(n)) h->EnableThirstTimer(on);
+}
+
+void CFieldEvents::Pause() {
+    if (!m_bEnabled) return;
+    m_StormList.Disable();
+    m_DroughtList.Disable();
+    m_EpidemicTrigger.Disable();
+    if (!m_pField) return;
+    for (int n = 1; n <= CField::kHoles; n++)
+        if (CFieldHole* h = m_pField->GetHole(n)) {
+            h->EnableEffects(false);
+            h->EnableThirstTimer(false);
+        }
+}
+
+void CFieldEvents::Resume() {
+    if (!m_bEnabled) return;
+    m_StormList.Start();
+    m_DroughtList.Start();
+    m_EpidemicTrigger.Enable();
+    if (!m_pField) return;
+    for (int n = 1; n <= CField::kHoles; n++)
+        if (CFieldHole* h = m_pField->GetHole(n)) {
+            h->EnableEffects(true);
+            h->EnableThirstTimer(true);
+        }
+}
+
+void CFieldEvents::SetThirstSuppressed(bool on) {
+    m_DroughtList.suspended = on;
+    if (!m_pField) return;
+    for (int n = 1; n <= CField::kHoles; n++)
+        if (CFieldHole* h = m_pField->GetHole(n)) h->SuppressThirst(on);
+}

@@ -1,0 +1,69 @@
+#include "gameplay/hazards/InsectEpidemicEvent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/Random.h"
+#include "gameplay/field/Field.h"
+#include "gameplay/field/FieldHole.h"
+#include "gameplay/hazards/InsectsEffect.h"
+#include "plants/Plant.h"
+
+void CInsectEpidemicEvent::Restore(const CEpidemicState& in) {
+    m_State = in;
+    // Outside bytes: a cooldown that is no number counts as run out, and a
+    // range is kept within the field's holes and in order.
+    if (!std::isfinite(m_State.cooldown)) m_State.cooldown = -1.0f;
+    if (!std::isfinite(m_State.weight)) m_State.weight = 0.0f;
+    m_State.minHoles = std::clamp(m_State.minHoles, 0, CField::kHoles);
+    m_State.maxHoles = std::clamp(m_State.maxHoles, m_State.minHoles, CField::kHoles);
+    Deactivate();
+}
+
+void CInsectEpidemicEvent::Start() {
+    m_LastStruck = 0;
+    if (m_State.weight == 0.0f || !m_pField) return;
+    Activate();
+    int n = 1;
+    if (m_State.cooldown < 0.0f) {
+        const int roll = random ? random->Int(1, 100) : 1;
+        if (roll <= m_State.multiChance)
+            n = random ? random->Int(m_State.minHoles, m_State.maxHoles) : m_State.maxHoles;
+    }
+    std::vector<int> candidates;
+    for (int i = 1; i <= CField::kHoles; i++) {
+        CFieldHole* h = m_pField->GetHole(i);
+        if (h && h->visible && h->GetPlant() && h->GetPlant()->GetDyingSpeed() <= 0) candidates.push_back(i);
+    }
+    if (random)
+        for (size_t i = candidates.size(); i > 1; i--)
+            std::swap(candidates[i - 1], candidates[static_cast<size_t>(random->Int(0, static_cast<int>(i) - 1))]);
+    n = std::min(n, static_cast<int>(candidates.size()));
+    for (int i = 0; i < n; i++) m_pField->GetHole(candidates[static_cast<size_t>(i)])->SetInsects(true);
+    m_LastStruck = n;
+    if (n > 0) Notify();
+    if (n > 1) m_Sound.Play();
+}
+
+void CInsectEpidemicEvent::Update(float dt) {
+    if (m_State.cooldown >= 0.0f) m_State.cooldown -= dt;
+    bool any = false;
+    if (m_pField)
+        for (int i = 1; i <= CField::kHoles; i++)
+            if (CFieldHole* h = m_pField->GetHole(i); h && h->HasInsects()) any = true;
+    active = any;
+}
+
+void CInsectEpidemicEvent::Stop() {
+    if (m_pField)
+        for (int i = 1; i <= CField::kHoles; i++)
+            if (CFieldHole* h = m_pField->GetHole(i)) h->SetInsects(false);
+    Deactivate();
+}
+
+void CInsectEpidemicEvent::KillAllInsects() {
+    if (!m_pField) return;
+    for (int i = 1; i <= CField::kHoles; i++)
+        if (CFieldHole* h = m_pField->GetHole(i); h && h->HasInsects()) h->InsectsEffect()->KillAll();
+}

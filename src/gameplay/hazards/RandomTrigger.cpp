@@ -1,0 +1,64 @@
+#include "gameplay/hazards/RandomTrigger.h"
+
+#include <cmath>
+
+#include "Random.h"
+#include "app/Globals.h"
+#include "gameplay/effects/Effect.h"
+#include "records/FieldBackup.h"
+
+namespace {
+float FiniteOr0(float v) { return std::isfinite(v) ? v : 0.0f; }
+}
+
+void CRandomTrigger::Roll() {
+    float v;
+    if (random) v = random->Float(shortest, longest);
+    else if (hge) v = hge->Random_Float(shortest, longest);
+    else v = shortest;
+    current = v < kMinInterval ? kMinInterval : v;
+}
+
+void CRandomTrigger::Update(float g) {
+    if (!enabled) return;
+    if (target && target->IsActive()) return;
+    elapsed += g;
+    if (current <= elapsed) Fire();
+}
+
+void CRandomTrigger::Fire() {
+    elapsed = 0.0f;
+    Roll();
+    if (!suspended && target) {
+        target->Start();
+        target->PlaySound();
+    }
+}
+
+void CRandomTrigger::Backup(CTriggerRecord* record) const {
+    if (!record) return;
+    record->enabled = enabled ? 1 : 0;
+    record->elapsed = elapsed;
+    record->shortest = shortest;
+    record->longest = longest;
+    record->current = current;
+}
+
+void CRandomTrigger::Restore(const CTriggerRecord& record) {
+    elapsed = FiniteOr0(record.elapsed);
+    if (elapsed < 0.0f) elapsed = 0.0f;
+    shortest = FiniteOr0(record.shortest);
+    longest = FiniteOr0(record.longest);
+    if (longest < shortest) {
+        const float t = shortest;
+        shortest = longest;
+        longest = t;
+    }
+    if (shortest < kMinInterval) shortest = kMinInterval;
+    if (longest < kMinInterval) longest = kMinInterval;
+    suspended = false;
+    enabled = record.enabled != 0;
+    current = FiniteOr0(record.current);
+    if (current == 0.0f) Roll();
+    else if (current < kMinInterval) current = kMinInterval;
+}

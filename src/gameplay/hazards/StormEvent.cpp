@@ -1,0 +1,340 @@
+#include "gameplay/hazards/StormEvent.h"
+
+#include <algorithm>
+
+#include "app/Globals.h"
+#include "app/Settings.h"
+#include "gameplay/effects/EffectSupport.h"
+#include "gameplay/field/Field.h"
+#include "gameplay/hazards/FieldEvents.h"
+#include "gameplay/field/FieldSky.h"
+#include "gameplay/field/LevelSettings.h"
+#include "gameplay/effects/StormShelterEffect.h"
+#include "hgeresource.h"
+#include "hgesprite.h"
+
+CStormSettings g_StormSettings;
+
+namespace {
+
+constexpr float kPi = 3.14159265359f;
+constexpr float kScreenW = 800, kScreenH = 600;
+
+float FiniteOr0(float v) { return std::isfinite(v) ? v : 0.0f; }
+
+DWORD WithAlpha(DWORD color, float share) {
+    const float a = std::clamp(static_cast<float>(GETA(color)) * share, 0.0f, 255.0f);
+    return (static_cast<DWORD>(a) << 24) | (color & 0x00FFFFFFu);
+}
+
+} // namespace
+
+void PrepareStormSettings(CStormSettings& s) {
+    s.rain_drops_num = std::clamp(s.rain_drops_num, 0, CStormSettings::kMaxDrops);
+    s.fallAngle = s.rain_ang * kPi / 180.0f + kPi / 2;
+    if (s.rain_speed_max < s.rain_speed_min) std::swap(s.rain_speed_min, s.rain_speed_max);
+    s.light_prob_percent = std::clamp(s.light_prob_percent, 0, 100);
+}
+
+void LoadStormSettings() {
+    const char* n = "Gameplay.Effect.Storm";
+    CStormSettings d;
+    CStormSettings& s = g_StormSettings;
+    CSettings& g = g_Settings;
+    s.rain_ang = FiniteSetting(n, "rain_ang", d.rain_ang);
+    s.rain_speed_min = FiniteSetting(n, "rain_speed_min", d.rain_speed_min);
+    s.rain_speed_max = FiniteSetting(n, "rain_speed_max", d.rain_speed_max);
+    s.rain_drops_num = g.GetInt(n, "rain_drops_num", d.rain_drops_num);
+    s.rain_scale = FiniteSetting(n, "rain_scale", d.rain_scale);
+    s.rain_color = g.GetColor(n, "rain_color", "80FFFFFF");
+    s.rain_spot_color = g.GetColor(n, "rain_spot_color", "80FFFFFF");
+    s.storm_start_time = FiniteSetting(n, "storm_start_time", d.storm_start_time);
+    s.storm_end_time = FiniteSetting(n, "storm_end_time", d.storm_end_time);
+    s.light_alpha = FiniteSetting(n, "light_alpha", d.light_alpha);
+    s.light_time = FiniteSetting(n, "light_time", d.light_time);
+    s.light_prob_percent = g.GetInt(n, "light_prob_percent", d.light_prob_percent);
+    s.rain_delay = FiniteSetting(n, "rain_delay", d.rain_delay);
+    s.light_delay = FiniteSetting(n, "light_delay", d.light_delay);
+    if (hge && (s.rain_drops_num < 0 || s.rain_drops_num > CStormSettings::kMaxDrops))
+        hge->System_Log("Storm -- rain_drops_num must be 0..%d", CStormSettings::kMaxDrops);
+    PrepareStormSettings(s);
+}
+
+CStormEvent::CStormEvent(CField* field)
+    : m_pField(field),
+      m_pDrop(CopyResourceSprite("sprGameplay.Effect.Storm.Drop")),
+      m_pSpot(CopyResourceSprite("sprGameplay.Effect.Storm.Spot")),
+      m_pFlash(std::make_unique<hgeSprite>(0, 0, 0, kScreenW, kScreenH)) {
+    depth = 1.01f;
+    PrepareStormSettings(g_StormSettings);
+    m_Drops.resize(static_cast<size_t>(g_StormSettings.rain_drops_num));
+    m_Spots.resize(m_Drops.size());
+    m_RainLoop.Load("Sound.RainLoop");
+    m_Thunder.Load("Sound.Thunder");
+    m_Random.Seed(4057);
+}
+
+CStormEvent::~CStormEvent() {
+    m_RainLoop.Stop();
+    m_Thunder.Stop();
+}
+
+float CStormEvent::VisualStep(float dt) const {
+    const float top = g_LevelSettings.time_speed_max > 0 ? g_LevelSettings.time_speed_max : 1.0f;
+    return dt * (1.0f + 2.0f * (Speed() - 1.0f) / top);
+}
+
+void CStormEvent::TellHoles(bool on) {
+    if (m_pField) m_pField->SetStorm(on);
+}
+
+int CStormEvent::ActiveDrops() const {
+    int n = 0;
+    for (const Drop& d : m_Drops) n += d.active;
+    return n;
+}
+
+int CStormEvent::WantedDrops() const {
+    const float w = std::max(0.0f, rain * strength) * static_cast<float>(m_Drops.size());
+    return std::min(static_cast<int>(w), static_cast<int>(m_Drops.size()));
+}
+
+void CStormEvent::Start() {
+    const CStormSettings& s = g_StormSettings;
+    elapsed = 0;
+    light = 0;
+    rain = 0;
+    active = true;
+    float lo = FiniteOr0(durationMin), hi = FiniteOr0(durationMax);
+    if (hi < lo) std::swap(lo, hi);
+    duration = random ? random->Float(lo, hi) : lo;
+    rainDelay = s.rain_delay != 0 ? s.rain_delay : -1.0f;
+    lightDelay = s.light_delay != 0 ? s.light_delay : -1.0f;
+    TellHoles(true);
+    for (Drop& d : m_Drops) d.active = false;
+    Notify();
+}
+
+void CStormEvent::Stop() {
+    if (!active) return;
+    const CStormSettings& s = g_StormSettings;
+    active = false;
+    // A roll not made yet is dropped (no thunder after the storm), and so is
+    // a rain that has not begun.
+    lightDelay = 0;
+    rainDelay = 0;
+    TellHoles(false);
+    if (m_pField) m_pField->Events().EpidemicTrigger().Reset();
+    const float sp = Speed();
+    m_RainLoop.FadeOut(s.storm_end_time / sp);
+    m_Thunder.FadeOut(s.storm_end_time / (2 * sp));
+}
+
+void CStormEvent::Clear() {
+    // The holes are new at every restore: they are not told.
+    active = false;
+    strength = light = lightDelay = rainDelay = rain = 0;
+    m_RainLoop.Stop();
+    m_Thunder.Stop();
+    for (Drop& d : m_Drops) d.active = false;
+    for (Spot& sp : m_Spots) sp.active = false;
+}
+
+void CStormEvent::Update(float dt) {
+    const CStormSettings& s = g_StormSettings;
+    if (!(dt >= 0) || !std::isfinite(dt)) return;
+    const float v = VisualStep(dt);
+    if (active) {
+        strength += RampStep(v, s.storm_start_time);
+        elapsed += Speed() * dt;
+        if (elapsed >= duration) Stop();
+    } else if (strength != 0) {
+        strength -= RampStep(v, s.storm_end_time);
+    }
+    strength = std::clamp(strength, 0.0f, 1.0f);
+
+    // The rain.
+    if (active && rainDelay != 0) {
+        rainDelay -= v;
+        if (rainDelay < 0) {
+            rainDelay = 0;
+            rain = 1;
+            m_RainLoop.FadeIn(s.storm_start_time / (2 * Speed()));
+        }
+    }
+    int count = 0;
+    for (size_t i = 0; i < m_Drops.size(); i++) {
+        Drop& d = m_Drops[i];
+        if (d.active) {
+            MoveDrop(d, v);
+            if (!d.active) SpawnSpot(m_Spots[i], d.x, d.y);
+        }
+        count += d.active;
+    }
+    const int wanted = WantedDrops();
+    for (size_t i = 0; i < m_Drops.size() && count < wanted; i++)
+        if (!m_Drops[i].active) {
+            NewDrop(m_Drops[i], false);
+            count++;
+        }
+
+    for (Spot& sp : m_Spots) {
+        if (!sp.active) continue;
+        sp.timer += v;
+        if (sp.timer > sp.life) sp.active = false;
+    }
+
+    // The lightning: one roll per storm, only while it lasts.
+    if (active && lightDelay != 0) {
+        lightDelay -= v;
+        if (lightDelay < 0) {
+            lightDelay = 0;
+            if (m_Random.Int(1, 100) <= s.light_prob_percent) {
+                light = 1;
+                m_Thunder.Play();
+            } else {
+                light = -1;
+            }
+        }
+    }
+    if (light > 0) {
+        light -= RampStep(v, s.light_time);
+        if (light <= 0) light = -1;
+    }
+
+    if (m_pField)
+        for (int n = 1; n <= CField::kHoles; n++)
+            if (CFieldHole* h = m_pField->GetHole(n)) h->UmbrellaEffect()->SetStorm(strength);
+}
+
+void CStormEvent::NewDrop(Drop& d, bool anywhere) {
+    const CStormSettings& s = g_StormSettings;
+    float top = 0, bottom = 0;
+    if (m_pField) {
+        const CFieldView& view = m_pField->Sky().View();
+        top = FiniteOr0(view.rainTop);
+        bottom = FiniteOr0(view.rainBottom);
+    }
+    if (bottom < top) std::swap(top, bottom);
+    d.ground = m_Random.Float(top, bottom);
+    d.active = true;
+    d.speed = m_Random.Float(s.rain_speed_min, s.rain_speed_max);
+    const float a = s.fallAngle;
+    d.vx = std::cos(a) * d.speed;
+    d.vy = std::sin(a) * d.speed;
+    if (anywhere) {
+        d.x = m_Random.Float(0, kScreenW);
+        d.y = m_Random.Float(0, d.ground);
+    } else {
+        const float w = m_pDrop ? m_pDrop->GetWidth() : 0.0f, h = m_pDrop ? m_pDrop->GetHeight() : 0.0f;
+        const float m = std::max(w, h);
+        // Rain that falls (nearly) straight down cannot come in from a side.
+        const bool slanted = std::fabs(std::cos(a)) > 1e-3f;
+        if (m_Random.Int(0, 7) <= 4 || !slanted) {
+            d.x = m_Random.Float(0, kScreenW);
+            d.y = -2 * m;
+        } else {
+            d.x = a < kPi / 2 ? -2 * w : kScreenW + 2 * w;
+            d.y = m_Random.Float(-200, d.ground - 2 * m);
+        }
+    }
+    MoveDrop(d, 0);
+}
+
+void CStormEvent::MoveDrop(Drop& d, float t) {
+    if (!d.active) return;
+    const CStormSettings& s = g_StormSettings;
+    d.color = WithAlpha(s.rain_color, rain * strength);
+    d.x += d.vx * t;
+    d.y += d.vy * t;
+    const float a = s.fallAngle;
+    if (d.y > d.ground || (a < kPi / 2 && d.x > kScreenW) || (a > kPi / 2 && d.x < 0)) d.active = false;
+}
+
+void CStormEvent::SpawnSpot(Spot& sp, float px, float py) {
+    const CStormSettings& s = g_StormSettings;
+    sp.active = true;
+    sp.life = m_Random.Float(0.1f, 0.3f);
+    sp.timer = m_Random.Float(-0.2f, 0.0f);
+    float w29 = 0, w30 = 0, w31 = 1, w32 = 1;
+    if (m_pField) {
+        const CFieldView& view = m_pField->Sky().View();
+        w29 = FiniteOr0(view.rainTop);
+        w30 = FiniteOr0(view.rainBottom);
+        w31 = FiniteOr0(view.splashScaleTop);
+        w32 = FiniteOr0(view.splashScaleBottom);
+    }
+    if (px < 0 && py < 0) {
+        px = m_Random.Float(0, kScreenW);
+        py = m_Random.Float(std::min(w29, w30), std::max(w29, w30));
+    }
+    sp.x = px;
+    sp.y = py;
+    // A band of no height has one scale.
+    const float line = w30 != w29 ? w31 + (py - w29) * (w32 - w31) / (w30 - w29) : w31;
+    sp.scale = m_Random.Float(0.9f, 1.1f) * line;
+    sp.color = WithAlpha(s.rain_spot_color, rain);
+}
+
+void CStormEvent::Render() {
+    if (!m_pSpot) return;
+    for (const Spot& sp : m_Spots) {
+        if (!sp.active || sp.timer <= 0) continue;
+        m_pSpot->SetColor(sp.color);
+        m_pSpot->RenderEx(sp.x, sp.y, kPi / 2, sp.scale * (1 - sp.timer / sp.life));
+    }
+}
+
+void CStormEvent::RenderRain() {
+    const CStormSettings& s = g_StormSettings;
+    if (m_pDrop)
+        for (const Drop& d : m_Drops) {
+            if (!d.active) continue;
+            m_pDrop->SetColor(d.color);
+            m_pDrop->RenderEx(d.x, d.y, s.fallAngle - kPi / 2, s.rain_scale);
+        }
+    if (light > 0 && m_pFlash) {
+        m_pFlash->SetColor(WithAlpha(0xFFFFFFFFu, light * std::clamp(s.light_alpha, 0.0f, 1.0f)));
+        m_pFlash->Render(0, 0);
+    }
+}
+
+void CStormEvent::SaveState(CStormState* out) const {
+    if (!out) return;
+    *out = CStormState();
+    out->running = active ? 1 : 0;
+    out->strength = strength;
+    out->light = light;
+    out->lightDelay = lightDelay;
+    out->rainDelay = rainDelay;
+    out->elapsed = elapsed;
+    out->duration = duration;
+    out->durationMin = durationMin;
+    out->durationMax = durationMax;
+}
+
+void CStormEvent::RestoreState(const CStormState& in) {
+    active = in.running != 0;
+    // Every value as stored (a storm left while fading fades on); numbers
+    // that are not numbers count as 0.
+    strength = std::clamp(FiniteOr0(in.strength), 0.0f, 1.0f);
+    elapsed = FiniteOr0(in.elapsed);
+    lightDelay = FiniteOr0(in.lightDelay);
+    rainDelay = FiniteOr0(in.rainDelay);
+    duration = FiniteOr0(in.duration);
+    durationMin = FiniteOr0(in.durationMin);
+    durationMax = FiniteOr0(in.durationMax);
+    // A flash that was lighting the screen is over; a roll made stays made.
+    const float l = FiniteOr0(in.light);
+    light = l != 0 ? -1.0f : 0.0f;
+    rain = strength != 0 ? 1.0f : 0.0f;
+    for (Spot& sp : m_Spots) sp.active = false;
+    const int wanted = WantedDrops();
+    for (size_t i = 0; i < m_Drops.size(); i++) {
+        m_Drops[i].active = false;
+        if (static_cast<int>(i) < wanted) NewDrop(m_Drops[i], true);
+    }
+    if (rain != 0) m_RainLoop.FadeIn(1.0f / Speed());
+    // A storm running when the level was left runs on; the holes are told.
+    if (active) TellHoles(true);
+}

@@ -1,0 +1,163 @@
+#include "gameplay/tutorial/TutorialCourse.h"
+
+#include "app/Game.h"
+#include "gameplay/tutorial/Tutorial.h"
+#include "gameplay/tutorial/TutorialHost.h"
+#include "hgegui.h"
+#include "records/SaveData.h"
+#include "saves/Profile.h"
+
+namespace {
+enum { HOLE_PLANT_HINT, HOLE_PLANT_AGAIN_HINT, HOLE_FIRST_FLOWER, HOLE_SECOND_FLOWER };
+} // namespace
+
+CTutorialCourse::CTutorialCourse(CTutorial& tutorial, CGame& game) : m_Tutorial(tutorial), m_Game(game) {}
+
+void CTutorialCourse::ClearHoles() {
+    for (int& h : m_nHoles) h = 0;
+    m_nFirstFlowerPlant = -1;
+}
+
+// During the first level's course every hint keeps what the cursor holds
+// (also an OK hint): the seed taken for one hint is planted at the next.
+void CTutorialCourse::AtControl(int control, int number, bool ok, CSound* sound) {
+    if (m_Tutorial.CanShow(number)) m_Tutorial.QueueAtControl(control, number, ok, sound, IsFirstLevelCourse());
+}
+
+void CTutorialCourse::AtHole(int hole, int number, bool ok, bool keep) {
+    if (m_Tutorial.CanShow(number)) m_Tutorial.QueueAtHole(hole, number, ok, nullptr, keep || IsFirstLevelCourse());
+}
+
+bool CTutorialCourse::IsFirstLevelCourse() const {
+    CProfile* p = m_Game.GetCurrentProfile();
+    return p && !m_Game.IsFreeGardening() && m_Game.GetCurrentLevel() == 1 && p->Progress().showTutorial &&
+           !p->Progress().GetLevelMark(1) && !m_bNoTutorialFirstLevel;
+}
+
+bool CTutorialCourse::OnEnterLevel(int level) {
+    CProfile* p = m_Game.GetCurrentProfile();
+    bool hintsOn = p && p->Progress().showTutorial;
+    bool restart = level == 1 && !m_Game.IsFreeGardening() && m_Game.IsLevelPlayed(1) && hintsOn &&
+                   !p->Progress().GetLevelMark(1);
+    if (restart) m_Tutorial.ForgetLevel(1);
+    m_bNoTutorialFirstLevel = level == 1 && !hintsOn;
+    ClearHoles();
+    AtControl(CTRL_BOOK, 24, true);
+    return restart;
+}
+
+void CTutorialCourse::OnStartOfPlay() {
+    m_Tutorial.SetEnabled(true);
+    const int unlockHints[UNLOCK_COUNT] = {19, 20, 21, 22};
+    if (!m_Game.IsFreeGardening())
+        for (int k = 0; k < UNLOCK_COUNT; k++)
+            if (m_bUnlocked[k]) {
+                m_bUnlocked[k] = false;
+                AtControl(0, unlockHints[k], true, m_pUnlockSound);
+            }
+    AtControl(CTRL_SEED_SLOT, 1, false);
+    AtControl(CTRL_SEED_INFO, 12, true);
+    AtControl(CTRL_CLOCK, 15, true);
+    if (!m_Game.IsFreeGardening()) m_Tutorial.QueueAutostart(m_Game.GetCurrentLevel());
+}
+
+void CTutorialCourse::OnSeedSlotPressed() {
+    ITutorialHost* host = m_Tutorial.GetHost();
+    if (!host) return;
+    if (m_Tutorial.CanShow(2)) {
+        m_nHoles[HOLE_PLANT_HINT] = host->FindEmptyHole();
+        m_Tutorial.QueueAtHole(m_nHoles[HOLE_PLANT_HINT], 2, false, nullptr, IsFirstLevelCourse());
+        m_Tutorial.MarkShown(1);
+    } else if (m_Tutorial.CanShow(6)) {
+        m_nHoles[HOLE_PLANT_AGAIN_HINT] = host->FindEmptyHole();
+        m_Tutorial.QueueAtHole(m_nHoles[HOLE_PLANT_AGAIN_HINT], 6, false, nullptr, IsFirstLevelCourse());
+        m_Tutorial.MarkShown(5);
+    }
+}
+
+void CTutorialCourse::OnRipeMarkerPressed() {
+    if (ITutorialHost* host = m_Tutorial.GetHost()) AtHole(host->FindEmptyHole(), 11, false);
+}
+
+void CTutorialCourse::OnThirst() { AtControl(CTRL_WATER, 3, false); }
+
+void CTutorialCourse::OnWaterTaken() {
+    if (ITutorialHost* host = m_Tutorial.GetHost()) AtHole(host->FindThirstyHole(), 4, false);
+    m_Tutorial.MarkShown(3);
+}
+
+void CTutorialCourse::OnFullFlower(int hole) {
+    ITutorialHost* host = m_Tutorial.GetHost();
+    if (!host) return;
+    if (!IsFirstLevelCourse()) {
+        if (!host->HasEmptyHole()) AtControl(CTRL_KILL, 30, false);
+        return;
+    }
+    if (m_nHoles[HOLE_FIRST_FLOWER] == 0) {
+        m_nHoles[HOLE_FIRST_FLOWER] = hole;
+        m_nFirstFlowerPlant = host->HolePlant(hole);
+        int slot = host->FindUnplantedSeedSlot();
+        if (slot >= 0) AtControl(CTRL_SEED_SLOT + slot, 5, false);
+    } else if (m_nHoles[HOLE_SECOND_FLOWER] == 0 && hole != m_nHoles[HOLE_FIRST_FLOWER] &&
+               host->HolePlant(hole) != m_nFirstFlowerPlant) {
+        m_nHoles[HOLE_SECOND_FLOWER] = hole;
+        AtControl(CTRL_POLL, 7, false);
+    }
+}
+
+void CTutorialCourse::OnPollTaken() {
+    AtHole(m_nHoles[HOLE_FIRST_FLOWER], 8, false);
+    m_Tutorial.MarkShown(7);
+}
+
+void CTutorialCourse::OnSeedPlanted(int hole) {
+    if (hole < 1 || !m_Tutorial.IsShown()) return;
+    if (m_Tutorial.NumberOnScreen() == 2) m_nHoles[HOLE_PLANT_HINT] = hole;
+    if (m_Tutorial.NumberOnScreen() == 6) m_nHoles[HOLE_PLANT_AGAIN_HINT] = hole;
+}
+
+void CTutorialCourse::OnPollenTaken() { AtHole(m_nHoles[HOLE_SECOND_FLOWER], 9, false); }
+
+void CTutorialCourse::OnPollinationDone() {
+    for (int n : {7, 8, 9}) m_Tutorial.MarkShown(n);
+}
+
+void CTutorialCourse::OnNewPlant(int hole) {
+    if (m_Tutorial.CanShow(10)) {
+        m_Tutorial.QueueAtControl(CTRL_MARKER + hole, 10, false, nullptr, IsFirstLevelCourse());
+        if (ITutorialHost* host = m_Tutorial.GetHost())
+            if (hgeGUIObject* marker = host->FindTutorialControl(CTRL_MARKER + hole)) marker->bEnabled = false;
+    }
+    for (int n : {7, 8, 9}) m_Tutorial.MarkShown(n);
+}
+
+void CTutorialCourse::OnTimeControlBonus() { AtControl(CTRL_SPEED_UP, 23, true); }
+
+void CTutorialCourse::OnInsects() { AtControl(CTRL_INSECT, 17, false); }
+
+void CTutorialCourse::OnStorm() { AtControl(CTRL_UMBRELLA, 18, false); }
+
+void CTutorialCourse::OnHintAcknowledged() {
+    ITutorialHost* host = m_Tutorial.GetHost();
+    switch (m_Tutorial.NumberOnScreen()) {
+    case 2:
+        if (host && m_nHoles[HOLE_PLANT_HINT] >= 1) host->ScheduleThirst(m_nHoles[HOLE_PLANT_HINT], 6.0f);
+        break;
+    case 4:
+        if (host) host->DropHeld();
+        break;
+    case 12: AtControl(CTRL_SEED_INFO, 13, true); break;
+    case 13: AtControl(0, 14, true); break;
+    case 14: AtControl(0, 32, true); break;
+    case 32: AtControl(0, 33, true); break;
+    case 15: AtControl(CTRL_TRASH, 16, true); break;
+    case 30:
+        if (host) AtHole(host->FindLowestValueHole(), 31, false, true);
+        break;
+    default: break;
+    }
+}
+
+void CTutorialCourse::OnHintClosed(bool inputLocked) {
+    if (ITutorialHost* host = m_Tutorial.GetHost()) host->EnablePanelControls(!inputLocked);
+}

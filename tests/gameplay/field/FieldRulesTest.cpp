@@ -1,0 +1,235 @@
+// The field's and the holes' rules one by one: removal of a dead plant, the
+// completion and failure decisions (magic levels wait for a click), the day
+// and night report, the thirst schedule, and the plant effects.
+#include "FieldTestSupport.h"
+#include "gameplay/field/FieldSky.h"
+#include "gameplay/effects/SoundEffects.h"
+#include "gameplay/effects/WaterEffect.h"
+
+using namespace fieldtest;
+
+namespace {
+
+constexpr float kStep = 1.0f / 30.0f;
+
+void Play(CField& f, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5f); i++) f.Update(kStep);
+}
+
+// A fake engine whose left button goes down when asked.
+struct ClickEngine : CFakeEngine {
+    bool Input_KeyDown(int key) override { return key == HGEK_LBUTTON && click; }
+    bool click = false;
+};
+
+} // namespace
+
+TEST(FieldHole, ADeadPlantDarkensFadesAndGoesWithinASecond) {
+    World w;
+    ASSERT_TRUE(w.loaded);
+    auto rec = w.Level(1);
+    EventLog log;
+    CField field(&log);
+    field.Restore(rec->Setup());
+    CFieldHole* h = field.PlantSeed(0, 3, 2);
+    ASSERT_NE(h, nullptr);
+    Play(field, 3);
+    h->SetThirsty(true);
+    ASSERT_TRUE(h->IsThirsty());
+    h->GetPlant()->AddHealth(-1);
+    field.Update(kStep);
+    EXPECT_NE(h->removalTimer, 0) << "removal starts at health 0";
+    EXPECT_FALSE(h->IsThirsty()) << "a dying plant is not thirsty";
+    h->SetThirsty(true);
+    EXPECT_FALSE(h->IsThirsty());
+    log.events.clear();
+    Play(field, 1.05f);
+    EXPECT_EQ(h->GetPlant(), nullptr);
+    EXPECT_EQ(log.events.size(), 0u) << "the field's own check finds nothing to report";
+    EXPECT_EQ(h->holeTimer, 0);
+
+    // A frozen plant at health 0 stays (a completed level, view mode).
+    CFieldHole* f = field.PlantSeed(1, 4, 3);
+    f->Freeze(true);
+    f->GetPlant()->SetHealth(0);
+    Play(field, 2);
+    EXPECT_NE(f->GetPlant(), nullptr);
+    EXPECT_EQ(f->removalTimer, 0);
+}
+
+TEST(FieldRules, CompletionAndFailureDecisions) {
+    World w;
+    ASSERT_TRUE(w.loaded);
+    struct Case {
+        const char* name;
+        int level;      // 10: a magic level
+        bool goal;      // an ideal plant grown in a hole
+        bool timeOut;   // no time left
+        bool immediate; // as after a restore
+        int complete, failed;
+    };
+    const Case cases[] = {
+        {"goal", 1, true, false, false, 1, 0},
+        {"goal at once", 1, true, false, true, 1, 0},
+        {"goal beats time-out", 1, true, true, false, 1, 0},
+        {"time-out", 1, false, true, false, 0, 1},
+        {"nothing", 1, false, false, false, 0, 0},
+        {"magic goal waits for a click", 10, true, false, false, 1, 0},
+    };
+    for (const Case& c : cases) {
+        auto rec = w.Level(c.level);
+        if (c.timeOut) rec->state.elapsed = rec->state.timeLimit;
+        rec->state.elapsed += 1; // played: no fresh reset of the plant values
+        rec->inventory.bar[0] = {rec->tmpl.valueParams.basePlants[0], 3};
+        rec->inventory.bar[1] = {rec->tmpl.valueParams.basePlants[1], 3};
+        EventLog log;
+        CField field(&log);
+        field.Restore(rec->Setup());
+        const int start = field.ValueProcessor().GetBaseIndices().at(0);
+        if (c.goal) {
+            CDNARecord* r = w.library->Get(start);
+            r->value = field.ValueProcessor().GetIdealValue();
+            CFieldHole* h = field.PlantSeed(start, 9, 1);
+            ASSERT_NE(h, nullptr);
+            h->GetPlant()->Grow(30);
+        }
+        field.CheckCompletion(c.immediate);
+        Play(field, c.level == 10 ? 12 : 6);
+        if (c.level == 10 && c.goal) {
+            EXPECT_EQ(log.Count(CField::kEvComplete), 0) << c.name;
+            EXPECT_TRUE(field.waitingForClick) << c.name;
+            ClickEngine click;
+            HGE* saved = hge;
+            hge = &click;
+            click.click = true;
+            field.Update(kStep);
+            EXPECT_EQ(log.Count(CField::kEvComplete), 0) << "one frame after the click";
+            click.click = false;
+            field.Update(kStep);
+            hge = saved;
+        }
+        EXPECT_EQ(log.Count(CField::kEvComplete), c.complete) << c.name;
+        EXPECT_EQ(log.Count(CField::kEvFailed), c.failed) << c.name;
+        if (c.goal) {
+            EXPECT_EQ(field.PlantSeed(start, 1, 2), nullptr) << c.name << ": no planting after the goal";
+        }
+        for (int i = 0; i < 10; i++) w.library->Get(i + (c.level - 1) / 10 * 10)->value = 0;
+    }
+
+    // Free gardening never completes nor fails.
+    auto free = w.Level(1);
+    free->state.elapsed = free->state.timeLimit;
+    EventLog log;
+    CField field(&log);
+    CFieldSetup s = free->Setup();
+    s.freeGardening = true;
+    field.Restore(s);
+    field.CheckCompletion(true);
+    Play(field, 6);
+    EXPECT_EQ(log.Count(CField::kEvFailed), 0);
+}
+
+TEST(FieldRules, AnIdealPlantStillGrowingIsNotLost) {
+    World w;
+    ASSERT_TRUE(w.loaded);
+    auto rec = w.Level(1);
+    rec->state.elapsed = 1;
+    EventLog log;
+    CField field(&log);
+    field.Restore(rec->Setup());
+    field.Inventory().Bar().Clear();
+    const int start = field.ValueProcessor().GetBaseIndices().at(0);
+    w.library->Get(start)->value = field.ValueProcessor().GetIdealValue();
+    ASSERT_NE(field.PlantSeed(start, 9, 1), nullptr);
+    // One kind left and it is ideal but young: growing on, not failed.
+    EXPECT_FALSE(field.IsIdealLost());
+    field.CheckCompletion(false);
+    Play(field, 1);
+    EXPECT_EQ(log.Count(CField::kEvFailed), 0);
+    w.library->Get(start)->value = 0;
+    field.ValueProcessor().Params().target = -1;
+    EXPECT_TRUE(field.IsIdealLost()) << "one kind, not ideal: nothing more to breed";
+}
+
+TEST(FieldRules, NightReportsAndScheduledThirst) {
+    World w;
+    ASSERT_TRUE(w.loaded);
+    auto rec = w.Level(1);
+    EventLog log;
+    CField field(&log);
+    field.Restore(rec->Setup(20.7f));
+    Play(field, 1.0f); // 0.4 hours: night begins at 21
+    EXPECT_EQ(log.Count(CField::kEvDayNight), 1);
+    EXPECT_EQ(field.daylight, 0);
+
+    CFieldHole* h = field.PlantSeed(0, 1, 3);
+    field.ScheduleThirst(3, 2.0f);
+    field.Clock().speedFactor = 4; // the speed-up: the countdown runs in game seconds
+    Play(field, 0.4f);
+    EXPECT_FALSE(h->IsThirsty());
+    Play(field, 0.2f);
+    EXPECT_TRUE(h->IsThirsty());
+    EXPECT_EQ(log.Count(CField::kEvThirstFired), 1);
+}
+
+TEST(PlantEffects, HealthBarShowsOnDropsHoldsAndFades) {
+    CFakeEngineScope scope;
+    g_PlantEffectSettings = CPlantEffectSettings(); // 0.5 s each
+    CHealthIndicatorEffect bar;
+    bar.SetValue(1);
+    bar.Update(0.1f);
+    EXPECT_EQ(bar.alpha, 0) << "rising or steady health shows nothing";
+    bar.SetValue(0.9f);
+    bar.Update(0.25f);
+    EXPECT_NEAR(bar.alpha, 0.5f, 1e-4);
+    bar.Update(0.25f);
+    EXPECT_EQ(bar.state, CHealthIndicatorEffect::kShown);
+    bar.Update(0.4f);
+    bar.SetValue(0.8f); // a drop re-arms the hold
+    bar.Update(0.4f);
+    EXPECT_EQ(bar.state, CHealthIndicatorEffect::kShown);
+    bar.Update(0.2f); // hold over: fading out
+    bar.Update(0.25f);
+    EXPECT_NEAR(bar.alpha, 0.5f, 0.05f);
+    bar.SetValue(0.7f); // a drop while fading fades in from where it is
+    bar.Update(0.0f);
+    EXPECT_NEAR(bar.alpha, 0.5f, 0.06f);
+    EXPECT_EQ(bar.state, CHealthIndicatorEffect::kShowing);
+}
+
+TEST(PlantEffects, SelectionRingAndStormDamage) {
+    World w;
+    ASSERT_TRUE(w.loaded);
+    auto rec = w.Level(1);
+    EventLog log;
+    CField field(&log);
+    field.Restore(rec->Setup());
+    CFieldHole* h = field.PlantSeed(0, 1, 1);
+    CSelectionEffect& ring = *h->SelectionEffect();
+    field.Highlight(1);
+    Play(field, 1);
+    EXPECT_NEAR(ring.alpha, 1, 1e-3);
+    field.Highlight(0);
+    Play(field, 0.2f);
+    EXPECT_EQ(ring.alpha, 0);
+
+    struct Case {
+        bool on, enabled, sheltered;
+        float expect;
+    };
+    for (const Case& c : {Case{true, true, false, 0.9f}, Case{false, true, false, 1}, Case{true, false, false, 1},
+                          Case{true, true, true, 1}}) {
+        CStormDamageEffect damage(h);
+        h->GetPlant()->SetHealth(1);
+        if (c.on) damage.Start();
+        damage.enabled = c.enabled;
+        h->sheltered = c.sheltered;
+        damage.Update(1.0f);
+        EXPECT_NEAR(h->GetPlant()->GetHealth(), c.expect, 1e-5);
+    }
+    h->sheltered = false;
+    CStormDamageEffect damage(h);
+    damage.Start();
+    damage.Update(100);
+    EXPECT_EQ(h->GetPlant()->GetHealth(), 0) << "stops at 0";
+}

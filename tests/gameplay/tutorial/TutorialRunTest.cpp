@@ -1,0 +1,385 @@
+// The tutorial through the real game: a new player goes from the game intro
+// into level 1 and follows every hint the way a player does, with the mouse:
+// the OK button of a hint that has one, else a click on what its arrow
+// points at (a control of the panel, or a hole of the field, where the seed
+// is planted, the plant watered, the pollen taken and given). Once the hints
+// of level 1 are all seen the field takes input again and a careful player
+// breeds to the goal. Pictures of every hint are kept in the build folder.
+// The marks the hints leave are in the player's save and survive a restart
+// of the game.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "FieldTestSupport.h"
+#include "HeadlessEngine.h"
+#include "ImageTestUtil.h"
+#include "LevelRunSupport.h"
+#include "ProgramRun.h"
+#include "ScriptRunner.h"
+#include "app/Game.h"
+#include "app/Globals.h"
+#include "app/ScreenSwitcher.h"
+#include "gameplay/field/Field.h"
+#include "gameplay/field/FieldHole.h"
+#include "gameplay/GameplayScreen.h"
+#include "gameplay/dialogs/LevelCompleteWindow.h"
+#include "gameplay/field/LevelTimer.h"
+#include "gameplay/panel/SeedInventory.h"
+#include "gameplay/tutorial/Tutorial.h"
+#include "gameplay/tutorial/TutorialWindow.h"
+#include "gui/GuiTypewriterText.h"
+#include "gui/WindowStack.h"
+#include "records/GameData.h"
+#include "records/SaveData.h"
+#include "saves/ProfileList.h"
+#include "saves/Profile.h"
+#include "screens/intro/IntroScreen.h"
+#include "screens/maps/StoryMapScreen.h"
+
+int GameMain();
+
+namespace {
+
+int GameMainEntry() { return GameMain(); }
+
+std::string ShotDir() {
+    std::string dir = std::string(VG_BIN_DIR) + "/../artefacts/tutorial";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+CGameplayScreen* Level() {
+    return g_pGame ? dynamic_cast<CGameplayScreen*>(g_pGame->GetSwitcher()->GetCurrent()) : nullptr;
+}
+
+// The hints of level 1 in the shipped data.
+const std::vector<int> kLevelOneHints = {1, 2, 5, 7, 8, 9, 10, 12, 13, 14, 15, 16, 32, 33};
+
+// Follows the hints with the mouse, from the frame hook: it waits until a
+// hint has settled, keeps its picture, then clicks where the hint asks.
+struct HintPlayer {
+    IScriptSink* sink = nullptr;
+    std::string shots;
+    std::vector<int> shown;         // hint numbers in the order they showed
+    std::map<int, bool> okMode;     // hint -> acknowledged by its OK button
+    std::map<int, int> holeOf;      // hole hints -> their hole
+    std::set<int> pictured;
+    int onScreen = 0;
+    float shownFor = 0, lastClick = 0;
+    int clicks = 0;                 // clicks on the hint on screen
+    int maxClicks = 0;              // the most one hint needed
+    bool buttonDown = false;
+    bool missedTarget = false;      // a hint whose target point could not be found
+
+    // True while a hint is being dealt with (the field is left alone then).
+    bool Step(CGameplayScreen* s, float dt) {
+        CTutorial* t = s->GetTutorial();
+        if (buttonDown) {
+            sink->ScriptKey(HGEK_LBUTTON, false);
+            buttonDown = false;
+            return true;
+        }
+        CTutorialWindow* w = t ? t->GetWindow() : nullptr;
+        if (!w || !t->IsShown() || !w->IsActive()) {
+            onScreen = 0;
+            return t && t->IsShown();
+        }
+        if (t->NumberOnScreen() != onScreen) {
+            onScreen = t->NumberOnScreen();
+            shown.push_back(onScreen);
+            okMode[onScreen] = w->IsOkMode();
+            if (w->GetTargetHole() >= 1) holeOf[onScreen] = w->GetTargetHole();
+            shownFor = 0;
+            clicks = 0;
+        }
+        shownFor += dt;
+        // Until it has grown in and its text has typed itself out.
+        auto* text = w->GetCtrl<CGuiTypewriterText>(CTutorialWindow::ID_TEXT);
+        if (shownFor < 1.4f || (text && !text->IsDone() && shownFor < 10)) return true;
+        if (!pictured.count(onScreen)) {
+            pictured.insert(onScreen);
+            sink->ScriptShot("hint_" + std::to_string(onScreen));
+            return true;
+        }
+        // One click, and another now and then while the hint stays.
+        if (clicks > 0 && shownFor - lastClick < 1.5f) return true;
+        float x = 0, y = 0;
+        if (!Target(s, w, &x, &y)) {
+            missedTarget = true;
+            return true;
+        }
+        sink->ScriptMouseMove(x, y);
+        sink->ScriptKey(HGEK_LBUTTON, true);
+        buttonDown = true;
+        clicks++;
+        lastClick = shownFor;
+        maxClicks = std::max(maxClicks, clicks);
+        return true;
+    }
+
+    static bool Target(CGameplayScreen* s, CTutorialWindow* w, float* x, float* y) {
+        if (w->IsOkMode()) {
+            hgeGUIObject* ok = w->GetCtrl<hgeGUIObject>(CTutorialWindow::ID_OK);
+            if (!ok || !ok->bVisible) return false;
+            *x = (ok->rect.x1 + ok->rect.x2) / 2;
+            *y = (ok->rect.y1 + ok->rect.y2) / 2;
+            return true;
+        }
+        if (int hole = w->GetTargetHole(); hole >= 1) {
+            // A point of the hole's rectangle that the field's search gives to
+            // that hole, nearest the hole's foot.
+            hgeRect r;
+            if (!s->GetTutorialHoleRect(hole, &r)) return false;
+            CFieldHole* h = s->GetField()->GetHole(hole);
+            float best = 1e9f;
+            bool found = false;
+            for (float py = r.y1; py <= r.y2; py += 2)
+                for (float px = r.x1; px <= r.x2; px += 2)
+                    if (s->TutorialHoleAt(px, py) == hole) {
+                        float d = (px - h->x) * (px - h->x) + (py - h->y + 20) * (py - h->y + 20);
+                        if (d < best) {
+                            best = d;
+                            *x = px;
+                            *y = py;
+                            found = true;
+                        }
+                    }
+            return found;
+        }
+        hgeGUIObject* c = w->GetTargetControl();
+        if (!c) return false;
+        *x = (c->rect.x1 + c->rect.x2) / 2;
+        *y = (c->rect.y1 + c->rect.y2) / 2;
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(TutorialRun, ANewPlayerFollowsEveryHintOfLevelOneAndWinsIt) {
+    TempFolder user;
+    const std::string shots = ShotDir();
+    // The script brings the player to the start window of level 1; from
+    // there the frame hook plays: the hints, the field, the complete window,
+    // the map and level 2, and it ends the run.
+    std::vector<std::string> script = levelrun::ToLevelOne("tutorial_story_map");
+    script.push_back("wait 500");
+
+    HintPlayer player;
+    player.shots = shots;
+    bool introSeen = false, courseAtStart = false, inputLockedInCourse = true, courseEnded = false;
+    bool completeShown = false, backOnMap = false, levelTwo = false;
+    int levelMark = -1, highest = 0;
+    std::set<int> seenAtEnd;
+    size_t shownInLevelOne = 0;
+    std::map<int, bool> unlockSound; // notices queued with the unlock sound
+    std::unique_ptr<CLevelPlayer> bot;
+    CField* botField = nullptr;
+    float since = 0; // seconds in the current step of the hook's play
+    bool keyDown = false;
+    auto press = [&](int key) { // a key down now, up at the next frame
+        player.sink->ScriptKey(key, true);
+        keyDown = true;
+    };
+    const float dt = 0.04f; // the longest frame the game takes
+    int status = RunGameHeadless(
+        GameMainEntry, script, user.Path(),
+        [&](HGE* h, int) {
+            if (!player.sink) player.sink = dynamic_cast<IScriptSink*>(h);
+            if (keyDown) {
+                player.sink->ScriptKey(HGEK_ENTER, false);
+                keyDown = false;
+                return false;
+            }
+            since += dt;
+            CScreen* now = g_pGame->GetSwitcher()->GetCurrent();
+            if (dynamic_cast<CIntroScreen*>(now)) introSeen = true;
+            if (auto* map = dynamic_cast<CStoryMapScreen*>(now); map && completeShown) {
+                // Back on the map: level 2, the one winning level 1 opened.
+                if (!backOnMap) since = 0;
+                backOnMap = true;
+                if (since > 3 && since < 3.1f) {
+                    player.sink->ScriptShot("tutorial_map_after_win");
+                    player.sink->ScriptMouseMove(152, 445);
+                    player.sink->ScriptKey(HGEK_LBUTTON, true);
+                    player.buttonDown = true;
+                } else if (player.buttonDown) {
+                    player.sink->ScriptKey(HGEK_LBUTTON, false);
+                    player.buttonDown = false;
+                }
+                return since > 30; // the map never let go
+            }
+            CGameplayScreen* s = Level();
+            if (!s || !s->GetField() || !s->GetTutorial()) return false;
+            CField* f = s->GetField();
+            CProfile* p = g_pGame->GetCurrentProfile();
+            for (int i = 0; i < s->GetTutorial()->GetQueueCount(); i++)
+                if (const CTutorialRequest& r = s->GetTutorial()->GetRequest(i); r.number >= 19 && r.number <= 22)
+                    unlockSound[r.number] = r.sound != nullptr;
+            if (CLevelCompleteWindow* w = s->GetCompleteWindow(); w && s->GetStack()->Contains(w)) {
+                if (!completeShown) {
+                    completeShown = true;
+                    levelMark = p->Progress().GetLevelMark(1);
+                    for (int n = 1; n < CTutorial::kMaxEntries; n++)
+                        if (s->GetTutorial()->IsSeen(n)) seenAtEnd.insert(n);
+                    highest = p->Progress().highestLevel;
+                    shownInLevelOne = player.shown.size();
+                    since = 0;
+                }
+                if (since > 1) { // the score counted: Enter closes the window
+                    press(HGEK_ENTER);
+                    since = 0;
+                }
+                return false;
+            }
+            if (backOnMap && !levelTwo) {
+                levelTwo = true;
+                since = 0;
+            }
+            if (s->IsStartPending()) {
+                // Level 2's start window, once the camera has come to rest.
+                if (levelTwo && since > 1) {
+                    press(HGEK_ENTER);
+                    since = 0;
+                }
+                return false;
+            }
+            if (!courseAtStart && player.shown.empty()) courseAtStart = s->IsTutorialCourse();
+            bool busy = player.Step(s, dt);
+            // While the course runs the field takes no clicks but at the hints.
+            if (s->IsTutorialCourse() && !busy && f->active)
+                for (int n = 1; n <= CField::kHoles; n++)
+                    if (CFieldHole* hole = f->GetHole(n); hole && hole->mouseEnabled) inputLockedInCourse = false;
+            if (!s->IsTutorialCourse() && p->Progress().GetLevelMark(1)) courseEnded = true;
+            // The days run on as the speed-up runs them (the clock waits),
+            // so that the plants grow while the hints wait for them.
+            if (!busy && f->active) {
+                f->Clock().running = false;
+                f->Clock().speedFactor = 20;
+            }
+            if (levelTwo) {
+                // Done once every hint of the start of play has been seen.
+                if (busy || s->GetTutorial()->GetQueueCount() != 0) since = std::min(since, 1.0f);
+                return (since > 3 && !busy) || since > 60;
+            }
+            if (courseEnded && !busy && f->active && !f->IsGoalReached()) {
+                if (botField != f) {
+                    bot = std::make_unique<CLevelPlayer>(*f);
+                    botField = f;
+                }
+                bot->Step();
+                s->GetPanel()->SyncSeedSlots();
+            }
+            return false;
+        },
+        600, dt, shots);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(introSeen);
+    EXPECT_TRUE(courseAtStart);
+    EXPECT_TRUE(inputLockedInCourse);
+    EXPECT_FALSE(player.missedTarget);
+    EXPECT_EQ(player.maxClicks, 1) << "every hint closes at the first click";
+    std::string order;
+    for (int n : player.shown) order += std::to_string(n) + " ";
+    ASSERT_GE(player.shown.size(), 3u) << order;
+    EXPECT_EQ(player.shown[0], 1) << order; // the first hint: take a seed
+    // Each hint once.
+    std::set<int> unique(player.shown.begin(), player.shown.end());
+    EXPECT_EQ(unique.size(), player.shown.size()) << order;
+    // The hole hints were acknowledged by clicking their holes.
+    for (int n : {2, 4, 8, 9}) EXPECT_TRUE(player.holeOf.count(n)) << "hint " << n << " at a hole; shown: " << order;
+    EXPECT_TRUE(courseEnded) << order;
+    ASSERT_TRUE(completeShown) << order;
+    EXPECT_EQ(levelMark, 1);
+    for (int n : kLevelOneHints) EXPECT_TRUE(seenAtEnd.count(n)) << "hint " << n << "; shown: " << order;
+    EXPECT_TRUE(backOnMap);
+    EXPECT_EQ(highest, 2);
+
+    // Level 2: winning level 1 opened free gardening and the encyclopedia;
+    // their notices come at the start of play, in order, with their sound.
+    ASSERT_TRUE(levelTwo);
+    std::vector<int> second(player.shown.begin() + long(shownInLevelOne), player.shown.end());
+    auto at = [&](int n) { return std::find(second.begin(), second.end(), n) - second.begin(); };
+    for (int n : {19, 20, 24, 25}) EXPECT_LT(at(n), long(second.size())) << "hint " << n << "; shown: " << order;
+    EXPECT_LT(at(19), at(20)) << order;
+    EXPECT_TRUE(player.okMode[19] && player.okMode[20]);
+    EXPECT_TRUE(unlockSound[19]);
+    EXPECT_TRUE(unlockSound[20]);
+    EXPECT_FALSE(unlockSound.count(21) || unlockSound.count(22)) << "the designer and the bonuses are still locked";
+
+    // The marks as the game saved them on leaving level 1.
+    auto saved = std::make_unique<CSaveData>();
+    ASSERT_TRUE(saved->Load((user.Path() + "/player1/save.dat").c_str()));
+    for (int n : kLevelOneHints) EXPECT_TRUE(saved->progress.tutorialShown[n]) << n;
+    EXPECT_EQ(saved->progress.GetLevelMark(1), 1);
+    EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
+}
+
+// A player who has seen the hints of levels 1 and 2 starts the game again
+// (the real program): the marks come with the save, level 2 starts without a
+// hint in the way (its start window, then Escape opens the menu at once), and
+// leaving it by the menu's Quit saves the marks unchanged.
+TEST(TutorialRun, TheMarksSurviveARestartOfTheGame) {
+    TempFolder user;
+    const std::string shots = ShotDir();
+    auto save = std::make_unique<CSaveData>();
+    {
+        CProfilesRecord list;
+        list.current = 1;
+        strcpy(list.names[0], "Ann");
+        imagetest::WriteBytes(user.Path() + "/profiles.dat", &list, sizeof list);
+        save->seed = 4242;
+        CPlayerProgress& pr = save->progress;
+        pr.storyLevel = 2;
+        pr.highestLevel = 2;
+        pr.freeLevelsOpen = 1;
+        pr.introSeen = 1;
+        pr.newLevelShown = 1;
+        pr.zoneRevealShown = 1;
+        pr.showTutorial = 1;
+        pr.freeGardeningLocked = 0;
+        pr.encyclopediaLocked = 0;
+        pr.treeDesignerLocked = 1;
+        pr.bonusesLocked = 1;
+        for (int n = 1; n <= 33; n++) pr.tutorialShown[n] = 1;
+        pr.tutorialShown[17] = pr.tutorialShown[18] = pr.tutorialShown[30] = 0; // not met yet
+        pr.SetLevelMark(1, 1);
+        pr.SetLevelMark(2, 1);
+        CGameData data;
+        ASSERT_TRUE(data.Load(fieldtest::StagePath("gamedata.dat").c_str()));
+        for (int l = 1; l <= 2; l++) save->storyLevels[l - 1] = *data.Template(l);
+        save->storyLevels[0].elapsed = 5.0f;
+        save->storyLevels[1].runId = 77;
+        std::filesystem::create_directories(user.Path() + "/player1");
+        imagetest::WriteBytes(user.Path() + "/player1/save.dat", save.get(), sizeof(CSaveData));
+    }
+    TempFolder work;
+    std::vector<std::string> script = {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
+                                       "wait 0.2", "key Escape", "wait 4", "click 150 198", "wait 4",
+                                       "click 152 445", "wait 8", "key Enter", "wait 3", "shot restart_level_two",
+                                       "key Escape", "wait 1.5", "shot restart_menu", "click 400 441", "wait 4",
+                                       "quit"};
+    WriteLines(work.Path() + "/script.txt", script);
+    ProgramRun run;
+    run.workDir = work.Path();
+    run.args = {"--headless", "--script", work.Path() + "/script.txt", "--user-dir", user.Path(), "--shots", shots};
+    ProgramResult r = RunProgram(run);
+    EXPECT_EQ(r.status, 0) << r.errors;
+    auto after = std::make_unique<CSaveData>();
+    ASSERT_TRUE(after->Load((user.Path() + "/player1/save.dat").c_str()));
+    EXPECT_GT(after->progress.hour, 0.0f) << "the level was played and left by the menu";
+    EXPECT_GT(after->storyLevels[1].elapsed, 0.0f);
+    EXPECT_EQ(std::vector<uint8_t>(std::begin(after->progress.tutorialShown), std::end(after->progress.tutorialShown)),
+              std::vector<uint8_t>(std::begin(save->progress.tutorialShown), std::end(save->progress.tutorialShown)));
+    EXPECT_EQ(after->progress.GetLevelMark(1), 1);
+    EXPECT_EQ(after->progress.GetLevelMark(2), 1);
+    EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
+}

@@ -1,0 +1,692 @@
+// The tutorial on small data with a fake level: who may see a hint
+// (CanShow), the queue of eight with its delays, the bubble's place around a
+// target, acknowledgement through the target's overlay, the OK button or a
+// click on a hinted hole, the seen and level marks in the player's progress
+// (level 70's mark apart from the zone-reveal flag), a hint closed without
+// acknowledgement, and the reading of the entries.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "AppTestUtil.h"
+#include "FakeEngine.h"
+#include "GuiTestSupport.h"
+#include "HeadlessEngine.h"
+#include "PngShot.h"
+#include "RealGame.h"
+#include "app/Sound.h"
+#include "app/Utils.h"
+#include "gui/ControlFactory.h"
+#include "hgefont.h"
+#include "hgeresource.h"
+#include "gameplay/tutorial/Tutorial.h"
+#include "gameplay/tutorial/TutorialCourse.h"
+#include "gameplay/tutorial/TutorialHost.h"
+#include "gameplay/tutorial/TutorialWindow.h"
+#include "game/GameManager.h"
+#include "gui/GuiListener.h"
+#include "gui/GuiText.h"
+#include "gui/WindowStack.h"
+#include "records/SaveData.h"
+#include "saves/Profile.h"
+#include "saves/ProfileList.h"
+
+using namespace apptest;
+
+namespace {
+
+// A control of the fake panel.
+struct Stub : hgeGUIObject {
+    Stub(int i, float x, float y) {
+        id = i;
+        bStatic = false;
+        bVisible = bEnabled = true;
+        rect.Set(x, y, x + 40, y + 40);
+    }
+    void Render() override {}
+};
+
+// The level as the tutorial sees it: a panel with a few controls and ten holes in a row.
+struct FakeLevel : ITutorialHost {
+    FakeLevel() {
+        for (int id : {4, 5, 7, 32, 33, 41, 43}) controls[id] = new Stub(id, 60.0f * float(id % 12), 540);
+    }
+    ~FakeLevel() {
+        for (auto& c : controls) delete c.second;
+    }
+    CWindow* GetTutorialPanel() override { return &panel; }
+    hgeGUIObject* FindTutorialControl(int id) override {
+        auto it = controls.find(id);
+        return it == controls.end() ? nullptr : it->second;
+    }
+    bool GetTutorialHoleRect(int hole, hgeRect* r) override {
+        if (hole < 1 || hole > 10) return false;
+        r->Set(float(hole) * 70, 300, float(hole) * 70 + 50, 360);
+        return true;
+    }
+    void SetTutorialHole(int hole, bool on) override { hinted[hole] = on; }
+    int TutorialHoleAt(float x, float y) override {
+        for (int h = 1; h <= 10; h++) {
+            hgeRect r;
+            GetTutorialHoleRect(h, &r);
+            if (r.TestPoint(x, y)) return h;
+        }
+        return 0;
+    }
+    bool CursorHoldsSomething() override { return holding; }
+    void ShowToolCursor() override { cursorShown = true; }
+    void DropHeld() override { holding = false; }
+    void EnablePanelControls(bool on) override { panelEnabled = on; }
+    int FindEmptyHole() override { return emptyHole; }
+    int FindThirstyHole() override { return thirstyHole; }
+    int HolePlant(int hole) override { return plants.count(hole) ? plants[hole] : -1; }
+    int FindUnplantedSeedSlot() override { return unplantedSlot; }
+    bool HasEmptyHole() override { return emptyHole != 0; }
+    int FindLowestValueHole() override { return lowestHole; }
+    void ScheduleThirst(int hole, float seconds) override {
+        thirstHole = hole;
+        thirstIn = seconds;
+    }
+
+    CWindow panel;
+    std::map<int, Stub*> controls;
+    std::map<int, bool> hinted;
+    bool holding = true, cursorShown = false, panelEnabled = true;
+    int emptyHole = 6, thirstyHole = 0, unplantedSlot = -1, lowestHole = 0, thirstHole = 0;
+    float thirstIn = 0;
+    std::map<int, int> plants;
+};
+
+// Mouse and button for the hole overlay's own hit test.
+struct MouseEngine : CFakeEngine {
+    void Input_GetMousePos(float* x, float* y) override {
+        *x = mx;
+        *y = my;
+    }
+    bool Input_KeyDown(int k) override { return k == HGEK_LBUTTON && down; }
+    float mx = 0, my = 0;
+    bool down = false;
+};
+
+const char* const kEntries = "[Tutorial.1]\nlevel = 1\ntext = \"Hello, %s! Take a seed.\"\n"
+                             "[Tutorial.2]\nlevel = 1\ntext = \"Plant it here.\"\ndelay = 0.5\n"
+                             "[Tutorial.3]\ntext = \"Any level.\"\n"
+                             "[Tutorial.4]\nstory_mode = 0\ntext = \"Free gardening only.\"\n"
+                             "[Tutorial.5]\nlevel = 2\ntext = \"Level two.\"\nautostart = 1\n"
+                             "[Tutorial.6]\ntext = \"Never.\"\ndisabled = 1\n"
+                             "[Tutorial.7]\nlevel = 70\ntext = \"The last garden.\"\n"
+                             "[Tutorial.8]\ntext = \"Eight.\"\n[Tutorial.9]\ntext = \"Nine.\"\n"
+                             "[Tutorial.10]\ntext = \"Ten.\"\n[Tutorial.11]\ntext = \"Eleven.\"\n"
+                             "[Tutorial.12]\ntext = \"Twelve.\"\n"
+                             "[Tutorial.13]\ntext = \"\"\n"
+                             "[Tutorial.14]\ntext = \"Never read: after the first empty text.\"\n"
+                             "[Window.Tutorial]\nbubble_rect.w = 300\nbubble_rect.h = 120\narrow_margin = 4\n";
+
+class TutorialTest : public ::testing::Test {
+protected:
+    TutorialTest() {
+        WriteFileText(dir.File("tutorial.ini"), kEntries);
+        g_Settings.Registry().SetFilesForTest({{"tutorial", dir.File("tutorial.ini")}});
+        g_Settings.Registry().Load("");
+        game = new CGameManager;
+        game->GetProfileList()->DeleteAll();
+        profile = game->GetProfileList()->AddProfile("Ann");
+        profile->SetLoaded(true);
+        profile->SetLevel(1);
+        tutorial = new CTutorial(*game, stack, &owner);
+        tutorial->SetHost(&level);
+    }
+    ~TutorialTest() override {
+        stack.CloseAll();
+        delete tutorial;
+        game->GetProfileList()->DeleteAll();
+        delete game;
+        g_Settings.Registry().SetFilesForTest({});
+    }
+    CPlayerProgress& Progress() { return profile->Progress(); }
+    // Frames of the level screen: the tutorial, then the window stack.
+    void Frames(int n, float dt = 0.05f) {
+        for (int i = 0; i < n; i++) {
+            tutorial->Update(dt);
+            stack.Update(dt);
+        }
+    }
+
+    EngineScope engine;
+    TempFolder dir;
+    CGameManager* game = nullptr;
+    CProfile* profile = nullptr;
+    CWindowStack stack;
+    guisupport::Recorder owner;
+    FakeLevel level;
+    CTutorial* tutorial = nullptr;
+};
+
+TEST_F(TutorialTest, WhoMaySeeAHint) {
+    EXPECT_EQ(tutorial->GetEntryCount(), 12); // the empty text of 13 ends the list
+    EXPECT_EQ(tutorial->FindEntry(14), nullptr);
+    struct Case {
+        int number, level;
+        bool free, seen, hintsOn, want;
+    } cases[] = {
+        {1, 1, false, false, true, true},   // its level
+        {1, 2, false, false, true, false},  // another level
+        {1, 1, false, true, true, false},   // seen
+        {1, 1, false, false, false, false}, // hints off
+        {3, 5, false, false, true, true},   // any level
+        {3, 5, true, false, true, false},   // a story hint in free gardening
+        {4, 5, true, false, true, true},    // a free-gardening hint there
+        {4, 5, false, false, true, false},  // and not in the story
+        {6, 1, false, false, true, false},  // disabled
+        {13, 1, false, false, true, false}, // no entry
+        {0, 1, false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        game->SetGameMode(c.free ? CGame::MODE_FREE_GARDENING : CGame::MODE_STORY);
+        game->SetCurrentLevel(c.level);
+        Progress().showTutorial = c.hintsOn ? 1 : 0;
+        Progress().ClearTutorialMarks();
+        if (c.seen) tutorial->MarkShown(c.number);
+        EXPECT_EQ(tutorial->CanShow(c.number), c.want) << "hint " << c.number << " level " << c.level;
+    }
+}
+
+TEST_F(TutorialTest, TheQueueHoldsEightInOrderWithoutDuplicates) {
+    for (int n : {3, 8, 9, 10, 11, 12, 1, 2}) tutorial->QueueAtControl(0, n, true);
+    tutorial->QueueAtControl(0, 8, true); // already queued
+    EXPECT_EQ(tutorial->GetQueueCount(), 8);
+    tutorial->QueueAtHole(3, 4, false);   // a ninth
+    EXPECT_EQ(tutorial->GetQueueCount(), 8);
+    EXPECT_EQ(tutorial->GetRequest(0).number, 3);
+    EXPECT_EQ(tutorial->GetRequest(7).number, 2);
+    EXPECT_FLOAT_EQ(tutorial->GetRequest(7).delay, 0.5f);
+    tutorial->ClearQueue();
+    EXPECT_EQ(tutorial->GetQueueCount(), 0);
+    EXPECT_FALSE(tutorial->FrontKeepFlag());
+    tutorial->QueueAtHole(2, 2, false, nullptr, true);
+    EXPECT_TRUE(tutorial->FrontKeepFlag());
+    EXPECT_EQ(tutorial->GetRequest(0).zone, 1);
+}
+
+TEST_F(TutorialTest, ADelayCountsOnlyWhileNoHintShowsAndZeroShowsAtOnce) {
+    tutorial->QueueAtControl(0, 3, true); // no delay
+    tutorial->QueueAtControl(0, 2, true); // 0.5 s
+    tutorial->SetEnabled(false);
+    Frames(5);
+    EXPECT_FALSE(tutorial->IsShown()); // nothing starts while disabled
+    tutorial->SetEnabled(true);
+    EXPECT_TRUE(tutorial->Update(0.0f)); // the next frame
+    EXPECT_EQ(tutorial->NumberOnScreen(), 3);
+    EXPECT_EQ(owner.Take(), (guisupport::Events{"-1:43"}));
+    stack.Update(0.0f);
+    Frames(40); // the second waits behind the first
+    EXPECT_EQ(tutorial->NumberOnScreen(), 3);
+    tutorial->Close();
+    int fading = 0;
+    while (tutorial->IsShown() && fading < 100) {
+        Frames(1);
+        fading++;
+    }
+    EXPECT_LE(fading, 6); // fades out at 5 a second
+    int waited = 0;
+    while (tutorial->NumberOnScreen() == 3 && waited < 100) {
+        Frames(1);
+        waited++;
+    }
+    EXPECT_EQ(tutorial->NumberOnScreen(), 2);
+    EXPECT_NEAR(float(waited) * 0.05f, 0.5f, 0.051f); // its delay, counted from the close
+}
+
+TEST_F(TutorialTest, TheBubbleGoesWhereTheRoomIs) {
+    CTutorialLayoutParams p;
+    p.bubbleW = 300;
+    p.bubbleH = 120;
+    p.arrowMargin = 4;
+    p.arrowLength = 56;
+    p.marginLeft = p.marginRight = p.marginTop = p.marginBottom = 8;
+    p.topClearance = 40;
+    struct Case {
+        hgeRect target;
+        CTutorialLayout::Side side;
+        float x, y;
+    } cases[] = {
+        // Low on the screen with room above: above, the arrow pointing down.
+        {hgeRect(380, 500, 420, 540), CTutorialLayout::ABOVE, 250, 500 - 64 - 120},
+        // High up: below.
+        {hgeRect(380, 60, 420, 100), CTutorialLayout::BELOW, 250, 164},
+        // At the right edge, mid height: left of it.
+        {hgeRect(740, 280, 780, 320), CTutorialLayout::LEFT, 740 - 64 - 300, 240},
+        // At the left edge: right of it.
+        {hgeRect(10, 280, 50, 320), CTutorialLayout::RIGHT, 114, 240},
+        // In a corner: above, pushed back inside the right margin.
+        {hgeRect(760, 560, 790, 590), CTutorialLayout::LEFT, 760 - 64 - 300, 600 - 8 - 120},
+        // Near the top: the character keeps its room above the bubble.
+        {hgeRect(10, 0, 50, 20), CTutorialLayout::RIGHT, 114, 48},
+    };
+    for (const Case& c : cases) {
+        CTutorialLayout l = CTutorialWindow::LayOut(c.target, p);
+        EXPECT_EQ(l.side, c.side) << c.target.x1 << "," << c.target.y1;
+        EXPECT_FLOAT_EQ(l.x, c.x) << c.target.x1 << "," << c.target.y1;
+        EXPECT_FLOAT_EQ(l.y, c.y) << c.target.x1 << "," << c.target.y1;
+    }
+    // The arrow lies between the bubble and the target, turned towards the target.
+    CTutorialLayout l = CTutorialWindow::LayOut(hgeRect(380, 500, 420, 540), p);
+    EXPECT_NEAR(l.angle, 3.14159265f / 2, 1e-5f);
+    EXPECT_NEAR(l.pointX, 400, 1e-3f);
+    EXPECT_GT(l.pointY, l.y + p.bubbleH);
+    EXPECT_LT(l.pointY, 500);
+    // Halves round up: floor(v + 0.5).
+    CTutorialLayout odd = CTutorialWindow::LayOut(hgeRect(381, 60, 420, 100), p);
+    EXPECT_FLOAT_EQ(odd.x, 251);
+}
+
+TEST_F(TutorialTest, AcknowledgingMarksTheHintAndTheLevelOnceAllItsHintsAreSeen) {
+    tutorial->QueueAtControl(7, 1, false);
+    Frames(1);
+    ASSERT_TRUE(tutorial->IsShown());
+    CTutorialWindow* w = tutorial->GetWindow();
+    EXPECT_FALSE(w->IsOkMode());
+    EXPECT_EQ(w->GetTargetControl(), level.controls[7]);
+    EXPECT_TRUE(level.cursorShown);
+    EXPECT_TRUE(level.holding); // a hint at a target lets the cursor keep the seed
+    Frames(10); // faded in: the overlay takes the click
+    level.controls[7]->bEnabled = true;
+    auto* overlay = w->GetGui()->GetCtrl(CTutorialWindow::ID_CONTROL_TARGET);
+    ASSERT_TRUE(overlay->bEnabled);
+    overlay->MouseLButton(true);
+    EXPECT_FALSE(level.controls[7]->bEnabled);
+    owner.Take();
+    Frames(10);
+    EXPECT_FALSE(tutorial->IsShown());
+    EXPECT_EQ(owner.Take(), (guisupport::Events{"-1:45"}));
+    EXPECT_EQ(Progress().tutorialShown[1], 1);
+    EXPECT_EQ(Progress().GetLevelMark(1), 0); // hint 2 of level 1 is still to come
+    EXPECT_TRUE(level.panelEnabled);
+
+    // Hint 2 by its OK button (a hole hint with OK): then level 1 is done.
+    tutorial->QueueAtHole(3, 2, true);
+    Frames(12);
+    ASSERT_TRUE(tutorial->IsShown());
+    EXPECT_TRUE(w->IsOkMode());
+    EXPECT_FALSE(level.holding); // OK mode puts back what the cursor held
+    w->CloseHint(); // closed by the level, not acknowledged
+    Frames(10);
+    EXPECT_EQ(Progress().tutorialShown[2], 0); // closed, not acknowledged
+    EXPECT_FALSE(level.panelEnabled);
+    EXPECT_EQ(owner.Take().back(), "-1:44");
+
+    // An OK hint that keeps what the cursor holds (the first level's course:
+    // the seed taken for one hint is planted at the next).
+    level.holding = true;
+    tutorial->QueueAtControl(0, 3, true, nullptr, true);
+    Frames(12);
+    ASSERT_TRUE(tutorial->IsShown());
+    EXPECT_TRUE(w->IsOkMode());
+    EXPECT_TRUE(level.holding);
+}
+
+TEST_F(TutorialTest, AHoleHintIsAcknowledgedByClickingItsHole) {
+    tutorial->QueueAtHole(4, 3, false);
+    Frames(12);
+    ASSERT_TRUE(tutorial->IsShown());
+    EXPECT_EQ(tutorial->GetWindow()->GetTargetHole(), 4);
+    EXPECT_TRUE(level.hinted[4]); // the hole takes the mouse while the field is locked
+    MouseEngine mouse;
+    HGE* saved = hge;
+    hge = &mouse;
+    mouse.mx = 4 * 70 + 25; // over hole 4, no press yet
+    mouse.my = 330;
+    Frames(1);
+    EXPECT_TRUE(tutorial->IsShown());
+    mouse.down = true;
+    Frames(1);
+    mouse.down = false;
+    hge = saved;
+    Frames(10);
+    EXPECT_FALSE(level.hinted[4]);
+    EXPECT_FALSE(tutorial->IsShown());
+    EXPECT_EQ(Progress().tutorialShown[3], 1);
+    EXPECT_EQ(Progress().GetLevelMark(1), 0); // a hint of any level marks no level
+}
+
+TEST_F(TutorialTest, LevelSeventysMarkLeavesTheZoneRevealFlagAlone) {
+    profile->SetHighestLevel(70);
+    game->SetCurrentLevel(70);
+    Progress().zoneRevealShown = 0;
+    ASSERT_TRUE(tutorial->CanShow(7));
+    tutorial->QueueAtControl(0, 7, true);
+    Frames(12);
+    ASSERT_TRUE(tutorial->IsShown());
+    EXPECT_TRUE(tutorial->GetWindow()->IsOkMode()); // no target: acknowledged by OK
+    tutorial->GetWindow()->Acknowledge();           // as the OK button's press does
+    Frames(10);
+    EXPECT_EQ(Progress().tutorialShown[7], 1);
+    EXPECT_EQ(Progress().GetLevelMark(70), 1);
+    EXPECT_EQ(Progress().zoneRevealShown, 0);
+    // The mark survives the save image's round trip at its own byte.
+    CSaveData* save = game->GetSaveData();
+    profile->SaveProgress(save);
+    EXPECT_EQ(save->progress.GetLevelMark(70), 1);
+    EXPECT_EQ(save->progress.zoneRevealShown, 0);
+}
+
+TEST_F(TutorialTest, ForgetLevelAndAutostartOnlyForThoseStillUnseen) {
+    game->SetCurrentLevel(2);
+    tutorial->QueueAutostart(2);
+    EXPECT_EQ(tutorial->GetQueueCount(), 1);
+    EXPECT_EQ(tutorial->GetRequest(0).number, 5);
+    tutorial->ClearQueue();
+    tutorial->MarkShown(5);
+    tutorial->QueueAutostart(2);
+    EXPECT_EQ(tutorial->GetQueueCount(), 0); // a seen autostart hint stays seen
+    tutorial->MarkShown(1);
+    tutorial->MarkShown(2);
+    tutorial->MarkShown(3);
+    tutorial->ForgetLevel(1);
+    EXPECT_FALSE(tutorial->IsSeen(1));
+    EXPECT_FALSE(tutorial->IsSeen(2));
+    EXPECT_TRUE(tutorial->IsSeen(3));
+    EXPECT_TRUE(tutorial->IsSeen(5));
+}
+
+const char* const kCourse = "[Tutorial.1]\nlevel = 1\ntext = \"seed\"\n[Tutorial.2]\nlevel = 1\ntext = \"plant\"\n"
+                            "[Tutorial.3]\ntext = \"thirsty\"\n[Tutorial.4]\ntext = \"water it\"\n"
+                            "[Tutorial.5]\nlevel = 1\ntext = \"another\"\n[Tutorial.6]\ntext = \"plant again\"\n"
+                            "[Tutorial.7]\nlevel = 1\ntext = \"brush\"\n[Tutorial.8]\nlevel = 1\ntext = \"take\"\n"
+                            "[Tutorial.9]\nlevel = 1\ntext = \"give\"\n[Tutorial.10]\nlevel = 1\ntext = \"ripe\"\n"
+                            "[Tutorial.11]\ntext = \"plant new\"\n[Tutorial.12]\nlevel = 1\ntext = \"info\"\n"
+                            "[Tutorial.13]\nlevel = 1\ntext = \"stars\"\n[Tutorial.14]\nlevel = 1\ntext = \"win\"\n"
+                            "[Tutorial.15]\nlevel = 1\ntext = \"clock\"\n[Tutorial.16]\nlevel = 1\ntext = \"trash\"\n"
+                            "[Tutorial.17]\ntext = \"i\"\n[Tutorial.18]\ntext = \"s\"\n[Tutorial.19]\ntext = \"e\"\n"
+                            "[Tutorial.20]\ntext = \"f\"\n[Tutorial.21]\ntext = \"t\"\n[Tutorial.22]\ntext = \"b\"\n"
+                            "[Tutorial.23]\ntext = \"tc\"\n[Tutorial.24]\nlevel = 2\ntext = \"book\"\n"
+                            "[Tutorial.25]\ntext = \"x\"\ndisabled = 1\n[Tutorial.26]\ntext = \"x\"\ndisabled = 1\n"
+                            "[Tutorial.27]\ntext = \"x\"\ndisabled = 1\n[Tutorial.28]\ntext = \"x\"\ndisabled = 1\n"
+                            "[Tutorial.29]\ntext = \"x\"\ndisabled = 1\n[Tutorial.30]\ntext = \"full\"\n"
+                            "[Tutorial.31]\ntext = \"lowest\"\n[Tutorial.32]\nlevel = 1\ntext = \"water\"\n"
+                            "[Tutorial.33]\nlevel = 1\ntext = \"luck\"\n";
+
+// The first level's course and the chains, with the shipped hint numbers.
+class CourseTest : public TutorialTest {
+protected:
+    CourseTest() {
+        stack.CloseAll();
+        delete tutorial;
+        WriteFileText(dir.File("tutorial.ini"), kCourse);
+        g_Settings.Registry().SetFilesForTest({{"tutorial", dir.File("tutorial.ini")}});
+        g_Settings.Registry().Load("");
+        tutorial = new CTutorial(*game, stack, &owner);
+        tutorial->SetHost(&level);
+    }
+    // Shows what is due and acknowledges it; the level's handler of 45 runs
+    // the chain as soon as the window reports, before anything else shows.
+    int AcknowledgeNext(CTutorialCourse& c) {
+        Frames(30);
+        if (!tutorial->IsShown()) return 0;
+        int n = tutorial->NumberOnScreen();
+        tutorial->GetWindow()->Acknowledge();
+        owner.Take();
+        for (int i = 0; i < 10; i++) {
+            Frames(1);
+            for (const std::string& e : owner.Take())
+                if (e == "-1:45") c.OnHintAcknowledged();
+        }
+        return n;
+    }
+};
+
+TEST_F(CourseTest, TheFirstLevelTeachesPlantingWateringAndCrossingThenMarksTheLevel) {
+    CTutorialCourse c(*tutorial, *game);
+
+    EXPECT_FALSE(c.OnEnterLevel(1));
+    EXPECT_TRUE(c.IsFirstLevelCourse());
+    c.OnStartOfPlay();
+    // 1 at the first seed slot, 12 at the seed info, 15 at the clock.
+    ASSERT_EQ(tutorial->GetQueueCount(), 3);
+    EXPECT_EQ(tutorial->GetRequest(0).control, 7);
+    EXPECT_EQ(tutorial->GetRequest(1).control, 41);
+    EXPECT_EQ(tutorial->GetRequest(2).control, 43);
+    // Through the course the cursor keeps what it holds, also under OK hints.
+    for (int i = 0; i < 3; i++) EXPECT_TRUE(tutorial->GetRequest(i).keep) << i;
+    auto ack = [&]() { return AcknowledgeNext(c); };
+    EXPECT_EQ(ack(), 1);
+    c.OnSeedSlotPressed(); // hint 2 at the front-most empty hole
+    EXPECT_EQ(c.GetHole(0), 6);
+    EXPECT_EQ(ack(), 12);
+    EXPECT_EQ(ack(), 15);
+    EXPECT_EQ(ack(), 2);
+    EXPECT_EQ(level.thirstHole, 6); // a thirst comes to the planted hole
+    EXPECT_FLOAT_EQ(level.thirstIn, 6.0f);
+    EXPECT_EQ(ack(), 13); // the chains
+    EXPECT_EQ(ack(), 16);
+    EXPECT_EQ(ack(), 14);
+    EXPECT_EQ(ack(), 32);
+    EXPECT_EQ(ack(), 33);
+    c.OnThirst();
+    EXPECT_EQ(ack(), 3);
+    level.thirstyHole = 6;
+    c.OnWaterTaken();
+    EXPECT_EQ(ack(), 4);
+    // Two flowering plants of different records; the first asks for a second seed.
+    level.plants[6] = 11;
+    level.plants[3] = 12;
+    level.unplantedSlot = 1;
+    c.OnFullFlower(6);
+    EXPECT_EQ(tutorial->GetRequest(0).control, 8);
+    EXPECT_EQ(ack(), 5);
+    c.OnFullFlower(6); // the same plant again: nothing
+    c.OnFullFlower(3);
+    EXPECT_EQ(tutorial->GetRequest(0).control, 36);
+    EXPECT_EQ(ack(), 7);
+    c.OnPollTaken();
+    EXPECT_EQ(tutorial->GetRequest(0).hole, 6);
+    EXPECT_EQ(ack(), 8);
+    c.OnPollenTaken();
+    EXPECT_EQ(tutorial->GetRequest(0).hole, 3);
+    EXPECT_EQ(ack(), 9);
+    c.OnPollinationDone();
+    c.OnNewPlant(3); // hint 10 at hole 3's ripe-seed marker (id 20)
+    EXPECT_EQ(tutorial->GetRequest(0).control, 20);
+    EXPECT_EQ(ack(), 10);
+    EXPECT_EQ(Progress().GetLevelMark(1), 1); // every hint of level 1 seen
+    EXPECT_FALSE(c.IsFirstLevelCourse());
+    c.OnRipeMarkerPressed();
+    EXPECT_EQ(ack(), 11);
+    // Level 1 again with its hints seen: no restart; a level 1 whose hints
+    // are not all seen starts over.
+    game->GetFieldBackup(1, false)->elapsed = 1.0f;
+    EXPECT_FALSE(c.OnEnterLevel(1));
+    Progress().SetLevelMark(1, 0);
+    EXPECT_TRUE(c.OnEnterLevel(1));
+    EXPECT_FALSE(tutorial->IsSeen(1));
+    EXPECT_TRUE(tutorial->IsSeen(3)); // hints of any level stay seen
+}
+
+// The seed planted while hint 2 shows decides where the thirst comes; hints
+// switched on again in the middle of level 1 leave its course off.
+TEST_F(CourseTest, ThePlantedHoleAndACourseKeptOff) {
+    CTutorialCourse c(*tutorial, *game);
+    c.OnEnterLevel(1);
+    tutorial->MarkShown(1);
+    c.OnSeedSlotPressed();
+    Frames(30);
+    ASSERT_EQ(tutorial->NumberOnScreen(), 2);
+    c.OnSeedPlanted(4);
+    tutorial->GetWindow()->Acknowledge();
+    for (int i = 0; i < 10; i++) {
+        Frames(1);
+        for (const std::string& e : owner.Take())
+            if (e == "-1:45") c.OnHintAcknowledged();
+    }
+    EXPECT_EQ(level.thirstHole, 4);
+    c.OnSeedPlanted(7); // no hint on screen: nothing changes
+    EXPECT_EQ(c.GetHole(0), 4);
+    EXPECT_TRUE(c.IsFirstLevelCourse());
+    c.KeepCourseOff();
+    EXPECT_FALSE(c.IsFirstLevelCourse());
+}
+
+TEST_F(CourseTest, UnlockNoticesAndAFullFieldOutsideTheFirstLevel) {
+    CTutorialCourse c(*tutorial, *game);
+    profile->SetHighestLevel(2);
+    game->SetCurrentLevel(2);
+    c.OnEnterLevel(2);
+    EXPECT_EQ(tutorial->GetRequest(0).number, 24); // the book
+    tutorial->ClearQueue();
+    c.NotifyUnlock(CTutorialCourse::UNLOCK_BONUSES);
+    c.NotifyUnlock(CTutorialCourse::UNLOCK_ENCYCLOPEDIA);
+    c.OnStartOfPlay();
+    ASSERT_GE(tutorial->GetQueueCount(), 2);
+    EXPECT_EQ(tutorial->GetRequest(0).number, 19); // in the fixed order
+    EXPECT_EQ(tutorial->GetRequest(1).number, 22);
+    tutorial->ClearQueue();
+    c.OnStartOfPlay(); // told once
+    for (int i = 0; i < tutorial->GetQueueCount(); i++) EXPECT_NE(tutorial->GetRequest(i).number, 19);
+    tutorial->ClearQueue();
+    level.emptyHole = 0;
+    level.lowestHole = 4;
+    c.OnFullFlower(2);
+    ASSERT_EQ(tutorial->GetQueueCount(), 1);
+    EXPECT_EQ(tutorial->GetRequest(0).control, 37);
+    EXPECT_EQ(AcknowledgeNext(c), 30);
+    EXPECT_EQ(tutorial->NumberOnScreen(), 31); // at the plant furthest from the ideal
+    EXPECT_EQ(tutorial->GetWindow()->GetTargetHole(), 4);
+    // A hint the level closed: the panel comes back unless the input stays locked.
+    Frames(30);
+    tutorial->Close();
+    Frames(10);
+    EXPECT_FALSE(level.panelEnabled);
+    c.OnHintClosed(false);
+    EXPECT_TRUE(level.panelEnabled);
+}
+
+} // namespace
+
+namespace {
+
+// The hint window with the shipped data on the real engine: a hint above a
+// control low on the screen (bubble, character, arrow, text), a hint
+// without a target in the middle with its OK button, and a hint below a
+// panel at the top of the screen.
+TEST(TutorialPicture, TheBubbleStandsAboveItsTargetTheOkHintInTheMiddleAndTheKeeperOffATargetAbove) {
+    realgame::ShippedData data(true);
+    ASSERT_TRUE(data.Ok());
+    HeadlessEngine& eng = data.Engine();
+    {
+        CGameManager game;
+        game.GetProfileList()->DeleteAll();
+        CProfile* p = game.GetProfileList()->AddProfile("Ann");
+        p->SetLoaded(true);
+        p->SetLevel(1);
+        CWindowStack stack;
+        guisupport::Recorder owner;
+        FakeLevel level;
+        CTutorial tutorial(game, stack, &owner);
+        tutorial.SetHost(&level);
+        EXPECT_GE(tutorial.GetEntryCount(), 33);
+        level.controls[7]->rect.Set(380, 520, 420, 560);
+        tutorial.QueueAtControl(7, 1, false);
+        tutorial.QueueAtControl(0, 14, true);
+        // A panel at the top of the screen, like the seed information.
+        level.controls[43]->rect.Set(6, 6, 305, 60);
+        std::vector<DWORD> shot(800 * 600);
+        int shots = 0;
+        hgeRect keeper, target;
+        eng.RunFrames(
+            360,
+            [&](int frame) {
+                tutorial.Update(1.0f / 60.0f);
+                stack.Update(1.0f / 60.0f);
+                if (frame == 110 || frame == 230 || frame == 350) {
+                    EXPECT_TRUE(hge->Gfx_ReadPixels(0, 0, 0, 800, 600, shot.data()));
+                    const char* names[] = {"/tutorial_hint.png", "/tutorial_ok_hint.png", "/tutorial_hint_below.png"};
+                    WritePngShot(ShotFolder() + names[shots], 800, 600, shot);
+                    shots++;
+                    CTutorialWindow* w = tutorial.GetWindow();
+                    if (frame == 110) {
+                        // The bubble above the control, the arrow between them.
+                        EXPECT_LT(w->GetY() + 44 + 110, 520.0f);
+                        DWORD bubble = shot[size_t(w->GetY() + 99) * 800 + size_t(w->GetX() + 300)];
+                        EXPECT_GT((bubble >> 16) & 0xFF, 0xC0u) << std::hex << bubble; // cream
+                        w->Acknowledge();
+                    } else if (frame == 230) {
+                        EXPECT_EQ(tutorial.NumberOnScreen(), 14);
+                        EXPECT_TRUE(w->IsOkMode());
+                        w->Acknowledge();
+                        tutorial.QueueAtControl(43, 12, true);
+                    } else {
+                        EXPECT_EQ(tutorial.NumberOnScreen(), 12);
+                        keeper = w->GetCtrl<hgeGUIObject>(CTutorialWindow::ID_CHARACTER)->rect;
+                        target = level.controls[43]->rect;
+                    }
+                }
+                return false;
+            },
+            [&]() {
+                hge->Gfx_BeginScene();
+                hge->Gfx_Clear(0xFF406040);
+                stack.Render();
+                hge->Gfx_EndScene();
+            });
+        EXPECT_EQ(shots, 3);
+        // Below a target the keeper's picture, which stands out over the
+        // bubble's corner, leaves the target free.
+        EXPECT_FALSE(keeper.Intersect(&target)) << "keeper " << keeper.x1 << "," << keeper.y1 << " - " << keeper.x2
+                                                << "," << keeper.y2;
+        stack.CloseAll();
+        game.GetProfileList()->DeleteAll();
+    }
+}
+
+// Every hint of the shipped data, with a long player name, fits the text box
+// of its bubble as the font wraps it, also with the room an OK button takes.
+TEST(TutorialPicture, EveryShippedHintFitsItsBubbleWithALongName) {
+    realgame::ShippedData data(true);
+    ASSERT_TRUE(data.Ok());
+    {
+        CGameManager game;
+        game.GetProfileList()->DeleteAll();
+        CProfile* p = game.GetProfileList()->AddProfile("Bartholomew Featherstonehaugh");
+        p->SetLoaded(true);
+        CWindowStack stack;
+        guisupport::Recorder owner;
+        CTutorial tutorial(game, stack, &owner);
+        auto* text = tutorial.GetWindow()->GetCtrl<CGuiText>(CTutorialWindow::ID_TEXT);
+        ASSERT_NE(text, nullptr);
+        hgeFont* font = text->GetFont();
+        ASSERT_NE(font, nullptr);
+        const float width = text->rect.x2 - text->rect.x1;
+        const float room = text->rect.y2 - text->rect.y1 - g_Settings.GetFloat("Window.Tutorial", "button_margin", 0);
+        const float step = font->GetHeight() * text->fScale * text->fSpacing;
+        ASSERT_GE(tutorial.GetEntryCount(), 33);
+        for (int n = 1; n <= tutorial.GetEntryCount(); n++) {
+            const CTutorialEntry* e = tutorial.FindEntry(n);
+            if (!e || e->disabled) continue;
+            const std::string shown = FormatWithName(e->text.c_str(), p->GetName());
+            // The font's greedy wrap at spaces.
+            int lines = 1;
+            std::string line;
+            size_t q = 0;
+            for (;;) {
+                size_t sp = shown.find(' ', q);
+                std::string word = shown.substr(q, sp == std::string::npos ? std::string::npos : sp - q);
+                std::string candidate = line.empty() ? word : line + " " + word;
+                if (!line.empty() && text->GetTextWidth(candidate.c_str()) > width) {
+                    lines++;
+                    line = word;
+                } else {
+                    line = candidate;
+                }
+                EXPECT_LE(text->GetTextWidth(word.c_str()), width) << "hint " << n << ": " << word;
+                if (sp == std::string::npos) break;
+                q = sp + 1;
+            }
+            const float height = float(lines - 1) * step + font->GetHeight() * text->fScale;
+            EXPECT_LE(height, room) << "hint " << n << " takes " << lines << " lines: " << shown;
+        }
+        game.GetProfileList()->DeleteAll();
+    }
+}
+
+} // namespace

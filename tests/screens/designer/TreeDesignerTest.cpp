@@ -1,0 +1,345 @@
+// The tree designer through the real program (GameMain headless): opened
+// from the main menu, every tab shown and a slider moved on each, a colour
+// picked and a sprite chosen, the design saved as a new plant, found among
+// the player's designs in the encyclopedia, and found again after the game
+// was started anew. Pictures of the tabs go to the build folder. Also the
+// designer's rules on the real data: each control writes only its own gene
+// words, the pick flow, the like slots and the new-plant dialog.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "HeadlessEngine.h"
+#include "SideScreenTestUtil.h"
+#include "app/Game.h"
+#include "app/Globals.h"
+#include "app/ScreenSwitcher.h"
+#include "app/Settings.h"
+#include "gui/GuiSlider.h"
+#include "gui/GuiSpriteGrid.h"
+#include "gui/GuiTabPanel.h"
+#include "gui/WindowStack.h"
+#include "plants/DNATable.h"
+#include "records/DesignerBackup.h"
+#include "saves/Profile.h"
+#include "screens/encyclopedia/EncyclListBox.h"
+#include "screens/encyclopedia/EncyclListPage.h"
+#include "screens/encyclopedia/EncyclPlantPage.h"
+#include "screens/encyclopedia/EncyclScreen.h"
+#include "screens/encyclopedia/EncyclWindow.h"
+#include "screens/menu/MainMenuScreen.h"
+#include "screens/menu/MainMenuWindow.h"
+#include "screens/designer/NewPlantWindow.h"
+#include "screens/designer/TreeDesignScreen.h"
+#include "screens/designer/TreeDesignWindow.h"
+
+namespace {
+
+const std::vector<std::string> kLogos = sidetest::SkipLogos();
+
+int RunDesigner(const std::string& user, const std::vector<std::string>& script, std::function<bool(HGE*, int)> onFrame) {
+    return sidetest::RunGame(user, script, sidetest::ShotsDir("designer"), std::move(onFrame));
+}
+
+CMainMenuScreen* MenuShown() {
+    auto* menu = dynamic_cast<CMainMenuScreen*>(g_pGame->GetMainMenuScreen());
+    if (!menu || g_pGame->GetSwitcher()->GetCurrent() != menu) return nullptr;
+    return menu->GetStack()->Top() == menu->GetWindow() ? menu : nullptr;
+}
+
+template <class T>
+T* Current() {
+    return dynamic_cast<T*>(g_pGame->GetSwitcher()->GetCurrent());
+}
+
+struct DesignRun {
+    bool prepared = false, designerShown = false;
+    int tabsSeen = 0;
+    std::vector<int> changedOnTab = std::vector<int>(4, 0);
+    CGeneBlock lastGenes;
+    bool seenGenes = false;
+    int newPlantShown = -1;
+    bool dialogSaidNew = false;
+    std::string savedName;
+    int libraryBefore = -1, libraryAfter = -1;
+    bool backToMenu = false;
+    int designsListed = -1;
+    std::string firstDesign;
+    int64_t backupTime = -1;
+};
+
+TEST(TreeDesigner, DesignOnEveryTabSaveAndFindInTheEncyclopediaAfterARestart) {
+    TempFolder user;
+    g_Settings.Registry().SetFilesForTest({});
+    std::vector<std::string> script = kLogos;
+    std::vector<std::string> rest = {
+        "key Enter", "wait 1.5",
+        // The menu's tree designer button.
+        "move 150 349", "wait 0.1", "click 150 349", "wait 1.5", "shot designer_trunk",
+        // A trunk slider, the trunk colour's hue, a bark from the grid.
+        "move 530 109", "wait 0.1", "down", "wait 0.1", "move 540 109", "wait 0.1", "up", "wait 0.2", "click 652 270", "wait 0.4", "shot designer_trunk_colour",
+        "move 550 275", "wait 0.1", "down", "wait 0.1", "move 560 275", "wait 0.1", "up", "wait 0.2", "click 566 498", "wait 0.4",
+        "click 652 130", "wait 0.4", "shot designer_trunk_grid", "move 464 136", "wait 0.1", "click 464 136", "wait 0.3", "click 566 498",
+        "wait 0.4",
+        // Leaves, flowers, neighbours.
+        "click 514 39", "wait 0.5", "shot designer_leaves", "move 430 115", "wait 0.1", "down", "wait 0.1", "move 440 115", "wait 0.1", "up", "wait 0.2",
+        "click 620 39", "wait 0.5", "shot designer_flowers", "move 440 115", "wait 0.1", "down", "wait 0.1", "move 450 115", "wait 0.1", "up", "wait 0.2",
+        "click 726 39", "wait 0.5", "shot designer_environment",
+        "click 408 39", "wait 0.5",
+        // Save: the new-plant dialog, then OK leads to the menu.
+        "click 730 566", "wait 1.0", "shot designer_new_plant", "click 400 442", "wait 1.5",
+        // The encyclopedia: the player's designs.
+        "move 150 299", "wait 0.1", "click 150 299", "wait 1.5", "move 560 387", "wait 0.1", "click 560 387",
+        "wait 1.2", "shot designer_in_encyclopedia", "quit"};
+    script.insert(script.end(), rest.begin(), rest.end());
+
+    DesignRun r;
+    int status = RunDesigner(user.Path(), script, [&](HGE*, int) {
+        if (CMainMenuScreen* menu = MenuShown()) {
+            if (!r.prepared && g_pGame->GetCurrentProfile()) {
+                g_pGame->GetCurrentProfile()->SetHighestLevel(5);
+                g_pGame->GetCurrentProfile()->UpdateFeatureLocks();
+                menu->GetWindow()->Refresh();
+                r.prepared = true;
+            }
+            if (r.newPlantShown >= 0) r.backToMenu = true;
+        }
+        if (auto* s = Current<CTreeDesignScreen>()) {
+            CTreeDesignWindow* w = s->GetDesigner();
+            if (!w) return false;
+            if (!r.designerShown) {
+                r.designerShown = true;
+                r.libraryBefore = g_pDNATable->GetCount();
+            }
+            int tab = w->Tabs().GetSelectedIndex();
+            r.tabsSeen |= 1 << tab;
+            const CGeneBlock& g = w->GetWorkRecord().genes;
+            if (r.seenGenes && !(g == r.lastGenes)) r.changedOnTab[size_t(tab)]++;
+            r.lastGenes = g;
+            r.seenGenes = true;
+            if (s->GetStack()->Top() == s->GetNewPlant() && r.newPlantShown < 0) {
+                r.newPlantShown = s->GetNewPlant()->GetShownIndex();
+                r.dialogSaidNew = s->GetNewPlant()->IsNewPlant();
+                r.libraryAfter = g_pDNATable->GetCount();
+                if (const CDNARecord* rec = g_pDNATable->Get(r.newPlantShown)) r.savedName = rec->name;
+            }
+        }
+        if (auto* e = Current<CEncyclScreen>()) {
+            CEncyclWindow* book = e->GetBook();
+            CEncyclListPage* list = book ? book->GetListPage() : nullptr;
+            if (list && book->GetShownPage() == list && list->GetListType() == CEncyclListPage::LIST_ARTIFICIAL) {
+                CEncyclListBox* plants = list->GetList(CEncyclListPage::ID_PLANTS);
+                r.designsListed = plants->GetCount();
+                if (CEncyclListItem* item = plants->GetEntry(0)) r.firstDesign = item->GetText();
+            }
+            if (CDesignerBackup* b = g_pGame->GetDesignerBackup()) r.backupTime = b->record.discoveryTime;
+        }
+        return false;
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(r.designerShown) << "the menu's button did not open the designer";
+    EXPECT_EQ(r.tabsSeen, 15) << "every tab was shown";
+    EXPECT_GE(r.changedOnTab[0], 2) << "trunk: a slider, the colour and the bark";
+    EXPECT_GE(r.changedOnTab[1], 1);
+    EXPECT_GE(r.changedOnTab[2], 1);
+    ASSERT_GE(r.newPlantShown, 0);
+    EXPECT_TRUE(r.dialogSaidNew);
+    EXPECT_EQ(r.libraryAfter, r.libraryBefore + 1);
+    EXPECT_FALSE(r.savedName.empty());
+    EXPECT_TRUE(r.backToMenu);
+    EXPECT_EQ(r.designsListed, 1);
+    EXPECT_EQ(r.firstDesign, r.savedName);
+    EXPECT_EQ(r.backupTime, 1) << "leaving the designer keeps the work plant";
+
+    // The game started anew: the player's library holds the design.
+    std::vector<std::string> again = kLogos;
+    std::vector<std::string> look = {"wait 1.5", "shot designer_restart_menu", "move 150 299", "wait 0.1", "click 150 299", "wait 1.5", "shot designer_restart_book",
+                                     "move 560 387", "wait 0.1", "click 560 387", "wait 1.2", "quit"};
+    again.insert(again.end(), look.begin(), look.end());
+    DesignRun r2;
+    status = RunDesigner(user.Path(), again, [&](HGE*, int) {
+        if (auto* e = Current<CEncyclScreen>()) {
+            CEncyclWindow* book = e->GetBook();
+            CEncyclListPage* list = book ? book->GetListPage() : nullptr;
+            if (list && book->GetShownPage() == list && list->GetListType() == CEncyclListPage::LIST_ARTIFICIAL) {
+                CEncyclListBox* plants = list->GetList(CEncyclListPage::ID_PLANTS);
+                r2.designsListed = plants->GetCount();
+                if (CEncyclListItem* item = plants->GetEntry(0)) r2.firstDesign = item->GetText();
+            }
+        }
+        return false;
+    });
+    g_Settings.Registry().SetFilesForTest({});
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(r2.designsListed, 1);
+    EXPECT_EQ(r2.firstDesign, r.savedName);
+    EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
+}
+
+} // namespace
+
+namespace {
+
+// The gene words each control writes (a colour's hue, saturation and value
+// go to three words in a row).
+struct ControlWords {
+    int id;
+    std::vector<int> words;
+};
+const std::vector<ControlWords> kControlWords = {
+    {23, {19}}, {24, {18}}, {25, {24}}, {26, {34}}, {27, {30}}, {28, {26}}, {29, {38}}, {30, {37}}, {31, {39}},
+    {48, {58}}, {49, {59}}, {50, {60}}, {51, {61}}, {52, {64}}, {53, {65}}, {54, {57}}, {55, {55}},
+    {79, {94}}, {80, {96}}, {81, {95}}, {82, {97}}, {83, {69}}, {84, {101}}, {85, {93}}, {86, {91}},
+    {34, {4}}, {35, {5}}, {36, {6}}, {39, {8}}, {40, {9}}, {41, {10}}, {58, {43}}, {59, {44}}, {60, {45}},
+    {63, {47}}, {64, {48}}, {65, {49}}, {68, {51}}, {69, {52}}, {70, {53}}, {91, {83}}, {92, {84}}, {93, {85}},
+    {96, {79}}, {97, {80}}, {98, {81}}, {101, {75}}, {102, {76}}, {103, {77}}, {106, {71}}, {107, {72}},
+    {108, {73}},
+};
+
+struct RulesRun {
+    bool done = false;
+    std::vector<std::string> wrong; // controls that wrote other words, or none
+    int sliders = 0, grids = 0;
+    bool seedKept = true;
+    bool cancelKeepsPlant = false, cancelledLikeLeavesNoSlot = false, pickLoads = false, likeStored = false,
+         likeInRecord = false, duplicateLikeIgnored = false, removeReachesRecord = false;
+    bool environmentReachable = false;
+    bool keyIgnoredUnderDialog = false;
+    int phase = 0, wait = 0;
+};
+
+} // namespace
+
+TEST(TreeDesigner, EveryControlWritesItsOwnWordsAndThePickFlowKeepsTheSlots) {
+    TempFolder user;
+    std::vector<std::string> script = kLogos;
+    std::vector<std::string> rest = {"key Enter", "wait 1.5", "move 150 349", "wait 0.1", "click 150 349", "wait 4",
+                                     "click 730 566", "wait 1.0", "key E", "wait 1.0", "quit"};
+    script.insert(script.end(), rest.begin(), rest.end());
+    RulesRun r;
+    int status = RunDesigner(user.Path(), script, [&](HGE*, int) {
+        if (CMainMenuScreen* menu = MenuShown(); menu && r.phase == 0 && g_pGame->GetCurrentProfile()) {
+            g_pGame->GetCurrentProfile()->SetHighestLevel(5);
+            g_pGame->GetCurrentProfile()->UpdateFeatureLocks();
+            menu->GetWindow()->Refresh();
+            r.phase = 1;
+        }
+        auto* s = Current<CTreeDesignScreen>();
+        if (!s || !s->GetDesigner()) return false;
+        CTreeDesignWindow* w = s->GetDesigner();
+        if (r.phase == 1 && w->IsActive() && s->GetStack()->Top() == w) {
+            r.phase = 2;
+            int seed = w->GetPreviewSeed();
+            // Every slider once: a value a quarter into its range.
+            for (const ControlWords& c : kControlWords) {
+                auto* sl = dynamic_cast<CGuiSlider*>(w->FindCtrl(c.id));
+                if (!sl) {
+                    r.wrong.push_back("no slider " + std::to_string(c.id));
+                    continue;
+                }
+                CDNARecord before = w->GetWorkRecord();
+                const CDesignSlider* d = CTreeDesignParams::FindSlider(c.id);
+                float v = d->min + (d->max - d->min) * (sl->GetValue() < (d->min + d->max) / 2 ? 0.75f : 0.25f);
+                if (c.id == 83) v = 7.8f; // petals are stored whole
+                sl->SetValue(v);
+                sl->pListener->OnEvent(c.id, GUI_EVENT_RELEASE);
+                r.sliders++;
+                const CDNARecord& after = w->GetWorkRecord();
+                for (int word = 0; word < CGeneBlock::kWords; word++) {
+                    bool expected = std::find(c.words.begin(), c.words.end(), word) != c.words.end();
+                    bool changed = before.genes.GetRaw(word) != after.genes.GetRaw(word);
+                    if (changed != expected) r.wrong.push_back(std::to_string(c.id) + ":" + std::to_string(word));
+                }
+                if (c.id == 83 && after.genes.GetInt(69) != 7) r.wrong.push_back("petals not whole");
+                if (c.id == 28 && after.genes.GetFloat(26) != 9.0f - v) r.wrong.push_back("limbs not 9 - v");
+            }
+            // Every grid once: the cell after the chosen one.
+            const std::pair<int, int> grids[] = {{32, 3}, {56, 42}, {87, 68}, {89, 67}};
+            for (auto [id, word] : grids) {
+                auto* g = dynamic_cast<CGuiSpriteGrid*>(w->FindCtrl(id));
+                if (!g || g->GetCount() < 2) continue; // without part sprites there is nothing to pick
+                CDNARecord before = w->GetWorkRecord();
+                int cell = (g->GetSelected() + 1) % g->GetCount();
+                g->Select(cell);
+                r.grids++;
+                if (w->GetWorkRecord().genes.GetInt(word) != g->GetCellValue(cell)) r.wrong.push_back("grid value " + std::to_string(id) + " cell " + std::to_string(cell) + " value " + std::to_string(g->GetCellValue(cell)) + " gene " + std::to_string(w->GetWorkRecord().genes.GetInt(word)));
+                for (int k = 0; k < CGeneBlock::kWords; k++)
+                    if (k != word && before.genes.GetRaw(k) != w->GetWorkRecord().genes.GetRaw(k))
+                        r.wrong.push_back("grid " + std::to_string(id) + ":" + std::to_string(k));
+            }
+            r.seedKept = w->GetPreviewSeed() == seed;
+
+            // The fourth tab's zone opens the likes.
+            if (hgeGUIObject* env = w->GetGui()->GetCtrl(CTreeDesignWindow::ID_TAB_ENVIRONMENT)) {
+                static_cast<CGuiControl*>(env)->pListener->OnEvent(env->id, GUI_EVENT_PRESS);
+                r.environmentReachable = w->Tabs().GetSelectedIndex() == CTreeDesignWindow::TAB_ENVIRONMENT &&
+                                         w->FindCtrl(CTreeDesignWindow::ID_LIKES1) != nullptr;
+            }
+
+            // Pick, then Cancel: the plant stays.
+            CDNARecord work = w->GetWorkRecord();
+            CEncyclWindow* book = s->GetBook();
+            s->OnPickRequest();
+            book->OnDone();
+            r.cancelKeepsPlant = work.genes == w->GetWorkRecord().genes && w->GetSkipRegrow();
+            // Add a like, cancel it: no slot keeps waiting.
+            hgeGUIObject* add = w->FindCtrl(CTreeDesignWindow::ID_LIKES1 + 1);
+            if (add) static_cast<CGuiControl*>(add)->pListener->OnEvent(add->id, GUI_EVENT_PRESS);
+            bool slotSet = w->GetEditedLikeSlot() == CTreeDesignWindow::SLOT_LIKED1;
+            book->OnDone();
+            r.cancelledLikeLeavesNoSlot = slotSet && w->GetEditedLikeSlot() == CTreeDesignWindow::SLOT_NONE;
+            // Pick a plant: it is loaded, without parents and zone.
+            s->OnPickRequest();
+            book->GetPlantPage()->Open(CEncyclPlantPage::MODE_FULL_INDEX, 0, 5);
+            book->OnPick();
+            const CDNARecord* five = g_pDNATable->Get(5);
+            r.pickLoads = five && w->GetWorkRecord().genes == five->genes && w->GetWorkRecord().parentA == -1 &&
+                          w->GetWorkRecord().zone == -1;
+            // Add a like and choose plant 7: the slot and the record hold its hash.
+            if (add) static_cast<CGuiControl*>(add)->pListener->OnEvent(add->id, GUI_EVENT_PRESS);
+            book->GetPlantPage()->Open(CEncyclPlantPage::MODE_FULL_INDEX, 0, 7);
+            book->OnPick();
+            uint32_t h7 = g_pDNATable->Hash(*g_pDNATable->Get(7));
+            r.likeStored = w->Params().liked1 == h7 && w->GetEditedLikeSlot() == CTreeDesignWindow::SLOT_NONE;
+            r.likeInRecord = w->GetWorkRecord().likes[0] == h7;
+            // The same plant into the second slot: not stored twice.
+            hgeGUIObject* add2 = w->FindCtrl(CTreeDesignWindow::ID_LIKES2 + 1);
+            if (add2) static_cast<CGuiControl*>(add2)->pListener->OnEvent(add2->id, GUI_EVENT_PRESS);
+            book->GetPlantPage()->Open(CEncyclPlantPage::MODE_FULL_INDEX, 0, 7);
+            book->OnPick();
+            r.duplicateLikeIgnored = w->Params().liked2 == 0 && w->GetEditedLikeSlot() == CTreeDesignWindow::SLOT_NONE;
+            // Remove the like: the record follows.
+            if (hgeGUIObject* rm = w->FindCtrl(CTreeDesignWindow::ID_LIKES1 + 2))
+                static_cast<CGuiControl*>(rm)->pListener->OnEvent(rm->id, GUI_EVENT_PRESS);
+            r.removeReachesRecord = w->GetWorkRecord().likes[0] == 0;
+            w->SelectTab(CTreeDesignWindow::TAB_TRUNK);
+        }
+        // Under the new-plant dialog the key E starts no pick.
+        if (r.phase == 2 && s->GetStack()->Top() == s->GetNewPlant()) r.phase = 3;
+        if (r.phase == 3 && s->GetStack()->GetPending() == nullptr && s->GetStack()->Top() == s->GetNewPlant())
+            r.keyIgnoredUnderDialog = true;
+        if (r.phase == 3 && s->GetStack()->GetPending() == s->GetBook()) r.keyIgnoredUnderDialog = false, r.phase = 4;
+        return false;
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_GE(r.phase, 2) << "the designer was not shown";
+    EXPECT_EQ(r.sliders, int(kControlWords.size()));
+    for (const std::string& s : r.wrong) ADD_FAILURE() << "control:word " << s;
+    EXPECT_TRUE(r.seedKept);
+    EXPECT_TRUE(r.environmentReachable);
+    EXPECT_TRUE(r.cancelKeepsPlant);
+    EXPECT_TRUE(r.cancelledLikeLeavesNoSlot);
+    EXPECT_TRUE(r.pickLoads);
+    EXPECT_TRUE(r.likeStored);
+    EXPECT_TRUE(r.likeInRecord);
+    EXPECT_TRUE(r.duplicateLikeIgnored);
+    EXPECT_TRUE(r.removeReachesRecord);
+    EXPECT_TRUE(r.keyIgnoredUnderDialog);
+    EXPECT_NE(r.phase, 4) << "E under the dialog started a pick";
+    EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
+}

@@ -1,0 +1,503 @@
+// The main menu through the real program (GameMain headless): on a new
+// installation the logos and the loading screen pass, the menu shows with
+// every feature locked and asks for the first player's name; the typed name
+// creates the first profile on disk; the options, help and credits dialogs
+// open and close; the players dialog lists the player and deletes one
+// through the game manager; Quit ends the program with status 0.
+// Also the menu's parts on the real engine: the clouds' placement and
+// respawn, the rays' free slots, the lock button and the name dialog.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "HeadlessEngine.h"
+#include "app/Game.h"
+#include "app/Globals.h"
+#include "app/IniRegistry.h"
+#include "app/ScreenSwitcher.h"
+#include "app/Settings.h"
+#include "gui/ConfirmWindow.h"
+#include "gui/ControlFactory.h"
+#include "gui/GuiButton.h"
+#include "gui/GuiControl.h"
+#include "gui/GuiEditBox.h"
+#include "gui/GuiText.h"
+#include "gui/GuiTextListBox.h"
+#include "gui/WindowStack.h"
+#include "saves/Profile.h"
+#include "saves/ProfileList.h"
+#include "screens/menu/CreditsWindow.h"
+#include "screens/menu/HelpWindow.h"
+#include "screens/menu/MainMenuScreen.h"
+#include "screens/menu/MainMenuWindow.h"
+#include "screens/menu/MenuCloudLayer.h"
+#include "screens/menu/MenuLockButton.h"
+#include "screens/menu/MenuRayLayer.h"
+#include "screens/menu/NameInputWindow.h"
+#include "gui/OptionsWindow.h"
+#include "screens/menu/PlayersWindow.h"
+
+namespace {
+
+int GameMainEntry() { return GameMain(); }
+
+struct MenuRun {
+    bool menuShown = false;
+    DWORD buttonPixel = 0, skyPixel = 0;
+    // When the name was first asked for.
+    bool nameAsked = false, firstPlayerMode = false, menuInactiveWhileAsking = false, allLockedWhileAsking = false;
+    std::string offeredName, welcomeFirst;
+    // After the name was entered.
+    bool profileMade = false, menuActiveAfterName = false;
+    std::string profileName, welcome;
+    int profileNumber = -1;
+    bool optionsOpened = false, optionsClosed = false;
+    bool playersListed = false;
+    int listCount = -1;
+    // Help and credits.
+    int helpLast = -1, helpShownAt = -1;
+    bool helpPrevLockedFirst = false, helpNextWent = false;
+    bool masksHiddenWhileFading = false, masksShownAfter = false, creditsOpened = false;
+    std::string listFirst;
+    bool quitAsked = false;
+    int frames = 0;
+};
+
+bool Locked(CMainMenuWindow* w, int id) {
+    auto* c = dynamic_cast<CGuiControl*>(w->GetGui()->GetCtrl(id));
+    return c && c->bLocked;
+}
+
+std::string TextOf(CMainMenuWindow* w, int id) {
+    auto* t = dynamic_cast<CGuiText*>(w->GetGui()->GetCtrl(id));
+    return t ? t->GetText() : "";
+}
+
+TEST(MainMenu, NewInstallationAsksTheNameMakesTheProfileAndQuits) {
+    TempFolder user;
+    g_Settings.Registry().SetFilesForTest({});
+    // The logos are skipped by keys; a lower-case name typed over the
+    // offered one replaces it (its first letter turns upper case); then the
+    // options, the players and Quit.
+    std::vector<std::string> script = {
+        "wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
+        "wait 4",
+        "type ada", "wait 0.2", "key Enter", "wait 1.0",
+        "click 150 398", "wait 1.0", "key Escape", "wait 1.0",
+        "click 150 448", "wait 1.0", "click 550 394", "wait 0.5", "key Escape", "wait 1.0",
+        "click 150 498", "wait 1.0", "key Escape", "wait 1.0",
+        "click 400 165", "wait 1.0", "key Escape", "wait 1.0",
+        "click 150 548", "wait 2",
+    };
+    MenuRun r;
+    int status = RunGameHeadless(
+        GameMainEntry, script, user.Path(),
+        [&](HGE* h, int) {
+            r.frames++;
+            auto* menu = dynamic_cast<CMainMenuScreen*>(g_pGame->GetMainMenuScreen());
+            if (!menu || g_pGame->GetSwitcher()->GetCurrent() != menu || !menu->GetWindow()) return false;
+            CMainMenuWindow* w = menu->GetWindow();
+            CWindow* top = menu->GetStack()->Top();
+            CPlayersWindow* players = w->GetPlayers();
+            if (!r.nameAsked && top == players->GetNameWindow()) {
+                r.nameAsked = true;
+                r.firstPlayerMode = players->GetNameWindow()->GetMode() == CGetNameWindow::MODE_FIRST_PLAYER;
+                r.offeredName = players->GetNameWindow()->GetName();
+                r.menuInactiveWhileAsking = !w->IsActive();
+                r.allLockedWhileAsking = Locked(w, CMainMenuWindow::ID_ENCYCLOPEDIA) &&
+                                         Locked(w, CMainMenuWindow::ID_FREE_GARDENING) &&
+                                         Locked(w, CMainMenuWindow::ID_TREE_DESIGNER);
+                r.welcomeFirst = TextOf(w, CMainMenuWindow::ID_PLAYER_NAME);
+                // The menu is drawn behind the dialog, which has only begun to fade in.
+                h->Gfx_ReadPixels(0, 60, 190, 1, 1, &r.buttonPixel);
+                h->Gfx_ReadPixels(0, 760, 40, 1, 1, &r.skyPixel);
+                r.menuShown = true;
+            }
+            if (r.nameAsked && !r.profileMade && g_pGame->GetCurrentProfile() && top == w) {
+                r.profileMade = true;
+                r.profileName = g_pGame->GetCurrentProfile()->GetName();
+                r.profileNumber = g_pGame->GetProfileList()->GetCurrentNumber();
+                r.welcome = TextOf(w, CMainMenuWindow::ID_PLAYER_NAME);
+                r.menuActiveAfterName = w->IsActive();
+            }
+            if (top == w->GetOptions()) r.optionsOpened = true;
+            if (r.optionsOpened && top == w) r.optionsClosed = true;
+            if (top == w->GetHelp()) {
+                CHelpWindow* help = w->GetHelp();
+                if (r.helpLast < 0) {
+                    r.helpLast = help->GetLast();
+                    r.helpShownAt = help->GetCurrent();
+                    auto* prev = dynamic_cast<CGuiControl*>(help->GetGui()->GetCtrl(CHelpWindow::ID_PREV));
+                    r.helpPrevLockedFirst = prev && prev->bLocked;
+                }
+                if (help->GetCurrent() == 1) r.helpNextWent = true;
+            }
+            if (top == w->GetCredits()) {
+                CCreditsWindow* c = w->GetCredits();
+                bool masks = c->GetGui()->GetCtrl(CCreditsWindow::ID_TOP)->bVisible;
+                if (!r.creditsOpened) r.masksHiddenWhileFading = !masks && c->GetAlpha() < 1;
+                r.creditsOpened = true;
+                if (c->IsSettled() && c->GetAlpha() >= 1 && masks) r.masksShownAfter = true;
+            }
+            if (top == players && !r.playersListed) {
+                r.playersListed = true;
+                if (auto* list = dynamic_cast<CGuiTextListBox*>(players->GetGui()->GetCtrl(CPlayersWindow::ID_LIST))) {
+                    r.listCount = list->GetCount();
+                    if (auto* item = dynamic_cast<CGuiTextListItem*>(list->GetItem(0))) r.listFirst = item->GetText();
+                }
+            }
+            CScreenSwitcher* sw = g_pGame->GetSwitcher();
+            if (sw->IsSwitchPending() && !sw->GetNext()) r.quitAsked = true;
+            return false;
+        },
+        40.0f);
+    g_Settings.Registry().SetFilesForTest({});
+
+    EXPECT_EQ(status, 0);
+    EXPECT_LT(r.frames, 40 * 60) << "the program did not end by itself";
+    EXPECT_TRUE(r.quitAsked);
+
+    ASSERT_TRUE(r.menuShown);
+    // The Play Story button's green face and the dusk sky.
+    EXPECT_GT((r.buttonPixel >> 8) & 0xFF, (r.buttonPixel >> 16) & 0xFF) << ColorText(r.buttonPixel);
+    EXPECT_GT(r.skyPixel & 0xFF, (r.skyPixel >> 8) & 0xFF) << ColorText(r.skyPixel);
+
+    ASSERT_TRUE(r.nameAsked);
+    EXPECT_TRUE(r.firstPlayerMode);
+    EXPECT_EQ(r.offeredName, "Player");
+    EXPECT_TRUE(r.menuInactiveWhileAsking);
+    EXPECT_TRUE(r.allLockedWhileAsking);
+    EXPECT_EQ(r.welcomeFirst, "Welcome to Verdigrove!");
+
+    ASSERT_TRUE(r.profileMade);
+    EXPECT_EQ(r.profileName, "Ada");
+    EXPECT_EQ(r.profileNumber, 1);
+    EXPECT_EQ(r.welcome, "Welcome to the grove, Ada!");
+    EXPECT_TRUE(r.menuActiveAfterName);
+
+    EXPECT_TRUE(r.optionsOpened);
+    EXPECT_TRUE(r.optionsClosed);
+    EXPECT_EQ(r.helpLast, 3); // four slides
+    EXPECT_EQ(r.helpShownAt, 0);
+    EXPECT_TRUE(r.helpPrevLockedFirst);
+    EXPECT_TRUE(r.helpNextWent);
+    EXPECT_TRUE(r.creditsOpened);
+    EXPECT_TRUE(r.masksHiddenWhileFading);
+    EXPECT_TRUE(r.masksShownAfter);
+    EXPECT_TRUE(r.playersListed);
+    EXPECT_EQ(r.listCount, 1);
+    EXPECT_EQ(r.listFirst, "Ada");
+
+    namespace fs = std::filesystem;
+    EXPECT_TRUE(fs::exists(fs::path(user.Path()) / "profiles.dat"));
+    EXPECT_EQ(fs::file_size(fs::path(user.Path()) / "profiles.dat"), 404u);
+    EXPECT_TRUE(fs::is_directory(fs::path(user.Path()) / "player1"));
+    EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
+}
+
+} // namespace
+
+namespace {
+
+const float kPi = 3.14159265f;
+
+// The menu's parts on the real engine (its random generator), without data.
+class MenuParts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_engine.Ok());
+        m_saved = hge;
+        hge = m_engine.Get();
+    }
+    void TearDown() override { hge = m_saved; }
+    HeadlessEngine m_engine;
+    HGE* m_saved = nullptr;
+};
+
+TEST_F(MenuParts, CountsFromTheDataHaveAnUpperBound) {
+    TempFolder dir;
+    const std::string ini = dir.Path() + "/window.ini";
+    FILE* f = fopen(ini.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs("[Window.MM.Clouds.Huge]\nnumber=2147483647\n[Window.MM.Rays.Huge]\nnumber=2147483647\nslots=5\n", f);
+    fclose(f);
+    g_Settings.Registry().SetFilesForTest({{"window", ini}});
+    g_Settings.Registry().Load("");
+    CMenuCloudParams clouds;
+    clouds.Read("Window.MM.Clouds.Huge");
+    CMenuRayParams rays;
+    rays.Read("Window.MM.Rays.Huge");
+    g_Settings.Registry().SetFilesForTest({});
+    EXPECT_EQ(clouds.number, CMenuCloudParams::kMaxNumber);
+    EXPECT_EQ(rays.number, CMenuRayParams::kMaxNumber);
+    CMenuCloudLayer cloudLayer(18);
+    cloudLayer.Build(clouds);
+    EXPECT_EQ(int(cloudLayer.Clouds().size()), CMenuCloudParams::kMaxNumber);
+    // Parameters set in code are held to the same bound.
+    rays.number = 1 << 30;
+    CMenuRayLayer rayLayer(19);
+    rayLayer.Build(rays);
+    EXPECT_EQ(int(rayLayer.Rays().size()), CMenuRayParams::kMaxNumber);
+}
+
+TEST_F(MenuParts, CloudsSpreadAlongTheArcAndRespawnAtTheStart) {
+    CMenuCloudParams defaults;
+    defaults.Read("Window.MM.Clouds.Missing");
+    EXPECT_EQ(defaults.number, 5);
+    EXPECT_FLOAT_EQ(defaults.radius, 1200.0f); // "r" 0 + centre y 1500 - 300
+    EXPECT_FLOAT_EQ(defaults.angSpeed, 0.0f);  // "v" 0: the clouds stand still
+    EXPECT_STREQ(defaults.spriteBase, "sprWindow.MM.Clouds.Missing");
+
+    CMenuCloudParams p;
+    p.number = 5;
+    p.radiusRange = 0;
+    p.angRange = 0;
+    p.scaleRange = 0;
+    CMenuCloudLayer layer(18);
+    layer.Build(p);
+    ASSERT_EQ(layer.Clouds().size(), 5u);
+    for (int i = 0; i < 5; i++) {
+        float a = kPi / 4 + (kPi / 2) / 6 * float(i + 1);
+        EXPECT_NEAR(layer.Clouds()[size_t(i)]->x, 400 + std::cos(a) * 1200, 0.01f) << i;
+        EXPECT_NEAR(layer.Clouds()[size_t(i)]->y, 1500 - std::sin(a) * 1200, 0.01f) << i;
+    }
+    layer.Update(1.0f); // no speed: nothing moves
+    EXPECT_NEAR(layer.Clouds()[0]->x, 400 + std::cos(kPi / 4 + kPi / 12) * 1200, 0.01f);
+
+    // With a speed the last cloud passes 3 pi / 4 first and starts over at pi / 4.
+    p.angSpeed = kPi / 12 + 0.01f;
+    layer.Build(p);
+    layer.Update(1.0f);
+    EXPECT_NEAR(layer.Clouds()[4]->x, 400 + std::cos(kPi / 4) * 1200, 0.01f);
+    EXPECT_NEAR(layer.Clouds()[4]->y, 1500 - std::sin(kPi / 4) * 1200, 0.01f);
+    // Left of the middle a cloud takes the end colours (opaque black by default).
+    EXPECT_LT(layer.Clouds()[3]->x, 0.0f);
+    EXPECT_EQ(layer.Clouds()[3]->corner[0], 0xFF000000u);
+}
+
+TEST_F(MenuParts, RaysTakeFreeSlotsAndWaitWhenNoneIsFree) {
+    CMenuRayParams defaults;
+    defaults.Read("Window.MM.Rays.Missing");
+    EXPECT_EQ(defaults.number, 0);
+    EXPECT_GE(defaults.slots, 1); // never a division by no slots
+
+    CMenuRayParams p;
+    p.number = 4;
+    p.slots = 8;
+    CMenuRayLayer layer(22);
+    layer.Build(p);
+    std::vector<int> slots;
+    for (CMenuRay* r : layer.Rays()) {
+        EXPECT_GE(r->slot, 0);
+        EXPECT_LT(r->slot, 8);
+        EXPECT_LE(r->age, 0.0f); // staggered starts
+        for (int s : slots) EXPECT_NE(s, r->slot);
+        slots.push_back(r->slot);
+    }
+
+    // Two slots for three rays: one ray cannot find a free one.
+    p.number = 3;
+    p.slots = 2;
+    layer.Build(p);
+    int clashing = 0;
+    for (size_t i = 0; i < 3; i++)
+        for (size_t j = i + 1; j < 3; j++) clashing += layer.Rays()[i]->slot == layer.Rays()[j]->slot;
+    EXPECT_GE(clashing, 1);
+    EXPECT_FALSE(layer.Spawn(2, false) && layer.Spawn(1, false) && layer.Spawn(0, false));
+
+    // Half way through its life a ray shows the end colour in full.
+    p.number = 1;
+    p.slots = 1;
+    p.lifetimeMin = p.lifetimeMax = 2.0f;
+    layer.Build(p);
+    CMenuRay* r = layer.Rays()[0];
+    r->age = 0;
+    layer.Update(1.0f);
+    EXPECT_EQ(r->color, p.colEnd.GetHWColor());
+    layer.Update(1.5f); // past its life: a new one begins at age 0
+    EXPECT_FLOAT_EQ(r->age, 0.0f);
+}
+
+TEST_F(MenuParts, TheLockStarPulsesThenPausesAndWaitsForTheMouse) {
+    hgeSprite frame(0, 0, 0, 212, 46);
+    CGuiButton::Desc desc;
+    desc.pSprite = &frame;
+    CMenuLockButton b(3, desc, &frame, &frame, &frame);
+    b.SetLocked(true);
+    b.bOver = true;
+    b.Update(0.36f); // timer from -0.01 to 0.35: the middle of the 0.7 s pulse
+    EXPECT_NEAR(b.GetStarScale(), 1.0f, 1e-3f);
+    EXPECT_NEAR(b.GetTooltipAlpha(), 1.0f, 1e-6f);
+    b.Update(0.4f); // the pulse is over: a pause of 4 to 8 s
+    EXPECT_LE(b.GetStarTimer(), -4.0f);
+    EXPECT_GE(b.GetStarTimer(), -8.0f);
+    b.bOver = false;
+    b.Update(0.1f); // the mouse left during the pause: the next pulse waits for it
+    EXPECT_FLOAT_EQ(b.GetStarTimer(), -0.01f);
+    EXPECT_NEAR(b.GetTooltipAlpha(), 0.5f, 1e-5f);
+    b.SetLocked(false);
+    EXPECT_FALSE(b.bLocked);
+}
+
+} // namespace
+
+namespace {
+
+// Counts the results a dialog reports to its owner.
+struct ResultRecorder : IGuiListener {
+    std::vector<int> results;
+    void OnEvent(int id, int code) override {
+        if (id == GUI_WINDOW_ID) results.push_back(code);
+    }
+};
+
+class NameDialog : public MenuParts {
+protected:
+    void SetUp() override {
+        MenuParts::SetUp();
+        m_savedFactory = g_pControlFactory;
+        g_pControlFactory = new CControlFactory;
+    }
+    void TearDown() override {
+        delete g_pControlFactory;
+        g_pControlFactory = m_savedFactory;
+        MenuParts::TearDown();
+    }
+    CControlFactory* m_savedFactory = nullptr;
+};
+
+TEST_F(NameDialog, ModesEmptyNamesAndTheUpperCaseFirstLetter) {
+    CGetNameWindow dlg;
+    ResultRecorder owner;
+    dlg.SetOwnerListener(&owner);
+    auto* edit = dynamic_cast<CGuiEditBox*>(dlg.GetGui()->GetCtrl(CGetNameWindow::ID_NAME));
+    ASSERT_NE(edit, nullptr);
+
+    struct Case {
+        int mode;
+        bool escapeCloses;
+    } cases[] = {{CGetNameWindow::MODE_FIRST_PLAYER, false}, {CGetNameWindow::MODE_NEW_PLAYER, true}};
+    for (const Case& c : cases) {
+        dlg.SetMode(c.mode);
+        dlg.Show(true, false);
+        dlg.SetClosed(false);
+        ASSERT_NE(dlg.GetKeyHandler(), nullptr);
+        dlg.GetKeyHandler()->Dispatch(HGEK_ESCAPE);
+        EXPECT_EQ(!dlg.IsFadingIn(), c.escapeCloses) << c.mode;
+    }
+
+    // An empty name cannot be confirmed (no button art here: Enter works without it).
+    dlg.SetMode(CGetNameWindow::MODE_FIRST_PLAYER);
+    dlg.Show(true, false);
+    dlg.SetName("");
+    dlg.GetKeyHandler()->Dispatch(HGEK_ENTER);
+    EXPECT_TRUE(owner.results.empty());
+    EXPECT_TRUE(dlg.IsFadingIn());
+
+    // Typing: the first letter turns upper case at once, Latin and Cyrillic (code page 1251).
+    for (auto [typed, shown] : {std::pair{'a', 'A'}, std::pair{char(0xE0), char(0xC0)}, std::pair{char(0xB8), char(0xA8)}}) {
+        dlg.SetName("");
+        edit->KeyClick(0, typed);
+        ASSERT_EQ(strlen(dlg.GetName()), 1u);
+        EXPECT_EQ(dlg.GetName()[0], shown) << int(static_cast<unsigned char>(typed));
+    }
+    dlg.GetKeyHandler()->Dispatch(HGEK_ENTER);
+    ASSERT_EQ(owner.results.size(), 1u);
+    EXPECT_EQ(owner.results[0], CGetNameWindow::RESULT_NAME);
+
+    // The offered name is replaced by the first key typed, or cleared by
+    // Backspace; after that keys edit as usual.
+    const struct {
+        int key, chr;
+        const char* after;
+    } firstKeys[] = {{HGEK_A, 'a', "A"}, {HGEK_BACKSPACE, 8, ""}, {HGEK_DELETE, 0, ""}};
+    for (const auto& k : firstKeys) {
+        dlg.SetName("Player");
+        edit->KeyClick(k.key, k.chr);
+        EXPECT_STREQ(dlg.GetName(), k.after) << k.key;
+        edit->KeyClick(HGEK_N, 'n');
+        edit->KeyClick(HGEK_BACKSPACE, 8);
+        EXPECT_STREQ(dlg.GetName(), k.after) << "then typing and Backspace edit at the end";
+    }
+
+    // A name of spaces only is refused like an empty one.
+    owner.results.clear();
+    dlg.Show(true, false);
+    dlg.SetName("");
+    edit->KeyClick(HGEK_SPACE, ' ');
+    edit->KeyClick(HGEK_SPACE, ' ');
+    EXPECT_FALSE(dlg.HasName());
+    dlg.GetKeyHandler()->Dispatch(HGEK_ENTER);
+    EXPECT_TRUE(owner.results.empty());
+    EXPECT_TRUE(dlg.IsFadingIn());
+}
+
+} // namespace
+
+namespace {
+
+TEST(MainMenu, DeletingAPlayerGoesThroughTheGameManagerAndTheListFollows) {
+    TempFolder user;
+    {
+        CProfileList list(user.Path());
+        ASSERT_NE(list.AddProfile("Ada"), nullptr);
+        ASSERT_NE(list.AddProfile("Bob"), nullptr); // current: 2
+        ASSERT_TRUE(list.SaveList());
+    }
+    g_Settings.Registry().SetFilesForTest({});
+    // Change Player, Delete (the selection is the current player, Bob), Yes
+    // by Enter, Done by Escape, then Quit.
+    std::vector<std::string> script = {
+        "wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
+        "wait 4", "click 400 165", "wait 1.0", "click 470 364", "wait 1.0", "key Enter", "wait 1.0",
+        "key Escape", "wait 1.0", "click 150 548", "wait 2",
+    };
+    bool activeAtStart = false, confirmAsked = false, deleted = false;
+    std::string title, welcomeAfter, currentAfter;
+    int listAfter = -1;
+    int status = RunGameHeadless(
+        GameMainEntry, script, user.Path(),
+        [&](HGE*, int) {
+            auto* menu = dynamic_cast<CMainMenuScreen*>(g_pGame->GetMainMenuScreen());
+            if (!menu || g_pGame->GetSwitcher()->GetCurrent() != menu || !menu->GetWindow()) return false;
+            CMainMenuWindow* w = menu->GetWindow();
+            CPlayersWindow* players = w->GetPlayers();
+            CWindow* top = menu->GetStack()->Top();
+            if (top == w && !confirmAsked) activeAtStart = w->IsActive();
+            if (top == players->GetConfirm() && !confirmAsked) {
+                confirmAsked = true;
+                title = players->GetConfirm()->GetTitleText();
+            }
+            if (confirmAsked && !deleted && g_pGame->GetProfileList()->GetNames().size() == 1) {
+                deleted = true;
+                if (auto* list = dynamic_cast<CGuiTextListBox*>(players->GetGui()->GetCtrl(CPlayersWindow::ID_LIST)))
+                    listAfter = list->GetCount();
+            }
+            if (deleted && top == w) {
+                welcomeAfter = TextOf(w, CMainMenuWindow::ID_PLAYER_NAME);
+                if (CProfile* p = g_pGame->GetCurrentProfile()) currentAfter = p->GetName();
+            }
+            return false;
+        },
+        40.0f);
+    g_Settings.Registry().SetFilesForTest({});
+
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(activeAtStart) << "a stored player makes the menu active at once";
+    ASSERT_TRUE(confirmAsked);
+    EXPECT_EQ(title, "Delete Bob?");
+    ASSERT_TRUE(deleted);
+    EXPECT_EQ(listAfter, 1);
+    EXPECT_EQ(currentAfter, "Ada");
+    EXPECT_EQ(welcomeAfter, "Welcome to the grove, Ada!");
+    namespace fs = std::filesystem;
+    EXPECT_TRUE(fs::is_directory(fs::path(user.Path()) / "player1"));
+    EXPECT_FALSE(fs::exists(fs::path(user.Path()) / "player2"));
+    EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
+}
+
+} // namespace

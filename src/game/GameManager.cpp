@@ -1,7 +1,9 @@
 #include "game/GameManager.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "app/Cursor.h"
 #include "app/Globals.h"
@@ -480,10 +482,21 @@ void CGameManager::LoadProfileGame() {
     CProfile* p = GetCurrentProfile();
     if (p && !p->IsLoaded()) {
         ClearSave();
-        m_pSave->Load(p->GetSavePath().c_str());
+        int saveError = 0, plantsError = 0;
+        m_pSave->Load(p->GetSavePath().c_str(), &saveError);
         p->LoadProgress(m_pSave);
         p->SetLoaded(true);
-        if (!g_pDNATable || !g_pDNATable->Load(p->GetDNAPath().c_str())) LoadDefaultDNA();
+        if (!g_pDNATable || !g_pDNATable->LoadPlayerFile(p->GetDNAPath().c_str(), &plantsError)) LoadDefaultDNA();
+        // A file that is there but cannot be read (its rights, another
+        // user's backup) is the player's all the same: never replaced.
+        p->SetFilesKept(false);
+        for (const auto& [path, err] : {std::pair(&p->GetSavePath(), saveError), std::pair(&p->GetDNAPath(), plantsError)}) {
+            if (err == 0 || err == ENOENT || err == ENOTDIR) continue;
+            p->SetFilesKept(true);
+            LogAndTell("Save -- cannot read %s (%s): it is kept as it is, and %s's game is not saved over it in this "
+                       "run",
+                       path->c_str(), strerror(err), p->GetName());
+        }
         ReseedCrossingTables();
     }
     Save(true);

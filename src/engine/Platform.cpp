@@ -408,7 +408,10 @@ void Platform_WriteStep(const std::string& what)
         return v ? std::strtol(v, nullptr, 10) : 0L;
     }();
     static long steps = 0;
-    if (stopAfter > 0 && ++steps == stopAfter) {
+    ++steps;
+    if (Platform_Options().trace)
+        std::fprintf(stderr, "verdigrove: write step %ld: %s\n", steps, what.c_str());
+    if (stopAfter > 0 && steps == stopAfter) {
         std::fprintf(stderr, "verdigrove: stopped after write step %ld: %s\n", steps, what.c_str());
         kill(getpid(), SIGKILL);
     }

@@ -84,8 +84,9 @@ void Platform_SyncFolder(const std::string& folder);
 // (what names the step). With VERDIGROVE_STOP_AFTER_WRITES=N in the
 // environment the Nth step kills the process on the spot (SIGKILL), the way
 // a power cut or a kill would stop it there: how the tests see what a save
-// cut short at each of its steps leaves on disk. A test in the same process
-// sets a hook instead (empty: none), called after each step.
+// cut short at each of its steps leaves on disk. With --trace each step is
+// told on standard error with its number. A test in the same process sets a
+// hook instead (empty: none), called after each step.
 void Platform_WriteStep(const std::string& what);
 void Platform_SetWriteStepHook(std::function<void(const std::string& what)> hook);
 

@@ -274,11 +274,19 @@ void CGameManager::StartLevel() {
     }
 }
 
+bool CGameManager::IsEndOfStory(int level) const {
+    // A player who has reached a level the game's data does not hold (data
+    // of fewer levels than the player's game) has not finished the story,
+    // whatever that data says: the player's numbers stay as they are.
+    const CProfile* p = GetCurrentProfile();
+    return level > GetLevelCount() && p && p->Progress().highestLevel <= GetLevelCount();
+}
+
 void CGameManager::OnLevelFinished() {
     CProfile* p = GetCurrentProfile();
     if (!p) return;
     int n = p->Progress().storyLevel + 1;
-    if (n > GetLevelCount()) {
+    if (IsEndOfStory(n)) {
         m_fIntroFadeIn = m_Tuning.introGameFadeIn;
         m_fIntroFadeOut = m_Tuning.introGameFadeOut;
         if (CIntroScreen* intro = AsIntro(m_pIntro)) intro->SetPurgeMapGroup(true);
@@ -444,7 +452,7 @@ void CGameManager::AdvanceLevel() {
     CPlayerProgress& pr = p->Progress();
     int n = pr.storyLevel + 1;
     if (n > GetLevelCount()) {
-        pr.gameCompleted = 1;
+        if (IsEndOfStory(n)) pr.gameCompleted = 1;
         return;
     }
     if (n <= pr.highestLevel) return; // an old level was replayed

@@ -130,6 +130,13 @@ TEST(UtilsTest, FormatsAreCheckedAgainstTheirArguments) {
         {"%f %s", "ds", false},
         {"100%", "", false},
         {"plain", "", true},
+        // Widths and precisions of at most two digits: a width of two billion
+        // would cost seconds of work for every print.
+        {"%99d %.99s", "ds", true},
+        {"%2147483647d", "d", false},
+        {"%100d", "d", false},
+        {"%.1000s", "s", false},
+        {"%0000000002d", "d", true}, // zeros are flags
     };
     for (const auto& c : cases) EXPECT_EQ(FormatMatches(c.fmt, c.want), c.ok) << c.fmt;
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -25,7 +26,9 @@
 #include "ProgramRun.h"
 #include "RealGame.h"
 #include "TestFiles.h"
+#include "app/GameConstants.h"
 #include "plants/DNATable.h"
+#include "records/GameData.h"
 #include "records/SaveData.h"
 #include "saves/ProfileList.h"
 #include "saves/SaveJournal.h"
@@ -109,12 +112,13 @@ struct Runner {
 
 ProgramResult RunScript(const std::string& folder, const std::string& user, const std::vector<std::string>& script,
                         const Runner& runner = Runner(), long fileSizeLimit = 0,
-                        const std::map<std::string, std::optional<std::string>>& env = {}) {
+                        const std::map<std::string, std::optional<std::string>>& env = {}, bool trace = false) {
     WriteLines(folder + "/script.txt", script);
     ProgramRun run;
     run.workDir = folder;
     run.args = {"--headless", "--dt", "0.0333333", "--user-dir", user, "--script", folder + "/script.txt",
                 "--shots", folder + "/shots"};
+    if (trace) run.args.push_back("--trace");
     run.env = env;
     run.env["HOME"] = folder;
     run.user = runner.user;
@@ -196,4 +200,301 @@ TEST(PlayerFiles, UnderAFileSizeLimitASaveFailsAsAWriteAndKeepsTheOldFiles) {
     EXPECT_EQ(ReadFileBytes(user + "/player1/dna.dat"), plants);
     for (const auto& e : fs::directory_iterator(user + "/player1"))
         EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << "left behind: " << e.path();
+}
+
+namespace {
+
+// The write steps a traced run told ("write step N: what"), in order.
+std::vector<std::string> WriteSteps(const std::string& errors) {
+    std::vector<std::string> steps;
+    std::istringstream in(errors);
+    std::string line;
+    const std::string mark = "verdigrove: write step ";
+    while (std::getline(in, line)) {
+        if (line.compare(0, mark.size(), mark) != 0) continue;
+        const size_t colon = line.find(": ", mark.size());
+        if (colon != std::string::npos) steps.push_back(line.substr(colon + 2));
+    }
+    return steps;
+}
+
+// The steps (numbers from 1) of the last save that wrote the player's
+// "save.dat": from its first temporary file to the removal of its journal.
+std::vector<int> LastSaveSteps(const std::vector<std::string>& steps, const std::string& user) {
+    int last = -1;
+    for (size_t i = 0; i < steps.size(); i++)
+        if (steps[i].rfind("wrote " + user + "/player1/save.dat.tmp", 0) == 0) last = int(i);
+    std::vector<int> out;
+    if (last < 1) return out;
+    for (size_t i = size_t(last) - 1; i < steps.size(); i++) {
+        out.push_back(int(i) + 1);
+        if (steps[i] == "removed " + user + "/" + CSaveJournal::kFileName) break;
+    }
+    return out;
+}
+
+// Ann in level 1 of the story, played for a while: plants of the zone grow
+// in two holes, and the one in hole 6, pollinated with the pollen of the one
+// in hole 5, is a moment from its ripe seed. The cross breeds a plant the
+// library does not hold yet: plant 70, after the seventy shipped ones.
+constexpr int kMother = 6, kFather = 5;
+
+void WriteBreedingPlayer(const std::string& user) {
+    fs::create_directories(user);
+    realgame::WriteStoryPlayer(user, 1, false);
+    auto game = std::make_unique<CGameData>();
+    ASSERT_TRUE(game->Load(Stage("gamedata.dat").c_str()));
+    auto save = std::make_unique<CSaveData>();
+    ASSERT_TRUE(save->Load((user + "/player1/save.dat").c_str()));
+    CFieldBackup& level = *save->StoryLevel(1);
+    level = *game->Template(1);
+    level.elapsed = 60.0f;
+    ASSERT_TRUE(level.Hole(kMother)->exists && level.Hole(kFather)->exists);
+    for (int hole : {kFather, kMother}) {
+        CPlantState& p = level.Hole(hole)->plant;
+        p.plantIndex = hole == kMother ? 0 : 3;
+        p.seed = 500 + hole;
+        p.hadFlowers = p.hadLeaves = 1;
+        p.growthClock = 14.0f;
+        p.health = 1.0f;
+    }
+    level.Hole(kMother)->pollenPlant = 3;
+    level.Hole(kMother)->ripeCountdown = 0.3f;
+    imagetest::WriteBytes(user + "/player1/save.dat", save.get(), sizeof(CSaveData));
+    const std::vector<uint8_t> dna = ReadFileBytes(Stage("dna.dat"));
+    ASSERT_EQ(dna.size(), 70 * sizeof(CDNARecord));
+    imagetest::WriteBytes(user + "/player1/dna.dat", dna.data(), dna.size());
+}
+
+// What Ann's files hold of the cross: the plants of her library, and the
+// ripe seeds waiting in hole 6 with their plant.
+struct Breeding {
+    int plants = 0;
+    int seeds = 0, seedPlant = -1, pollen = -1;
+    bool operator==(const Breeding& o) const {
+        return plants == o.plants && seeds == o.seeds && seedPlant == o.seedPlant && pollen == o.pollen;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Breeding& b) {
+    return out << b.plants << " plants, hole 6: " << b.seeds << " seeds of plant " << b.seedPlant << ", pollen "
+               << b.pollen;
+}
+
+Breeding ReadBreeding(const std::string& user) {
+    Breeding b;
+    b.plants = int(ReadFileBytes(user + "/player1/dna.dat").size() / sizeof(CDNARecord));
+    auto save = std::make_unique<CSaveData>();
+    if (!save->Load((user + "/player1/save.dat").c_str())) return b;
+    const CHoleBackup& h = *save->StoryLevel(1)->Hole(kMother);
+    b.seeds = h.seedCount;
+    b.seedPlant = h.seedCount > 0 ? h.seedPlant : -1;
+    b.pollen = h.pollenPlant;
+    return b;
+}
+
+// Play Story, level 1 on the map, its start window closed; the seed ripens;
+// the level left through its menu, then the game.
+const std::vector<std::string> kBreedAndLeave = Join(
+    kLogos, {"wait 1", "click 150 199", "wait 3", "click 115 445", "wait 2.5", "shot breeding_seed", "key Escape",
+             "wait 1.5", "click 400 441", "wait 3", "quit"});
+
+class BreedingSaveKilled : public testing::TestWithParam<int> {};
+
+} // namespace
+
+TEST_P(BreedingSaveKilled, TheNextStartFindsTheWholeOldGameOrTheWholeNewOne) {
+    // The whole run once, its write steps told, to learn which steps make
+    // up the save on leaving the level.
+    TempFolder folder;
+    const std::string user = folder.Path() + "/u";
+    WriteBreedingPlayer(user);
+    const Breeding old = ReadBreeding(user);
+    ASSERT_EQ(old, (Breeding{70, 0, -1, 3}));
+    const std::string start = folder.Path() + "/start";
+    fs::copy(user, start, fs::copy_options::recursive);
+    ProgramResult r = RunScript(folder.Path(), user, kBreedAndLeave, Runner(), 0, {}, true);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const Breeding bred = ReadBreeding(user);
+    ASSERT_EQ(bred, (Breeding{71, 1, 70, 3})) << "the cross bred plant 70 into hole 6";
+    if (GetParam() == 0)
+        fs::copy_file(folder.Path() + "/shots/breeding_seed.png", Artefacts("playerfiles") + "/breeding_seed.png",
+                      fs::copy_options::overwrite_existing);
+    const std::vector<std::string> steps = WriteSteps(r.errors);
+    const std::vector<int> save = LastSaveSteps(steps, user);
+    ASSERT_GE(save.size(), 9u) << "three files, the journal, three renames, its removal";
+
+    for (size_t i = size_t(GetParam()); i < save.size(); i += 3) {
+        const int step = save[i];
+        SCOPED_TRACE("killed after step " + std::to_string(step) + ": " + steps[size_t(step) - 1]);
+        fs::remove_all(user);
+        fs::copy(start, user, fs::copy_options::recursive);
+        r = RunScript(folder.Path(), user, kBreedAndLeave, Runner(), 0,
+                      {{"VERDIGROVE_STOP_AFTER_WRITES", std::to_string(step)}});
+        EXPECT_EQ(r.signal, SIGKILL) << r.errors;
+        // The next start, as the game makes it.
+        {
+            CProfileList next(user);
+            next.LoadList();
+        }
+        const Breeding found = ReadBreeding(user);
+        EXPECT_TRUE(found == old || found == bred) << "a mix: " << found;
+        EXPECT_FALSE(fs::exists(user + "/" + CSaveJournal::kFileName));
+
+        // Killed right after the new "save.dat" was in place: the real next
+        // start keeps the seed of plant 70 through a visit of the level.
+        if (steps[size_t(step) - 1].find(" to " + user + "/player1/save.dat") == std::string::npos) continue;
+        fs::remove_all(user);
+        fs::copy(start, user, fs::copy_options::recursive);
+        r = RunScript(folder.Path(), user, kBreedAndLeave, Runner(), 0,
+                      {{"VERDIGROVE_STOP_AFTER_WRITES", std::to_string(step)}});
+        ASSERT_EQ(r.signal, SIGKILL);
+        r = RunScript(folder.Path(), user,
+                      Join(kLogos, {"wait 1", "click 150 199", "wait 3", "click 115 445", "wait 2.5", "key Escape",
+                                    "wait 1.5", "click 400 441", "wait 3", "quit"}));
+        EXPECT_EQ(r.status, 0) << r.errors;
+        EXPECT_EQ(r.errors.find("missing from the library"), std::string::npos) << r.errors;
+        EXPECT_EQ(ReadBreeding(user), bred);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryThirdStep, BreedingSaveKilled, testing::Values(0, 1, 2));
+
+namespace {
+
+// The steps of the deletion: from the new list's temporary file to the
+// removal of the journal.
+std::vector<int> DeletionSteps(const std::vector<std::string>& steps, const std::string& user) {
+    size_t first = 0;
+    while (first < steps.size() && steps[first].find(".deleted-") == std::string::npos) first++;
+    while (first > 0 && steps[first].rfind("wrote " + user + "/profiles.dat.tmp", 0) != 0) first--;
+    std::vector<int> out;
+    for (size_t i = first; i < steps.size(); i++) {
+        out.push_back(int(i) + 1);
+        if (steps[i] == "removed " + user + "/" + CSaveJournal::kFileName) break;
+    }
+    return out;
+}
+
+// The players of the folder as the next start finds them, each with the
+// seed of the game in that player's own folder.
+std::vector<std::pair<std::string, int>> PlayersAndGames(const std::string& user) {
+    std::vector<std::pair<std::string, int>> out;
+    CProfileList list(user);
+    list.LoadList();
+    for (const std::string& name : list.GetNames()) {
+        auto save = std::make_unique<CSaveData>();
+        const int n = int(out.size()) + 1;
+        out.emplace_back(name, save->Load((user + "/player" + std::to_string(n) + "/save.dat").c_str()) ? save->seed : -1);
+    }
+    return out;
+}
+
+class DeletionKilled : public testing::TestWithParam<int> {};
+
+} // namespace
+
+TEST_P(DeletionKilled, EveryPlayerKeepsTheirOwnGameInTheirOwnFolder) {
+    // Ann (player 1, current) and Bob; Change Player, Delete (the selection
+    // is the current player, Ann), Yes, Done.
+    TempFolder folder;
+    const std::string user = folder.Path() + "/u";
+    fs::create_directories(user);
+    realgame::WriteStoryPlayer(user, 3, false);
+    {
+        CProfileList list(user);
+        list.LoadList();
+        list.AddProfile("Bob");
+        list.SetCurrent(1);
+        ASSERT_TRUE(list.SaveList());
+    }
+    auto bob = std::make_unique<CSaveData>();
+    bob->seed = 2222;
+    imagetest::WriteBytes(user + "/player2/save.dat", bob.get(), sizeof(CSaveData));
+    using Players = std::vector<std::pair<std::string, int>>;
+    const Players before = {{"Ann", 4242}, {"Bob", 2222}}, after = {{"Bob", 2222}};
+    ASSERT_EQ(PlayersAndGames(user), before);
+    const std::string start = folder.Path() + "/start";
+    fs::copy(user, start, fs::copy_options::recursive);
+
+    const std::vector<std::string> script = Join(kLogos, {"wait 1", "click 400 165", "wait 1", "click 470 364", "wait 1",
+                                                          "key Enter", "wait 1", "key Escape", "wait 1", "quit"});
+    ProgramResult r = RunScript(folder.Path(), user, script, Runner(), 0, {}, true);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    ASSERT_EQ(PlayersAndGames(user), after) << "Ann was deleted";
+    const std::vector<std::string> steps = WriteSteps(r.errors);
+    const std::vector<int> deletion = DeletionSteps(steps, user);
+    ASSERT_GE(deletion.size(), 9u);
+
+    for (size_t i = size_t(GetParam()); i < deletion.size(); i += 2) {
+        const int step = deletion[i];
+        SCOPED_TRACE("killed after step " + std::to_string(step) + ": " + steps[size_t(step) - 1]);
+        fs::remove_all(user);
+        fs::copy(start, user, fs::copy_options::recursive);
+        r = RunScript(folder.Path(), user, script, Runner(), 0, {{"VERDIGROVE_STOP_AFTER_WRITES", std::to_string(step)}});
+        EXPECT_EQ(r.signal, SIGKILL) << r.errors;
+        const Players found = PlayersAndGames(user);
+        EXPECT_TRUE(found == before || found == after) << testing::PrintToString(found);
+        for (const auto& e : fs::directory_iterator(user))
+            EXPECT_NE(e.path().filename().string()[0], '.') << "left behind: " << e.path();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySecondStep, DeletionKilled, testing::Values(0, 1));
+
+TEST(PlayerFiles, DataTheGameCannotTrustStopsTheGameBeforeItTouchesAPlayersProgress) {
+    // A pack whose level data has the wrong size, or names no level: the game
+    // stops at once and says which file, and the player (at level 5) finds
+    // every file as it was, instead of a story rewritten to level 1.
+    std::vector<uint8_t> noLevels = ReadFileBytes(Stage("gamedata.dat"));
+    ASSERT_EQ(noLevels.size(), kGameDataFileSize);
+    const int32_t zero = 0;
+    memcpy(&noLevels[kGameDataMapOffset + 4], &zero, sizeof zero);
+    const struct {
+        const char* what;
+        std::string data;
+        const char* says;
+    } cases[] = {
+        {"the wrong size", std::string(1000, 'x'), "data/gamedata.dat is 1000 bytes long, not 1179508"},
+        {"no levels", std::string(noLevels.begin(), noLevels.end()), "data/gamedata.dat names 0 levels in 7 zones"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OwnProgramFolder own;
+        ASSERT_TRUE(own.CopyPack(nullptr, "data/gamedata.dat", c.data));
+        TempFolder folder;
+        const std::string user = folder.Path() + "/u";
+        fs::create_directories(user);
+        realgame::WriteStoryPlayer(user, 5, false);
+        std::map<std::string, std::vector<uint8_t>> before;
+        for (const auto& e : fs::recursive_directory_iterator(user))
+            if (e.is_regular_file()) before[e.path().string()] = ReadFileBytes(e.path().string());
+
+        WriteLines(folder.Path() + "/script.txt", Join(kLogos, {"wait 1", "click 150 199", "wait 3", "click 720 572",
+                                                               "wait 3", "quit"}));
+        ProgramRun run;
+        run.program = own.program;
+        run.workDir = folder.Path();
+        run.args = {"--headless", "--user-dir", user, "--script", folder.Path() + "/script.txt"};
+        const ProgramResult r = RunProgram(run);
+        EXPECT_EQ(r.status, 1) << r.errors;
+        EXPECT_NE(r.errors.find(c.says), std::string::npos) << r.errors;
+        for (const auto& [path, bytes] : before) EXPECT_EQ(ReadFileBytes(path), bytes) << path;
+    }
+}
+
+TEST(PlayerFiles, ASettingsFileThatBeginsWithAByteOrderMarkOrNulBytesKeepsThePlayersChoices) {
+    // Played in a window with the music at 30 and the sounds at 40; an editor
+    // (or a crash) left a byte order mark or NUL bytes before the section.
+    // A run reads the choices and writes them back into that one section.
+    const std::string choices = "[Settings]\nFullscreen=0\nMusicVol=30\nSoundVol=40\n";
+    for (const std::string& start : {std::string("\xEF\xBB\xBF"), std::string(3, '\0')}) {
+        SCOPED_TRACE(testing::PrintToString(start));
+        TempFolder folder;
+        const std::string user = folder.Path() + "/u";
+        WriteFileText(user + "/settings.ini", start + choices);
+        const ProgramResult r = RunScript(folder.Path(), user, Join(kLogos, {"wait 1", "quit"}));
+        EXPECT_EQ(r.status, 0) << r.errors;
+        EXPECT_EQ(ReadFileText(user + "/settings.ini"), start + choices);
+    }
 }

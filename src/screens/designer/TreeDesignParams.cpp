@@ -4,11 +4,9 @@
 
 #include "app/Globals.h"
 #include "plants/DNATable.h"
+#include "plants/GeneRanges.h"
 
 namespace {
-
-constexpr float kPi = 3.1415927f;
-constexpr float kHalfPi = 1.5707964f;
 
 // A float moved bit for bit in and out of a gene word.
 void PutFloat(CGeneBlock& g, int word, float v)
@@ -169,29 +167,44 @@ void CTreeDesignParams::LoadParamsFromRecord(const CDNARecord& record)
 const std::vector<CDesignSlider>& CTreeDesignParams::GetSliders()
 {
     static const std::vector<CDesignSlider> sliders = [] {
-        std::vector<CDesignSlider> s = {
+        // Each slider's range is that of the gene word it is bound to (the
+        // petal count's is the designer's count of petals).
+        const struct {
+            int id, word;
+            bool centred, jitter;
+        } params[] = {
             // Trunk page
-            {23, 0.4f, 0.9f, false, true}, {24, 0.1f, 2.0f, false, true}, {25, 0.0f, 1.7453293f, false, true},
-            {26, 0.4f, 0.9f, false, true}, {27, 0.1f, 0.7f, false, true}, {28, 0.0f, 9.0f, false, true},
-            {29, 0.0f, kPi, false, true}, {30, -kHalfPi, kHalfPi, true, true}, {31, 0.0f, kPi, false, true},
+            {23, 19, false, true}, {24, 18, false, true}, {25, 24, false, true}, {26, 34, false, true},
+            {27, 30, false, true}, {28, 26, false, true}, {29, 38, false, true}, {30, 37, true, true},
+            {31, 39, false, true},
             // Leaves page
-            {48, 0.4f, 4.0f, false, true}, {49, 0.0f, 2.0f, false, true}, {50, -1.0f, 1.0f, true, false},
-            {51, 0.1f, 3.0f, false, true}, {52, 0.0f, kPi, false, true}, {53, 0.0f, kPi, false, true},
-            {54, 0.06f, 1.0f, false, true}, {55, 0.1f, 10.0f, false, true},
+            {48, 58, false, true}, {49, 59, false, true}, {50, 60, true, false}, {51, 61, false, true},
+            {52, 64, false, true}, {53, 65, false, true}, {54, 57, false, true}, {55, 55, false, true},
             // Flowers page
-            {79, 0.2f, 2.0f, false, true}, {80, 0.0f, 2.0f, false, true}, {81, -0.5f, 0.5f, true, false},
-            {82, 0.0f, 3.0f, false, true}, {83, 1.0f, 20.0f, false, true}, {84, 0.3f, 3.0f, false, true},
-            {85, 0.06f, 1.0f, false, true}, {86, 0.02f, 0.8f, false, true},
+            {79, 94, false, true}, {80, 96, false, true}, {81, 95, true, false}, {82, 97, false, true},
+            {83, CGeneBlock::kPetalCount, false, true}, {84, 101, false, true}, {85, 93, false, true},
+            {86, 91, false, true},
         };
         // Colour sliders: hue, saturation, value of each colour.
-        const struct { int first; float min, max; bool centred, jitter; } colours[] = {
-            {34, 0, 1, false, false},      {39, -0.25f, 0.25f, true, true}, {58, 0, 1, false, false},
-            {68, 0, 1, false, true},       {63, -0.25f, 0.25f, true, true}, {91, 0, 1, false, false},
-            {96, 0, 1, false, true},       {101, 0, 1, false, false},       {106, 0, 1, false, false},
+        const struct {
+            int first, word;
+            bool centred, jitter;
+        } colours[] = {
+            {34, 4, false, false},  {39, 8, true, true},   {58, 43, false, false},
+            {68, 51, false, true},  {63, 47, true, true},  {91, 83, false, false},
+            {96, 79, false, true},  {101, 75, false, false}, {106, 71, false, false},
         };
+        std::vector<CDesignSlider> s;
+        for (const auto& p : params) {
+            CGeneRange r{float(CGeneRanges::kMinPetals), float(CGeneRanges::kMaxPetals)};
+            if (const CGeneRange* gene = CGeneRanges::Of(p.word)) r = *gene;
+            s.push_back({p.id, r.min, r.max, p.centred, p.jitter});
+        }
         for (const auto& c : colours)
-            for (int i = 0; i < 3; ++i)
-                s.push_back({c.first + i, c.min, c.max, c.centred, c.jitter});
+            for (int i = 0; i < 3; ++i) {
+                const CGeneRange& r = *CGeneRanges::Of(c.word + i);
+                s.push_back({c.first + i, r.min, r.max, c.centred, c.jitter});
+            }
         return s;
     }();
     return sliders;

@@ -353,6 +353,8 @@ std::string Platform_DesktopFolder()
 
 std::string Platform_ProgramFolder()
 {
+    if (!Platform_Options().programFolder.empty())
+        return StripSlash(Platform_Options().programFolder) + "/";
     char buf[4096];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
     if (n > 0) {

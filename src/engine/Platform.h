@@ -26,6 +26,7 @@ struct PlatformOptions {
     bool trace = false;             // --trace: game diagnostics to stderr
     std::string videoDriver;        // forced SDL video driver (tests: an impossible one)
     std::string audioDriver;        // forced SDL audio driver ("dummy", "disk")
+    std::string programFolder;      // tests: the folder of the game's pack and data, in place of the program's
 
     // Tests: called after every frame (after render) with the frame number,
     // counting from 1. Answering true ends the loop as closing the window does.
@@ -61,7 +62,8 @@ bool Platform_MakeFolders(const std::string& path);
 // it exists), else the home folder. No trailing slash.
 std::string Platform_DesktopFolder();
 
-// The folder the program lives in, with a trailing slash.
+// The folder the program lives in (or the tests' programFolder), with a
+// trailing slash.
 std::string Platform_ProgramFolder();
 
 // Writes the whole block to a temporary file in the same folder (path +

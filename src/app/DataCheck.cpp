@@ -67,7 +67,8 @@ bool CheckGameData(bool packAttached, std::string& problem) {
         DWORD size = 0;
         void* block = hge->Resource_Load(name, &size);
         std::string fault = block ? "" : " cannot be found or read";
-        if (block && i == 0 && !DefinesAResource(static_cast<const char*>(block), size)) fault = " defines no resources";
+        if (block && i == 0 && !DefinesAResource(static_cast<const char*>(block), size))
+            fault = " defines no resources";
         if (block && strcmp(name, "data/gamedata.dat") == 0) fault = GameDataFault(block, size);
         if (block) hge->Resource_Free(block);
         if (fault.empty()) continue;

@@ -498,7 +498,8 @@ void CGameManager::LoadProfileGame() {
         // A file that is there but cannot be read (its rights, another
         // user's backup) is the player's all the same: never replaced.
         p->SetFilesKept(false);
-        for (const auto& [path, err] : {std::pair(&p->GetSavePath(), saveError), std::pair(&p->GetDNAPath(), plantsError)}) {
+        for (const auto& [path, err] :
+             {std::pair(&p->GetSavePath(), saveError), std::pair(&p->GetDNAPath(), plantsError)}) {
             if (err == 0 || err == ENOENT || err == ENOTDIR) continue;
             p->SetFilesKept(true);
             LogAndTell("Save -- cannot read %s (%s): it is kept as it is, and %s's game is not saved over it in this "

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "app/Globals.h"
-#include "records/FieldBackup.h"
 #include "hgesprite.h"
 #include "plants/DNATable.h"
 #include "plants/GeneRanges.h"
 #include "plants/PartSpriteLibrary.h"
+#include "records/FieldBackup.h"
 #include "scene/SceneNode.h"
 
 namespace {

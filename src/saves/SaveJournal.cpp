@@ -153,8 +153,10 @@ bool CSaveJournal::Run(CPlan& plan, size_t* failed, std::string& error) {
                 // at the next start.
                 std::error_code ec;
                 fs::remove_all(Full(s.from), ec);
-                if (ec) Log(2, "Save -- cannot remove %s: %s", Full(s.from).c_str(), ec.message().c_str());
-                else Platform_WriteStep("removed " + Full(s.from));
+                if (ec)
+                    Log(2, "Save -- cannot remove %s: %s", Full(s.from).c_str(), ec.message().c_str());
+                else
+                    Platform_WriteStep("removed " + Full(s.from));
                 continue;
             }
             // A step whose source is gone was done before a run was cut short.

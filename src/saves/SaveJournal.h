@@ -61,8 +61,8 @@ public:
 
 private:
     struct CStep {
-        int phase = 0;          // 1 folders aside, 2 into place, 3 removals
-        bool remove = false;    // else a rename of from to to
+        int phase = 0;       // 1 folders aside, 2 into place, 3 removals
+        bool remove = false; // else a rename of from to to
         std::string from, to;
     };
     struct CPlan {

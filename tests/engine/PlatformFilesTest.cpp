@@ -123,8 +123,7 @@ TEST(UserFolder, TheRootFolderOrNoHomeIsRefused)
     }
 }
 
-TEST(AtomicWrite, AFailedWriteLeavesNothingAndANewFileKeepsTheUmasksRights)
-{
+TEST(AtomicWrite, AFailedWriteLeavesNothingAndANewFileKeepsTheUmasksRights) {
     TempFolder dir;
     const std::string a = dir.Path() + "/save.dat";
     WriteFile(a, "old save");

@@ -11,8 +11,8 @@
 // mutations directly, with what it loaded used as the game uses it.
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -29,14 +29,14 @@
 #include "TestFiles.h"
 #include "app/Game.h"
 #include "app/GameConstants.h"
+#include "app/Globals.h"
 #include "app/IniRegistry.h"
+#include "app/Screen.h"
+#include "app/ScreenSwitcher.h"
 #include "app/Utils.h"
 #include "hgefont.h"
 #include "hgeresource.h"
 #include "hgestrings.h"
-#include "app/Globals.h"
-#include "app/Screen.h"
-#include "app/ScreenSwitcher.h"
 #include "records/GameData.h"
 #include "records/SaveData.h"
 #include "saves/ProfileList.h"
@@ -147,10 +147,10 @@ bool IsWhole(const std::string& name, const std::string& path) {
 // window, the level's menu back to the main menu, the encyclopedia and back,
 // then Quit (and the script's quit, wherever a mutation led).
 const std::vector<std::string> kTour = {
-    "wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2",      "key Escape", "wait 0.2", "key Escape",
-    "wait 4",   "wait 1",     "click 150 199", "wait 3", "click 720 572", "wait 3",     "key Enter", "wait 3",
-    "key Escape", "wait 1.5", "click 400 441", "wait 3", "click 150 299", "wait 2.5",  "click 690 542", "wait 2",
-    "click 150 548", "wait 2", "quit"};
+    "wait 0.3",   "key Escape",    "wait 0.2",   "key Escape",    "wait 0.2",      "key Escape",    "wait 0.2",
+    "key Escape", "wait 4",        "wait 1",     "click 150 199", "wait 3",        "click 720 572", "wait 3",
+    "key Enter",  "wait 3",        "key Escape", "wait 1.5",      "click 400 441", "wait 3",        "click 150 299",
+    "wait 2.5",   "click 690 542", "wait 2",     "click 150 548", "wait 2",        "quit"};
 
 double ProcessCpuSeconds() {
     timespec t{};
@@ -250,12 +250,18 @@ void UseResources(hgeResourceManager& rm, const std::string& script) {
         const size_t space = header.find(' ');
         if (space == std::string::npos) continue;
         const std::string type = header.substr(0, space), name = header.substr(space + 1);
-        if (type == "Texture") rm.GetTexture(name.c_str());
-        else if (type == "Sprite") rm.GetSprite(name.c_str());
-        else if (type == "Animation") rm.GetAnimation(name.c_str());
-        else if (type == "StringTable") rm.GetStringTable(name.c_str());
-        else if (type == "Particle") rm.GetParticleSystem(name.c_str());
-        else if (type == "Font" && rm.GetFont(name.c_str())) rm.GetFont(name.c_str())->Render(10, 10, 0, "Ab\xC0\xFF");
+        if (type == "Texture")
+            rm.GetTexture(name.c_str());
+        else if (type == "Sprite")
+            rm.GetSprite(name.c_str());
+        else if (type == "Animation")
+            rm.GetAnimation(name.c_str());
+        else if (type == "StringTable")
+            rm.GetStringTable(name.c_str());
+        else if (type == "Particle")
+            rm.GetParticleSystem(name.c_str());
+        else if (type == "Font" && rm.GetFont(name.c_str()))
+            rm.GetFont(name.c_str())->Render(10, 10, 0, "Ab\xC0\xFF");
     }
 }
 

@@ -37,8 +37,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<std::string> kLogos = {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2",
-                                         "key Escape", "wait 0.2", "key Escape", "wait 4"};
+const std::vector<std::string> kLogos = {"wait 0.3",   "key Escape", "wait 0.2",   "key Escape", "wait 0.2",
+                                         "key Escape", "wait 0.2",   "key Escape", "wait 4"};
 
 std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -87,7 +87,8 @@ struct Runner {
     // Hands the folder (and all in it) to the runner.
     void Own(const std::string& folder) const {
         if (user < 0) return;
-        for (const auto& e : fs::recursive_directory_iterator(folder)) (void)lchown(e.path().c_str(), uid_t(user), gid_t(group));
+        for (const auto& e : fs::recursive_directory_iterator(folder))
+            (void)lchown(e.path().c_str(), uid_t(user), gid_t(group));
         (void)lchown(folder.c_str(), uid_t(user), gid_t(group));
     }
     // True when the runner really cannot open the file (a child process as
@@ -116,8 +117,8 @@ ProgramResult RunScript(const std::string& folder, const std::string& user, cons
     WriteLines(folder + "/script.txt", script);
     ProgramRun run;
     run.workDir = folder;
-    run.args = {"--headless", "--dt", "0.0333333", "--user-dir", user, "--script", folder + "/script.txt",
-                "--shots", folder + "/shots"};
+    run.args = {"--headless",           "--dt",    "0.0333333",      "--user-dir", user, "--script",
+                folder + "/script.txt", "--shots", folder + "/shots"};
     if (trace) run.args.push_back("--trace");
     run.env = env;
     run.env["HOME"] = folder;
@@ -158,8 +159,9 @@ TEST(PlayerFiles, AFileOfThePlayersThatCannotBeReadIsKeptAndNothingIsSavedOverIt
 
         // Play Story, a look at the story map, and quit there: leaving the
         // map saves the player's game.
-        const ProgramResult r = RunScript(folder.Path(), user,
-                                          Join(kLogos, {"wait 1", "click 150 199", "wait 5", "shot after_play", "quit"}), runner);
+        const ProgramResult r =
+            RunScript(folder.Path(), user,
+                      Join(kLogos, {"wait 1", "click 150 199", "wait 5", "shot after_play", "quit"}), runner);
         EXPECT_EQ(r.status, 0) << r.errors;
         const std::string told = "cannot read " + file + " (Permission denied)";
         EXPECT_NE(r.errors.find(told), std::string::npos) << r.errors;
@@ -189,8 +191,8 @@ TEST(PlayerFiles, UnderAFileSizeLimitASaveFailsAsAWriteAndKeepsTheOldFiles) {
     const std::vector<uint8_t> plants = PlayersPlants();
     imagetest::WriteBytes(user + "/player1/dna.dat", plants.data(), plants.size());
     const std::vector<uint8_t> save = ReadFileBytes(user + "/player1/save.dat");
-    const ProgramResult r =
-        RunScript(folder.Path(), user, Join(kLogos, {"wait 1", "click 150 199", "wait 5", "quit"}), Runner(), 256 * 1024);
+    const ProgramResult r = RunScript(folder.Path(), user, Join(kLogos, {"wait 1", "click 150 199", "wait 5", "quit"}),
+                                      Runner(), 256 * 1024);
     EXPECT_EQ(r.signal, 0) << "the game was ended by a signal";
     EXPECT_EQ(r.status, 0) << r.errors;
     EXPECT_NE(r.errors.find("cannot write " + user + "/player1/save.dat: File too large; the old file is kept"),
@@ -295,9 +297,9 @@ Breeding ReadBreeding(const std::string& user) {
 
 // Play Story, level 1 on the map, its start window closed; the seed ripens;
 // the level left through its menu, then the game.
-const std::vector<std::string> kBreedAndLeave = Join(
-    kLogos, {"wait 1", "click 150 199", "wait 3", "click 115 445", "wait 2.5", "shot breeding_seed", "key Escape",
-             "wait 1.5", "click 400 441", "wait 3", "quit"});
+const std::vector<std::string> kBreedAndLeave =
+    Join(kLogos, {"wait 1", "click 150 199", "wait 3", "click 115 445", "wait 2.5", "shot breeding_seed", "key Escape",
+                  "wait 1.5", "click 400 441", "wait 3", "quit"});
 
 class BreedingSaveKilled : public testing::TestWithParam<int> {};
 
@@ -385,7 +387,8 @@ std::vector<std::pair<std::string, int>> PlayersAndGames(const std::string& user
     for (const std::string& name : list.GetNames()) {
         auto save = std::make_unique<CSaveData>();
         const int n = int(out.size()) + 1;
-        out.emplace_back(name, save->Load((user + "/player" + std::to_string(n) + "/save.dat").c_str()) ? save->seed : -1);
+        out.emplace_back(name,
+                         save->Load((user + "/player" + std::to_string(n) + "/save.dat").c_str()) ? save->seed : -1);
     }
     return out;
 }
@@ -417,8 +420,9 @@ TEST_P(DeletionKilled, EveryPlayerKeepsTheirOwnGameInTheirOwnFolder) {
     const std::string start = folder.Path() + "/start";
     fs::copy(user, start, fs::copy_options::recursive);
 
-    const std::vector<std::string> script = Join(kLogos, {"wait 1", "click 400 165", "wait 1", "click 470 364", "wait 1",
-                                                          "key Enter", "wait 1", "key Escape", "wait 1", "quit"});
+    const std::vector<std::string> script =
+        Join(kLogos, {"wait 1", "click 400 165", "wait 1", "click 470 364", "wait 1", "key Enter", "wait 1",
+                      "key Escape", "wait 1", "quit"});
     ProgramResult r = RunScript(folder.Path(), user, script, Runner(), 0, {}, true);
     ASSERT_EQ(r.status, 0) << r.errors;
     ASSERT_EQ(PlayersAndGames(user), after) << "Ann was deleted";
@@ -431,7 +435,8 @@ TEST_P(DeletionKilled, EveryPlayerKeepsTheirOwnGameInTheirOwnFolder) {
         SCOPED_TRACE("killed after step " + std::to_string(step) + ": " + steps[size_t(step) - 1]);
         fs::remove_all(user);
         fs::copy(start, user, fs::copy_options::recursive);
-        r = RunScript(folder.Path(), user, script, Runner(), 0, {{"VERDIGROVE_STOP_AFTER_WRITES", std::to_string(step)}});
+        r = RunScript(folder.Path(), user, script, Runner(), 0,
+                      {{"VERDIGROVE_STOP_AFTER_WRITES", std::to_string(step)}});
         EXPECT_EQ(r.signal, SIGKILL) << r.errors;
         const Players found = PlayersAndGames(user);
         EXPECT_TRUE(found == before || found == after) << testing::PrintToString(found);
@@ -470,8 +475,8 @@ TEST(PlayerFiles, DataTheGameCannotTrustStopsTheGameBeforeItTouchesAPlayersProgr
         for (const auto& e : fs::recursive_directory_iterator(user))
             if (e.is_regular_file()) before[e.path().string()] = ReadFileBytes(e.path().string());
 
-        WriteLines(folder.Path() + "/script.txt", Join(kLogos, {"wait 1", "click 150 199", "wait 3", "click 720 572",
-                                                               "wait 3", "quit"}));
+        WriteLines(folder.Path() + "/script.txt",
+                   Join(kLogos, {"wait 1", "click 150 199", "wait 3", "click 720 572", "wait 3", "quit"}));
         ProgramRun run;
         run.program = own.program;
         run.workDir = folder.Path();

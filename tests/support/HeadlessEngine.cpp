@@ -127,8 +127,7 @@ std::string ColorText(DWORD c)
 
 int RunGameHeadless(int (*entry)(), const std::vector<std::string>& script, const std::string& userDir,
                     std::function<bool(HGE*, int)> onFrame, float maxSeconds, float dt, const std::string& shotsDir,
-                    const std::string& programFolder)
-{
+                    const std::string& programFolder) {
     HeadlessOptions options(userDir, dt);
     PlatformOptions& o = options.Get();
     o.scriptLines = script;

@@ -5,7 +5,7 @@
 
 namespace fuzz {
 
-const uint32_t kExtremeWords[12] = {0, 1, 0xFFFFFFFFu, 0x80000000u, 0x7FFFFFFFu, 0x7F800000u,
+const uint32_t kExtremeWords[12] = {0,           1,           0xFFFFFFFFu, 0x80000000u, 0x7FFFFFFFu, 0x7F800000u,
                                     0xFF800000u, 0x7FC00000u, 0x00000001u, 0x4B800000u, 1000000000u, 0xC2C80000u};
 
 namespace {
@@ -59,27 +59,57 @@ std::string MutateText(const std::string& seed, CRandom& rnd) {
         if (nl == std::string::npos) break;
         start = nl + 1;
     }
-    static const char* const kValues[] = {
-        "99999999999999999999", "-2147483649", "1e39",  "-1e39",   "nan",      "inf",        "0x7FFFFFFF",
-        "%s%s%s%n",             "%2147483647d", "\"",   "\"\\",    "[",        "]",          "=",
-        "",                     ";",           "\\n\\n", "FFFFFFFFFFFFFFFFFFFF", "-0",   "1,2,3,4,5,6,7,8"};
+    static const char* const kValues[] = {"99999999999999999999",
+                                          "-2147483649",
+                                          "1e39",
+                                          "-1e39",
+                                          "nan",
+                                          "inf",
+                                          "0x7FFFFFFF",
+                                          "%s%s%s%n",
+                                          "%2147483647d",
+                                          "\"",
+                                          "\"\\",
+                                          "[",
+                                          "]",
+                                          "=",
+                                          "",
+                                          ";",
+                                          "\\n\\n",
+                                          "FFFFFFFFFFFFFFFFFFFF",
+                                          "-0",
+                                          "1,2,3,4,5,6,7,8"};
     for (int n = rnd.Int(1, 12); n > 0 && !lines.empty(); --n) {
         const size_t at = size_t(Pick(rnd, lines.size()));
         std::string& line = lines[at];
         switch (rnd.Int(0, 7)) {
-        case 0: lines.erase(lines.begin() + std::ptrdiff_t(at)); break;
-        case 1: lines.insert(lines.begin() + std::ptrdiff_t(at), line); break;
-        case 2: line.resize(size_t(Pick(rnd, line.size() + 1))); break;
+        case 0:
+            lines.erase(lines.begin() + std::ptrdiff_t(at));
+            break;
+        case 1:
+            lines.insert(lines.begin() + std::ptrdiff_t(at), line);
+            break;
+        case 2:
+            line.resize(size_t(Pick(rnd, line.size() + 1)));
+            break;
         case 3: { // a value changed
             const size_t eq = line.find('=');
             const std::string v = kValues[Pick(rnd, std::size(kValues))];
             line = eq == std::string::npos ? line + v : line.substr(0, eq + 1) + v;
             break;
         }
-        case 4: line = std::string(size_t(rnd.Int(100, 9000)), char('A' + rnd.Int(0, 25))) + "=" + line; break;
-        case 5: line.insert(size_t(Pick(rnd, line.size() + 1)), 1, char(rnd.Int(0, 31))); break;
-        case 6: line = "[" + line; break;
-        default: line += std::string(size_t(rnd.Int(1, 3)), '\0'); break;
+        case 4:
+            line = std::string(size_t(rnd.Int(100, 9000)), char('A' + rnd.Int(0, 25))) + "=" + line;
+            break;
+        case 5:
+            line.insert(size_t(Pick(rnd, line.size() + 1)), 1, char(rnd.Int(0, 31)));
+            break;
+        case 6:
+            line = "[" + line;
+            break;
+        default:
+            line += std::string(size_t(rnd.Int(1, 3)), '\0');
+            break;
         }
     }
     std::string out = rnd.Int(0, 9) == 0 ? "\xEF\xBB\xBF" : "";

@@ -7,14 +7,14 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <grp.h>
-#include <sys/resource.h>
-#include <zip.h>
 #include <fstream>
+#include <grp.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <zip.h>
 
 std::string GameProgramPath() { return std::string(VG_BIN_DIR) + "/verdigrove"; }
 

@@ -174,15 +174,32 @@ const std::vector<CDesignSlider>& CTreeDesignParams::GetSliders()
             bool centred, jitter;
         } params[] = {
             // Trunk page
-            {23, 19, false, true}, {24, 18, false, true}, {25, 24, false, true}, {26, 34, false, true},
-            {27, 30, false, true}, {28, 26, false, true}, {29, 38, false, true}, {30, 37, true, true},
+            {23, 19, false, true},
+            {24, 18, false, true},
+            {25, 24, false, true},
+            {26, 34, false, true},
+            {27, 30, false, true},
+            {28, 26, false, true},
+            {29, 38, false, true},
+            {30, 37, true, true},
             {31, 39, false, true},
             // Leaves page
-            {48, 58, false, true}, {49, 59, false, true}, {50, 60, true, false}, {51, 61, false, true},
-            {52, 64, false, true}, {53, 65, false, true}, {54, 57, false, true}, {55, 55, false, true},
+            {48, 58, false, true},
+            {49, 59, false, true},
+            {50, 60, true, false},
+            {51, 61, false, true},
+            {52, 64, false, true},
+            {53, 65, false, true},
+            {54, 57, false, true},
+            {55, 55, false, true},
             // Flowers page
-            {79, 94, false, true}, {80, 96, false, true}, {81, 95, true, false}, {82, 97, false, true},
-            {83, CGeneBlock::kPetalCount, false, true}, {84, 101, false, true}, {85, 93, false, true},
+            {79, 94, false, true},
+            {80, 96, false, true},
+            {81, 95, true, false},
+            {82, 97, false, true},
+            {83, CGeneBlock::kPetalCount, false, true},
+            {84, 101, false, true},
+            {85, 93, false, true},
             {86, 91, false, true},
         };
         // Colour sliders: hue, saturation, value of each colour.
@@ -190,9 +207,9 @@ const std::vector<CDesignSlider>& CTreeDesignParams::GetSliders()
             int first, word;
             bool centred, jitter;
         } colours[] = {
-            {34, 4, false, false},  {39, 8, true, true},   {58, 43, false, false},
-            {68, 51, false, true},  {63, 47, true, true},  {91, 83, false, false},
-            {96, 79, false, true},  {101, 75, false, false}, {106, 71, false, false},
+            {34, 4, false, false}, {39, 8, true, true},     {58, 43, false, false},
+            {68, 51, false, true}, {63, 47, true, true},    {91, 83, false, false},
+            {96, 79, false, true}, {101, 75, false, false}, {106, 71, false, false},
         };
         std::vector<CDesignSlider> s;
         for (const auto& p : params) {

@@ -113,7 +113,10 @@ TEST(UtilsTest, TimeLeftFromTheStringTable) {
 }
 
 TEST(UtilsTest, FormatsAreCheckedAgainstTheirArguments) {
-    const struct { const char* fmt; const char* want; bool ok;
+    const struct {
+        const char* fmt;
+        const char* want;
+        bool ok;
     } cases[] = {
         {"%d %s, %02d %s", "dsds", true},
         {"%02d min, %02d sec", "dd", true},

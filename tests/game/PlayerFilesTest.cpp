@@ -130,6 +130,15 @@ ProgramResult RunScript(const std::string& folder, const std::string& user, cons
     return RunProgram(run);
 }
 
+// The user folder put back to the copy in start, and the script run there
+// with the game killed right after its step-th write or rename.
+ProgramResult KilledAfter(int step, const std::string& folder, const std::string& user, const std::string& start,
+                          const std::vector<std::string>& script) {
+    fs::remove_all(user);
+    fs::copy(start, user, fs::copy_options::recursive);
+    return RunScript(folder, user, script, Runner(), 0, {{"VERDIGROVE_STOP_AFTER_WRITES", std::to_string(step)}});
+}
+
 // The shipped plants with the first one marked discovered: a player's own
 // plant library.
 std::vector<uint8_t> PlayersPlants() {
@@ -329,10 +338,7 @@ TEST_P(BreedingSaveKilled, TheNextStartFindsTheWholeOldGameOrTheWholeNewOne) {
     for (size_t i = size_t(GetParam()); i < save.size(); i += 3) {
         const int step = save[i];
         SCOPED_TRACE("killed after step " + std::to_string(step) + ": " + steps[size_t(step) - 1]);
-        fs::remove_all(user);
-        fs::copy(start, user, fs::copy_options::recursive);
-        r = RunScript(folder.Path(), user, kBreedAndLeave, Runner(), 0,
-                      {{"VERDIGROVE_STOP_AFTER_WRITES", std::to_string(step)}});
+        r = KilledAfter(step, folder.Path(), user, start, kBreedAndLeave);
         EXPECT_EQ(r.signal, SIGKILL) << r.errors;
         // The next start, as the game makes it.
         {
@@ -346,10 +352,7 @@ TEST_P(BreedingSaveKilled, TheNextStartFindsTheWholeOldGameOrTheWholeNewOne) {
         // Killed right after the new "save.dat" was in place: the real next
         // start keeps the seed of plant 70 through a visit of the level.
         if (steps[size_t(step) - 1].find(" to " + user + "/player1/save.dat") == std::string::npos) continue;
-        fs::remove_all(user);
-        fs::copy(start, user, fs::copy_options::recursive);
-        r = RunScript(folder.Path(), user, kBreedAndLeave, Runner(), 0,
-                      {{"VERDIGROVE_STOP_AFTER_WRITES", std::to_string(step)}});
+        r = KilledAfter(step, folder.Path(), user, start, kBreedAndLeave);
         ASSERT_EQ(r.signal, SIGKILL);
         r = RunScript(folder.Path(), user,
                       Join(kLogos, {"wait 1", "click 150 199", "wait 3", "click 115 445", "wait 2.5", "key Escape",
@@ -433,10 +436,7 @@ TEST_P(DeletionKilled, EveryPlayerKeepsTheirOwnGameInTheirOwnFolder) {
     for (size_t i = size_t(GetParam()); i < deletion.size(); i += 2) {
         const int step = deletion[i];
         SCOPED_TRACE("killed after step " + std::to_string(step) + ": " + steps[size_t(step) - 1]);
-        fs::remove_all(user);
-        fs::copy(start, user, fs::copy_options::recursive);
-        r = RunScript(folder.Path(), user, script, Runner(), 0,
-                      {{"VERDIGROVE_STOP_AFTER_WRITES", std::to_string(step)}});
+        r = KilledAfter(step, folder.Path(), user, start, script);
         EXPECT_EQ(r.signal, SIGKILL) << r.errors;
         const Players found = PlayersAndGames(user);
         EXPECT_TRUE(found == before || found == after) << testing::PrintToString(found);

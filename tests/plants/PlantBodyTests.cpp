@@ -185,33 +185,32 @@ TEST_F(PlantTest, GenesBeyondTheGamesRangesGrowThePlantOfTheirBounds) {
         {"limbs bent beyond a half turn", 37, -100.0f, -1.5707964f},
         {"growth a billion times as fast", 102, 1.0e9f, 4.0f},
     };
+    // The two records grow the same plant, at generation and a second on.
+    auto expectSamePlant = [](CDNARecord& one, CDNARecord& other) {
+        CPlant a, b;
+        a.SetDNARecord(&one);
+        a.Generate(5, false);
+        b.SetDNARecord(&other);
+        b.Generate(5, false);
+        EXPECT_EQ(Describe(a), Describe(b));
+        a.Update(1.0f);
+        b.Update(1.0f);
+        EXPECT_EQ(Describe(a), Describe(b)) << "and grows as it";
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CDNARecord wild = record, bounded = record;
         wild.genes.SetFloat(c.word, c.wild);
         bounded.genes.SetFloat(c.word, c.bound);
         const uint32_t bits = wild.genes.GetRaw(c.word);
-        CPlant a, b;
-        a.SetDNARecord(&wild);
-        a.Generate(5, false);
-        b.SetDNARecord(&bounded);
-        b.Generate(5, false);
-        EXPECT_EQ(Describe(a), Describe(b));
-        a.Update(1.0f);
-        b.Update(1.0f);
-        EXPECT_EQ(Describe(a), Describe(b)) << "and grows as it";
+        expectSamePlant(wild, bounded);
         EXPECT_EQ(wild.genes.GetRaw(c.word), bits) << "the record is as the file has it";
     }
     // A billion petals are the designer's twenty.
     CDNARecord petals = record, twenty = record;
     petals.genes.SetInt(CGeneBlock::kPetalCount, 1000000000);
     twenty.genes.SetInt(CGeneBlock::kPetalCount, 20);
-    CPlant a, b;
-    a.SetDNARecord(&petals);
-    a.Generate(5, false);
-    b.SetDNARecord(&twenty);
-    b.Generate(5, false);
-    EXPECT_EQ(Describe(a), Describe(b));
+    expectSamePlant(petals, twenty);
 }
 
 TEST_F(PlantTest, GeneEdgeCases)

@@ -71,6 +71,25 @@ protected:
         fs::copy(User() + "/start", dir, fs::copy_options::recursive);
         return dir;
     }
+    // Runs the writer once for every step it takes, stopped right after that
+    // step, each time in a fresh copy of the prepared folder, then starts
+    // again there (LoadList) and hands the folder to check (finished: the
+    // writer ran to its end). Answers how many stops were made.
+    int StopAtEveryStep(const std::function<bool(const std::string& user)>& writer,
+                        const std::function<void(const std::string& user, bool finished)>& check) {
+        for (int step = 1;; step++) {
+            SCOPED_TRACE("stopped after step " + std::to_string(step));
+            const std::string user = Fresh("run");
+            const int status = RunStoppedAfter(step, [&] { return writer(user); });
+            EXPECT_TRUE(status == kStopped || status == kFinished) << status;
+            {
+                CProfileList next(user);
+                next.LoadList();
+            }
+            check(user, status != kStopped);
+            if (status != kStopped || step >= 50) return step - 1;
+        }
+    }
     apptest::EngineScope engine;
 };
 
@@ -126,35 +145,25 @@ TEST_F(SaveJournal, AKillAtAnyStepOfASaveLeavesTheWholeOldSaveOrTheWholeNewOne) 
     image->seed = 2;
     plant.genes.SetFloat(0, 70.0f);
     library.Set(plant, 70);
-    int stops = 0;
-    for (int step = 1;; step++) {
-        SCOPED_TRACE("stopped after step " + std::to_string(step));
-        const std::string user = Fresh("run");
-        const int status = RunStoppedAfter(step, [&] {
+    const int stops = StopAtEveryStep(
+        [&](const std::string& user) {
             CProfileList list(user);
             list.LoadList();
             list.SetCurrent(1);
             list.GetProfile(1)->SetLoaded(true);
             return list.SavePlayerData(image.get(), &library, false);
+        },
+        [&](const std::string& user, bool finished) {
+            const SaveState found = Read(user);
+            const bool old = found.listCurrent == 2 && found.seed == 1 && found.plants == 70;
+            const bool now = found.listCurrent == 1 && found.seed == 2 && found.plants == 71;
+            EXPECT_TRUE(old || now) << "a mix: list current " << found.listCurrent << ", seed " << found.seed << ", "
+                                    << found.plants << " plants";
+            EXPECT_EQ(Entries(user), files) << "nothing is left behind";
+            if (finished) {
+                EXPECT_TRUE(now);
+            }
         });
-        ASSERT_TRUE(status == kStopped || status == kFinished) << status;
-
-        // The next start.
-        CProfileList next(user);
-        next.LoadList();
-        const SaveState found = Read(user);
-        const bool old = found.listCurrent == 2 && found.seed == 1 && found.plants == 70;
-        const bool now = found.listCurrent == 1 && found.seed == 2 && found.plants == 71;
-        EXPECT_TRUE(old || now) << "a mix: list current " << found.listCurrent << ", seed " << found.seed << ", "
-                                << found.plants << " plants";
-        EXPECT_EQ(Entries(user), files) << "nothing is left behind";
-        if (status == kFinished) {
-            EXPECT_TRUE(now);
-            break;
-        }
-        stops++;
-        ASSERT_LT(step, 50) << "the save never ends";
-    }
     // The temporary files, the journal, the renames and its removal.
     EXPECT_GE(stops, 8);
 }
@@ -186,37 +195,32 @@ TEST_F(SaveJournal, AKillAtAnyStepOfADeletionLeavesEveryPlayersGameInTheirOwnFol
         std::vector<std::string> after = c.players;
         after.erase(after.begin() + (c.deleted - 1));
 
-        for (int step = 1;; step++) {
-            SCOPED_TRACE("stopped after step " + std::to_string(step));
-            const std::string user = Fresh("run");
-            const int status = RunStoppedAfter(step, [&] {
+        StopAtEveryStep(
+            [&](const std::string& user) {
                 CProfileList list(user);
                 list.LoadList();
                 return list.DeleteProfile(c.deleted);
+            },
+            [&](const std::string& user, bool finished) {
+                CProfileList next(user);
+                next.LoadList();
+                const std::vector<std::string> names = next.GetNames();
+                EXPECT_TRUE(names == c.players || names == after) << "players: " << testing::PrintToString(names);
+                for (size_t i = 0; i < names.size(); i++) {
+                    EXPECT_EQ(ReadFileText(In(user, int(i + 1), "save.dat")), names[i]) << "player " << i + 1;
+                    EXPECT_EQ(ReadFileText(In(user, int(i + 1), "shots/keep.txt")), names[i]) << "player " << i + 1;
+                }
+                // Only the players' own folders and files, and the list.
+                size_t folders = 0;
+                for (const std::string& e : Entries(user)) {
+                    if (e.find('/') == std::string::npos && e != "profiles.dat") folders++;
+                    EXPECT_EQ(e.rfind(".", 0), std::string::npos) << "left behind: " << e;
+                }
+                EXPECT_EQ(folders, names.size());
+                if (finished) {
+                    EXPECT_EQ(names, after);
+                }
             });
-            ASSERT_TRUE(status == kStopped || status == kFinished) << status;
-
-            CProfileList next(user);
-            next.LoadList();
-            const std::vector<std::string> names = next.GetNames();
-            EXPECT_TRUE(names == c.players || names == after) << "players: " << testing::PrintToString(names);
-            for (size_t i = 0; i < names.size(); i++) {
-                EXPECT_EQ(ReadFileText(In(user, int(i + 1), "save.dat")), names[i]) << "player " << i + 1;
-                EXPECT_EQ(ReadFileText(In(user, int(i + 1), "shots/keep.txt")), names[i]) << "player " << i + 1;
-            }
-            // Only the players' own folders and files, and the list.
-            size_t folders = 0;
-            for (const std::string& e : Entries(user)) {
-                if (e.find('/') == std::string::npos && e != "profiles.dat") folders++;
-                EXPECT_EQ(e.rfind(".", 0), std::string::npos) << "left behind: " << e;
-            }
-            EXPECT_EQ(folders, names.size());
-            if (status == kFinished) {
-                EXPECT_EQ(names, after);
-                break;
-            }
-            ASSERT_LT(step, 50) << "the deletion never ends";
-        }
     }
 }
 

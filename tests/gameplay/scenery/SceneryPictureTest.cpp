@@ -15,11 +15,12 @@
 #include "PngShot.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
+#include "gameplay/effects/PlantEffects.h"
 #include "gameplay/field/Field.h"
 #include "gameplay/field/FieldSky.h"
 #include "gameplay/field/LevelSettings.h"
 #include "gameplay/field/LevelTimer.h"
-#include "gameplay/effects/PlantEffects.h"
+#include "gameplay/panel/SeedInventory.h"
 #include "gameplay/scenery/SceneObjects.h"
 #include "gameplay/scenery/SceneRainbow.h"
 #include "hgeresource.h"
@@ -29,7 +30,6 @@
 #include "plants/ShippedPlantData.h"
 #include "records/BaseSet.h"
 #include "records/GameData.h"
-#include "gameplay/panel/SeedInventory.h"
 
 namespace {
 

@@ -8,6 +8,7 @@ VG_PACKAGES=(
   zip unzip
   python3 clang-format-14 cppcheck
   xvfb openbox xdotool
+  desktop-file-utils appstream
   fonts-dejavu-core fonts-liberation2 fonts-dancingscript
   fonts-urw-base35
 )

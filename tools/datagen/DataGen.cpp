@@ -1,4 +1,5 @@
-// vg_datagen STAGE: runs every registered generator into STAGE.
+// vg_datagen STAGE [GENERATOR...]: runs every registered generator (or only
+// the ones named) into STAGE.
 #include "DataGen.h"
 
 #include "JpegWriter.h"
@@ -113,8 +114,8 @@ bool DataGenContext::CopyFrom(const std::string& hostPath, const std::string& ga
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: vg_datagen STAGE_FOLDER\n");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: vg_datagen STAGE_FOLDER [GENERATOR...]\n");
         return 2;
     }
     // The generators draw texts through the engine: offscreen, never a window.
@@ -124,7 +125,11 @@ int main(int argc, char** argv)
     auto gens = Generators();
     std::sort(gens.begin(), gens.end());
     int failed = 0;
+    // Named generators only, when some are named (for who works on one).
+    const std::vector<std::string> only(argv + 2, argv + argc);
     for (auto& [name, fn] : gens) {
+        if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end())
+            continue;
         if (!fn(ctx)) {
             std::fprintf(stderr, "vg_datagen: generator %s failed\n", name.c_str());
             ++failed;

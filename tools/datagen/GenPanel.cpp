@@ -135,7 +135,5 @@ VG_DATAGEN(panel) {
     ok = WriteTones(ctx, "data/sounds/rewind_start.wav", {{0, 0.2, Semitone(0), 0.3}, {0.1, 0.2, Semitone(7), 0.3}}, 0.32) && ok;
     ok = WriteTones(ctx, "data/sounds/rewind_stop.wav", {{0, 0.2, Semitone(7), 0.3}, {0.1, 0.2, Semitone(0), 0.3}}, 0.32) && ok;
     ok = WriteTones(ctx, "data/sounds/mode_unlock.wav", {{0, 0.3, Semitone(12), 0.35}, {0.15, 0.5, Semitone(19), 0.35}}, 0.7) && ok;
-    ok = WriteNoise(ctx, "data/sounds/ambient_day.wav", 4.0, 0.97, 0.25, true) && ok;
-    ok = WriteNoise(ctx, "data/sounds/ambient_night.wav", 4.0, 0.985, 0.2, true) && ok;
     return ok;
 }

@@ -24,6 +24,7 @@ int main(int argc, char** argv)
             files.push_back(fs::relative(e.path(), stage).generic_string());
     std::sort(files.begin(), files.end());
 
+    constexpr time_t kPackDate = 1577836800; // 2020-01-01
     std::string tmp = packPath + ".tmp";
     std::error_code ec;
     fs::remove(tmp, ec);
@@ -36,13 +37,19 @@ int main(int argc, char** argv)
     for (auto& f : files) {
         std::string host = (stage / f).string();
         zip_source_t* src = zip_source_file(z, host.c_str(), 0, -1);
-        if (!src || zip_file_add(z, f.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+        const zip_int64_t index = src ? zip_file_add(z, f.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
             std::fprintf(stderr, "vg_pack: cannot add %s: %s\n", f.c_str(), zip_strerror(z));
             if (src)
                 zip_source_free(src);
             zip_discard(z);
             return 1;
         }
+        // One date for every file, so the same data gives the same pack.
+        zip_file_set_mtime(z, static_cast<zip_uint64_t>(index), kPackDate, 0);
+        // Music is compressed already: stored as it is, it reads faster.
+        if (fs::path(f).extension() == ".ogg")
+            zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
     }
     if (zip_close(z) < 0) {
         std::fprintf(stderr, "vg_pack: cannot write %s\n", tmp.c_str());

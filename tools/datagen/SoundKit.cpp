@@ -8,6 +8,18 @@
 
 namespace soundkit {
 
+void Normalize(Buffer& b, double peak)
+{
+    float most = 0;
+    for (float v : b.data)
+        most = std::max(most, std::fabs(v));
+    if (most <= 0)
+        return;
+    const float g = static_cast<float>(peak / most);
+    for (float& v : b.data)
+        v *= g;
+}
+
 void FadeEnds(Buffer& b, double inSeconds, double outSeconds)
 {
     const size_t in = static_cast<size_t>(inSeconds * kRate), out = static_cast<size_t>(outSeconds * kRate);

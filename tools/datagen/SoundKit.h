@@ -75,6 +75,9 @@ struct Buffer {
     std::vector<float> data;
 };
 
+// Scales the buffer so that its highest sample is `peak`.
+void Normalize(Buffer& b, double peak);
+
 // A short fade in at the start and out at the end (not for loops).
 void FadeEnds(Buffer& b, double inSeconds, double outSeconds);
 

@@ -576,7 +576,7 @@ bool CScore::ParseNotes(const std::vector<std::string>& tokens, int lineNo, doub
                 if (last.empty())
                     return Fail(lineNo, "a hold with no note before it");
                 for (size_t n : last)
-                    m_notes[n].length += Seconds(dur);
+                    m_notes[n].length += Seconds(dur) * legato;
                 pos += dur;
                 continue;
             }

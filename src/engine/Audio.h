@@ -83,6 +83,8 @@ private:
     void StepSlide(Voice& v, float dt);
     void MixVoice(Voice& v, int32_t* acc, size_t frames);
     void MixDecodedVoice(Voice& v, int32_t* acc, size_t frames);
+    void Gains(const Voice& v, float& left, float& right) const;
+    static void AddFrame(int32_t* out, const int16_t* s, size_t i, size_t j, float frac, float gl, float gr);
 
     int m_rate;
     int m_groupVolume[2] = {100, 100};

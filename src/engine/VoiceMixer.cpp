@@ -343,6 +343,25 @@ void CVoiceMixer::StopClip(const CAudioClip* clip)
             StopVoice(v);
 }
 
+// The voice's gains on the left and the right: its volume, its group's and
+// its pan.
+void CVoiceMixer::Gains(const Voice& v, float& left, float& right) const
+{
+    const float gain = v.volume / 100.0f * static_cast<float>(m_groupVolume[v.group]) / 100.0f;
+    const float p = v.pan / 100.0f;
+    left = gain * std::min(1.0f, 1.0f - p);
+    right = gain * std::min(1.0f, 1.0f + p);
+}
+
+// Adds the frame between frames i and j of s (frac of the way) at the gains.
+void CVoiceMixer::AddFrame(int32_t* out, const int16_t* s, size_t i, size_t j, float frac, float gl, float gr)
+{
+    const float l = s[i * 2] + (s[j * 2] - s[i * 2]) * frac;
+    const float r = s[i * 2 + 1] + (s[j * 2 + 1] - s[i * 2 + 1]) * frac;
+    out[0] += static_cast<int32_t>(std::lrint(l * gl));
+    out[1] += static_cast<int32_t>(std::lrint(r * gr));
+}
+
 // Adds one voice into the accumulator, block by block: gains are fixed within
 // a block, slides step at its end. Ends the voice when a one-shot runs out.
 void CVoiceMixer::MixVoice(Voice& v, int32_t* acc, size_t frames)
@@ -357,20 +376,15 @@ void CVoiceMixer::MixVoice(Voice& v, int32_t* acc, size_t frames)
     size_t done = 0;
     while (done < frames && v.active) {
         const size_t count = std::min(kBlock, frames - done);
-        const float gain = v.volume / 100.0f * static_cast<float>(m_groupVolume[v.group]) / 100.0f;
-        const float p = v.pan / 100.0f;
-        const float gl = gain * std::min(1.0f, 1.0f - p);
-        const float gr = gain * std::min(1.0f, 1.0f + p);
+        float gl = 0, gr = 0;
+        Gains(v, gl, gr);
         const double step = v.pitch;
         int32_t* out = acc + done * 2;
         for (size_t f = 0; f < count; ++f) {
             const size_t i = static_cast<size_t>(v.pos);
             const float frac = static_cast<float>(v.pos - static_cast<double>(i));
             const size_t j = i + 1 < n ? i + 1 : (v.loop ? 0 : i);
-            const float l = s[i * 2] + (s[j * 2] - s[i * 2]) * frac;
-            const float r = s[i * 2 + 1] + (s[j * 2 + 1] - s[i * 2 + 1]) * frac;
-            out[f * 2] += static_cast<int32_t>(std::lrint(l * gl));
-            out[f * 2 + 1] += static_cast<int32_t>(std::lrint(r * gr));
+            AddFrame(out + f * 2, s, i, j, frac, gl, gr);
             v.pos += step;
             if (v.pos >= length) {
                 if (!v.loop) {
@@ -395,10 +409,8 @@ void CVoiceMixer::MixDecodedVoice(Voice& v, int32_t* acc, size_t frames)
     size_t done = 0;
     while (done < frames && v.active) {
         const size_t count = std::min(kBlock, frames - done);
-        const float gain = v.volume / 100.0f * static_cast<float>(m_groupVolume[v.group]) / 100.0f;
-        const float p = v.pan / 100.0f;
-        const float gl = gain * std::min(1.0f, 1.0f - p);
-        const float gr = gain * std::min(1.0f, 1.0f + p);
+        float gl = 0, gr = 0;
+        Gains(v, gl, gr);
         const double step = v.pitch * v.rateStep;
 
         const size_t behind = std::min(static_cast<size_t>(v.windowPos), v.windowFrames);
@@ -429,10 +441,7 @@ void CVoiceMixer::MixDecodedVoice(Voice& v, int32_t* acc, size_t frames)
             }
             const float frac = static_cast<float>(v.windowPos - static_cast<double>(i));
             const size_t j = i + 1 < n ? i + 1 : i;
-            const float l = s[i * 2] + (s[j * 2] - s[i * 2]) * frac;
-            const float r = s[i * 2 + 1] + (s[j * 2 + 1] - s[i * 2 + 1]) * frac;
-            out[f * 2] += static_cast<int32_t>(std::lrint(l * gl));
-            out[f * 2 + 1] += static_cast<int32_t>(std::lrint(r * gr));
+            AddFrame(out + f * 2, s, i, j, frac, gl, gr);
             v.windowPos += step;
             v.pos += step;
             if (v.pos >= length)

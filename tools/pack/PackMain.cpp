@@ -1,5 +1,7 @@
 // vg_pack PACK STAGE: zips every file below STAGE into PACK (paths relative to
-// STAGE, "/" separated, sorted so the pack is the same on every build).
+// STAGE, "/" separated). The pack is the same bytes on every build of the
+// same files: the entries are sorted, and each gets one fixed time and one
+// fixed mode in place of the staged file's, which differ from build to build.
 #include <zip.h>
 
 #include <algorithm>
@@ -9,6 +11,16 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// 2000-01-01 00:00:00 as a zip entry's DOS date and time (no time zone).
+const zip_uint16_t kEntryDosDate = ((2000 - 1980) << 9) | (1 << 5) | 1;
+const zip_uint16_t kEntryDosTime = 0;
+// A plain file readable by everyone, as the mode of a Unix zip entry.
+const zip_uint32_t kEntryAttributes = 0100644u << 16;
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -24,7 +36,6 @@ int main(int argc, char** argv)
             files.push_back(fs::relative(e.path(), stage).generic_string());
     std::sort(files.begin(), files.end());
 
-    constexpr time_t kPackDate = 1577836800; // 2020-01-01
     std::string tmp = packPath + ".tmp";
     std::error_code ec;
     fs::remove(tmp, ec);
@@ -45,11 +56,16 @@ int main(int argc, char** argv)
             zip_discard(z);
             return 1;
         }
-        // One date for every file, so the same data gives the same pack.
-        zip_file_set_mtime(z, static_cast<zip_uint64_t>(index), kPackDate, 0);
+        const auto entry = static_cast<zip_uint64_t>(index);
+        if (zip_file_set_dostime(z, entry, kEntryDosTime, kEntryDosDate, 0) < 0 ||
+            zip_file_set_external_attributes(z, entry, 0, ZIP_OPSYS_UNIX, kEntryAttributes) < 0) {
+            std::fprintf(stderr, "vg_pack: cannot set the time of %s: %s\n", f.c_str(), zip_strerror(z));
+            zip_discard(z);
+            return 1;
+        }
         // Music is compressed already: stored as it is, it reads faster.
         if (fs::path(f).extension() == ".ogg")
-            zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+            zip_set_file_compression(z, entry, ZIP_CM_STORE, 0);
     }
     if (zip_close(z) < 0) {
         std::fprintf(stderr, "vg_pack: cannot write %s\n", tmp.c_str());

@@ -17,8 +17,7 @@
 
 namespace {
 
-double HeapMb()
-{
+double HeapMb() {
     const struct mallinfo2 m = mallinfo2();
     return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
 }
@@ -29,12 +28,10 @@ const char* const kPieces[] = {"data/music/title.ogg", "data/music/story.ogg", "
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 60.0;
     bench::Engine engine("bench_music");
-    if (!engine.Started())
-        return 1;
+    if (!engine.Started()) return 1;
 
     const double before = HeapMb();
     std::vector<HSTREAM> streams;
@@ -59,18 +56,15 @@ int main(int argc, char** argv)
     CAudio audio;
     auto clip = audio.Decode(data, size);
     hge->Resource_Free(data);
-    if (!clip)
-        return 1;
+    if (!clip) return 1;
     audio.Mixer().Play(clip, CVoiceMixer::GROUP_STREAM, 100, 0, 1.0f, true);
     std::vector<int16_t> block(1024 * 2);
     const size_t blocks = size_t(seconds * CVoiceMixer::kRate / 1024);
     const double t0 = bench::NowMs();
-    for (size_t i = 0; i < blocks; ++i)
-        audio.Mixer().MixInto(block.data(), 1024);
+    for (size_t i = 0; i < blocks; ++i) audio.Mixer().MixInto(block.data(), 1024);
     const double ms = bench::NowMs() - t0;
     std::printf("decoding and mixing: %.2f ms a second of music (%.2f%% of one core)\n", ms / seconds,
                 ms / seconds / 10.0);
-    for (HSTREAM s : streams)
-        hge->Stream_Free(s);
+    for (HSTREAM s : streams) hge->Stream_Free(s);
     return playing - before < 4.0 ? 0 : 1;
 }

@@ -25,8 +25,7 @@ struct CAudioClip {
     bool Empty() const { return ogg ? ogg->Frames() == 0 : samples.empty(); }
     double Seconds(int mixerRate) const
     {
-        return ogg ? static_cast<double>(ogg->Frames()) / ogg->Rate()
-                   : static_cast<double>(Frames()) / mixerRate;
+        return ogg ? static_cast<double>(ogg->Frames()) / ogg->Rate() : static_cast<double>(Frames()) / mixerRate;
     }
 };
 

@@ -119,8 +119,9 @@ size_t COggDecoder::Read(int16_t* out, size_t frames, bool loop)
         const vorbis_info* info = ov_info(m_file.get(), -1);
         const int channels = info && info->channels > 0 ? info->channels : m_data->Channels();
         const size_t want = std::min(frames - done, m_raw.size() / static_cast<size_t>(channels));
-        const long got = ov_read(m_file.get(), reinterpret_cast<char*>(m_raw.data()),
-                                 static_cast<int>(want * static_cast<size_t>(channels) * sizeof(int16_t)), 0, 2, 1, &link);
+        const long got =
+            ov_read(m_file.get(), reinterpret_cast<char*>(m_raw.data()),
+                    static_cast<int>(want * static_cast<size_t>(channels) * sizeof(int16_t)), 0, 2, 1, &link);
         if (got == OV_HOLE)
             continue; // a gap in the data: the decoder goes on after it
         if (got <= 0) {

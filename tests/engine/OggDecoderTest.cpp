@@ -1,9 +1,9 @@
 // OGG Vorbis sound played by the engine without an audio device: decoded as
 // it plays, at the speed its rate and pitch ask for, joining its loop
 // without a jump, and music read from its file whenever it starts.
+#include "OggDecoder.h"
 #include "Audio.h"
 #include "HeadlessEngine.h"
-#include "OggDecoder.h"
 #include "OggWriter.h"
 
 #include <gtest/gtest.h>
@@ -169,7 +169,7 @@ TEST(OggDecoder, DataThatIsNoVorbisGivesNoClip)
     const std::vector<uint8_t> good = SineOgg(44100, 2, 0.2);
     const std::vector<std::vector<uint8_t>> bad = {
         {'O', 'g', 'g', 'S', 1, 2, 3, 4, 5, 6, 7, 8},
-        std::vector<uint8_t>(good.begin(), good.begin() + 60),               // cut inside the headers
+        std::vector<uint8_t>(good.begin(), good.begin() + 60),              // cut inside the headers
         std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2), // cut: no length to read
         {},
     };
@@ -185,8 +185,8 @@ TEST(OggDecoder, MusicIsReadFromItsFileWhenItStarts)
     ASSERT_TRUE(eng->System_Initiate());
     const std::string path = eng.UserDir() + "/piece.ogg";
     auto write = [&](const std::vector<uint8_t>& bytes) {
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     };
     write(SineOgg(44100, 2, 0.5));
     const HSTREAM stream = eng->Stream_Load(path.c_str());

@@ -2,8 +2,8 @@
 // patterns, phrases moved, drums), the mistakes it is refused for with the
 // line named, and the rendering: the same score gives the same bytes, and
 // what sounds past the end of a loop is heard at its start.
-#include "OggWriter.h"
 #include "Score.h"
+#include "OggWriter.h"
 #include "ScoreRenderer.h"
 
 #include <gtest/gtest.h>
@@ -16,25 +16,21 @@
 namespace {
 
 // A score of two instruments and one section around the given lines.
-std::string Score(const std::string& body, const std::string& form = "form s", int bars = 2)
-{
+std::string Score(const std::string& body, const std::string& form = "form s", int bars = 2) {
     return "tempo 120\nbar 4\nhuman 0 0\ninst lead 73\ninst harp 46 oct 1\ninst kit drums\n" + body +
            "\nsection s bars " + std::to_string(bars) + "\n" + form + "\n";
 }
 
-std::vector<int> Keys(const CScore& s, int channel)
-{
+std::vector<int> Keys(const CScore& s, int channel) {
     std::vector<int> keys;
     for (const CScoreNote& n : s.Notes())
-        if (n.channel == channel)
-            keys.push_back(n.key);
+        if (n.channel == channel) keys.push_back(n.key);
     return keys;
 }
 
 } // namespace
 
-TEST(Score, NotesChordsPatternsAndPhrasesBecomeTheirKeys)
-{
+TEST(Score, NotesChordsPatternsAndPhrasesBecomeTheirKeys) {
     CScore s;
     const std::string text = "tempo 120\nbar 4\nhuman 0 0\n"
                              "inst lead 73 vel 90\ninst harp 46\ninst kit drums\n"
@@ -71,8 +67,7 @@ TEST(Score, NotesChordsPatternsAndPhrasesBecomeTheirKeys)
     // Timing and velocities of the second section's lead.
     std::vector<CScoreNote> lead;
     for (const CScoreNote& n : s.Notes())
-        if (n.channel == 0 && n.time >= 4.0)
-            lead.push_back(n);
+        if (n.channel == 0 && n.time >= 4.0) lead.push_back(n);
     ASSERT_EQ(lead.size(), 4u);
     EXPECT_DOUBLE_EQ(lead[0].time, 4.0);
     EXPECT_NEAR(lead[0].length, 1.0 * 0.95, 1e-9) << "a quarter held for another, at the legato";
@@ -82,8 +77,7 @@ TEST(Score, NotesChordsPatternsAndPhrasesBecomeTheirKeys)
     EXPECT_DOUBLE_EQ(lead[3].time, 5.5);
 }
 
-TEST(Score, MistakesAreRefusedWithTheirLine)
-{
+TEST(Score, MistakesAreRefusedWithTheirLine) {
     struct Case {
         std::string body; // lines after the instruments; a section s of 2 bars follows
         std::string form;
@@ -115,12 +109,12 @@ TEST(Score, MistakesAreRefusedWithTheirLine)
     }
     // The line is the one of the fault.
     CScore s;
-    EXPECT_FALSE(s.Parse("tempo 100\ninst a 1\nsection s bars 1\n  a | c4/1 |\n  a | c4/4 c4/2 c4/4 c4/4 |\nform s\n", "x"));
+    EXPECT_FALSE(
+        s.Parse("tempo 100\ninst a 1\nsection s bars 1\n  a | c4/1 |\n  a | c4/4 c4/2 c4/4 c4/4 |\nform s\n", "x"));
     EXPECT_EQ(s.Error().rfind("x:5:", 0), 0u) << s.Error();
 }
 
-TEST(Score, TheLoopEndsWhereItStartsAndRendersTheSame)
-{
+TEST(Score, TheLoopEndsWhereItStartsAndRendersTheSame) {
     // A held chord across the end of a two-bar loop, and a "#" that is a sharp.
     const std::string text = "tempo 120\nbar 4\ninst pad 48 legato 2.0\ninst pluck 46 # a comment\n"
                              "section s bars 2\n"
@@ -144,21 +138,18 @@ TEST(Score, TheLoopEndsWhereItStartsAndRendersTheSame)
     // tenth of a second is far from silent, and it meets the end smoothly.
     auto rms = [&](size_t from, size_t to) {
         double s = 0;
-        for (size_t i = from * 2; i < to * 2; ++i)
-            s += double(a[i]) * a[i];
+        for (size_t i = from * 2; i < to * 2; ++i) s += double(a[i]) * a[i];
         return std::sqrt(s / double((to - from) * 2));
     };
     const size_t n = a.size() / 2, tenth = CScoreRenderer::kRate / 10;
     EXPECT_GT(rms(0, tenth), 0.3 * rms(n - tenth, n));
     EXPECT_LT(std::fabs(a[0] - a[(n - 1) * 2]), 0.05f);
     float peak = 0;
-    for (float v : a)
-        peak = std::max(peak, std::fabs(v));
+    for (float v : a) peak = std::max(peak, std::fabs(v));
     EXPECT_LE(peak, 1.0f);
 }
 
-TEST(Score, WrapTailLaysTheTailOverTheStart)
-{
+TEST(Score, WrapTailLaysTheTailOverTheStart) {
     // Three frames of loop and a tail of four: the tail wraps round twice.
     std::vector<float> s = {1, 10, 2, 20, 3, 30, 4, 40, 5, 50, 6, 60, 7, 70};
     Music_WrapTail(s, 3);

@@ -25,15 +25,20 @@ namespace {
 struct Shipped {
     const char* resource; // the name the game asks for
     const char* file;
-    bool music;           // a piece of music, else an ambience (a sound effect)
+    bool music; // a piece of music, else an ambience (a sound effect)
 };
 
 const Shipped kShipped[] = {
-    {"streamMusicTitle", "data/music/title.ogg", true},    {"streamMusicStory", "data/music/story.ogg", true},
-    {"streamMusicPlay1", "data/music/zone1.ogg", true},    {"streamMusicPlay2", "data/music/zone2.ogg", true},
-    {"streamMusicPlay3", "data/music/zone3.ogg", true},    {"streamMusicPlay4", "data/music/zone4.ogg", true},
-    {"streamMusicPlay5", "data/music/zone5.ogg", true},    {"streamMusicPlay6", "data/music/zone6.ogg", true},
-    {"streamMusicPlay7", "data/music/zone7.ogg", true},    {"soundAmbientDay", "data/sounds/ambient_day.ogg", false},
+    {"streamMusicTitle", "data/music/title.ogg", true},
+    {"streamMusicStory", "data/music/story.ogg", true},
+    {"streamMusicPlay1", "data/music/zone1.ogg", true},
+    {"streamMusicPlay2", "data/music/zone2.ogg", true},
+    {"streamMusicPlay3", "data/music/zone3.ogg", true},
+    {"streamMusicPlay4", "data/music/zone4.ogg", true},
+    {"streamMusicPlay5", "data/music/zone5.ogg", true},
+    {"streamMusicPlay6", "data/music/zone6.ogg", true},
+    {"streamMusicPlay7", "data/music/zone7.ogg", true},
+    {"soundAmbientDay", "data/sounds/ambient_day.ogg", false},
     {"soundAmbientNight", "data/sounds/ambient_night.ogg", false},
     {"soundSound.AmbientMenu", "data/sounds/ambient_menu.ogg", false},
 };
@@ -42,16 +47,13 @@ constexpr int kRate = CVoiceMixer::kRate;
 constexpr size_t kWindow = kRate / 20; // 50 ms of level
 constexpr size_t kFft = 4096;
 
-void Fft(std::vector<std::complex<double>>& a)
-{
+void Fft(std::vector<std::complex<double>>& a) {
     const size_t n = a.size();
     for (size_t i = 1, j = 0; i < n; ++i) {
         size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1)
-            j ^= bit;
+        for (; j & bit; bit >>= 1) j ^= bit;
         j ^= bit;
-        if (i < j)
-            std::swap(a[i], a[j]);
+        if (i < j) std::swap(a[i], a[j]);
     }
     for (size_t len = 2; len <= n; len <<= 1) {
         const std::complex<double> w = std::polar(1.0, -2 * M_PI / double(len));
@@ -69,27 +71,23 @@ void Fft(std::vector<std::complex<double>>& a)
 // One played piece: its mono mix over a loop and a half, and what is
 // measured of it.
 struct Played {
-    double seconds = 0;          // of one loop
-    std::vector<float> mono;     // -1..1
-    std::vector<double> levelDb; // of each 50 ms
+    double seconds = 0;                         // of one loop
+    std::vector<float> mono;                    // -1..1
+    std::vector<double> levelDb;                // of each 50 ms
     std::vector<std::array<double, 12>> chroma; // of each second, normalised
 
-    double Rms(size_t from, size_t to) const
-    {
+    double Rms(size_t from, size_t to) const {
         double s = 0;
-        for (size_t i = from; i < to; ++i)
-            s += double(mono[i]) * mono[i];
+        for (size_t i = from; i < to; ++i) s += double(mono[i]) * mono[i];
         return std::sqrt(s / double(to - from));
     }
     static double Db(double rms) { return 20 * std::log10(std::max(rms, 1e-6)); }
 };
 
-Played Play(CAudio& audio, const void* data, uint32_t size)
-{
+Played Play(CAudio& audio, const void* data, uint32_t size) {
     Played p;
     const auto clip = audio.Decode(data, size);
-    if (!clip || !clip->ogg)
-        return p;
+    if (!clip || !clip->ogg) return p;
     p.seconds = clip->Seconds(kRate);
     CVoiceMixer& mixer = audio.Mixer();
     const uint32_t ch = mixer.Play(clip, CVoiceMixer::GROUP_STREAM, 100, 0, 1.0f, true);
@@ -104,8 +102,7 @@ Played Play(CAudio& audio, const void* data, uint32_t size)
     }
     mixer.Stop(ch);
     const size_t loop = static_cast<size_t>(std::llround(p.seconds * kRate));
-    for (size_t i = 0; i + kWindow <= loop; i += kWindow)
-        p.levelDb.push_back(Played::Db(p.Rms(i, i + kWindow)));
+    for (size_t i = 0; i + kWindow <= loop; i += kWindow) p.levelDb.push_back(Played::Db(p.Rms(i, i + kWindow)));
     // Pitch classes of each second, from the spectrum between 65 Hz and 2 kHz.
     std::vector<std::complex<double>> buf(kFft);
     for (size_t start = 0; start + kRate <= loop; start += kRate) {
@@ -116,27 +113,22 @@ Played Play(CAudio& audio, const void* data, uint32_t size)
             Fft(buf);
             for (size_t k = 1; k < kFft / 2; ++k) {
                 const double hz = double(k) * kRate / kFft;
-                if (hz < 65 || hz > 2000)
-                    continue;
+                if (hz < 65 || hz > 2000) continue;
                 const int pc = static_cast<int>(std::lround(12 * std::log2(hz / 440.0))) % 12;
                 c[static_cast<size_t>((pc + 12) % 12)] += std::abs(buf[k]);
             }
         }
         double norm = 0;
-        for (double v : c)
-            norm += v * v;
-        for (double& v : c)
-            v /= std::sqrt(std::max(norm, 1e-12));
+        for (double v : c) norm += v * v;
+        for (double& v : c) v /= std::sqrt(std::max(norm, 1e-12));
         p.chroma.push_back(c);
     }
     return p;
 }
 
-double Similar(const std::array<double, 12>& a, const std::array<double, 12>& b)
-{
+double Similar(const std::array<double, 12>& a, const std::array<double, 12>& b) {
     double s = 0;
-    for (size_t i = 0; i < 12; ++i)
-        s += a[i] * b[i];
+    for (size_t i = 0; i < 12; ++i) s += a[i] * b[i];
     return s;
 }
 
@@ -144,27 +136,23 @@ constexpr size_t kPassage = 6; // seconds compared at once
 
 // How alike the passages of kPassage seconds from second i and second j
 // sound (1 the same pitch classes throughout).
-double SimilarPassage(const std::vector<std::array<double, 12>>& c, size_t i, size_t j)
-{
+double SimilarPassage(const std::vector<std::array<double, 12>>& c, size_t i, size_t j) {
     double s = 0;
-    for (size_t k = 0; k < kPassage; ++k)
-        s += Similar(c[(i + k) % c.size()], c[(j + k) % c.size()]);
+    for (size_t k = 0; k < kPassage; ++k) s += Similar(c[(i + k) % c.size()], c[(j + k) % c.size()]);
     return s / kPassage;
 }
 
 // The level over time (top) and the passages that sound alike (below: a
 // bright cell where the passage from second x sounds like the one from
 // second y, so returning sections show as lines beside the diagonal).
-void Picture(const std::string& path, const Played& p)
-{
+void Picture(const std::string& path, const Played& p) {
     const int w = 900, top = 160, n = static_cast<int>(p.chroma.size()), cell = std::max(1, 600 / std::max(n, 1));
     const int h = top + n * cell + 10;
     std::vector<DWORD> px(size_t(w) * size_t(h), 0xFF101418);
     for (size_t i = 0; i < p.levelDb.size(); ++i) {
         const int x = static_cast<int>(i * size_t(w) / p.levelDb.size());
         const int y = std::clamp(static_cast<int>((-p.levelDb[i]) / 60.0 * top), 0, top - 1);
-        for (int yy = y; yy < top; ++yy)
-            px[size_t(yy) * w + size_t(x)] = 0xFF4FB06A;
+        for (int yy = y; yy < top; ++yy) px[size_t(yy) * w + size_t(x)] = 0xFF4FB06A;
     }
     for (int a = 0; a < n; ++a)
         for (int b = 0; b < n; ++b) {
@@ -172,15 +160,15 @@ void Picture(const std::string& path, const Played& p)
             const DWORD v = static_cast<DWORD>(s * 255);
             for (int y = 0; y < cell; ++y)
                 for (int x = 0; x < cell; ++x)
-                    px[size_t(top + 5 + b * cell + y) * w + size_t(a * cell + x)] = 0xFF000000 | (v << 16) | (v << 8) | v;
+                    px[size_t(top + 5 + b * cell + y) * w + size_t(a * cell + x)] =
+                        0xFF000000 | (v << 16) | (v << 8) | v;
         }
     WritePngShot(path, w, h, px);
 }
 
 } // namespace
 
-TEST(ShippedMusic, EveryPieceLoopsLongWithoutAJumpAndSoundsLikeItself)
-{
+TEST(ShippedMusic, EveryPieceLoopsLongWithoutAJumpAndSoundsLikeItself) {
     realgame::ShippedData data;
     ASSERT_TRUE(data.Ok());
     HGE* hge = data.Engine().Get();
@@ -220,8 +208,7 @@ TEST(ShippedMusic, EveryPieceLoopsLongWithoutAJumpAndSoundsLikeItself)
             return std::fabs(Played::Db(p.Rms(at - half, at)) - Played::Db(p.Rms(at, at + half)));
         };
         std::vector<double> steps;
-        for (size_t at = half; at + half <= loop; at += kRate / 10)
-            steps.push_back(across(at));
+        for (size_t at = half; at + half <= loop; at += kRate / 10) steps.push_back(across(at));
         std::sort(steps.begin(), steps.end());
         const double usual = steps[steps.size() * 99 / 100];
         EXPECT_LE(across(loop), std::max(3.0, usual))
@@ -237,8 +224,7 @@ TEST(ShippedMusic, EveryPieceLoopsLongWithoutAJumpAndSoundsLikeItself)
         const size_t n = p.levelDb.size();
         for (size_t lag = 40; lag <= n / 2; lag += 4) {
             double d = 0;
-            for (size_t i = 0; i < n; ++i)
-                d += std::fabs(p.levelDb[i] - p.levelDb[(i + lag) % n]);
+            for (size_t i = 0; i < n; ++i) d += std::fabs(p.levelDb[i] - p.levelDb[(i + lag) % n]);
             d /= double(n);
             if (d < closest) {
                 closest = d;
@@ -257,13 +243,11 @@ TEST(ShippedMusic, EveryPieceLoopsLongWithoutAJumpAndSoundsLikeItself)
     // or twice from one score, would match throughout).
     for (size_t a = 0; a < played.size(); ++a)
         for (size_t b = a + 1; b < played.size(); ++b) {
-            if (!kShipped[a].music || !kShipped[b].music)
-                continue;
+            if (!kShipped[a].music || !kShipped[b].music) continue;
             const auto& ca = played[a].chroma;
             const auto& cb = played[b].chroma;
             std::vector<double> along;
-            for (size_t i = 0; i < std::min(ca.size(), cb.size()); ++i)
-                along.push_back(Similar(ca[i], cb[i]));
+            for (size_t i = 0; i < std::min(ca.size(), cb.size()); ++i) along.push_back(Similar(ca[i], cb[i]));
             std::sort(along.begin(), along.end());
             EXPECT_LT(along[along.size() / 2], 0.9) << kShipped[a].file << " and " << kShipped[b].file;
         }
@@ -271,8 +255,7 @@ TEST(ShippedMusic, EveryPieceLoopsLongWithoutAJumpAndSoundsLikeItself)
     // Within each piece something comes back: a passage sounds very like one
     // at least 10 s away, yet passages 10 s or more apart are not all alike.
     for (size_t a = 0; a < played.size(); ++a) {
-        if (!kShipped[a].music)
-            continue;
+        if (!kShipped[a].music) continue;
         const auto& c = played[a].chroma;
         double best = 0, sum = 0;
         int count = 0;

@@ -154,8 +154,7 @@ int main(int argc, char** argv)
     // Named generators only, when some are named (for who works on one).
     const std::vector<std::string> only(argv + 2, argv + argc);
     for (auto& [name, fn] : gens) {
-        if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end())
-            continue;
+        if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) continue;
         if (!fn(ctx)) {
             std::fprintf(stderr, "vg_datagen: generator %s failed\n", name.c_str());
             ++failed;

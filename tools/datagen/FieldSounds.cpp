@@ -13,8 +13,7 @@ namespace {
 long At(double seconds) { return static_cast<long>(seconds * kRate); }
 
 // A tiny click: a few milliseconds of noise through a band-pass.
-void Click(Buffer& b, Random& r, double t, double hz, double ms, double amp, double q = 2)
-{
+void Click(Buffer& b, Random& r, double t, double hz, double ms, double amp, double q = 2) {
     Filter f;
     const int n = static_cast<int>(ms / 1000 * kRate);
     for (int i = 0; i < n + 300; ++i) {
@@ -24,8 +23,7 @@ void Click(Buffer& b, Random& r, double t, double hz, double ms, double amp, dou
 }
 
 // A damped sine, gliding from f0 to f1: the body of knocks, pops and drops.
-void Knock(Buffer& b, double t, double f0, double f1, double decay, double amp)
-{
+void Knock(Buffer& b, double t, double f0, double f1, double decay, double amp) {
     double phase = 0;
     const int n = static_cast<int>(decay * 6 * kRate);
     for (int i = 0; i < n; ++i) {
@@ -40,8 +38,7 @@ void Knock(Buffer& b, double t, double f0, double f1, double decay, double amp)
 // Noise shaped by an envelope and a band-pass whose centre moves from f0 to
 // f1 over the sound.
 void Hiss(Buffer& b, Random& r, double t, double length, double f0, double f1, double q, double amp,
-          double attack = 0.2, double flutter = 0)
-{
+          double attack = 0.2, double flutter = 0) {
     Filter f;
     const int n = static_cast<int>(length * kRate);
     for (int i = 0; i < n; ++i) {
@@ -54,8 +51,7 @@ void Hiss(Buffer& b, Random& r, double t, double length, double f0, double f1, d
 }
 
 // A bubble: a sine whose pitch rises as it closes, fading fast.
-void Bubble(Buffer& b, double t, double hz, double length, double amp)
-{
+void Bubble(Buffer& b, double t, double hz, double length, double amp) {
     double phase = 0;
     const int n = static_cast<int>(length * kRate);
     for (int i = 0; i < n; ++i) {
@@ -66,8 +62,7 @@ void Bubble(Buffer& b, double t, double hz, double length, double amp)
 }
 
 // A glint: a short high tone, soft at both ends.
-void Glint(Buffer& b, double t, double hz, double length, double amp)
-{
+void Glint(Buffer& b, double t, double hz, double length, double amp) {
     const int n = static_cast<int>(length * kRate);
     for (int i = 0; i < n; ++i) {
         const double u = static_cast<double>(i) / n;
@@ -77,8 +72,7 @@ void Glint(Buffer& b, double t, double hz, double length, double amp)
 
 // A struck piece of metal: a few partials out of tune with each other,
 // each dying at its own rate.
-void Metal(Buffer& b, double t, double base, double length, double amp)
-{
+void Metal(Buffer& b, double t, double base, double length, double amp) {
     static const double kRatios[5] = {1.0, 2.53, 4.21, 6.46, 9.27};
     static const double kDecays[5] = {1.0, 0.7, 0.45, 0.3, 0.2};
     const int n = static_cast<int>(length * kRate);
@@ -91,8 +85,7 @@ void Metal(Buffer& b, double t, double base, double length, double amp)
     }
 }
 
-Buffer Finish(Buffer b, double peak)
-{
+Buffer Finish(Buffer b, double peak) {
     FadeEnds(b, 0.002, 0.02);
     Normalize(b, peak);
     return b;
@@ -100,8 +93,7 @@ Buffer Finish(Buffer b, double peak)
 
 } // namespace
 
-Buffer WaterPoured()
-{
+Buffer WaterPoured() {
     Buffer b(0.75, false);
     Random r(0xA7E2);
     // The stream splashing on soil and leaves.
@@ -111,13 +103,11 @@ Buffer WaterPoured()
     for (double t = 0.02; t < 0.55; t += r.Range(0.008, 0.03))
         Bubble(b, t, r.Range(450, 1500), r.Range(0.012, 0.035), r.Range(0.1, 0.3));
     // The last drops falling after the stream.
-    for (int i = 0; i < 4; ++i)
-        Bubble(b, 0.58 + i * r.Range(0.03, 0.05), r.Range(1500, 2600), 0.02, 0.2);
+    for (int i = 0; i < 4; ++i) Bubble(b, 0.58 + i * r.Range(0.03, 0.05), r.Range(1500, 2600), 0.02, 0.2);
     return Finish(b, 0.8);
 }
 
-Buffer SeedTaken()
-{
+Buffer SeedTaken() {
     Buffer b(0.18, false);
     Random r(0x5EED);
     Knock(b, 0.0, 1300, 900, 0.008, 0.35); // the packet's paper
@@ -130,32 +120,28 @@ Buffer SeedTaken()
     return Finish(b, 0.7);
 }
 
-Buffer PollenTaken()
-{
+Buffer PollenTaken() {
     Buffer b(0.45, false);
     Random r(0x9011);
     Hiss(b, r, 0.0, 0.32, 2500, 4500, 1.2, 0.5, 0.35, 0.3); // brushed off the flower
-    for (int i = 0; i < 5; ++i)
-        Glint(b, r.Range(0.05, 0.3), r.Range(4200, 6800), 0.04, 0.12);
+    for (int i = 0; i < 5; ++i) Glint(b, r.Range(0.05, 0.3), r.Range(4200, 6800), 0.04, 0.12);
     return Finish(b, 0.6);
 }
 
-Buffer PollenGiven()
-{
+Buffer PollenGiven() {
     Buffer b(0.6, false);
     Random r(0x9012);
     Hiss(b, r, 0.0, 0.2, 900, 500, 0.7, 0.6, 0.15); // a soft puff on the flower
-    for (int i = 0; i < 6; ++i) // the shimmer of it settling, rising
+    for (int i = 0; i < 6; ++i)                     // the shimmer of it settling, rising
         Glint(b, 0.08 + i * 0.06, 2000 * std::pow(1.26, i), 0.12, 0.14);
     return Finish(b, 0.6);
 }
 
-Buffer SeedTrashed()
-{
+Buffer SeedTrashed() {
     Buffer b(0.6, false);
     Random r(0x7A54);
-    Knock(b, 0.0, 180, 95, 0.03, 0.5);  // the seeds landing in the can
-    Metal(b, 0.0, 390, 0.45, 0.22);     // the can's tin ringing
+    Knock(b, 0.0, 180, 95, 0.03, 0.5); // the seeds landing in the can
+    Metal(b, 0.0, 390, 0.45, 0.22);    // the can's tin ringing
     Click(b, r, 0.0, 3000, 3, 0.5, 1.5);
     double t = 0.06, gap = 0.07;
     for (int i = 0; i < 4; ++i) { // the seeds bouncing on its bottom
@@ -167,8 +153,7 @@ Buffer SeedTrashed()
     return Finish(b, 0.75);
 }
 
-Buffer Shears()
-{
+Buffer Shears() {
     Buffer b(0.2, false);
     Random r(0x5419);
     Hiss(b, r, 0.0, 0.05, 6000, 3500, 1.2, 0.5, 0.3); // the blades sliding
@@ -177,8 +162,7 @@ Buffer Shears()
     return Finish(b, 0.75);
 }
 
-Buffer Planted()
-{
+Buffer Planted() {
     Buffer b(0.3, false);
     Random r(0x9147);
     Knock(b, 0.0, 160, 70, 0.04, 0.8); // into the soil
@@ -187,8 +171,7 @@ Buffer Planted()
     return Finish(b, 0.75);
 }
 
-Buffer PodRipe()
-{
+Buffer PodRipe() {
     Buffer b(0.32, false);
     Random r(0x90D);
     Knock(b, 0.0, 900, 380, 0.02, 0.7); // the pod popping open
@@ -199,8 +182,7 @@ Buffer PodRipe()
     return Finish(b, 0.7);
 }
 
-Buffer Swarm()
-{
+Buffer Swarm() {
     Buffer b(1.0, false);
     Random r(0x5A4);
     // A handful of insects, each buzzing at its own rate and nearing.
@@ -219,22 +201,20 @@ Buffer Swarm()
     return Finish(b, 0.7);
 }
 
-Buffer PlantPulled()
-{
+Buffer PlantPulled() {
     Buffer b(0.6, false);
     Random r(0x9011ED);
     Hiss(b, r, 0.0, 0.35, 3000, 5000, 1.0, 0.5, 0.2, 0.5); // leaves rustling
-    Hiss(b, r, 0.08, 0.25, 500, 300, 0.8, 0.4, 0.3);        // roots tearing out of the soil
-    Knock(b, 0.35, 130, 70, 0.04, 0.6);                     // laid down
+    Hiss(b, r, 0.08, 0.25, 500, 300, 0.8, 0.4, 0.3);       // roots tearing out of the soil
+    Knock(b, 0.35, 130, 70, 0.04, 0.6);                    // laid down
     return Finish(b, 0.75);
 }
 
-Buffer DryWind()
-{
+Buffer DryWind() {
     Buffer b(1.2, false);
     Random r(0xD41);
     Hiss(b, r, 0.0, 1.15, 2200, 600, 0.9, 0.6, 0.3, 0.2); // a hot gust falling away
-    for (int i = 0; i < 14; ++i)                            // dry leaves crackling in it
+    for (int i = 0; i < 14; ++i)                          // dry leaves crackling in it
         Click(b, r, r.Range(0.1, 0.9), r.Range(2500, 6000), r.Range(1, 3), r.Range(0.1, 0.3), 2);
     return Finish(b, 0.7);
 }

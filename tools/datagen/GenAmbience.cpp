@@ -19,18 +19,15 @@ namespace {
 // A smooth wandering value 0..1 that comes back to itself after the loop:
 // a few sines whose periods divide the loop's length.
 struct Wander {
-    Wander(Random& r, double loopSeconds, int first)
-    {
+    Wander(Random& r, double loopSeconds, int first) {
         for (int k = 0; k < 4; ++k) {
             period[k] = loopSeconds / (first + k * 2 + (k > 1));
             phase[k] = r.Range(0, 2 * kPi);
         }
     }
-    double At(double t) const
-    {
+    double At(double t) const {
         double v = 0;
-        for (int k = 0; k < 4; ++k)
-            v += std::sin(2 * kPi * t / period[k] + phase[k]) / (1 + k * 0.6);
+        for (int k = 0; k < 4; ++k) v += std::sin(2 * kPi * t / period[k] + phase[k]) / (1 + k * 0.6);
         return std::clamp(0.5 + v / 4.4, 0.0, 1.0);
     }
     double period[4], phase[4];
@@ -39,13 +36,11 @@ struct Wander {
 // Wind in the garden: two noise channels through a band-pass that opens
 // with the gusts, filtered twice round the loop so the filters' state at the
 // start is the one at the end.
-void Breeze(Buffer& b, Random& r, double level, double lowHz, double highHz)
-{
+void Breeze(Buffer& b, Random& r, double level, double lowHz, double highHz) {
     const double seconds = double(b.frames) / kRate;
     Wander gust(r, seconds, 2);
     std::vector<float> noise(b.frames * 2);
-    for (float& v : noise)
-        v = static_cast<float>(r.Noise());
+    for (float& v : noise) v = static_cast<float>(r.Noise());
     Filter f[2], lp[2];
     for (int pass = 0; pass < 2; ++pass)
         for (size_t i = 0; i < b.frames; ++i) {
@@ -54,21 +49,18 @@ void Breeze(Buffer& b, Random& r, double level, double lowHz, double highHz)
             for (int c = 0; c < 2; ++c) {
                 const double band = f[c].Run(noise[i * 2 + c], hz, 0.8, 1);
                 const double soft = lp[c].Run(band, hz * 2.5, 0.7, 0);
-                if (pass == 1)
-                    b.data[i * 2 + c] += static_cast<float>(soft * level * (0.25 + 0.75 * g * g));
+                if (pass == 1) b.data[i * 2 + c] += static_cast<float>(soft * level * (0.25 + 0.75 * g * g));
             }
         }
 }
 
 // Leaves: a hiss high above the wind that rises with the gusts and flutters
 // fast, as leaves do; filtered twice round the loop like the wind.
-void Leaves(Buffer& b, Random& r, double level)
-{
+void Leaves(Buffer& b, Random& r, double level) {
     const double seconds = double(b.frames) / kRate;
     Wander gust(r, seconds, 3);
     std::vector<float> noise(b.frames * 3);
-    for (float& v : noise)
-        v = static_cast<float>(r.Noise());
+    for (float& v : noise) v = static_cast<float>(r.Noise());
     Filter hiss[2], soft[2], flutter;
     for (int pass = 0; pass < 2; ++pass)
         for (size_t i = 0; i < b.frames; ++i) {
@@ -87,8 +79,7 @@ void Leaves(Buffer& b, Random& r, double level)
 // its middle), a little vibrato, a soft second harmonic, sine-squared in
 // level; distance takes off the highs.
 void Syllable(Buffer& b, long start, double length, double f0, double fm, double f1, double vibrato, double amp,
-              double pan, double harmonic = 0.12)
-{
+              double pan, double harmonic = 0.12) {
     const int n = int(length * kRate);
     double phase = 0;
     Filter dull;
@@ -105,8 +96,7 @@ void Syllable(Buffer& b, long start, double length, double f0, double fm, double
 
 // A songbird's phrase: a motif of two to four syllables sung two or three
 // times, then a closing flourish; every phrase is drawn anew.
-void Songbird(Buffer& b, Random& r, double t, double amp, double pan, double pitch)
-{
+void Songbird(Buffer& b, Random& r, double t, double amp, double pan, double pitch) {
     struct Syl {
         double len, f0, fm, f1, vib;
     };
@@ -146,8 +136,7 @@ void Songbird(Buffer& b, Random& r, double t, double amp, double pan, double pit
 }
 
 // A blackbird's song: fluty notes on a loose pentatonic, gliding, slower.
-void Blackbird(Buffer& b, Random& r, double t, double amp, double pan)
-{
+void Blackbird(Buffer& b, Random& r, double t, double amp, double pan) {
     static const double kScale[] = {1.0, 1.125, 1.25, 1.5, 1.667, 2.0};
     const double root = r.Range(1300, 1700);
     const int notes = 4 + int(r.Uniform() * 5);
@@ -169,8 +158,7 @@ void Blackbird(Buffer& b, Random& r, double t, double amp, double pan)
 
 // A bee flying past: a buzz whose wings beat against its body's hum, near
 // in the middle of the flight, crossing from one side to the other.
-void Bee(Buffer& b, Random& r, double t, double seconds, double amp)
-{
+void Bee(Buffer& b, Random& r, double t, double seconds, double amp) {
     const double hz = r.Range(190, 250), from = r.Range(-1, 1), to = -from * r.Range(0.5, 1);
     const int n = int(seconds * kRate);
     double phase = 0;
@@ -189,14 +177,12 @@ void Bee(Buffer& b, Random& r, double t, double seconds, double amp)
 
 // A field cricket: chirps of three or four quick pulses on one high note,
 // a chirp every half second or so, resting now and then.
-void Cricket(Buffer& b, Random& r, double amp, double pan, double hz)
-{
+void Cricket(Buffer& b, Random& r, double amp, double pan, double hz) {
     const double seconds = double(b.frames) / kRate;
     const double every = r.Range(0.38, 0.62);
     const int pulses = 3 + int(r.Uniform() * 2);
     for (double t = r.Range(0, 1); t < seconds; t += every * r.Range(0.92, 1.08)) {
-        if (r.Uniform() < 0.04)
-            t += r.Range(1.5, 4.0); // a pause
+        if (r.Uniform() < 0.04) t += r.Range(1.5, 4.0); // a pause
         for (int p = 0; p < pulses; ++p) {
             const long start = long((t + p * 0.032) * kRate);
             const int n = int(0.019 * kRate);
@@ -209,8 +195,7 @@ void Cricket(Buffer& b, Random& r, double amp, double pan, double hz)
 }
 
 // A tawny owl far off: a long hoot, a pause, then a shorter wavering one.
-void Owl(Buffer& b, double t, double amp, double pan)
-{
+void Owl(Buffer& b, double t, double amp, double pan) {
     auto hoot = [&](double at, double len, double f0, double f1, double wobble) {
         const int n = int(len * kRate);
         double phase = 0;
@@ -229,8 +214,7 @@ void Owl(Buffer& b, double t, double amp, double pan)
 }
 
 // Frogs by the water: a croak is a few rough pulses of a low buzz.
-void Frog(Buffer& b, Random& r, double t, double amp, double pan)
-{
+void Frog(Buffer& b, Random& r, double t, double amp, double pan) {
     const double hz = r.Range(180, 320);
     const int pulses = 2 + int(r.Uniform() * 3);
     Filter f;
@@ -245,8 +229,7 @@ void Frog(Buffer& b, Random& r, double t, double amp, double pan)
     }
 }
 
-Buffer Day()
-{
+Buffer Day() {
     Buffer b(44.0, true);
     Random r(0xDA1);
     Breeze(b, r, 0.6, 350, 900);
@@ -262,32 +245,26 @@ Buffer Day()
     return b;
 }
 
-Buffer Night()
-{
+Buffer Night() {
     Buffer b(40.0, true);
     Random r(0x9167);
     Breeze(b, r, 0.35, 220, 520);
     const double pans[4] = {-0.7, -0.2, 0.35, 0.8}, amps[4] = {0.05, 0.03, 0.04, 0.022};
     const double hz[4] = {4400, 4750, 4600, 5000};
-    for (int c = 0; c < 4; ++c)
-        Cricket(b, r, amps[c], pans[c], hz[c]);
+    for (int c = 0; c < 4; ++c) Cricket(b, r, amps[c], pans[c], hz[c]);
     Owl(b, 6.0, 0.16, -0.5);
     Owl(b, 27.5, 0.12, 0.4);
-    for (double t = 2.0; t < 40.0; t += r.Range(2.5, 7.5))
-        Frog(b, r, t, r.Range(0.2, 0.35), r.Range(-0.8, 0.8));
+    for (double t = 2.0; t < 40.0; t += r.Range(2.5, 7.5)) Frog(b, r, t, r.Range(0.2, 0.35), r.Range(-0.8, 0.8));
     return b;
 }
 
-Buffer Evening()
-{
+Buffer Evening() {
     Buffer b(38.0, true);
     Random r(0xE7E);
     Breeze(b, r, 0.45, 300, 700);
     Leaves(b, r, 0.05);
-    for (double t = 1.0; t < 38.0; t += r.Range(4.5, 8.0))
-        Blackbird(b, r, t, r.Range(0.12, 0.18), r.Range(-0.5, 0.5));
-    for (double t = 3.0; t < 38.0; t += r.Range(5.0, 9.0))
-        Songbird(b, r, t, 0.05, r.Range(-0.8, 0.8), 4000);
+    for (double t = 1.0; t < 38.0; t += r.Range(4.5, 8.0)) Blackbird(b, r, t, r.Range(0.12, 0.18), r.Range(-0.5, 0.5));
+    for (double t = 3.0; t < 38.0; t += r.Range(5.0, 9.0)) Songbird(b, r, t, 0.05, r.Range(-0.8, 0.8), 4000);
     Cricket(b, r, 0.012, 0.6, 4600);
     Cricket(b, r, 0.009, -0.7, 4900);
     return b;

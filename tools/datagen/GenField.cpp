@@ -4,10 +4,10 @@
 // selection ring and the plant's health bar; and the field's sounds (low
 // time, a plant put, pollinated, pollen taken, a ripe seed, a plant removed,
 // an ideal plant, a magic plant, a thirsty plant, an insect epidemic).
-#include "DataGen.h"
-#include "FieldSounds.h"
 #include "ArtKit.h"
 #include "Canvas.h"
+#include "DataGen.h"
+#include "FieldSounds.h"
 
 #include <algorithm>
 #include <cmath>

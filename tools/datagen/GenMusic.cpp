@@ -37,8 +37,7 @@ struct Result {
     std::string error;
 };
 
-void RenderPiece(const Piece& piece, Result& out)
-{
+void RenderPiece(const Piece& piece, Result& out) {
     const std::string file = std::string(VG_SCORES_DIR) + "/" + piece.score;
     std::ifstream in(file);
     if (!in) {
@@ -74,11 +73,9 @@ VG_DATAGEN(music) {
     std::vector<std::thread> workers;
     for (size_t j = 0; j < std::min(jobs, kCount); ++j)
         workers.emplace_back([&] {
-            for (size_t i = next++; i < kCount; i = next++)
-                RenderPiece(kPieces[i], results[i]);
+            for (size_t i = next++; i < kCount; i = next++) RenderPiece(kPieces[i], results[i]);
         });
-    for (std::thread& w : workers)
-        w.join();
+    for (std::thread& w : workers) w.join();
     bool ok = true;
     for (size_t i = 0; i < kCount; ++i) {
         if (!results[i].error.empty()) {

@@ -19,8 +19,7 @@ constexpr double kPi = 3.14159265358979323846;
 class Random {
 public:
     explicit Random(uint32_t seed) : m_state(seed ? seed : 1) {}
-    uint32_t Next()
-    {
+    uint32_t Next() {
         m_state ^= m_state << 13;
         m_state ^= m_state >> 17;
         m_state ^= m_state << 5;
@@ -49,12 +48,10 @@ struct Filter {
 
 // Stereo float frames; Add wraps round when the buffer is a loop.
 struct Buffer {
-    explicit Buffer(double seconds, bool loop) : frames(static_cast<size_t>(seconds * kRate)), loop(loop)
-    {
+    explicit Buffer(double seconds, bool loop) : frames(static_cast<size_t>(seconds * kRate)), loop(loop) {
         data.assign(frames * 2, 0.0f);
     }
-    void Add(long frame, double left, double right)
-    {
+    void Add(long frame, double left, double right) {
         if (loop) {
             const long n = static_cast<long>(frames);
             frame = ((frame % n) + n) % n;
@@ -65,8 +62,7 @@ struct Buffer {
         data[static_cast<size_t>(frame) * 2 + 1] += static_cast<float>(right);
     }
     // A mono sample placed between the two sides (pan -1..1, equal power).
-    void AddPanned(long frame, double v, double pan)
-    {
+    void AddPanned(long frame, double v, double pan) {
         const double a = (pan + 1) * kPi / 4;
         Add(frame, v * std::cos(a), v * std::sin(a));
     }

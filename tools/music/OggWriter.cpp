@@ -7,8 +7,7 @@
 
 namespace {
 
-void Append(std::vector<uint8_t>& out, const ogg_page& page)
-{
+void Append(std::vector<uint8_t>& out, const ogg_page& page) {
     out.insert(out.end(), page.header, page.header + page.header_len);
     out.insert(out.end(), page.body, page.body + page.body_len);
 }
@@ -16,11 +15,9 @@ void Append(std::vector<uint8_t>& out, const ogg_page& page)
 } // namespace
 
 bool OggVorbis_Encode(const float* samples, size_t frames, int channels, int rate, float quality,
-                      std::vector<uint8_t>& out, int serial)
-{
+                      std::vector<uint8_t>& out, int serial) {
     out.clear();
-    if (!samples || frames == 0 || channels < 1 || channels > 2 || rate <= 0)
-        return false;
+    if (!samples || frames == 0 || channels < 1 || channels > 2 || rate <= 0) return false;
     vorbis_info info;
     vorbis_info_init(&info);
     if (vorbis_encode_init_vbr(&info, channels, rate, quality) != 0) {
@@ -42,8 +39,7 @@ bool OggVorbis_Encode(const float* samples, size_t frames, int channels, int rat
     ogg_stream_packetin(&stream, &headerComment);
     ogg_stream_packetin(&stream, &headerCode);
     ogg_page page;
-    while (ogg_stream_flush(&stream, &page) != 0)
-        Append(out, page); // the audio starts on a page of its own
+    while (ogg_stream_flush(&stream, &page) != 0) Append(out, page); // the audio starts on a page of its own
 
     constexpr size_t kChunk = 4096;
     size_t done = 0;
@@ -68,14 +64,12 @@ bool OggVorbis_Encode(const float* samples, size_t frames, int channels, int rat
                 ogg_stream_packetin(&stream, &packet);
                 while (ogg_stream_pageout(&stream, &page) != 0) {
                     Append(out, page);
-                    if (ogg_page_eos(&page))
-                        end = true;
+                    if (ogg_page_eos(&page)) end = true;
                 }
             }
         }
         if (n == 0 && !end) {
-            while (ogg_stream_flush(&stream, &page) != 0)
-                Append(out, page);
+            while (ogg_stream_flush(&stream, &page) != 0) Append(out, page);
             end = true;
         }
     }

@@ -35,9 +35,9 @@ struct CScoreInstrument {
     bool drums = false;
     int channel = 0;
     int volume = 100, pan = 0, reverb = 40, chorus = 0; // pan -64..63
-    double legato = 0.95; // share of a note's length it sounds
-    int octave = 0;       // added to every note of the instrument
-    int velocity = 85;    // of its lines, unless one says otherwise
+    double legato = 0.95;                               // share of a note's length it sounds
+    int octave = 0;                                     // added to every note of the instrument
+    int velocity = 85;                                  // of its lines, unless one says otherwise
 };
 
 struct CScoreNote {
@@ -82,7 +82,7 @@ private:
         bool close = false;
         bool drums = false;
         std::vector<std::vector<Step>> rows; // drums: one a key; else one
-        std::vector<int> keys;                // drums: the key of each row
+        std::vector<int> keys;               // drums: the key of each row
     };
     struct Line {
         std::string track;
@@ -98,9 +98,11 @@ private:
     bool Fail(int lineNo, const std::string& what);
     bool ParseNotes(const std::vector<std::string>& tokens, int lineNo, double sectionBeats, int channel, int octave,
                     double legato, int startVelocity, double startBeat, bool checkBars);
-    bool ParseChords(const std::vector<std::string>& tokens, int lineNo, int bars, std::vector<std::pair<double, Chord>>& out);
+    bool ParseChords(const std::vector<std::string>& tokens, int lineNo, int bars,
+                     std::vector<std::pair<double, Chord>>& out);
     bool ParsePattern(const std::vector<std::string>& tokens, int lineNo, bool drums);
-    bool ParseSteps(const std::vector<std::string>& tokens, size_t from, int lineNo, double step, std::vector<Step>& out);
+    bool ParseSteps(const std::vector<std::string>& tokens, size_t from, int lineNo, double step,
+                    std::vector<Step>& out);
     bool PlayPattern(const Pattern& p, const std::vector<std::pair<double, Chord>>& chords, double sectionStart,
                      double sectionBeats, const CScoreInstrument& inst, int startVelocity, int lineNo);
     bool Build();

@@ -13,8 +13,7 @@ constexpr double kTailSeconds = 8.0; // reverb and releases after the last note
 
 // FluidSynth's own warnings (a missing preset, a voice stolen) would end up in
 // the build's output on every build; its errors still go through.
-void QuietFluidSynth()
-{
+void QuietFluidSynth() {
     static std::once_flag once;
     std::call_once(once, [] {
         fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
@@ -32,10 +31,8 @@ struct Event {
 
 } // namespace
 
-void Music_WrapTail(std::vector<float>& stereo, size_t frames)
-{
-    if (frames == 0)
-        return;
+void Music_WrapTail(std::vector<float>& stereo, size_t frames) {
+    if (frames == 0) return;
     const size_t total = stereo.size() / 2;
     for (size_t i = frames; i < total; ++i) {
         const size_t to = i % frames;
@@ -45,13 +42,10 @@ void Music_WrapTail(std::vector<float>& stereo, size_t frames)
     stereo.resize(std::min(total, frames) * 2);
 }
 
-void Music_SetLoudness(std::vector<float>& stereo, double decibels)
-{
+void Music_SetLoudness(std::vector<float>& stereo, double decibels) {
     double sum = 0;
-    for (float v : stereo)
-        sum += static_cast<double>(v) * v;
-    if (stereo.empty() || sum <= 0)
-        return;
+    for (float v : stereo) sum += static_cast<double>(v) * v;
+    if (stereo.empty() || sum <= 0) return;
     const double rms = std::sqrt(sum / static_cast<double>(stereo.size()));
     const double gain = std::pow(10.0, decibels / 20.0) / rms;
     constexpr double kKnee = 0.8;
@@ -63,8 +57,7 @@ void Music_SetLoudness(std::vector<float>& stereo, double decibels)
     }
 }
 
-bool CScoreRenderer::Render(const CScore& score, const std::string& soundFont, std::vector<float>& stereo)
-{
+bool CScoreRenderer::Render(const CScore& score, const std::string& soundFont, std::vector<float>& stereo) {
     QuietFluidSynth();
     stereo.clear();
     const size_t loopFrames = static_cast<size_t>(std::llround(score.Length() * kRate));
@@ -88,14 +81,12 @@ bool CScoreRenderer::Render(const CScore& score, const std::string& soundFont, s
     fluid_synth_t* synth = new_fluid_synth(settings);
     if (!synth || fluid_synth_sfload(synth, soundFont.c_str(), 1) == FLUID_FAILED) {
         m_error = "the sound font " + soundFont + " does not load";
-        if (synth)
-            delete_fluid_synth(synth);
+        if (synth) delete_fluid_synth(synth);
         delete_fluid_settings(settings);
         return false;
     }
     for (const CScoreInstrument& inst : score.Instruments()) {
-        if (inst.drums)
-            fluid_synth_bank_select(synth, inst.channel, 128);
+        if (inst.drums) fluid_synth_bank_select(synth, inst.channel, 128);
         fluid_synth_program_change(synth, inst.channel, inst.program);
     }
 

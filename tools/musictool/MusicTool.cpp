@@ -10,8 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: musictool SCORE OUT.ogg\n");
         return 2;
@@ -39,14 +38,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "musictool: the encoder refused the sound\n");
         return 1;
     }
-    std::ofstream(argv[2], std::ios::binary).write(reinterpret_cast<const char*>(ogg.data()),
-                                                   static_cast<std::streamsize>(ogg.size()));
+    std::ofstream(argv[2], std::ios::binary)
+        .write(reinterpret_cast<const char*>(ogg.data()), static_cast<std::streamsize>(ogg.size()));
     float peak = 0;
-    for (float v : stereo)
-        peak = std::max(peak, std::fabs(v));
+    for (float v : stereo) peak = std::max(peak, std::fabs(v));
     std::printf("%s: %.1f s, %zu notes, %zu bytes, peak %.2f\n", argv[1], score.Length(), score.Notes().size(),
                 ogg.size(), peak);
-    for (const auto& s : score.SectionStarts())
-        std::printf("  %6.1f s  %s\n", s.second, s.first.c_str());
+    for (const auto& s : score.SectionStarts()) std::printf("  %6.1f s  %s\n", s.second, s.first.c_str());
     return 0;
 }

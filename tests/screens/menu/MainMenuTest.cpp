@@ -451,8 +451,8 @@ TEST(MainMenu, WithoutASoundDeviceTheTitleMusicStillPlays) {
     HeadlessOptions options(user.Path(), 1.0f / 30.0f);
     PlatformOptions& o = options.Get();
     o.audioDriver = "no-such-audio-driver";
-    o.scriptLines = {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
-                     "wait 0.2", "key Escape", "wait 10", "quit"};
+    o.scriptLines = {"wait 0.3",   "key Escape", "wait 0.2",   "key Escape", "wait 0.2",
+                     "key Escape", "wait 0.2",   "key Escape", "wait 10",    "quit"};
     o.maxSeconds = 60;
     float length = 0, firstPos = -1, lastPos = -1;
     int playing = 0;

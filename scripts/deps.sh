@@ -7,6 +7,7 @@ VG_PACKAGES=(
   libegl-mesa0 libgles2 libgl1-mesa-dri
   zip unzip
   xvfb openbox xdotool
+  desktop-file-utils appstream
   fonts-dejavu-core fonts-liberation2 fonts-dancingscript
   fonts-urw-base35
 )

@@ -2,9 +2,9 @@
 // completion and failure decisions (magic levels wait for a click), the day
 // and night report, the thirst schedule, and the plant effects.
 #include "FieldTestSupport.h"
-#include "gameplay/field/FieldSky.h"
 #include "gameplay/effects/SoundEffects.h"
 #include "gameplay/effects/WaterEffect.h"
+#include "gameplay/field/FieldSky.h"
 
 using namespace fieldtest;
 

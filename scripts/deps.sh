@@ -6,7 +6,9 @@ VG_PACKAGES=(
   libzip-dev libjpeg-dev libgtest-dev
   libegl-mesa0 libgles2 libgl1-mesa-dri
   zip unzip
+  python3 clang-format-14 cppcheck
   xvfb openbox xdotool
+  desktop-file-utils appstream
   fonts-dejavu-core fonts-liberation2 fonts-dancingscript
   fonts-urw-base35
 )

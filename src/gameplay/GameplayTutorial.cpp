@@ -7,24 +7,24 @@
 #include <vector>
 
 #include "app/Cursor.h"
-#include "app/Globals.h"
 #include "app/Game.h"
-#include "gameplay/field/Field.h"
-#include "gameplay/hazards/FieldEvents.h"
-#include "gameplay/field/FieldHole.h"
+#include "app/Globals.h"
 #include "gameplay/GameplayScreen.h"
 #include "gameplay/dialogs/LevelStartWindow.h"
+#include "gameplay/field/Field.h"
+#include "gameplay/field/FieldHole.h"
+#include "gameplay/hazards/FieldEvents.h"
 #include "gameplay/panel/SeedInventory.h"
 #include "gameplay/panel/TimeControl.h"
 #include "gameplay/panel/ToolCursor.h"
 #include "gameplay/tutorial/Tutorial.h"
 #include "gameplay/tutorial/TutorialCourse.h"
 #include "gui/GuiButton.h"
+#include "gui/OptionsWindow.h"
 #include "gui/WindowStack.h"
 #include "plants/Plant.h"
 #include "records/SaveData.h"
 #include "saves/Profile.h"
-#include "gui/OptionsWindow.h"
 
 void CGameplayScreen::MakeTutorial() {
     if (!m_pTutorial) m_pTutorial = std::make_unique<CTutorial>(*m_pGame, *m_pStack, &m_Events);

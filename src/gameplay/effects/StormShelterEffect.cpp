@@ -31,15 +31,15 @@ void LoadShelterSettings() {
     const char* n = "Gameplay.Effect.StormShelter";
     CShelterSettings d;
     CShelterSettings& s = g_ShelterSettings;
-    s.x = FiniteSetting(n, "x", d.x);
-    s.y = FiniteSetting(n, "y", d.y);
-    s.scale = FiniteSetting(n, "scale", d.scale);
-    s.hide_speed_coeff = FiniteSetting(n, "hide_speed_coeff", d.hide_speed_coeff);
-    s.drop_life_min = FiniteSetting(n, "drop_life_min", d.drop_life_min);
-    s.drop_life_max = FiniteSetting(n, "drop_life_max", d.drop_life_max);
-    s.drop_path = FiniteSetting(n, "drop_path", d.drop_path);
-    s.drop_alpha_min = FiniteSetting(n, "drop_alpha_min", d.drop_alpha_min);
-    s.drop_alpha_max = FiniteSetting(n, "drop_alpha_max", d.drop_alpha_max);
+    s.x = g_Settings.GetFloat(n, "x", d.x);
+    s.y = g_Settings.GetFloat(n, "y", d.y);
+    s.scale = g_Settings.GetFloat(n, "scale", d.scale);
+    s.hide_speed_coeff = g_Settings.GetFloat(n, "hide_speed_coeff", d.hide_speed_coeff);
+    s.drop_life_min = g_Settings.GetFloat(n, "drop_life_min", d.drop_life_min);
+    s.drop_life_max = g_Settings.GetFloat(n, "drop_life_max", d.drop_life_max);
+    s.drop_path = g_Settings.GetFloat(n, "drop_path", d.drop_path);
+    s.drop_alpha_min = g_Settings.GetFloat(n, "drop_alpha_min", d.drop_alpha_min);
+    s.drop_alpha_max = g_Settings.GetFloat(n, "drop_alpha_max", d.drop_alpha_max);
 }
 
 CStormShelterEffect::CStormShelterEffect(CFieldHole* hole)

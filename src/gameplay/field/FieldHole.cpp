@@ -3,20 +3,20 @@
 #include <cmath>
 
 #include "app/Globals.h"
-#include "records/FieldBackup.h"
-#include "gameplay/field/FieldSky.h"
 #include "gameplay/effects/IdealPlantEffect.h"
-#include "gameplay/hazards/InsectsEffect.h"
-#include "gameplay/field/LevelSettings.h"
 #include "gameplay/effects/MagicEffect.h"
 #include "gameplay/effects/PlantEffects.h"
 #include "gameplay/effects/SoundEffects.h"
 #include "gameplay/effects/StormShelterEffect.h"
 #include "gameplay/effects/WaterEffect.h"
+#include "gameplay/field/FieldSky.h"
+#include "gameplay/field/LevelSettings.h"
+#include "gameplay/hazards/InsectsEffect.h"
 #include "gui/GuiListener.h"
 #include "hgesprite.h"
 #include "plants/Plant.h"
 #include "plants/PlantSettings.h"
+#include "records/FieldBackup.h"
 
 namespace {
 

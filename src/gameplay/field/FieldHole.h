@@ -14,8 +14,8 @@
 #include <memory>
 
 #include "gameplay/hazards/RandomTrigger.h"
-#include "records/SlotList.h"
 #include "hgerect.h"
+#include "records/SlotList.h"
 #include "scene/SceneNode.h"
 
 class CPlant;

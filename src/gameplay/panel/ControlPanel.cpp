@@ -1,5 +1,5 @@
-#include "gameplay/effects/MagicEffect.h"
 #include "gameplay/panel/ControlPanel.h"
+#include "gameplay/effects/MagicEffect.h"
 
 #include <algorithm>
 #include <cmath>

@@ -33,8 +33,8 @@ public:
     float flowerRadius = 0, waterRadius = 0, waterDx = 0, waterDy = 0;
 
 private:
-    hgeParticleSystem* m_pPollen = nullptr;
-    hgeParticleSystem* m_pWater = nullptr;
+    std::unique_ptr<hgeParticleSystem> m_pPollen;
+    std::unique_ptr<hgeParticleSystem> m_pWater;
 };
 
 class CToolCursor : public ICursor {

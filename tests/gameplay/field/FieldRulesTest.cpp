@@ -3,9 +3,9 @@
 // and night report, the thirst schedule, the plant effects, and the
 // player's actions with their refusals (cutting, spraying, pollen, seeds).
 #include "FieldTestSupport.h"
-#include "gameplay/field/FieldSky.h"
 #include "gameplay/effects/SoundEffects.h"
 #include "gameplay/effects/WaterEffect.h"
+#include "gameplay/field/FieldSky.h"
 
 using namespace fieldtest;
 

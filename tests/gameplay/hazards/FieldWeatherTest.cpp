@@ -8,11 +8,11 @@
 #include <limits>
 
 #include "FieldTestSupport.h"
-#include "gameplay/hazards/FieldEvents.h"
-#include "gameplay/field/FieldSky.h"
-#include "gameplay/hazards/StormEvent.h"
 #include "gameplay/effects/StormShelterEffect.h"
 #include "gameplay/effects/WaterEffect.h"
+#include "gameplay/field/FieldSky.h"
+#include "gameplay/hazards/FieldEvents.h"
+#include "gameplay/hazards/StormEvent.h"
 #include "records/FieldBackup.h"
 
 using namespace fieldtest;

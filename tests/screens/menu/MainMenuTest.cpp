@@ -27,6 +27,7 @@
 #include "gui/GuiEditBox.h"
 #include "gui/GuiText.h"
 #include "gui/GuiTextListBox.h"
+#include "gui/OptionsWindow.h"
 #include "gui/WindowStack.h"
 #include "saves/Profile.h"
 #include "saves/ProfileList.h"
@@ -38,7 +39,6 @@
 #include "screens/menu/MenuLockButton.h"
 #include "screens/menu/MenuRayLayer.h"
 #include "screens/menu/NameInputWindow.h"
-#include "gui/OptionsWindow.h"
 #include "screens/menu/PlayersWindow.h"
 
 namespace {

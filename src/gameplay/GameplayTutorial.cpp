@@ -140,7 +140,7 @@ void CGameplayScreen::SetTutorialHole(int hole, bool on) {
     if (!m_pField) return;
     CFieldHole* h = m_pField->GetHole(hole);
     if (!h) return;
-    h->mouseEnabled = on || !m_bInputLocked;
+    h->SetMouseEnabled(on || !m_bInputLocked);
     m_pField->Highlight(on ? hole : 0);
 }
 
@@ -150,12 +150,12 @@ int CGameplayScreen::TutorialHoleAt(float x, float y) {
     bool enabled[CField::kHoles] = {};
     for (int n = 1; n <= CField::kHoles; n++)
         if (CFieldHole* h = m_pField->GetHole(n)) {
-            enabled[n - 1] = h->mouseEnabled;
-            h->mouseEnabled = true;
+            enabled[n - 1] = h->IsMouseEnabled();
+            h->SetMouseEnabled(true);
         }
     int hole = m_pField->GetHoleAt(x, y, ToolSettings().cursorHitSize / 2);
     for (int n = 1; n <= CField::kHoles; n++)
-        if (CFieldHole* h = m_pField->GetHole(n)) h->mouseEnabled = enabled[n - 1];
+        if (CFieldHole* h = m_pField->GetHole(n)) h->SetMouseEnabled(enabled[n - 1]);
     return hole;
 }
 

@@ -344,7 +344,7 @@ TEST(LevelScreen, SeedInfoCrossResultBonusAndCarriedFlower) {
                         }
                 }
             }
-            if (crossShown && b->pollenIndex >= 0) {
+            if (crossShown && b->PollenIndex() >= 0) {
                 tookBonus = bonuses->HoleKind(8) == 0;
                 limitAfter = f->Clock().Limit();
             }

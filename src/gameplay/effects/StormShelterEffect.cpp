@@ -80,7 +80,7 @@ void CStormShelterEffect::RestoreSavedTime(float saved) {
     }
     velocity = previousVelocity = 0;
     sheltered = true;
-    if (m_pHole) m_pHole->sheltered = true;
+    if (m_pHole) m_pHole->SetSheltered(true);
     Update(0);
 }
 
@@ -97,7 +97,7 @@ void CStormShelterEffect::Start() {
     sheltered = true;
     on = true;
     active = true;
-    if (m_pHole) m_pHole->sheltered = true;
+    if (m_pHole) m_pHole->SetSheltered(true);
     const CShelterSettings& s = g_ShelterSettings;
     if (m_pHole) {
         x = m_pHole->x + s.x;
@@ -128,7 +128,7 @@ void CStormShelterEffect::PlaySound() {
 void CStormShelterEffect::Reset() {
     if (!on) {
         sheltered = false;
-        if (m_pHole) m_pHole->sheltered = false;
+        if (m_pHole) m_pHole->SetSheltered(false);
         coverage = 0;
         return;
     }
@@ -136,7 +136,7 @@ void CStormShelterEffect::Reset() {
     openness = 1;
     Update(0);
     sheltered = true;
-    if (m_pHole) m_pHole->sheltered = true;
+    if (m_pHole) m_pHole->SetSheltered(true);
     coverage = 1;
 }
 

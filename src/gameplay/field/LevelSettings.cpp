@@ -1,5 +1,6 @@
 #include "gameplay/field/LevelSettings.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/Globals.h"
@@ -60,6 +61,8 @@ void LoadLevelSettings() {
     l.storm_mix_coef = g_Settings.GetFloat(s, "storm_mix_coef", l.storm_mix_coef);
     l.storm_sun_mix_coef = g_Settings.GetFloat(s, "storm_sun_mix_coef", l.storm_sun_mix_coef);
     l.storm_moon_mix_coef = g_Settings.GetFloat(s, "storm_moon_mix_coef", l.storm_moon_mix_coef);
+    // Cutting always ends a plant: fewer than one hit counts as one.
+    l.kill_hit_times = std::max(1, g_Settings.GetInt("Gameplay.Tools", "kill_hit_times", l.kill_hit_times));
 
     const char* w = "Scene.Wind";
     CWindSettings& n = g_WindSettings;

@@ -126,7 +126,9 @@ void CToolCursor::SetSeedIcon(int plantIndex) {
         m_pIcon->Build(1, 1);
 }
 
-void CToolCursor::HoldSeeds(CSlotRecord* record) {
+void CToolCursor::HoldSeeds(CSlotRecord* record) { HoldSeeds(record, record ? record->plantIndex : -1); }
+
+void CToolCursor::HoldSeeds(CSlotRecord* record, int plantIndex) {
     if (!record) {
         m_pRecord = nullptr;
         m_nSeed = -1;
@@ -136,7 +138,7 @@ void CToolCursor::HoldSeeds(CSlotRecord* record) {
     }
     if (m_pTool) HoldTool(nullptr, nullptr);
     m_pRecord = record;
-    m_nSeed = record->plantIndex;
+    m_nSeed = plantIndex;
     m_nCount = 1;
     SetSeedIcon(m_nSeed);
     hoveredSeed = -1;

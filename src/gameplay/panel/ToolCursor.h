@@ -50,6 +50,8 @@ public:
     void HoldTool(CToolButton* button, hgeSprite* cursorSprite);
     // One seed of the record (null lets go of what is held without returning it).
     void HoldSeeds(CSlotRecord* record);
+    // One seed of this plant taken out of the record, which it goes back to.
+    void HoldSeeds(CSlotRecord* record, int plantIndex);
     // Puts the carried seed back into its record unless the record now holds another plant.
     void ReturnSeeds();
     // A seed of this plant held without a record (the encyclopedia's pick).

@@ -54,5 +54,4 @@ private:
     CProfileList* m_pProfiles;
     std::unique_ptr<CGetNameWindow> m_pGetName;
     std::unique_ptr<CConfirmWindow> m_pConfirm;
-    int m_nDeleteNumber = 0; // the player the confirmation asks about
 };

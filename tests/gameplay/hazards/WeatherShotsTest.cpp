@@ -127,7 +127,7 @@ TEST(WeatherShots, ThirstUmbrellaAndAStormOverALevel) {
                 calm = Brightness(hge);
                 shot(hge, "weather_thirst_and_umbrella");
                 for (const CWaterEffect::Wave& w : dry->WaterEffect()->Waves()) thirstyRings += w.alive;
-                sheltered = covered->sheltered;
+                sheltered = covered->IsSheltered();
             }
             if (thirstSet && !stormSet && t > 17.6f) {
                 stormSet = true;

@@ -257,7 +257,7 @@ TEST(TutorialRun, ANewPlayerFollowsEveryHintOfLevelOneAndWinsIt) {
             // While the course runs the field takes no clicks but at the hints.
             if (s->IsTutorialCourse() && !busy && f->active)
                 for (int n = 1; n <= CField::kHoles; n++)
-                    if (CFieldHole* hole = f->GetHole(n); hole && hole->mouseEnabled) inputLockedInCourse = false;
+                    if (CFieldHole* hole = f->GetHole(n); hole && hole->IsMouseEnabled()) inputLockedInCourse = false;
             if (!s->IsTutorialCourse() && p->Progress().GetLevelMark(1)) courseEnded = true;
             // The days run on as the speed-up runs them (the clock waits),
             // so that the plants grow while the hints wait for them.

@@ -10,6 +10,7 @@
 // next one (the pending page) when the fade is done; the title page stays.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,10 +44,10 @@ public:
     int GetSelectedPlant() const { return m_nSelected; }
 
     CEncyclHistory& History() { return m_History; }
-    CEncyclListPage* GetListPage() const { return m_pListPage; }
-    CEncyclPlantPage* GetPlantPage() const { return m_pPlantPage; }
-    CEncyclMainPage* GetMainPage() const { return m_pMainPage; }
-    CWindowStack* GetBookStack() const { return m_pBookStack; }
+    CEncyclListPage* GetListPage() const { return m_pListPage.get(); }
+    CEncyclPlantPage* GetPlantPage() const { return m_pPlantPage.get(); }
+    CEncyclMainPage* GetMainPage() const { return m_pMainPage.get(); }
+    CWindowStack* GetBookStack() const { return m_pBookStack.get(); }
     // The content page on the book's stack (list or plant page), null while switching.
     CDialog* GetShownPage() const;
     CDialog* GetPendingPage() const { return m_pPending; }
@@ -73,11 +74,11 @@ private:
 
     int m_nSelected = -1;
     CEncyclHistory m_History{kHistorySize};
-    CWindowStack* m_pBookStack;
+    std::unique_ptr<CWindowStack> m_pBookStack;
     std::vector<std::string> m_ZoneNames;
-    CEncyclMainPage* m_pMainPage;
-    CEncyclListPage* m_pListPage;
-    CEncyclPlantPage* m_pPlantPage;
+    std::unique_ptr<CEncyclMainPage> m_pMainPage;
+    std::unique_ptr<CEncyclListPage> m_pListPage;
+    std::unique_ptr<CEncyclPlantPage> m_pPlantPage;
     CDialog* m_pPending = nullptr;
     CEventMap<CEncyclWindow> m_Events{this};
     bool m_bPickMode = false;

@@ -173,7 +173,8 @@ bool WriteTemporary(const PlatformFileBlock& file, std::string& tmp, std::string
     return true;
 }
 
-std::function<void(const std::string&)>& WriteStepHook() {
+std::function<void(const std::string&)>& WriteStepHook()
+{
     static std::function<void(const std::string&)> hook;
     return hook;
 }
@@ -352,7 +353,8 @@ std::string Platform_DesktopFolder()
 
 std::string Platform_ProgramFolder()
 {
-    if (!Platform_Options().programFolder.empty()) return StripSlash(Platform_Options().programFolder) + "/";
+    if (!Platform_Options().programFolder.empty())
+        return StripSlash(Platform_Options().programFolder) + "/";
     char buf[4096];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
     if (n > 0) {
@@ -398,29 +400,41 @@ std::string Platform_DataFolderOf(const std::string& programFolder) {
 std::string Platform_DataFolder() { return Platform_DataFolderOf(Platform_ProgramFolder()); }
 
 bool Platform_WriteTemporary(const std::string& path, const void* data, size_t size, std::string* tmp,
-                             std::string* error) {
+                             std::string* error)
+{
     PlatformFileBlock block{path, data, size};
     std::string name;
     const bool ok = WriteTemporary(block, name, error);
-    if (tmp) *tmp = name;
+    if (tmp)
+        *tmp = name;
     return ok;
 }
 
-bool Platform_Rename(const std::string& from, const std::string& to, std::string* error) {
+bool Platform_Rename(const std::string& from, const std::string& to, std::string* error)
+{
     if (std::rename(from.c_str(), to.c_str()) != 0) {
-        if (error) *error = Reason(to, errno);
+        if (error)
+            *error = Reason(to, errno);
         return false;
     }
     Platform_WriteStep("renamed " + from + " to " + to);
     return true;
 }
 
-void Platform_SyncFolder(const std::string& folder) { SyncFolder(folder); }
+void Platform_SyncFolder(const std::string& folder)
+{
+    SyncFolder(folder);
+}
 
-void Platform_SetWriteStepHook(std::function<void(const std::string& what)> hook) { WriteStepHook() = std::move(hook); }
+void Platform_SetWriteStepHook(std::function<void(const std::string& what)> hook)
+{
+    WriteStepHook() = std::move(hook);
+}
 
-void Platform_WriteStep(const std::string& what) {
-    if (WriteStepHook()) WriteStepHook()(what);
+void Platform_WriteStep(const std::string& what)
+{
+    if (WriteStepHook())
+        WriteStepHook()(what);
     // The kill switch of the tests: read once, counted over the whole run.
     static const long stopAfter = [] {
         const char* v = std::getenv("VERDIGROVE_STOP_AFTER_WRITES");
@@ -428,7 +442,8 @@ void Platform_WriteStep(const std::string& what) {
     }();
     static long steps = 0;
     ++steps;
-    if (Platform_Options().trace) std::fprintf(stderr, "verdigrove: write step %ld: %s\n", steps, what.c_str());
+    if (Platform_Options().trace)
+        std::fprintf(stderr, "verdigrove: write step %ld: %s\n", steps, what.c_str());
     if (stopAfter > 0 && steps == stopAfter) {
         std::fprintf(stderr, "verdigrove: stopped after write step %ld: %s\n", steps, what.c_str());
         kill(getpid(), SIGKILL);
@@ -438,7 +453,8 @@ void Platform_WriteStep(const std::string& what) {
 bool Platform_WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* error)
 {
     std::string tmp;
-    if (!Platform_WriteTemporary(path, data, size, &tmp, error)) return false;
+    if (!Platform_WriteTemporary(path, data, size, &tmp, error))
+        return false;
     if (!Platform_Rename(tmp, path, error)) {
         unlink(tmp.c_str());
         return false;

@@ -15,7 +15,10 @@ namespace {
 
 // NUL bytes count as blanks: a file an editor or a crash filled with them
 // still reads by its text.
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v' || c == '\0'; }
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v' || c == '\0';
+}
 
 // The UTF-8 byte order mark some editors put at the start of a file.
 const char kByteOrderMark[] = "\xEF\xBB\xBF";
@@ -44,7 +47,8 @@ constexpr size_t kMaxFileSize = 1 << 20;
 // read (a pipe would block, a device might never end); err is 0 or why the
 // file could not be read.
 bool ReadLines(const std::string& path, std::vector<std::string>& lines, bool& crlf, bool& endsWithNewline, bool& bom,
-               int* err = nullptr) {
+               int* err = nullptr)
+{
     lines.clear();
     crlf = false;
     endsWithNewline = true;
@@ -115,7 +119,8 @@ bool CProfileIni::Lookup(const char* section, const char* key, std::string& out)
         return false;
     std::vector<std::string> lines;
     bool crlf, endsWithNewline, bom;
-    if (!ReadLines(m_path, lines, crlf, endsWithNewline, bom)) return false;
+    if (!ReadLines(m_path, lines, crlf, endsWithNewline, bom))
+        return false;
     bool inSection = false;
     std::string name, k, v;
     for (const std::string& line : lines) {

@@ -95,7 +95,8 @@ void CDNATable::Clear()
     m_nMaxIndex = -1;
 }
 
-void CDNATable::StoreFileRecords(const void* data, size_t size, int start) {
+void CDNATable::StoreFileRecords(const void* data, size_t size, int start)
+{
     const size_t count = size / sizeof(CDNARecord);
     // The block need not be aligned for a record: copy each one out.
     const auto* bytes = static_cast<const uint8_t*>(data);
@@ -109,13 +110,17 @@ void CDNATable::StoreFileRecords(const void* data, size_t size, int start) {
     }
 }
 
-bool CDNATable::LoadFile(const char* path, int start) {
-    if (!hge || !path) return false;
+bool CDNATable::LoadFile(const char* path, int start)
+{
+    if (!hge || !path)
+        return false;
     DWORD size = 0;
     void* data = hge->Resource_Load(path, &size);
-    if (!data) return false;
+    if (!data)
+        return false;
     const bool any = size >= sizeof(CDNARecord);
-    if (any) StoreFileRecords(data, size, start);
+    if (any)
+        StoreFileRecords(data, size, start);
     hge->Resource_Free(data);
     return any;
 }
@@ -128,14 +133,19 @@ bool CDNATable::Load(const char* path)
     return LoadFile(path, 0);
 }
 
-bool CDNATable::LoadPlayerFile(const char* path, int* readError) {
+bool CDNATable::LoadPlayerFile(const char* path, int* readError)
+{
     Clear();
-    if (readError) *readError = ENOENT;
-    if (!path || !*path) return false;
+    if (readError)
+        *readError = ENOENT;
+    if (!path || !*path)
+        return false;
     std::string data;
     const int err = Platform_ReadRegularFile(NormalizeSlashes(path), data, kMaxReadSize);
-    if (readError) *readError = err;
-    if (err != 0 || data.size() < sizeof(CDNARecord)) return false;
+    if (readError)
+        *readError = err;
+    if (err != 0 || data.size() < sizeof(CDNARecord))
+        return false;
     StoreFileRecords(data.data(), data.size(), 0);
     return true;
 }

@@ -87,20 +87,25 @@ const CWordRange kRanges[] = {
     {102, 102, {0.25f, 4.0f}},
 };
 
-float Hold(float v, const CGeneRange& r) {
-    if (!(v >= r.min)) return r.min; // not a number too
+float Hold(float v, const CGeneRange& r)
+{
+    if (!(v >= r.min))
+        return r.min; // not a number too
     return v > r.max ? r.max : v;
 }
 
 } // namespace
 
-const CGeneRange* CGeneRanges::Of(int word) {
+const CGeneRange* CGeneRanges::Of(int word)
+{
     for (const CWordRange& w : kRanges)
-        if (word >= w.first && word <= w.last) return &w.range;
+        if (word >= w.first && word <= w.last)
+            return &w.range;
     return nullptr;
 }
 
-CGeneBlock CGeneRanges::Held(const CGeneBlock& genes) {
+CGeneBlock CGeneRanges::Held(const CGeneBlock& genes)
+{
     CGeneBlock held = genes;
     for (const CWordRange& w : kRanges)
         for (int word = w.first; word <= w.last; ++word) {
@@ -108,7 +113,8 @@ CGeneBlock CGeneRanges::Held(const CGeneBlock& genes) {
             const float h = Hold(v, w.range);
             // Only a word that changes is written, so that -0 or a value in
             // range keeps its bits.
-            if (!(h == v)) held.SetFloat(word, h);
+            if (!(h == v))
+                held.SetFloat(word, h);
         }
     const int petals = genes.GetInt(CGeneBlock::kPetalCount);
     if (petals < kMinPetals || petals > kMaxPetals)

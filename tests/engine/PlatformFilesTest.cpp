@@ -161,7 +161,8 @@ TEST(DataFolder, ThePackBesideTheProgramWinsThenTheInstalledOneAndNeverTheWorkin
     }
 }
 
-TEST(AtomicWrite, AFailedWriteLeavesNothingAndANewFileKeepsTheUmasksRights) {
+TEST(AtomicWrite, AFailedWriteLeavesNothingAndANewFileKeepsTheUmasksRights)
+{
     TempFolder dir;
     const std::string a = dir.Path() + "/save.dat";
     WriteFile(a, "old save");

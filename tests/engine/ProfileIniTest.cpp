@@ -161,7 +161,8 @@ TEST_F(ProfileIniTest, SetRefusesTextThatWouldBreakTheFile)
     EXPECT_EQ(Read(), "[Player]\nName=Rose\n");
 }
 
-TEST_F(ProfileIniTest, AByteOrderMarkOrNulBytesAtTheStartStillReadAndAreKept) {
+TEST_F(ProfileIniTest, AByteOrderMarkOrNulBytesAtTheStartStillReadAndAreKept)
+{
     // As an editor or a crash can leave it: a byte order mark, or NUL bytes,
     // before the section. The values read, and a write changes its key in
     // that section instead of adding a second one.

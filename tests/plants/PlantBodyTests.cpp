@@ -179,7 +179,8 @@ TEST_F(PlantTest, TreeShapeRules)
     EXPECT_EQ(p.LookupCurve(1.0e6f), 0.0f);
 }
 
-TEST_F(PlantTest, GenesBeyondTheGamesRangesGrowThePlantOfTheirBounds) {
+TEST_F(PlantTest, GenesBeyondTheGamesRangesGrowThePlantOfTheirBounds)
+{
     // A player's plant file can hold anything. A wild gene grows the plant
     // the bound of its range grows (the designer's slider, or the envelope
     // of the game's own plants), and the record keeps the file's value.

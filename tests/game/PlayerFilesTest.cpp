@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <grp.h>
@@ -27,7 +28,15 @@
 #include "RealGame.h"
 #include "TestFiles.h"
 #include "app/GameConstants.h"
+#include "app/Game.h"
+#include "app/Globals.h"
+#include "app/ScreenSwitcher.h"
+#include "gameplay/GameplayScreen.h"
+#include "gameplay/field/Field.h"
+#include "gameplay/field/FieldHole.h"
 #include "plants/DNATable.h"
+#include "plants/Plant.h"
+#include "plants/PlantPart.h"
 #include "records/GameData.h"
 #include "records/SaveData.h"
 #include "saves/ProfileList.h"
@@ -80,9 +89,12 @@ struct Runner {
     int user = -1, group = -1; // -1: the tests' own user
     std::string skip;          // why a file cannot be made unreadable here
 
-    Runner() {
-        if (geteuid() != 0) return;
-        user = group = 65534;
+    // The runner for a file made unreadable: "nobody" when the tests run
+    // as root, else the tests' own user.
+    static Runner ForUnreadableFiles() {
+        Runner r;
+        if (geteuid() == 0) r.user = r.group = 65534;
+        return r;
     }
     // Hands the folder (and all in it) to the runner.
     void Own(const std::string& folder) const {
@@ -161,7 +173,7 @@ TEST(PlayerFiles, AFileOfThePlayersThatCannotBeReadIsKeptAndNothingIsSavedOverIt
         imagetest::WriteBytes(user + "/player1/dna.dat", plants.data(), plants.size());
         const std::string file = user + "/player1/" + unreadable;
         const std::vector<uint8_t> saveBefore = ReadFileBytes(user + "/player1/save.dat");
-        Runner runner;
+        Runner runner = Runner::ForUnreadableFiles();
         runner.Own(folder.Path());
         ASSERT_EQ(chmod(file.c_str(), 0), 0);
         if (!runner.CannotRead(file)) GTEST_SKIP() << "cannot make a file unreadable: " << runner.skip;
@@ -502,4 +514,59 @@ TEST(PlayerFiles, ASettingsFileThatBeginsWithAByteOrderMarkOrNulBytesKeepsThePla
         EXPECT_EQ(r.status, 0) << r.errors;
         EXPECT_EQ(ReadFileText(user + "/settings.ini"), start + choices);
     }
+}
+
+TEST(PlayerFiles, APlantFileWithWildGenesGrowsPlantsOfTheGamesSizeAtTheGamesSpeed) {
+    // Ann's plant file says the plant in hole 6 has flowers a billion times
+    // their size, and the one in hole 5 leaves a billion times theirs. The
+    // level shows both plants of the designer's largest sizes, frame after
+    // frame in a fraction of a second, and the file keeps what it says.
+    // (Before, a level showing such a plant ran at a fraction of a frame a
+    // second.)
+    TempFolder folder;
+    const std::string user = folder.Path() + "/u";
+    WriteBreedingPlayer(user);
+    std::vector<uint8_t> dna = ReadFileBytes(user + "/player1/dna.dat");
+    const float huge = 1.0e9f;
+    memcpy(&dna[0 * sizeof(CDNARecord) + 94 * 4], &huge, 4); // plant 0: flower size
+    memcpy(&dna[3 * sizeof(CDNARecord) + 58 * 4], &huge, 4); // plant 3: leaf size
+    imagetest::WriteBytes(user + "/player1/dna.dat", dna.data(), dna.size());
+
+    double last = 0, slowest = 0;
+    int levelFrames = 0;
+    float largest = 0;
+    const int status = realgame::RunGame(
+        Join(kLogos, {"wait 1", "click 150 199", "wait 3", "click 115 445", "wait 3", "shot wild_genes", "key Escape",
+                      "wait 1.5", "click 400 441", "wait 2", "quit"}),
+        user,
+        [&](HGE*, int) {
+            timespec t{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+            const double cpu = double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+            auto* level = g_pGame ? dynamic_cast<CGameplayScreen*>(g_pGame->GetSwitcher()->GetCurrent()) : nullptr;
+            if (level && level->GetField()) {
+                if (levelFrames++ > 0) slowest = std::max(slowest, cpu - last);
+                for (int hole : {kFather, kMother})
+                    if (CFieldHole* h = level->GetField()->GetHole(hole); h && h->GetPlant())
+                        for (const CPlantPart* part : h->GetPlant()->GetRenderList())
+                            if (part->Is(kPartFlower | kPartLeaf)) largest = std::max(largest, part->widthScale);
+            }
+            last = cpu;
+            return false;
+        },
+        60, 1.0f / 30.0f, Artefacts("playerfiles"));
+    EXPECT_EQ(status, 0);
+    EXPECT_GT(levelFrames, 60);
+    EXPECT_LT(slowest, 1.0) << "the slowest frame of the level, in seconds of processor time";
+    EXPECT_GT(largest, 0.0f) << "the plants have flowers and leaves";
+    EXPECT_LT(largest, 10.0f) << "the largest flower or leaf, in the scale of its sprite";
+    // Saved again on leaving the level (with the plant the level bred), the
+    // file still says what it said.
+    const std::vector<uint8_t> saved = ReadFileBytes(user + "/player1/dna.dat");
+    ASSERT_GE(saved.size(), 4 * sizeof(CDNARecord));
+    float flower = 0, leaf = 0;
+    memcpy(&flower, &saved[0 * sizeof(CDNARecord) + 94 * 4], 4);
+    memcpy(&leaf, &saved[3 * sizeof(CDNARecord) + 58 * 4], 4);
+    EXPECT_EQ(flower, huge);
+    EXPECT_EQ(leaf, huge);
 }

@@ -17,7 +17,7 @@ using namespace soundkit;
 
 namespace {
 
-constexpr double kRing = 1.0;      // seconds after its section a tune may ring on
+constexpr double kRing = 1.0;     // seconds after its section a tune may ring on
 constexpr double kSilentDb = -42; // below its peak: where its ringing counts as over
 
 } // namespace
@@ -42,19 +42,16 @@ VG_DATAGEN(jingles) {
     const auto& starts = score.SectionStarts();
     bool ok = true;
     for (size_t s = 0; s + 1 < starts.size(); ++s) {
-        if (starts[s].first == "rest")
-            continue;
+        if (starts[s].first == "rest") continue;
         const size_t from = static_cast<size_t>(starts[s].second * kRate);
         size_t to = std::min(frames, static_cast<size_t>((starts[s + 1].second + kRing) * kRate));
         // Up to where it has died away.
         float peak = 0;
-        for (size_t i = from * 2; i < to * 2; ++i)
-            peak = std::max(peak, std::fabs(all[i]));
+        for (size_t i = from * 2; i < to * 2; ++i) peak = std::max(peak, std::fabs(all[i]));
         const double floor = peak * std::pow(10.0, kSilentDb / 20.0);
         size_t last = from;
         for (size_t i = from; i < to; ++i)
-            if (std::fabs(all[i * 2]) > floor || std::fabs(all[i * 2 + 1]) > floor)
-                last = i;
+            if (std::fabs(all[i * 2]) > floor || std::fabs(all[i * 2 + 1]) > floor) last = i;
         to = std::min(to, last + kRate / 20);
         Buffer b(double(to - from) / kRate, false);
         std::copy(all.begin() + static_cast<std::ptrdiff_t>(from * 2),

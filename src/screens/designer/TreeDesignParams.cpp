@@ -207,9 +207,11 @@ const std::vector<CDesignSlider>& CTreeDesignParams::GetSliders()
             int first, word;
             bool centred, jitter;
         } colours[] = {
-            {34, CGeneBlock::kTrunkColor, false, false}, {39, CGeneBlock::kTrunkColorShift, true, true},     {58, CGeneBlock::kLeafColor, false, false},
-            {68, CGeneBlock::kLeafColorJitter, false, true}, {63, CGeneBlock::kLeafColorShift, true, true},    {91, CGeneBlock::kCenterColor, false, false},
-            {96, CGeneBlock::kFlowerColorJitter, false, true}, {101, CGeneBlock::kPetalInnerColor, false, false}, {106, CGeneBlock::kPetalOuterColor, false, false},
+            {34, CGeneBlock::kTrunkColor, false, false},       {39, CGeneBlock::kTrunkColorShift, true, true},
+            {58, CGeneBlock::kLeafColor, false, false},        {68, CGeneBlock::kLeafColorJitter, false, true},
+            {63, CGeneBlock::kLeafColorShift, true, true},     {91, CGeneBlock::kCenterColor, false, false},
+            {96, CGeneBlock::kFlowerColorJitter, false, true}, {101, CGeneBlock::kPetalInnerColor, false, false},
+            {106, CGeneBlock::kPetalOuterColor, false, false},
         };
         std::vector<CDesignSlider> s;
         for (const auto& p : params) {

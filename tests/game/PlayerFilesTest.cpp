@@ -1,9 +1,12 @@
 // What the game promises about a player's files, shown on the real program
-// (the verdigrove binary) as a player runs it: a file of the player's that is
-// there but cannot be read is never replaced; a write the file-size limit
-// refuses fails as a write and keeps the old files; a kill at any step of a
-// save or of a player's deletion leaves every player's whole old game or the
-// whole new one, in the player's own folder.
+// (the verdigrove binary, or the game headless in this process) as a player
+// runs it: a file of the player's that is there but cannot be read is never
+// replaced; a write the file-size limit refuses fails as a write and keeps
+// the old files; a kill at any step of a save or of a player's deletion
+// leaves every player's whole old game or the whole new one, in the player's
+// own folder; game data the game cannot trust stops it before a player's
+// file is touched; a settings file an editor marked keeps its choices; a
+// plant file with wild genes grows plants of the game's own sizes.
 #include <gtest/gtest.h>
 
 #include <cerrno>

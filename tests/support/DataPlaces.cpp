@@ -26,17 +26,18 @@ CPlace CDataPlaces::Found(CPlace p) {
     return p;
 }
 
-CPlace CDataPlaces::Control(const char* window, const char* name, int type) {
+CPlace CDataPlaces::Control(const char* window, const char* name, int type, const char* look) {
     CPlace p;
     CControlCreator* creator = g_pControlFactory ? g_pControlFactory->GetCreator(type) : nullptr;
     // A window of the section with the one control, placed as the game's
     // windows place theirs.
     CWindow w;
     w.SetSectionName(window);
-    const hgeGUIObject* c = creator ? w.CreateAndAddCtrl(1, window, name, creator) : nullptr;
+    hgeGUIObject* c = creator ? creator->Create(1, look ? look : name) : nullptr;
+    w.AddCtrl(window, name, c); // the window's container owns it
     w.SetPosFromIni(window);
     if (!c || !g_Settings.Registry().FindKey(window, name) || c->rect.x2 <= c->rect.x1) {
-        p.missing = std::string("[") + window + "] " + name;
+        p.missing = std::string("[") + window + "] " + name + (look ? std::string(" as ") + look : "");
         return Found(p);
     }
     p.x = c->rect.x1;
@@ -65,6 +66,18 @@ CPlace CDataPlaces::Placed(const char* window, const char* key, const char* spri
     p.w = o->rect.x2 - o->rect.x1;
     p.h = o->rect.y2 - o->rect.y1;
     return Found(p);
+}
+
+CPlace CDataPlaces::ListRow(const char* window, const char* key, const char* look, int row) {
+    const float height = g_Settings.GetFloat(look, "item_height", 0);
+    CPlace p = Placed(window, key, g_Settings.GetString(look, "bar", ""));
+    if (!p.missing.empty() || !(height > 0)) {
+        if (p.missing.empty()) Found(CPlace{0, 0, 0, 0, std::string("[") + look + "] item_height"});
+        return CPlace{0, 0, 0, 0, "a row of " + std::string(key)};
+    }
+    p.y += height * static_cast<float>(row);
+    p.h = height;
+    return p;
 }
 
 CPlace CDataPlaces::MapLevel(int level) {

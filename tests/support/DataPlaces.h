@@ -36,11 +36,16 @@ public:
     CDataPlaces& operator=(const CDataPlaces&) = delete;
 
     // The control `name` of the window whose window.ini section is `window`,
-    // made by the factory's creator of `type`.
-    CPlace Control(const char* window, const char* name, int type = CT_BUTTON);
+    // made by the factory's creator of `type` from the look section `look`
+    // (the name itself when null).
+    CPlace Control(const char* window, const char* name, int type = CT_BUTTON, const char* look = nullptr);
     // A control the game makes itself (a tool button, the trash can): placed
     // by the key `key` of the window's section, as large as the sprite.
     CPlace Placed(const char* window, const char* key, const char* sprite);
+    // Row `row` (from 0) of a list placed by `key` whose look section `look`
+    // gives its rows' height ("item_height") and its selection bar ("bar"),
+    // as wide as the bar.
+    CPlace ListRow(const char* window, const char* key, const char* look, int row);
     // The story map's button of a level (1 ..), centred on its layout point.
     CPlace MapLevel(int level);
 

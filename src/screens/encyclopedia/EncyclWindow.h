@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelCodes.h"
 #include "gui/Dialog.h"
 #include "gui/EventMap.h"
 #include "screens/encyclopedia/EncyclHistory.h"
@@ -28,7 +29,7 @@ public:
     static constexpr int kHistorySize = 1000;
     static constexpr int kZones = 7;
     enum { ID_BOOK_BACK = 11, ID_BACK = 9, ID_CONTENTS = 10, ID_DONE = 12, ID_PICK = 13, ID_CANCEL = 14 };
-    enum { RESULT_CLOSED = 53 };
+    enum { RESULT_CLOSED = LevelCode::kBookClosed };
 
     // hostStack: the host's window stack (the book is shown on it).
     explicit CEncyclWindow(CWindowStack* hostStack);

@@ -206,7 +206,7 @@ TEST_P(LoaderFuzz, NoMutationCrashesHangsStallsOrCostsThePlayerTheirFiles) {
             120, 1.0f / 30.0f, "", own ? own->Path() : "");
         EXPECT_TRUE(status == 0 || (t.pack && status == 1 && frames == 0))
             << "status " << status << " after " << frames << " frames";
-        EXPECT_LT(slowest, 1.0) << "the slowest frame, in seconds";
+        EXPECT_LT(slowest, fuzz::kSlowestFrame) << "the slowest frame, in seconds";
 
         for (size_t i = 0; i < std::size(kPlayerFiles); i++) {
             const std::string path = user + "/" + kPlayerFiles[i];

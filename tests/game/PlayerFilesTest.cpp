@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "ImageTestUtil.h"
+#include "Mutations.h"
 #include "ProgramRun.h"
 #include "RealGame.h"
 #include "TestFiles.h"
@@ -560,7 +561,7 @@ TEST(PlayerFiles, APlantFileWithWildGenesGrowsPlantsOfTheGamesSizeAtTheGamesSpee
         60, 1.0f / 30.0f, Artefacts("playerfiles"));
     EXPECT_EQ(status, 0);
     EXPECT_GT(levelFrames, 60);
-    EXPECT_LT(slowest, 1.0) << "the slowest frame of the level, in seconds of processor time";
+    EXPECT_LT(slowest, fuzz::kSlowestFrame) << "the slowest frame of the level, in seconds of processor time";
     EXPECT_GT(largest, 0.0f) << "the plants have flowers and leaves";
     EXPECT_LT(largest, 10.0f) << "the largest flower or leaf, in the scale of its sprite";
     // Saved again on leaving the level (with the plant the level bred), the

@@ -10,6 +10,14 @@
 
 namespace fuzz {
 
+// The slowest frame a fuzzed run may take, in seconds of processor time: a
+// second, four under the address sanitizer, which slows everything down.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kSlowestFrame = 4.0;
+#else
+constexpr double kSlowestFrame = 1.0;
+#endif
+
 // 32-bit words that break careless readers: zero, one, all bits, the
 // extremes of signed integers, infinities, not-a-number, a denormal, 2^24,
 // a billion, -100.0f.

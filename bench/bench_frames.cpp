@@ -120,24 +120,6 @@ bool Settled() {
            s->GetFader()->GetAlpha() == 0;
 }
 
-// The new player's level 1 with its tenth hole opened in the gap of the
-// front row, as the level benchmark has it.
-void PrepareLevelOne(CProfile* p) {
-    p->SetShowTutorial(false, false);
-    p->SetLevel(1);
-    g_pGame->SetGameMode(CGame::MODE_STORY);
-    g_pGame->InitLevelState(1);
-    for (CFieldBackup* b : {g_pGame->GetLevelTemplate(1), g_pGame->GetFieldBackup(1, false)}) {
-        CHoleBackup& ten = *b->Hole(10);
-        ten = *b->Hole(9);
-        ten.x = 400;
-        ten.y = 560;
-        ten.exists = 1;
-    }
-    g_pGame->SetCurrentLevel(1);
-    g_pGame->GoGameplay();
-}
-
 void PressKey(int key) {
     CEngine::Instance()->ScriptKey(key, true);
     CEngine::Instance()->ScriptKey(key, false);
@@ -180,8 +162,7 @@ int main(int argc, char** argv) {
     o.userDir = dir;
     // Past the logos and the loading screen, a new player's name; the
     // frames below lead on from the main menu, and the wait only bounds the run.
-    o.scriptLines = {"wait 0.3",   "key Escape", "wait 0.2",  "key Escape", "wait 0.2",     "key Escape", "wait 0.2",
-                     "key Escape", "wait 4",     "key Enter", "wait 1.5",   "move 420 330", "wait 900"};
+    o.scriptLines = bench::NewPlayerScript(900);
 
     Measured m[SCREENS] = {{"main menu", false},
                            {"story map", false},
@@ -269,35 +250,22 @@ int main(int argc, char** argv) {
                     measure(MAP);
                     next = LEVEL;
                 } else {
-                    PrepareLevelOne(g_pGame->GetCurrentProfile());
+                    bench::PrepareLevelOne(g_pGame->GetCurrentProfile());
                     step = TO_LEVEL;
                 }
             }
             break;
         case TO_LEVEL:
-            if (s && s->GetStartWindow() && s->GetStack()->Top() == s->GetStartWindow() &&
-                s->GetStartWindow()->IsActive()) {
-                s->GetStartWindow()->Close();
-                step = START_WINDOW;
-            }
+            if (bench::CloseLevelStart(s)) step = START_WINDOW;
             break;
         case START_WINDOW:
-            if (s && !s->IsStartPending() && s->GetStack()->Count() == 1 && s->GetStack()->Top() == s->GetPanel() &&
-                !s->GetStack()->GetPending() && Settled())
-                step = GROW;
+            if (bench::LevelPlaying(s) && Settled()) step = GROW;
             break;
-        case GROW: {
-            CField* f = s->GetField();
-            for (int n = 1; n <= CField::kHoles; n++) f->PlantSeed(n % 3, 100 + n, n);
-            // Grown: 20 game seconds with the clock held, at eleven in the morning.
-            f->Clock().running = false;
-            for (int i = 0; i < 600; i++) f->Update(1.0f / 30.0f);
-            f->Sky().SetHour(11.0f);
-            s->GetPanel()->SyncSeedSlots();
+        case GROW:
+            bench::GrowTenPlants(s);
             measure(LEVEL);
             step = TO_PAUSE;
             break;
-        }
         case TO_PAUSE:
             PressKey(HGEK_ESCAPE); // the level's options
             measure(PAUSED);
@@ -315,10 +283,10 @@ int main(int argc, char** argv) {
             storm.strength = 1.0f;
             storm.duration = storm.durationMin = storm.durationMax = 1e6f;
             f->Events().Storm()->RestoreState(storm);
-            CInsectsEffect::s_Level.count = 1;
             for (int n = 1; n <= CField::kHoles; n++) {
                 CFieldHole* h = f->GetHole(n);
                 if (!h || !h->GetPlant()) continue;
+                h->InsectsEffect()->level.count = 1;
                 h->SetInsects(true);
                 h->SwitchMagic(true, true, true);
             }

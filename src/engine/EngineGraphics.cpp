@@ -754,10 +754,10 @@ void CEngine::Flush()
                             CoversScreen(m_verts.data(), m_indices.data(), int(m_indices.size()));
         m_record.AddGeometry(m_batchTex, m_batchMode, m_batchScale, m_current.clipping ? &m_current.clip : nullptr,
                              m_verts.data(), int(m_verts.size()), m_indices.data(), int(m_indices.size()), covers);
-    }
-    else
+    } else {
         CFrameRecord::DrawGeometry(m_renderer, m_batchTex, m_batchMode, m_batchScale, m_verts.data(),
                                    int(m_verts.size()), m_indices.data(), int(m_indices.size()));
+    }
     m_verts.clear();
     m_indices.clear();
 }

@@ -3,8 +3,11 @@
 //
 // It owns the window, the renderer, the persistent 800 x 600 screen target
 // the game draws into, every texture and render target (each texture keeps a
-// CPU copy, so locking and device loss work), the input state latched once
-// per frame, the frame loop with its timer, and the headless script runner.
+// CPU copy, so locking and device loss work), the records of the frame on
+// screen and of the frame being drawn (a frame the same as the one on screen
+// is neither drawn nor presented), the input state latched once per frame,
+// the frame loop with its timer and its cap at the display's rate, and the
+// headless script runner.
 // Resources, ini files, the random generator and sound are forwarded to
 // CResourcePacks, CProfileIni, CRandom and CAudio.
 //

@@ -63,6 +63,9 @@ int main(int argc, char** argv)
             zip_discard(z);
             return 1;
         }
+        // Music is compressed already: stored as it is, it reads faster.
+        if (fs::path(f).extension() == ".ogg")
+            zip_set_file_compression(z, entry, ZIP_CM_STORE, 0);
     }
     if (zip_close(z) < 0) {
         std::fprintf(stderr, "vg_pack: cannot write %s\n", tmp.c_str());

@@ -14,8 +14,6 @@
 #include "plants/Plant.h"
 
 CShelterSettings g_ShelterSettings;
-float CStormShelterEffect::s_fDurationMin = 0.0f;
-float CStormShelterEffect::s_fDurationMax = 1.0f;
 
 namespace {
 
@@ -59,7 +57,7 @@ CStormShelterEffect::~CStormShelterEffect() {
 float CStormShelterEffect::GetOpenness() const { return Clamp01(openness); }
 
 void CStormShelterEffect::Start() {
-    float lo = s_fDurationMin, hi = s_fDurationMax;
+    float lo = durationMin, hi = durationMax;
     if (!std::isfinite(lo)) lo = 0;
     if (!std::isfinite(hi)) hi = lo;
     if (hi < lo) std::swap(lo, hi);

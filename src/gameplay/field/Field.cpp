@@ -223,16 +223,17 @@ void CField::Restore(const CFieldSetup& setup) {
     }
 
     // 12: the level's insect and umbrella parameters, then the holes.
-    CInsectLevelParams& ip = CInsectsEffect::s_Level;
+    CInsectLevelParams ip;
     ip.moveSpeed = FiniteOr(state.insectSpeed, 5.0f);
     ip.spawnRadius = FiniteOr(state.insectRadius, 10.0f);
     ip.spawnPeriod = FiniteOr(state.insectPeriod, 0.5f);
     ip.count = std::clamp(state.insectCount, 0, CInsectsBackup::kInsects);
-    CStormShelterEffect::s_fDurationMin = FiniteOr(state.umbrellaMin, 0.0f);
-    CStormShelterEffect::s_fDurationMax = FiniteOr(state.umbrellaMax, 1.0f);
     for (int n = 1; n <= kHoles; n++) {
         CFieldHole* h = m_Holes[n - 1];
         CHoleBackup& r = *state.Hole(n);
+        h->InsectsEffect()->level = ip;
+        h->UmbrellaEffect()->durationMin = FiniteOr(state.umbrellaMin, 0.0f);
+        h->UmbrellaEffect()->durationMax = FiniteOr(state.umbrellaMax, 1.0f);
         if (viewMode) {
             r.insects = CInsectsBackup();
             r.thirst = CTriggerRecord();

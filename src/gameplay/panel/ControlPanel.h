@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/LevelCodes.h"
 #include "app/Sound.h"
 #include "gui/EventMap.h"
 #include "gui/Window.h"
@@ -50,9 +51,22 @@ public:
         ID_TRANSFORM_OFF = 45
     };
     enum {
-        EV_SLOT = 10, EV_MARKER = 11, EV_WATER_TAKEN = 13, EV_WATERED = 14, EV_POLL_TAKEN = 17, EV_POLLEN_TAKEN = 18,
-        EV_PLANTED = 19, EV_POLLEN_GIVEN = 20, EV_BOOK = 23, EV_BACK_TO_MAP = 24, EV_SCREENSHOT = 34,
-        EV_SPEED_UP = 35, EV_SPEED_UP_END = 36, EV_MENU = 37, EV_LEFT = 41, EV_ENTERED = 42
+        EV_SLOT = LevelCode::kSeedSlot,
+        EV_MARKER = LevelCode::kRipeMarker,
+        EV_WATER_TAKEN = LevelCode::kWaterTaken,
+        EV_WATERED = LevelCode::kWatered,
+        EV_POLL_TAKEN = LevelCode::kPollTaken,
+        EV_POLLEN_TAKEN = LevelCode::kPollenTaken,
+        EV_PLANTED = LevelCode::kPlanted,
+        EV_POLLEN_GIVEN = LevelCode::kPollenGiven,
+        EV_BOOK = LevelCode::kBook,
+        EV_BACK_TO_MAP = LevelCode::kBackToMap,
+        EV_SCREENSHOT = LevelCode::kScreenshot,
+        EV_SPEED_UP = LevelCode::kSpeedUp,
+        EV_SPEED_UP_END = LevelCode::kSpeedUpEnd,
+        EV_MENU = LevelCode::kMenu,
+        EV_LEFT = LevelCode::kPanelLeft,
+        EV_ENTERED = LevelCode::kPanelEntered
     };
 
     CControlPanel(CField* field, bool freeGardening, const CToolSettings* settings, CDNATable* library);

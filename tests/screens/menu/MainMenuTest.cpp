@@ -4,6 +4,7 @@
 // creates the first profile on disk; the options, help and credits dialogs
 // open and close; the players dialog lists the player and deletes one
 // through the game manager (a table of cases); Quit ends the program with status 0.
+// Without a sound device the title music still plays, unheard.
 // Also the menu's parts on the real engine: the clouds' placement and
 // respawn, the rays' free slots, the lock button and the name dialog.
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "app/IniRegistry.h"
+#include "app/Music.h"
 #include "app/ScreenSwitcher.h"
 #include "app/Settings.h"
 #include "app/Sound.h"
@@ -300,7 +302,7 @@ TEST_F(MenuParts, RaysTakeFreeSlotsAndWaitWhenNoneIsFree) {
     CMenuRayLayer layer(22);
     layer.Build(p);
     std::vector<int> slots;
-    for (CMenuRay* r : layer.Rays()) {
+    for (const auto& r : layer.Rays()) {
         EXPECT_GE(r->slot, 0);
         EXPECT_LT(r->slot, 8);
         EXPECT_LE(r->age, 0.0f); // staggered starts
@@ -323,7 +325,7 @@ TEST_F(MenuParts, RaysTakeFreeSlotsAndWaitWhenNoneIsFree) {
     p.slots = 1;
     p.lifetimeMin = p.lifetimeMax = 2.0f;
     layer.Build(p);
-    CMenuRay* r = layer.Rays()[0];
+    CMenuRay* r = layer.Rays()[0].get();
     r->age = 0;
     layer.Update(1.0f);
     EXPECT_EQ(r->color, p.colEnd.GetHWColor());
@@ -513,6 +515,38 @@ TEST(NameDialogKeys, EditTheOfferedNameAndOnlyAnEmptyNameIsRefused) {
 }
 
 } // namespace
+
+// A computer without sound: the menu's title music is still decoded and
+// played, silently, at the pace of the frames, and the log says why it is
+// not heard.
+TEST(MainMenu, WithoutASoundDeviceTheTitleMusicStillPlays) {
+    TempFolder user;
+    g_Settings.Registry().SetFilesForTest({});
+    HeadlessOptions options(user.Path(), 1.0f / 30.0f);
+    PlatformOptions& o = options.Get();
+    o.audioDriver = "no-such-audio-driver";
+    o.scriptLines = {"wait 0.3",   "key Escape", "wait 0.2",   "key Escape", "wait 0.2",
+                     "key Escape", "wait 0.2",   "key Escape", "wait 10",    "quit"};
+    o.maxSeconds = 60;
+    float length = 0, firstPos = -1, lastPos = -1;
+    int playing = 0;
+    o.onFrame = [&](HGE* h, int) {
+        CMusicManager* music = g_pGame ? g_pGame->GetMusicManager() : nullptr;
+        if (!music || music->GetCurrentSlot() != 0 || !music->GetSlot(0)) return false;
+        const HCHANNEL ch = music->GetSlot(0)->GetChannel();
+        if (!h->Channel_IsPlaying(ch)) return false;
+        length = h->Channel_GetLength(ch);
+        lastPos = h->Channel_GetPos(ch);
+        if (firstPos < 0) firstPos = lastPos;
+        playing++;
+        return false;
+    };
+    EXPECT_EQ(GameMain(), 0);
+    EXPECT_GE(length, 90.0f) << "the whole title piece, decoded as it plays";
+    ASSERT_GT(playing, 100);
+    EXPECT_NEAR(lastPos - firstPos, (playing - 1) / 30.0f, 0.05f) << "it plays on with the frames";
+    EXPECT_NE(ReadFileText(user.File("verdigrove.log")).find("no sound device"), std::string::npos);
+}
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "DataPlaces.h"
 #include "HeadlessEngine.h"
 #include "JpegWriter.h"
 #include "TestFiles.h"
@@ -68,6 +69,32 @@ CMusic* CurrentMusic() {
 std::vector<std::string> ToTheMenu() {
     return {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
             "wait 0.2", "key Escape", "wait 4",   "key Enter",  "wait 1.5"};
+}
+
+void Append(std::vector<std::string>& script, const std::vector<std::string>& lines) {
+    script.insert(script.end(), lines.begin(), lines.end());
+}
+
+// The level's buttons where the game's data puts them.
+struct LevelButtons {
+    CPlace book, menu, screenshot, backToMap, pick, cancel, restart, quit;
+    std::string missing;
+};
+
+LevelButtons ReadLevelButtons() {
+    LevelButtons b;
+    CDataPlaces places;
+    const char* panel = "Gameplay.ControlPanel";
+    b.book = places.Placed(panel, "Gameplay.ControlPanel.Tool.Book", "sprTool.Book");
+    b.menu = places.Control(panel, "Gameplay.ControlPanel.Button.Menu");
+    b.screenshot = places.Control(panel, "Button.TakeScreenshot");
+    b.backToMap = places.Control(panel, "Button.BackToMap");
+    b.pick = places.Control("Encycl", "Encycl.PlantScreen.PickButton");
+    b.cancel = places.Control("Encycl", "Encycl.PlantScreen.CancelButton");
+    b.restart = places.Control("Window.Options", "Button.RestartLevel");
+    b.quit = places.Control("Window.Options", "Button.Quit");
+    b.missing = places.Missing();
+    return b;
 }
 
 // Once the new player is in the main menu: the player knows the first
@@ -203,14 +230,16 @@ TEST(LevelFlow, TheStartWindowShowsTheZonesLineOfTargetsAndTheOneUnderTheMouse) 
 TEST(LevelFlow, FreeGardeningPicksASeedFromTheBookAndPlantsIt) {
     TempFolder user;
     const std::string shots = ShotDir();
+    const LevelButtons b = ReadLevelButtons();
+    ASSERT_EQ(b.missing, "") << "not found in the game's data";
     std::vector<std::string> script = ToTheMenu();
-    for (const char* l : {"wait 3", "shot free_level", "click 630 565", "wait 1.5", "shot free_book_contents",
-                          "click 510 158", "wait 1.0", "shot free_book_zone", "click 510 158", "wait 1.0",
-                          "shot free_book_plant", "click 577 541", "wait 1.5", "shot free_seed_held",
-                          "click 390 503", "wait 2", "shot free_seed_planted",
-                          // Once more, and Cancel: nothing comes back.
-                          "click 630 565", "wait 1.5", "click 689 541", "wait 1.5", "quit"})
-        script.push_back(l);
+    // The book's first zone, then its first plant; a hole of the garden.
+    Append(script,
+           {"wait 3", "shot free_level", Click(b.book), "wait 1.5", "shot free_book_contents", "click 510 158",
+            "wait 1.0", "shot free_book_zone", "click 510 158", "wait 1.0", "shot free_book_plant", Click(b.pick),
+            "wait 1.5", "shot free_seed_held", "click 390 503", "wait 2", "shot free_seed_planted",
+            // Once more, and Cancel: nothing comes back.
+            Click(b.book), "wait 1.5", Click(b.cancel), "wait 1.5", "quit"});
     bool sent = false, bookShown = false;
     int visits = 0, picked = -2, held = -2, planted = -2, heldAfterCancel = -2;
     CWindow* lastTop = nullptr;
@@ -269,10 +298,11 @@ TEST(LevelFlow, FreeGardeningScreenshotIsTheGardenWithTheBadgeAndAsksNothingMiss
     const std::string savedConfig = oldConfig ? oldConfig : "";
     setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
 
+    const LevelButtons b = ReadLevelButtons();
+    ASSERT_EQ(b.missing, "") << "not found in the game's data";
     std::vector<std::string> script = ToTheMenu();
-    for (const char* l : {"wait 3", "click 714 28", "wait 1", "shot free_screenshot_confirm", "key Enter", "wait 1",
-                          "shot free_screenshot_closed", "quit"})
-        script.push_back(l);
+    Append(script, {"wait 3", Click(b.screenshot), "wait 1", "shot free_screenshot_confirm", "key Enter", "wait 1",
+                    "shot free_screenshot_closed", "quit"});
     bool sent = false, asked = false, panelBack = false;
     int status = RunGameHeadless(
         GameMainEntry, script, user.Path(),
@@ -322,11 +352,13 @@ TEST(LevelFlow, APassedStoryLevelIsLookedAtInViewMode) {
     const std::string savedConfig = oldConfig ? oldConfig : "";
     setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
 
+    const LevelButtons b = ReadLevelButtons();
+    ASSERT_EQ(b.missing, "") << "not found in the game's data";
     std::vector<std::string> script = ToTheMenu();
-    for (const char* l : {"wait 2", "move 400 300", "wait 1", "shot view_mode", "wait 6", "shot view_mode_idle",
-                          "move 420 310", "wait 1", "click 714 28", "wait 1", "key Enter", "wait 1", "move 760 30",
-                          "wait 1", "shot view_mode_after_picture", "click 766 28", "wait 3", "quit"})
-        script.push_back(l);
+    Append(script,
+           {"wait 2", "move 400 300", "wait 1", "shot view_mode", "wait 6", "shot view_mode_idle", "move 420 310",
+            "wait 1", Click(b.screenshot), "wait 1", "key Enter", "wait 1", ClickAt(b.backToMap)[0], "wait 1",
+            "shot view_mode_after_picture", Click(b.backToMap), "wait 3", "quit"});
     bool sent = false, panelOnly = false, controlPanelSeen = false, hidSelf = false, cursorHidden = false;
     bool cameBack = false, onMap = false;
     float timeBefore = -1, timeAfter = -1;
@@ -440,13 +472,14 @@ TEST(LevelFlow, TheBonusSwitchIsSetByAPlayedStoryLevelOnly) {
 
 TEST(LevelFlow, TheLevelMenuAsksBeforeARestartAndQuitsToTheMainMenu) {
     TempFolder user;
+    const LevelButtons b = ReadLevelButtons();
+    ASSERT_EQ(b.missing, "") << "not found in the game's data";
     std::vector<std::string> script = ToTheMenu();
     // The start window, then the menu button; Restart, No; Restart, Yes.
-    for (const char* l : {"wait 6", "key Enter", "wait 2", "click 760 20", "wait 1", "shot level_menu", "click 510 442",
-                          "wait 1", "shot level_menu_restart_question", "key Escape", "wait 1", "click 510 442",
-                          "wait 1", "key Enter", "wait 4", "key Enter", "wait 2", "key Escape", "wait 1",
-                          "click 400 442", "wait 3", "quit"})
-        script.push_back(l);
+    Append(script, {"wait 6", "key Enter", "wait 2", Click(b.menu), "wait 1", "shot level_menu"});
+    Append(script, {Click(b.restart), "wait 1", "shot level_menu_restart_question", "key Escape", "wait 1"});
+    Append(script, {Click(b.restart), "wait 1", "key Enter", "wait 4", "key Enter", "wait 2", "key Escape", "wait 1"});
+    Append(script, {Click(b.quit), "wait 3", "quit"});
     bool sent = false, played = false, menuShown = false, stillMenuAfterNo = false;
     bool restarted = false, menuAgain = false, inMainMenu = false;
     int questionsSeen = 0;

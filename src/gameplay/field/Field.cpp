@@ -239,7 +239,6 @@ void CField::Restore(const CFieldSetup& setup) {
             r.thirst = CTriggerRecord();
             r.thirst.enabled = 0;
             r.umbrella = 0;
-            r.umbrellaLeft = 0;
             r.thirsty = 0;
         }
         if (r.plant.plantIndex != -1) {
@@ -273,7 +272,8 @@ void CField::Restore(const CFieldSetup& setup) {
         CPlant* p = h->GetPlant();
         if (!p || !h->visible) continue;
         if (m_pActive->IsIdealIndex(p->GetIndex())) h->SwitchIdeal(true, true);
-        if ((magicLevel || freeGardening) && p->GetMagicZone() != 0 && p->GetStage() == 3 && p->GetHealth() > 0) {
+        if ((magicLevel || freeGardening) && p->GetMagicZone() != 0 && p->GetStage() == CPlant::kStageFlowers &&
+            p->GetHealth() > 0) {
             h->SwitchMagic(true, true, true);
             magicHole = h->Number();
             ShowRainbow();
@@ -368,8 +368,8 @@ void CField::Update(float dt) {
         h->Update(g);
     }
     if (thirstCountdown != 0) {
-        // The countdown is in game seconds already: g holds the speed-up.
-        thirstCountdown -= g;
+        // The speed factor counts twice: g holds it once already.
+        thirstCountdown -= g * clock.speedFactor;
         if (thirstCountdown <= 0) {
             thirstCountdown = 0;
             if (CFieldHole* h = GetHole(thirstHole); h && h->GetPlant()) h->SetThirsty(true);
@@ -693,7 +693,7 @@ bool CField::StartPollination(int n, int q) {
     // A countdown of 0 means "none": a ripening time of 0 ripens at once.
     const float t = g_LevelSettings.timer_ripeseed_max;
     h->StartRipening(t > 0 ? t : 1e-4f, q);
-    if (m_pBonuses->IsEnabled() && m_pBonuses->HoleKind(n) == 4) Send(kEvTimeControlBonus);
+    if (m_pBonuses->IsEnabled() && m_pBonuses->HoleKind(n) == CBonusBlock::kTimeControl) Send(kEvTimeControlBonus);
     m_pBonuses->TakeHoleBonus(n);
     return true;
 }

@@ -247,8 +247,8 @@ void CFieldHole::StartRipening(float seconds, int pollen) {
 
 bool CFieldHole::CanReceivePollen() const {
     // A dying plant would take the pollen and never ripen a seed.
-    return m_pPlant && m_pPlant->GetStage() == 3 && m_pPlant->GetHealth() > 0 && m_pPlant->GetDyingSpeed() <= 0 &&
-           m_fRemovalTimer == 0 && m_fRipeCountdown == 0 && m_Seeds.Total() == 0;
+    return m_pPlant && m_pPlant->GetStage() == CPlant::kStageFlowers && m_pPlant->GetHealth() > 0 &&
+           m_pPlant->GetDyingSpeed() <= 0 && m_fRemovalTimer == 0 && m_fRipeCountdown == 0 && m_Seeds.Total() == 0;
 }
 
 // ---------------------------------------------------------------- picking
@@ -343,7 +343,6 @@ void CFieldHole::Backup(CHoleBackup* r) const {
     m_Thirst.Backup(&r->thirst);
     m_pInsects->Backup(&r->insects);
     r->umbrella = m_pUmbrella->GetSavedState();
-    r->umbrellaLeft = m_pUmbrella->SavedTime();
     r->thirsty = m_pWater->GetSavedState();
 }
 
@@ -358,7 +357,6 @@ void CFieldHole::Restore(const CHoleBackup& r) {
     m_pInsects->Restore(r.insects);
     SwitchEffect(m_pUmbrella.get(), r.umbrella != 0, false);
     m_pUmbrella->Reset();
-    m_pUmbrella->RestoreSavedTime(r.umbrellaLeft);
     SwitchEffect(m_pWater.get(), r.thirsty != 0, false);
     m_pWater->Reset();
 }

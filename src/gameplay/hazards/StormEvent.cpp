@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/GameConstants.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "app/Utils.h"
@@ -19,7 +20,7 @@ CStormSettings g_StormSettings;
 namespace {
 
 constexpr float kPi = 3.14159265359f;
-constexpr float kScreenW = 800, kScreenH = 600;
+constexpr float kScreenW = kScreenWidth, kScreenH = kScreenHeight;
 
 DWORD WithAlpha(DWORD color, float share) {
     const float a = std::clamp(static_cast<float>(GETA(color)) * share, 0.0f, 255.0f);
@@ -118,10 +119,6 @@ void CStormEvent::Stop() {
     if (!active) return;
     const CStormSettings& s = g_StormSettings;
     active = false;
-    // A roll not made yet is dropped (no thunder after the storm), and so is
-    // a rain that has not begun.
-    lightDelay = 0;
-    rainDelay = 0;
     TellHoles(false);
     if (m_pField) m_pField->Events().EpidemicTrigger().Reset();
     const float sp = Speed();
@@ -183,8 +180,9 @@ void CStormEvent::Update(float dt) {
         if (sp.timer > sp.life) sp.active = false;
     }
 
-    // The lightning: one roll per storm, only while it lasts.
-    if (active && lightDelay != 0) {
+    // The lightning: one roll per storm, made when its delay has run out,
+    // also when the storm has ended by then.
+    if (lightDelay != 0) {
         lightDelay -= v;
         if (lightDelay < 0) {
             lightDelay = 0;

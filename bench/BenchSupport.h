@@ -20,6 +20,7 @@
 
 #include "app/Game.h"
 #include "app/Globals.h"
+#include "app/ScreenSwitcher.h"
 #include "gameplay/GameplayScreen.h"
 #include "gameplay/dialogs/LevelStartWindow.h"
 #include "gameplay/field/Field.h"
@@ -119,6 +120,23 @@ private:
 inline std::vector<std::string> NewPlayerScript(int waitSeconds) {
     return {"wait 0.3",   "key Escape", "wait 0.2",  "key Escape", "wait 0.2",     "key Escape", "wait 0.2",
             "key Escape", "wait 4",     "key Enter", "wait 1.5",   "move 420 330", "wait " + std::to_string(waitSeconds)};
+}
+
+// A headless run of the whole program at 60 frames a second of game time
+// on the user folder dir, led to the main menu by NewPlayerScript.
+inline PlatformOptions& HeadlessProgram(const char* dir, int waitSeconds) {
+    PlatformOptions& o = Platform_Options();
+    o.headless = true;
+    o.fixedStep = true;
+    o.dt = 1.0f / 60.0f;
+    o.userDir = dir;
+    o.scriptLines = NewPlayerScript(waitSeconds);
+    return o;
+}
+
+// The level screen when it is the current screen, else null.
+inline CGameplayScreen* CurrentLevel() {
+    return g_pGame ? dynamic_cast<CGameplayScreen*>(g_pGame->GetSwitcher()->GetCurrent()) : nullptr;
 }
 
 // The new player's level 1 with its tenth hole opened in the gap of the

@@ -109,10 +109,6 @@ private:
     SDL_Texture* m_pTexture = nullptr;
 };
 
-CGameplayScreen* Level() {
-    return g_pGame ? dynamic_cast<CGameplayScreen*>(g_pGame->GetSwitcher()->GetCurrent()) : nullptr;
-}
-
 // No switch on the way and no fade running.
 bool Settled() {
     CScreenSwitcher* s = g_pGame ? g_pGame->GetSwitcher() : nullptr;
@@ -155,14 +151,9 @@ int main(int argc, char** argv) {
 
     char dir[] = "/tmp/verdigrove-bench-XXXXXX";
     if (!mkdtemp(dir)) return 1;
-    PlatformOptions& o = Platform_Options();
-    o.headless = true;
-    o.fixedStep = true;
-    o.dt = 1.0f / 60.0f;
-    o.userDir = dir;
     // Past the logos and the loading screen, a new player's name; the
     // frames below lead on from the main menu, and the wait only bounds the run.
-    o.scriptLines = bench::NewPlayerScript(900);
+    PlatformOptions& o = bench::HeadlessProgram(dir, 900);
 
     Measured m[SCREENS] = {{"main menu", false},
                            {"story map", false},
@@ -230,7 +221,7 @@ int main(int argc, char** argv) {
             return true;
         }
         if (measuring()) return false;
-        CGameplayScreen* s = Level();
+        CGameplayScreen* s = bench::CurrentLevel();
         switch (step) {
         case TO_MENU:
             if (CProfile* p = g_pGame ? g_pGame->GetCurrentProfile() : nullptr;
@@ -300,7 +291,7 @@ int main(int argc, char** argv) {
             next = ENCYCLOPEDIA;
             break;
         case TO_DESIGNER:
-            if (Level() || !Settled()) break;
+            if (bench::CurrentLevel() || !Settled()) break;
             if (next == ENCYCLOPEDIA) {
                 measure(ENCYCLOPEDIA);
                 next = DESIGNER;

@@ -49,9 +49,6 @@ bool SavePNG(const char* path) {
 
 enum Phase { TO_MENU, TO_LEVEL, START_WINDOW, GROW, MEASURE, DONE };
 
-CGameplayScreen* Level() {
-    return g_pGame ? dynamic_cast<CGameplayScreen*>(g_pGame->GetSwitcher()->GetCurrent()) : nullptr;
-}
 
 } // namespace
 
@@ -64,20 +61,15 @@ int main(int argc, char** argv) {
     }
     char dir[] = "/tmp/verdigrove-bench-XXXXXX";
     if (!mkdtemp(dir)) return 1;
-    PlatformOptions& o = Platform_Options();
-    o.headless = true;
-    o.fixedStep = true;
-    o.dt = 1.0f / 60.0f;
-    o.userDir = dir;
     // The logos, the loading screen and a new player's name; then the frames
     // below lead on, and the wait only bounds the run.
-    o.scriptLines = bench::NewPlayerScript(600);
+    PlatformOptions& o = bench::HeadlessProgram(dir, 600);
     Phase phase = TO_MENU;
     int measured = 0;
     bool shotOk = true;
     CFrameTimes fieldAlone;
     o.onFrame = [&](HGE*, int) {
-        CGameplayScreen* s = Level();
+        CGameplayScreen* s = bench::CurrentLevel();
         switch (phase) {
         case TO_MENU:
             if (CProfile* p = g_pGame ? g_pGame->GetCurrentProfile() : nullptr;

@@ -70,7 +70,8 @@ bool CheckGameData(bool packAttached, std::string& problem) {
         if (block && i == 0 && !DefinesAResource(static_cast<const char*>(block), size))
             fault = " defines no resources";
         if (block && strcmp(name, "data/gamedata.dat") == 0) fault = GameDataFault(block, size);
-        if (block) hge->Resource_Free(block);
+        // Kept for the game, which reads each of these files next.
+        if (block) hge->Resource_Keep(block);
         if (fault.empty()) continue;
         problem = std::string("cannot start: ") + name + fault;
         if (!packState.empty()) problem += " (" + packState + ")";

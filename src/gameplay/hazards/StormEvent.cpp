@@ -315,18 +315,18 @@ void CStormEvent::SaveState(CStormState* out) const {
 
 void CStormEvent::RestoreState(const CStormState& in) {
     active = in.running != 0;
-    // Every value as stored (a storm left while fading fades on); numbers
-    // that are not numbers count as 0.
-    strength = std::clamp(FiniteOr0(in.strength), 0.0f, 1.0f);
-    elapsed = FiniteOr0(in.elapsed);
-    lightDelay = FiniteOr0(in.lightDelay);
-    rainDelay = FiniteOr0(in.rainDelay);
+    // A running storm goes on as stored; one that was only fading out is
+    // over: it comes back as a clear sky, without rain. Numbers that are not
+    // numbers count as 0.
+    strength = active ? std::clamp(FiniteOr0(in.strength), 0.0f, 1.0f) : 0.0f;
+    elapsed = active ? FiniteOr0(in.elapsed) : 0.0f;
+    lightDelay = active ? FiniteOr0(in.lightDelay) : 0.0f;
+    rainDelay = active ? FiniteOr0(in.rainDelay) : 0.0f;
     duration = FiniteOr0(in.duration);
     durationMin = FiniteOr0(in.durationMin);
     durationMax = FiniteOr0(in.durationMax);
     // A flash that was lighting the screen is over; a roll made stays made.
-    const float l = FiniteOr0(in.light);
-    light = l != 0 ? -1.0f : 0.0f;
+    light = active && FiniteOr0(in.light) != 0 ? -1.0f : 0.0f;
     rain = strength != 0 ? 1.0f : 0.0f;
     for (Spot& sp : m_Spots) sp.active = false;
     const int wanted = WantedDrops();

@@ -23,18 +23,18 @@
 #include <vector>
 
 #include "app/FrameTimes.h"
-#include "gameplay/field/Field.h"
-#include "gameplay/hazards/FieldEvents.h"
-#include "gameplay/field/FieldHole.h"
-#include "gameplay/field/FieldSky.h"
-#include "gameplay/hazards/InsectsEffect.h"
-#include "gameplay/field/LevelSettings.h"
-#include "gameplay/field/LevelTimer.h"
 #include "gameplay/effects/MagicEffect.h"
 #include "gameplay/effects/PlantEffects.h"
-#include "gameplay/scenery/SceneObjects.h"
-#include "gameplay/panel/SeedInventory.h"
+#include "gameplay/field/Field.h"
+#include "gameplay/field/FieldHole.h"
+#include "gameplay/field/FieldSky.h"
+#include "gameplay/field/LevelSettings.h"
+#include "gameplay/field/LevelTimer.h"
+#include "gameplay/hazards/FieldEvents.h"
+#include "gameplay/hazards/InsectsEffect.h"
 #include "gameplay/hazards/StormEvent.h"
+#include "gameplay/panel/SeedInventory.h"
+#include "gameplay/scenery/SceneObjects.h"
 #include "plants/Plant.h"
 #include "records/BaseSet.h"
 #include "records/GameData.h"
@@ -156,11 +156,11 @@ int main(int argc, char** argv) {
         storm.strength = 1.0f;
         storm.duration = storm.durationMin = storm.durationMax = 1e6f;
         field.Events().Storm()->RestoreState(storm);
-        CInsectsEffect::s_Level.count = 1;
         int insects = 0, magic = 0;
         for (int n = 1; n <= CField::kHoles; n++) {
             CFieldHole* h = field.GetHole(n);
             if (!h || !h->GetPlant()) continue;
+            h->InsectsEffect()->level.count = 1;
             h->SetInsects(true);
             h->SwitchMagic(true, true, true);
             insects++;

@@ -915,10 +915,10 @@ const char* CEngine::Ini_GetString(const char* section, const char* name, const 
 
 // ---------------------------------------------------------------- sound
 
-HEFFECT CEngine::Effect_Load(const char* filename, DWORD size)
+std::shared_ptr<CAudioClip> CEngine::LoadClip(const char* filename, DWORD size)
 {
     if (!filename)
-        return 0;
+        return nullptr;
     const void* data = filename;
     uint32_t n = size;
     void* block = nullptr;
@@ -926,12 +926,18 @@ HEFFECT CEngine::Effect_Load(const char* filename, DWORD size)
         DWORD s = 0;
         block = Resource_Load(filename, &s);
         if (!block)
-            return 0;
+            return nullptr;
         data = block;
         n = s;
     }
     std::shared_ptr<CAudioClip> clip = m_audio->Decode(data, n);
     Resource_Free(block);
+    return clip;
+}
+
+HEFFECT CEngine::Effect_Load(const char* filename, DWORD size)
+{
+    std::shared_ptr<CAudioClip> clip = LoadClip(filename, size);
     if (!clip)
         return 0;
     uint32_t h = s_soundNext++;
@@ -960,11 +966,18 @@ HCHANNEL CEngine::Effect_PlayEx(HEFFECT eff, int volume, int pan, float pitch, b
 
 HSTREAM CEngine::Stream_Load(const char* filename, DWORD size)
 {
-    HEFFECT h = Effect_Load(filename, size);
-    if (!h)
+    std::shared_ptr<CAudioClip> clip = LoadClip(filename, size);
+    if (!clip)
         return 0;
-    m_streams[h] = std::move(m_effects[h]);
-    m_effects.erase(h);
+    StreamEntry entry;
+    if (size == 0 && clip->ogg) {
+        entry.file = filename;
+        entry.live = clip; // gone with the clip: nothing plays it yet
+    } else {
+        entry.kept = std::move(clip);
+    }
+    uint32_t h = s_soundNext++;
+    m_streams[h] = std::move(entry);
     return h;
 }
 
@@ -973,7 +986,8 @@ void CEngine::Stream_Free(HSTREAM stream)
     auto it = m_streams.find(stream);
     if (it == m_streams.end())
         return;
-    m_audio->Mixer().StopClip(it->second.get());
+    if (std::shared_ptr<CAudioClip> clip = it->second.kept ? it->second.kept : it->second.live.lock())
+        m_audio->Mixer().StopClip(clip.get());
     m_streams.erase(it);
 }
 
@@ -982,7 +996,15 @@ HCHANNEL CEngine::Stream_Play(HSTREAM stream, bool loop, int volume)
     auto it = m_streams.find(stream);
     if (it == m_streams.end())
         return 0;
-    return m_audio->Mixer().Play(it->second, CVoiceMixer::GROUP_STREAM, volume, 0, 1.0f, loop);
+    StreamEntry& e = it->second;
+    std::shared_ptr<CAudioClip> clip = e.kept ? e.kept : e.live.lock();
+    if (!clip) {
+        clip = LoadClip(e.file.c_str(), 0);
+        if (!clip)
+            return 0;
+        e.live = clip;
+    }
+    return m_audio->Mixer().Play(std::move(clip), CVoiceMixer::GROUP_STREAM, volume, 0, 1.0f, loop);
 }
 
 void CEngine::Channel_SetPanning(HCHANNEL chn, int pan) { m_audio->Mixer().SetPan(chn, pan); }

@@ -16,9 +16,9 @@
 #include "app/GameConstants.h"
 #include "app/Screen.h"
 #include "app/Sound.h"
-#include "gameplay/panel/ControlPanel.h"
 #include "gameplay/dialogs/LevelCompleteWindow.h"
 #include "gameplay/field/LevelScore.h"
+#include "gameplay/panel/ControlPanel.h"
 #include "gameplay/tutorial/TutorialHost.h"
 #include "gui/EventMap.h"
 

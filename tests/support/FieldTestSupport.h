@@ -14,17 +14,17 @@
 #include "FakeEngine.h"
 #include "LevelPlayer.h"
 #include "app/Globals.h"
-#include "gameplay/field/Field.h"
-#include "gameplay/hazards/InsectsEffect.h"
-#include "gameplay/field/LevelSettings.h"
-#include "gameplay/field/LevelTimer.h"
 #include "gameplay/effects/PlantEffects.h"
-#include "gameplay/panel/SeedInventory.h"
-#include "gameplay/hazards/StormEvent.h"
 #include "gameplay/effects/StormShelterEffect.h"
 #include "gameplay/effects/WaterEffect.h"
-#include "plants/DNAValueProcessor.h"
+#include "gameplay/field/Field.h"
+#include "gameplay/field/LevelSettings.h"
+#include "gameplay/field/LevelTimer.h"
+#include "gameplay/hazards/InsectsEffect.h"
+#include "gameplay/hazards/StormEvent.h"
+#include "gameplay/panel/SeedInventory.h"
 #include "plants/DNATable.h"
+#include "plants/DNAValueProcessor.h"
 #include "plants/Plant.h"
 #include "records/BaseSet.h"
 #include "records/GameData.h"
@@ -81,7 +81,6 @@ public:
         g_ShelterSettings = CShelterSettings();
         g_WaterSettings = CWaterSettings();
         g_InsectsSettings = CInsectsSettings();
-        CInsectsEffect::s_Level = CInsectLevelParams();
         m_saved = g_pDNATable;
         library = std::make_unique<CDNATable>(plantfix::DefaultNames());
         loaded = library->Load(StagePath("dna.dat").c_str());

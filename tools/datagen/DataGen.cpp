@@ -1,4 +1,5 @@
-// vg_datagen STAGE: runs every registered generator into STAGE.
+// vg_datagen STAGE [GENERATOR...]: runs every registered generator (or only
+// the ones named) into STAGE.
 // vg_datagen --icons FOLDER SIZE...: the program's icons for the desktop.
 #include "DataGen.h"
 
@@ -138,8 +139,8 @@ int WriteDesktopIcons(const std::string& folder, int count, char** sizes) {
 int main(int argc, char** argv)
 {
     if (argc >= 4 && std::string(argv[1]) == "--icons") return WriteDesktopIcons(argv[2], argc - 3, argv + 3);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: vg_datagen STAGE_FOLDER\n"
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: vg_datagen STAGE_FOLDER [GENERATOR...]\n"
                              "       vg_datagen --icons FOLDER SIZE...\n");
         return 2;
     }
@@ -150,7 +151,10 @@ int main(int argc, char** argv)
     auto gens = Generators();
     std::sort(gens.begin(), gens.end());
     int failed = 0;
+    // Named generators only, when some are named (for who works on one).
+    const std::vector<std::string> only(argv + 2, argv + argc);
     for (auto& [name, fn] : gens) {
+        if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) continue;
         if (!fn(ctx)) {
             std::fprintf(stderr, "vg_datagen: generator %s failed\n", name.c_str());
             ++failed;

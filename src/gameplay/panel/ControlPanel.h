@@ -3,8 +3,10 @@
 // button (story) or the screenshot and back-to-map buttons (free
 // gardening), the time control and one ripe-seed marker over each hole. It
 // owns the tool cursor and turns the frame's clicks over the field into the
-// holes' actions (watering, sheltering, taking and giving pollen, cutting,
-// planting), and tells the level screen what happened as (-1, code). The
+// field's actions (watering, spraying, sheltering, taking and giving pollen,
+// cutting, planting, trashing), which hold their rules; the panel adds the
+// look and sound of the tools, and tells the level screen what happened as
+// (-1, code). The
 // level screen makes one panel, feeds it the frame's input (PollInput)
 // before its window stack updates, and keeps it on the stack while a level
 // is played; window section "Gameplay.ControlPanel".
@@ -13,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/LevelCodes.h"
 #include "app/Sound.h"
 #include "gui/EventMap.h"
 #include "gui/Window.h"
@@ -35,9 +38,7 @@ class CCrossResult;
 struct CToolSettings {
     float cursorHitSize = 5.0f;
     float waterIconAngle = 0, killIconAngle = 0, killInsectIconAngle = 0; // radians
-    int killHitTimes = 1;
     float flowerPsRadius = 0, waterPsRadius = 0, waterPsDx = 0, waterPsDy = 0;
-    // kill_hit_times below 1 counts as 1, so cutting always ends a plant.
     void Read();
 };
 
@@ -50,9 +51,22 @@ public:
         ID_TRANSFORM_OFF = 45
     };
     enum {
-        EV_SLOT = 10, EV_MARKER = 11, EV_WATER_TAKEN = 13, EV_WATERED = 14, EV_POLL_TAKEN = 17, EV_POLLEN_TAKEN = 18,
-        EV_PLANTED = 19, EV_POLLEN_GIVEN = 20, EV_BOOK = 23, EV_BACK_TO_MAP = 24, EV_SCREENSHOT = 34,
-        EV_SPEED_UP = 35, EV_SPEED_UP_END = 36, EV_MENU = 37, EV_LEFT = 41, EV_ENTERED = 42
+        EV_SLOT = LevelCode::kSeedSlot,
+        EV_MARKER = LevelCode::kRipeMarker,
+        EV_WATER_TAKEN = LevelCode::kWaterTaken,
+        EV_WATERED = LevelCode::kWatered,
+        EV_POLL_TAKEN = LevelCode::kPollTaken,
+        EV_POLLEN_TAKEN = LevelCode::kPollenTaken,
+        EV_PLANTED = LevelCode::kPlanted,
+        EV_POLLEN_GIVEN = LevelCode::kPollenGiven,
+        EV_BOOK = LevelCode::kBook,
+        EV_BACK_TO_MAP = LevelCode::kBackToMap,
+        EV_SCREENSHOT = LevelCode::kScreenshot,
+        EV_SPEED_UP = LevelCode::kSpeedUp,
+        EV_SPEED_UP_END = LevelCode::kSpeedUpEnd,
+        EV_MENU = LevelCode::kMenu,
+        EV_LEFT = LevelCode::kPanelLeft,
+        EV_ENTERED = LevelCode::kPanelEntered
     };
 
     CControlPanel(CField* field, bool freeGardening, const CToolSettings* settings, CDNATable* library);

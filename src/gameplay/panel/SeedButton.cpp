@@ -7,6 +7,7 @@
 #include "app/Sound.h"
 #include "gameplay/effects/PlantEffects.h"
 #include "gameplay/effects/SoundEffects.h"
+#include "gameplay/field/Field.h"
 #include "gameplay/panel/ToolCursor.h"
 #include "hgefont.h"
 #include "hgesprite.h"
@@ -113,6 +114,16 @@ CRipeSeedMarker::CRipeSeedMarker(int _id, CDNATable* library)
       m_pNameText(std::make_unique<CNewSeedTextEffect>()) {}
 
 CRipeSeedMarker::~CRipeSeedMarker() = default;
+
+void CRipeSeedMarker::TakeSeed() {
+    if (!field) {
+        CSeedButton::TakeSeed();
+        return;
+    }
+    if (!canTake || IsEmpty() || !pCursor || pCursor->GetHeldSeed() >= 0) return;
+    // The seed can go back to the hole's list (the cursor returns it there).
+    if (const int seed = field->CollectSeed(hole); seed >= 0) pCursor->HoldSeeds(m_pRecord, seed);
+}
 
 void CRipeSeedMarker::OnReset() {
     m_fPop = 0;

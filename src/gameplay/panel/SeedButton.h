@@ -16,6 +16,7 @@ class CToolCursor;
 class CSeedIcon;
 class CSeedEffect;
 class CNewSeedTextEffect;
+class CField;
 class CDNATable;
 class hgeFont;
 class hgeSprite;
@@ -43,7 +44,7 @@ public:
     bool newPlant = false;
 
 protected:
-    void TakeSeed();
+    virtual void TakeSeed();
     void DropSeed(int plantIndex);
 
     CSeedButton* m_pHead;
@@ -85,6 +86,13 @@ public:
     float progress = 0;
     hgeSprite* container = nullptr;
     float showTime = 0.15f;
+    // The field and hole the marker stands over: a seed is taken through
+    // the field's collecting (without a field, straight from the record).
+    CField* field = nullptr;
+    int hole = 0;
+
+protected:
+    void TakeSeed() override;
 
 private:
     float m_fPop = 0;

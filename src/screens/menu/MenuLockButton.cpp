@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "app/GameConstants.h"
 #include "app/Globals.h"
-#include "app/Settings.h"
 #include "app/Sound.h"
 #include "gui/ControlFactory.h"
 
@@ -15,24 +15,17 @@ CMenuLockButton::CMenuLockButton(int id, const Desc& desc, const hgeSprite* keyL
         keyLock->GetTextureRect(&tx, &ty, &tw, &th);
         keyLock->GetHotSpot(&hx, &hy);
         for (int k = 0; k < 3; k++) {
-            m_pKeyLock[k] = new hgeSprite(keyLock->GetTexture(), tx, ty + float(k) * th, tw, th);
+            m_pKeyLock[k] = std::make_unique<hgeSprite>(keyLock->GetTexture(), tx, ty + float(k) * th, tw, th);
             m_pKeyLock[k]->SetHotSpot(hx, hy);
         }
         // The glow frame is drawn additively.
         m_pKeyLock[1]->SetBlendMode(BLEND_COLORMUL | BLEND_ALPHAADD | BLEND_NOZWRITE);
     }
-    if (tooltip) m_pTooltip = new hgeSprite(*tooltip);
-    if (star) m_pStar = new hgeSprite(*star);
+    if (tooltip) m_pTooltip = std::make_unique<hgeSprite>(*tooltip);
+    if (star) m_pStar = std::make_unique<hgeSprite>(*star);
 }
 
-CMenuLockButton::~CMenuLockButton() {
-    for (hgeSprite*& s : m_pKeyLock) {
-        delete s;
-        s = nullptr;
-    }
-    delete m_pTooltip;
-    delete m_pStar;
-}
+CMenuLockButton::~CMenuLockButton() = default;
 
 void CMenuLockButton::SetLocked(bool locked) {
     bLocked = locked;
@@ -106,12 +99,14 @@ hgeGUIObject* MakeMenuLockButton(int id, const char* name, IGuiListener* listene
     hgeSprite* tip = CControlFactory::FindSprite("sprMM.LockTooltip");
     hgeSprite* star = CControlFactory::FindSprite("sprMM.LockStar");
     if (!spr || !lock || !tip || !star) return nullptr;
+    // The hit radius and the two sounds are the same for every lock button.
     CGuiButton::Desc desc;
-    desc.fHitRadius = g_Settings.GetFloat(name, "hit_radius", 1.0f);
+    desc.fHitRadius = 1.0f;
     desc.pSprite = spr;
     auto* b = new CMenuLockButton(id, desc, lock, tip, star);
     b->pListener = listener;
-    CControlFactory::ReadSounds(b, name);
+    b->SetOverSound(CControlFactory::FindSound(kSoundButtonOver));
+    b->SetPressSound(CControlFactory::FindSound(kSoundButtonPress));
     return b;
 }
 } // namespace

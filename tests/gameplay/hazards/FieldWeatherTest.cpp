@@ -8,11 +8,11 @@
 #include <limits>
 
 #include "FieldTestSupport.h"
-#include "gameplay/hazards/FieldEvents.h"
-#include "gameplay/field/FieldSky.h"
-#include "gameplay/hazards/StormEvent.h"
 #include "gameplay/effects/StormShelterEffect.h"
 #include "gameplay/effects/WaterEffect.h"
+#include "gameplay/field/FieldSky.h"
+#include "gameplay/hazards/FieldEvents.h"
+#include "gameplay/hazards/StormEvent.h"
 #include "records/FieldBackup.h"
 
 using namespace fieldtest;
@@ -311,13 +311,13 @@ TEST(StormShelter, SpringOpensCapsItsStepAndCloses) {
     World w;
     ASSERT_TRUE(w.loaded);
     Level l(w);
-    CStormShelterEffect::s_fDurationMin = CStormShelterEffect::s_fDurationMax = 100;
     CFieldHole* h1 = l.Plant(1);
     CFieldHole* h2 = l.Plant(2);
+    for (CFieldHole* h : {h1, h2}) h->UmbrellaEffect()->durationMin = h->UmbrellaEffect()->durationMax = 100;
     CStormShelterEffect& u = *h1->UmbrellaEffect();
     h1->SwitchUmbrella(true);
     EXPECT_TRUE(u.IsActive());
-    EXPECT_TRUE(h1->sheltered);
+    EXPECT_TRUE(h1->IsSheltered());
     EXPECT_LT(u.lift, 0) << "above the plant";
     float peak = 0;
     for (int i = 0; i < 60; i++) {
@@ -349,7 +349,7 @@ TEST(StormShelter, SpringOpensCapsItsStepAndCloses) {
     }
     EXPECT_NEAR(t, std::log(20.0f) / 2.0f, 0.1f);
     EXPECT_FALSE(u.IsActive());
-    EXPECT_FALSE(h1->sheltered);
+    EXPECT_FALSE(h1->IsSheltered());
     EXPECT_EQ(u.coverage, 0);
 
     // The tool on a closing umbrella reopens it from 0.8.
@@ -367,8 +367,8 @@ TEST(StormShelter, OpenTimeFromTheLevelAndItsRestore) {
     Level l(w);
     CFieldHole* h = l.Plant(1);
     CStormShelterEffect& u = *h->UmbrellaEffect();
-    CStormShelterEffect::s_fDurationMin = 2;
-    CStormShelterEffect::s_fDurationMax = 3;
+    u.durationMin = 2;
+    u.durationMax = 3;
     h->SwitchUmbrella(true);
     EXPECT_GE(u.duration, 2);
     EXPECT_LE(u.duration, 3);
@@ -390,9 +390,9 @@ TEST(StormShelter, OpenTimeFromTheLevelAndItsRestore) {
                           Case{0, -7, true, 1, 0}, Case{0, kNaN, false, 0, 0}}) {
         SCOPED_TRACE(testing::Message() << int(c.on) << " " << c.left);
         Level r(w);
-        CStormShelterEffect::s_fDurationMin = 2;
-        CStormShelterEffect::s_fDurationMax = 3;
         CFieldHole* hr = r.Plant(1);
+        hr->UmbrellaEffect()->durationMin = 2;
+        hr->UmbrellaEffect()->durationMax = 3;
         CHoleBackup rec;
         hr->Backup(&rec);
         rec.umbrella = c.on;
@@ -400,7 +400,7 @@ TEST(StormShelter, OpenTimeFromTheLevelAndItsRestore) {
         hr->Restore(rec);
         CStormShelterEffect& ur = *hr->UmbrellaEffect();
         EXPECT_EQ(ur.IsActive(), c.sheltered);
-        EXPECT_EQ(hr->sheltered, c.sheltered);
+        EXPECT_EQ(hr->IsSheltered(), c.sheltered);
         EXPECT_FLOAT_EQ(ur.openness, c.openness);
         if (c.on) {
             EXPECT_EQ(ur.coverage, 1) << "a restored umbrella stands open at once";
@@ -422,9 +422,9 @@ TEST(StormShelter, DripsByTheStormAndItsOpenness) {
     World w;
     ASSERT_TRUE(w.loaded);
     Level l(w);
-    CStormShelterEffect::s_fDurationMin = CStormShelterEffect::s_fDurationMax = 100;
     CFieldHole* h = l.Plant(1);
     CStormShelterEffect& u = *h->UmbrellaEffect();
+    u.durationMin = u.durationMax = 100;
     h->SwitchUmbrella(true);
     for (int i = 0; i < 100; i++) u.Update(0.02f);
     EXPECT_EQ(u.VisibleDrops(), 0) << "no storm, no drops";
@@ -468,9 +468,9 @@ TEST(Storm, SparesTheShelteredPlantAndDrainsTheOthers) {
     ASSERT_TRUE(w.loaded);
     g_PlantEffectSettings.HealthDec = 0.05f;
     Level l(w);
-    CStormShelterEffect::s_fDurationMin = CStormShelterEffect::s_fDurationMax = 60;
     CFieldHole* open = l.Plant(1);
     CFieldHole* covered = l.Plant(2);
+    covered->UmbrellaEffect()->durationMin = covered->UmbrellaEffect()->durationMax = 60;
     covered->SwitchUmbrella(true);
     CStormEvent& storm = *l.field.Events().Storm();
     storm.SetDurationRange(6, 6);

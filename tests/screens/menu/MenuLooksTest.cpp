@@ -20,12 +20,12 @@
 
 #include "../gui/WidgetTestUtil.h"
 #include "gui/ConfirmWindow.h"
+#include "gui/OptionsWindow.h"
 #include "gui/Window.h"
 #include "saves/ProfileList.h"
 #include "screens/menu/CreditsWindow.h"
 #include "screens/menu/HelpWindow.h"
 #include "screens/menu/NameInputWindow.h"
-#include "gui/OptionsWindow.h"
 #include "screens/menu/PlayersWindow.h"
 
 using namespace widgettest;

@@ -1,4 +1,5 @@
-// The level's flow through the real game: free gardening's book picks a
+// The level's flow through the real game: a new player's first free garden
+// shows the book's hint at the book; the book picks a
 // plant by mouse and hands its seed to the cursor, which plants it; the
 // level plays its zone's own tune; the start window shows the zone's line of
 // target plants, and the one under the mouse grows in its large view; a
@@ -27,6 +28,8 @@
 #include "gameplay/panel/ControlPanel.h"
 #include "gameplay/panel/ToolCursor.h"
 #include "gameplay/panel/ViewModePanel.h"
+#include "gameplay/tutorial/Tutorial.h"
+#include "gameplay/tutorial/TutorialCourse.h"
 #include "gui/ConfirmWindow.h"
 #include "gui/GuiPlantView.h"
 #include "gui/GuiPulsePicture.h"
@@ -71,9 +74,10 @@ std::vector<std::string> ToTheMenu() {
 
 // Once the new player is in the main menu: the player knows the first
 // plants of zone 1, level 1 is open in free gardening and the game goes there.
-bool GoFreeGardening() {
+bool GoFreeGardening(bool hints = false) {
     CProfile* p = g_pGame ? g_pGame->GetCurrentProfile() : nullptr;
     if (!p || !dynamic_cast<CMainMenuScreen*>(g_pGame->GetSwitcher()->GetCurrent())) return false;
+    if (!hints) p->SetShowTutorial(false, false);
     for (int i = 0; i < 5; i++)
         if (CDNARecord* r = g_pDNATable->Get(i)) r->discoveryTime = 1700000000 + i;
     p->SetLevel(1);
@@ -194,14 +198,16 @@ TEST(LevelFlow, FreeGardeningPicksASeedFromTheBookAndPlantsIt) {
     TempFolder user;
     const std::string shots = ShotDir();
     std::vector<std::string> script = ToTheMenu();
-    for (const char* l : {"wait 3", "shot free_level", "click 630 565", "wait 1.5", "shot free_book_contents",
-                          "click 510 158", "wait 1.0", "shot free_book_zone", "click 510 158", "wait 1.0",
-                          "shot free_book_plant", "click 577 541", "wait 1.5", "shot free_seed_held",
-                          "click 390 503", "wait 2", "shot free_seed_planted",
+    // The book's hint comes first: its OK button closes it.
+    for (const char* l : {"wait 3", "shot free_level_book_hint", "click 540 475", "wait 1", "shot free_level",
+                          "click 630 565", "wait 1.5", "shot free_book_contents", "click 510 158", "wait 1.0",
+                          "shot free_book_zone", "click 510 158", "wait 1.0", "shot free_book_plant", "click 577 541",
+                          "wait 1.5", "shot free_seed_held", "click 390 503", "wait 2", "shot free_seed_planted",
                           // Once more, and Cancel: nothing comes back.
                           "click 630 565", "wait 1.5", "click 689 541", "wait 1.5", "quit"})
         script.push_back(l);
     bool sent = false, bookShown = false;
+    int bookHintAt = 0;
     int visits = 0, picked = -2, held = -2, planted = -2, heldAfterCancel = -2;
     CWindow* lastTop = nullptr;
     HSTREAM levelTune = 0, zoneOneTune = 0;
@@ -209,9 +215,11 @@ TEST(LevelFlow, FreeGardeningPicksASeedFromTheBookAndPlantsIt) {
     int status = RunGameHeadless(
         GameMainEntry, script, user.Path(),
         [&](HGE*, int) {
-            if (!sent) sent = GoFreeGardening();
+            if (!sent) sent = GoFreeGardening(true);
             CGameplayScreen* s = Level();
             if (!s || !s->GetField()) return false;
+            if (CTutorial* t = s->GetTutorial(); t->IsShown() && t->NumberOnScreen() == 24)
+                bookHintAt = t->LastShown().control;
             if (!levelTune && CurrentMusic()) {
                 levelTune = CurrentMusic()->GetStream();
                 for (int z = 1; z <= CGame::kZones; z++)
@@ -239,6 +247,7 @@ TEST(LevelFlow, FreeGardeningPicksASeedFromTheBookAndPlantsIt) {
         120, 1.0f / 30.0f, shots);
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(sent);
+    EXPECT_EQ(bookHintAt, CTutorialCourse::CTRL_BOOK) << "the book's hint points at the book";
     EXPECT_TRUE(bookShown) << "the book tool opens the encyclopedia";
     ASSERT_GE(picked, 0) << "a plant page was shown";
     EXPECT_EQ(held, picked) << "the picked plant is the seed under the mouse";

@@ -14,13 +14,11 @@
 #include <vector>
 
 #include "HeadlessEngine.h"
-#include "PngShot.h"
 #include "RealGame.h"
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "app/ScreenSwitcher.h"
 #include "gameplay/GameplayScreen.h"
-#include "gameplay/dialogs/LevelStartWindow.h"
 #include "gameplay/field/Field.h"
 #include "gameplay/field/FieldSky.h"
 #include "gameplay/field/LevelTimer.h"
@@ -30,7 +28,6 @@
 #include "gameplay/panel/SeedInventory.h"
 #include "gameplay/panel/TimeControl.h"
 #include "gui/GuiButton.h"
-#include "gui/WindowStack.h"
 #include "hgeresource.h"
 #include "plants/Plant.h"
 #include "screens/maps/StoryMapScreen.h"
@@ -41,11 +38,6 @@ std::string ShotDir() {
     std::string dir = std::string(VG_BIN_DIR) + "/../artefacts/mechanics";
     std::filesystem::create_directories(dir);
     return dir;
-}
-
-void Shot(HGE* hge, const std::string& path) {
-    std::vector<DWORD> px(800 * 600);
-    if (hge->Gfx_ReadPixels(0, 0, 0, 800, 600, px.data())) WritePngShot(path, 800, 600, px);
 }
 
 // The timers of the level's hazards.
@@ -74,12 +66,7 @@ TEST(LevelSpeedUp, TheDayRunsOnWhileEveryHazardWaitsAndLeavingFreesTheZone) {
     TempFolder user;
     realgame::WriteStoryPlayer(user.Path(), 31, false);
     const std::string shots = ShotDir();
-    std::vector<std::string> script = {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2",
-                                       "key Escape", "wait 0.2", "key Escape", "wait 3",   "click 150 199", "wait 4"};
-    for (int i = 0; i < 10; i++) {
-        script.push_back("key Enter");
-        script.push_back("wait 1.5");
-    }
+    std::vector<std::string> script = realgame::ToStoryLevel(10);
     script.insert(script.end(), {"wait 60", "quit"});
 
     enum Phase { kToLevel, kPlay, kInsects, kThirst, kSpeedUp, kAfter, kLeft, kDone };
@@ -107,19 +94,15 @@ TEST(LevelSpeedUp, TheDayRunsOnWhileEveryHazardWaitsAndLeavingFreesTheZone) {
                 phase = kDone;
                 return true;
             }
-            auto* level = dynamic_cast<CGameplayScreen*>(now);
-            CField* f = level ? level->GetField() : nullptr;
-            if (!f) return false;
-            const float dt = 1.0f / 60.0f;
-            phaseTime += dt;
+            CGameplayScreen* level = realgame::LevelInPlay();
+            if (!level) return false;
+            CField* f = level->GetField();
+            phaseTime += 1.0f / 60.0f;
             if (phase == kPlay) {
-                if (level->IsStartPending() || !f->active || f->startZoomTimer != 0 ||
-                    level->GetStack()->Contains(static_cast<CWindow*>(level->GetStartWindow())))
-                    return false;
                 // Every hole planted, as a player does at the start.
                 for (int n = 1; n <= CField::kHoles; n++)
-                    if (CFieldHole* h = f->GetHole(n); h && h->visible && !h->GetPlant() &&
-                                                       f->PlantSeed(f->Inventory().Bar().GetIndex(0), 300 + n, n))
+                    if (CFieldHole* h = f->GetHole(n);
+                        h && h->visible && !h->GetPlant() && f->PlantSeed(f->Inventory().Bar().GetIndex(0), 300 + n, n))
                         planted++;
                 level->GetPanel()->SyncSeedSlots();
                 zoneArt = g_pResources->GetTexture("texFieldBackground.4");
@@ -127,29 +110,36 @@ TEST(LevelSpeedUp, TheDayRunsOnWhileEveryHazardWaitsAndLeavingFreesTheZone) {
                 phase = kInsects;
                 phaseTime = 0;
             } else if (phase == kInsects) {
-                // The level's own first epidemic, within its first minute.
+                // The level's own first epidemic, within its first minute; its
+                // insects climb for a while.
                 for (int n = 1; n <= CField::kHoles && !insectsHole; n++)
                     if (CFieldHole* h = f->GetHole(n); h && h->HasInsects()) {
                         insectsHole = n;
                         phaseTime = 0;
                     }
-                if (insectsHole && phaseTime > 4.0f) {
+                if (insectsHole && phaseTime > 10.0f) {
                     livingInsects = f->GetHole(insectsHole)->InsectsEffect()->LivingCount();
-                    Shot(hge, shots + "/insects_in_a_story_level.png");
+                    realgame::ShotScreen(hge, shots + "/insects_in_a_story_level.png");
                     // Sprayed away; one plant goes thirsty.
                     for (int n = 1; n <= CField::kHoles; n++)
                         if (CFieldHole* h = f->GetHole(n); h && h->HasInsects()) h->SetInsects(false);
                     for (int n = 1; n <= CField::kHoles && !dry; n++)
-                        if (CFieldHole* h = f->GetHole(n); h && h->GetPlant() && !h->IsThirsty()) dry = h;
-                    if (dry) dry->SetThirsty(true);
-                    phase = kThirst;
+                        if (CFieldHole* h = f->GetHole(n); h && h->GetPlant()) dry = h;
+                    phase = dry ? kThirst : kDone;
                     phaseTime = 0;
                 }
                 if (phaseTime > 60) phase = kDone;
             } else if (phase == kThirst) {
-                // Thirst harms after a few seconds (HealthDecDelay).
+                // Thirst harms after a few seconds (HealthDecDelay); a storm
+                // quenches it, and the plant is made thirsty again after it.
+                if (f->IsStormActive()) {
+                    phaseTime = 0;
+                    healthBefore = -1;
+                    return false;
+                }
+                if (!dry->IsThirsty()) dry->SetThirsty(true);
                 if (healthBefore < 0 && phaseTime > 5.0f) healthBefore = dry->GetPlant()->GetHealth();
-                if (phaseTime > 7.0f && !f->IsStormActive()) {
+                if (phaseTime > 7.0f) {
                     // The speed-up button pressed.
                     CGuiButton* b = level->GetPanel()->GetTimeControl()->GetSpeedUpButton();
                     charges = level->GetPanel()->GetCharges();

@@ -59,8 +59,10 @@ std::vector<CensusLine> ParseCensus(const std::string& out) {
         std::istringstream rest(m[4].str());
         std::string key, value, start;
         while (rest >> key >> value) {
-            if (key == "start") start = value;
-            else c.count[key] = std::stod(value);
+            if (key == "start")
+                start = value;
+            else
+                c.count[key] = std::stod(value);
         }
         c.breeding = "start " + start + " ideal " + std::to_string(int(c.count["ideal"])) + " step " +
                      std::to_string(int(c.count["step"])) + " generations " + m[3].str();

@@ -265,8 +265,8 @@ void MakeTemplate(CFieldBackup& t, int level) {
     const int droughts = tutorial || zone < 3 ? 0 : std::min(2 + zone / 3, storms + 1);
     t.droughtTimes = CTimeListRecord();
     for (int j = 0; j < droughts; j++)
-        t.droughtTimes.times[j] = j == 0 ? 0.6f * first
-                                         : first + period * static_cast<float>(j - 1) + longest + 0.5f * (period - longest);
+        t.droughtTimes.times[j] =
+            j == 0 ? 0.6f * first : first + period * static_cast<float>(j - 1) + longest + 0.5f * (period - longest);
 
     // Insect epidemics from zone 4 on; "never" (a huge interval) before.
     // The epidemic's timer counts only while no storm blows and starts again

@@ -41,12 +41,12 @@
 #include "gameplay/panel/SeedInventory.h"
 #include "gameplay/scenery/SceneObjects.h"
 #include "gameplay/scenery/SceneRainbow.h"
-#include "plants/Plant.h"
 #include "hge.h"
 #include "hgeresource.h"
 #include "plants/DNAProcessor.h"
 #include "plants/DNATable.h"
 #include "plants/PartSpriteLibrary.h"
+#include "plants/Plant.h"
 #include "plants/PlantSettings.h"
 #include "plants/ShippedPlantData.h"
 #include "records/GameData.h"
@@ -207,11 +207,12 @@ bool PlayLevel(Story& story, int level, bool census) {
         for (int i = 0; i < 10; i++)
             if (p.basePlants[i] >= 0) std::printf("%c%d", i ? ',' : ' ', p.basePlants[i]);
         std::printf("  ideal %d  step %d", p.idealValue, p.increment);
-        std::printf("  storms %d  droughts %d  epidemics %d  first-insects %.2f  sprayed %d  bonuses %d  plus-days %.1f  "
-                    "magic %d  rainbow %d  ideal-plant %d",
-                    log.storms, met.droughts, met.epidemics,
-                    met.firstInsects >= 0 && limit > 0 ? met.firstInsects / limit : -1.0f, sprayed, met.bonuses, plusDays,
-                    log.magic, met.rainbow ? 1 : 0, log.ideal ? 1 : 0);
+        std::printf(
+            "  storms %d  droughts %d  epidemics %d  first-insects %.2f  sprayed %d  bonuses %d  plus-days %.1f  "
+            "magic %d  rainbow %d  ideal-plant %d",
+            log.storms, met.droughts, met.epidemics,
+            met.firstInsects >= 0 && limit > 0 ? met.firstInsects / limit : -1.0f, sprayed, met.bonuses, plusDays,
+            log.magic, met.rainbow ? 1 : 0, log.ideal ? 1 : 0);
     }
     std::printf("\n");
     std::fflush(stdout);
@@ -308,7 +309,8 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) {
             if (!ParseInt(argv[++i], 1, 100000, seed)) return Usage();
         } else if (!std::strcmp(argv[i], "--all")) all = true;
-        else if (!std::strcmp(argv[i], "--census")) census = true;
+        else if (!std::strcmp(argv[i], "--census"))
+            census = true;
         else if (!ParseInt(argv[i], 1, CGameData::kLevels, level)) return Usage();
     }
     if (all == (level != 0)) return Usage();

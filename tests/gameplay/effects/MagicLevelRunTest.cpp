@@ -13,14 +13,12 @@
 
 #include "FieldTestSupport.h"
 #include "HeadlessEngine.h"
-#include "PngShot.h"
 #include "RealGame.h"
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "app/ScreenSwitcher.h"
 #include "gameplay/GameplayScreen.h"
 #include "gameplay/dialogs/LevelCompleteWindow.h"
-#include "gameplay/dialogs/LevelStartWindow.h"
 #include "gameplay/effects/MagicEffect.h"
 #include "gameplay/field/Field.h"
 #include "gameplay/field/LevelTimer.h"
@@ -35,12 +33,7 @@ TEST(MagicLevelRun, TheIdealPlantLightsItsMagicAndTheRainbowBeforeTheLevelEnds) 
     realgame::WriteStoryPlayer(user.Path(), 10, false);
     const std::string shots = std::string(VG_BIN_DIR) + "/../artefacts/mechanics";
     std::filesystem::create_directories(shots);
-    std::vector<std::string> script = {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2",
-                                       "key Escape", "wait 0.2", "key Escape", "wait 3",   "click 150 199", "wait 4"};
-    for (int i = 0; i < 6; i++) {
-        script.push_back("key Enter");
-        script.push_back("wait 1.5");
-    }
+    std::vector<std::string> script = realgame::ToStoryLevel(6);
     // Clicks end the level once its goal has shown, and close the dialog.
     for (int i = 0; i < 60; i++) {
         script.push_back("wait 2");
@@ -69,9 +62,7 @@ TEST(MagicLevelRun, TheIdealPlantLightsItsMagicAndTheRainbowBeforeTheLevelEnds) 
             if (CLevelCompleteWindow* w = level->GetCompleteWindow(); w && level->GetStack()->Contains(w))
                 completeShown = true;
             if (shot && completeShown) return true;
-            if (level->IsStartPending() || !f->active || f->startZoomTimer != 0 ||
-                level->GetStack()->Contains(static_cast<CWindow*>(level->GetStartWindow())))
-                return false;
+            if (!realgame::LevelInPlay()) return false;
             if (sinceMagic < 0 && f->magicHole > 0) {
                 magicHole = f->magicHole;
                 sinceMagic = 0;
@@ -106,11 +97,10 @@ TEST(MagicLevelRun, TheIdealPlantLightsItsMagicAndTheRainbowBeforeTheLevelEnds) 
             if (level->GetPanel()->GetMagicName()->IsActive()) nameShown = true;
             if (!shot && sinceMagic > 2.5f) {
                 aura = m ? m->LiveParticles() : 0;
-                rainbowGrown = f->rainbow && f->rainbow->GetState() == CSceneRainbow::kShown && f->rainbow->Growth() > 0;
+                rainbowGrown =
+                    f->rainbow && f->rainbow->GetState() == CSceneRainbow::kShown && f->rainbow->Growth() > 0;
                 levelRunning = !completeShown;
-                std::vector<DWORD> px(800 * 600);
-                if (hge->Gfx_ReadPixels(0, 0, 0, 800, 600, px.data()))
-                    WritePngShot(shots + "/magic_aura_and_rainbow.png", 800, 600, px);
+                realgame::ShotScreen(hge, shots + "/magic_aura_and_rainbow.png");
                 shot = true;
             }
             return false;

@@ -13,24 +13,17 @@
 #include "app/Globals.h"
 #include "app/ScreenSwitcher.h"
 #include "gameplay/GameplayScreen.h"
-#include "gameplay/dialogs/LevelStartWindow.h"
 #include "gameplay/field/Field.h"
 #include "gameplay/field/FieldSky.h"
 #include "gameplay/hazards/FieldEvents.h"
 #include "gameplay/hazards/StormEvent.h"
-#include "gui/WindowStack.h"
 #include "records/FieldBackup.h"
 #include "screens/maps/StoryMapScreen.h"
 
 TEST(StormRestoreRun, AStormLeftWhileItFadesComesBackAsAClearSky) {
     TempFolder user;
     realgame::WriteStoryPlayer(user.Path(), 12, false);
-    std::vector<std::string> script = {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2",
-                                       "key Escape", "wait 0.2", "key Escape", "wait 3",   "click 150 199", "wait 4"};
-    for (int i = 0; i < 6; i++) {
-        script.push_back("key Enter");
-        script.push_back("wait 1.5");
-    }
+    std::vector<std::string> script = realgame::ToStoryLevel(6);
     script.insert(script.end(), {"wait 40", "quit"});
 
     enum Phase { kToLevel, kStorm, kFading, kLeaving, kBack, kDone };
@@ -57,11 +50,9 @@ TEST(StormRestoreRun, AStormLeftWhileItFadesComesBackAsAClearSky) {
                 phaseTime = 0;
                 return false;
             }
-            auto* level = dynamic_cast<CGameplayScreen*>(now);
-            CField* f = level ? level->GetField() : nullptr;
-            if (!f || level->IsStartPending() || !f->active || f->startZoomTimer != 0 ||
-                level->GetStack()->Contains(static_cast<CWindow*>(level->GetStartWindow())))
-                return false;
+            CGameplayScreen* level = realgame::LevelInPlay();
+            if (!level) return false;
+            CField* f = level->GetField();
             phaseTime += 1.0f / 60.0f;
             CStormEvent& storm = *f->Events().Storm();
             const CSound& loop = storm.RainLoop();

@@ -12,13 +12,11 @@
 #include <vector>
 
 #include "HeadlessEngine.h"
-#include "PngShot.h"
 #include "RealGame.h"
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "app/ScreenSwitcher.h"
 #include "gameplay/GameplayScreen.h"
-#include "gameplay/dialogs/LevelStartWindow.h"
 #include "gameplay/effects/PlantEffects.h"
 #include "gameplay/effects/SoundEffects.h"
 #include "gameplay/field/Field.h"
@@ -26,7 +24,6 @@
 #include "gameplay/panel/ControlPanel.h"
 #include "gameplay/panel/SeedButton.h"
 #include "gameplay/panel/SeedInventory.h"
-#include "gui/WindowStack.h"
 #include "plants/DNATable.h"
 #include "plants/Plant.h"
 #include "scene/TextEffectWave.h"
@@ -58,12 +55,7 @@ TEST(RipeSeedMarkerRun, ANewPlantsSeedSaysItsNameAKnownOneOnlySoundsAndALevelSta
     realgame::WriteStoryPlayer(user.Path(), 2, false);
     const std::string shots = std::string(VG_BIN_DIR) + "/../artefacts/mechanics";
     std::filesystem::create_directories(shots);
-    std::vector<std::string> script = {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2",
-                                       "key Escape", "wait 0.2", "key Escape", "wait 3",   "click 150 199", "wait 4"};
-    for (int i = 0; i < 6; i++) {
-        script.push_back("key Enter");
-        script.push_back("wait 1.5");
-    }
+    std::vector<std::string> script = realgame::ToStoryLevel(6);
     script.insert(script.end(), {"wait 60", "quit"});
 
     enum Phase { kToLevel, kPlant, kGrow, kFirstCross, kSecondCross, kLeaving, kBack, kDone };
@@ -84,11 +76,9 @@ TEST(RipeSeedMarkerRun, ANewPlantsSeedSaysItsNameAKnownOneOnlySoundsAndALevelSta
                 g_pGame->StartLevel();
                 return false;
             }
-            auto* level = dynamic_cast<CGameplayScreen*>(now);
-            CField* f = level ? level->GetField() : nullptr;
-            if (!f || level->IsStartPending() || !f->active || f->startZoomTimer != 0 ||
-                level->GetStack()->Contains(static_cast<CWindow*>(level->GetStartWindow())))
-                return false;
+            CGameplayScreen* level = realgame::LevelInPlay();
+            if (!level) return false;
+            CField* f = level->GetField();
             CControlPanel* panel = level->GetPanel();
             phaseTime += 1.0f / 60.0f;
             if (phase == kPlant) {
@@ -98,8 +88,8 @@ TEST(RipeSeedMarkerRun, ANewPlantsSeedSaysItsNameAKnownOneOnlySoundsAndALevelSta
                 kinds[1] = bar.GetIndex(1);
                 int k = 0;
                 for (int n = 1; n <= CField::kHoles && k < 4; n++)
-                    if (CFieldHole* h = f->GetHole(n); h && h->visible && !h->GetPlant() &&
-                                                       f->PlantSeed(kinds[k % 2], 500 + n, n))
+                    if (CFieldHole* h = f->GetHole(n);
+                        h && h->visible && !h->GetPlant() && f->PlantSeed(kinds[k % 2], 500 + n, n))
                         holes[k++] = n;
                 panel->SyncSeedSlots();
                 phase = k == 4 ? kGrow : kDone;
@@ -125,9 +115,7 @@ TEST(RipeSeedMarkerRun, ANewPlantsSeedSaysItsNameAKnownOneOnlySoundsAndALevelSta
                     phaseTime = 0;
                 }
                 if (first.sound && phaseTime > 0.8f) {
-                    std::vector<DWORD> px(800 * 600);
-                    if (hge->Gfx_ReadPixels(0, 0, 0, 800, 600, px.data()))
-                        WritePngShot(shots + "/ripe_seed_with_a_new_plant_name.png", 800, 600, px);
+                    realgame::ShotScreen(hge, shots + "/ripe_seed_with_a_new_plant_name.png");
                     // The same cross again: the plant is known now.
                     f->StartPollination(holes[2], kinds[1]);
                     phase = kSecondCross;

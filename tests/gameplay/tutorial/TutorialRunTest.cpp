@@ -221,9 +221,13 @@ TEST(TutorialRun, ANewPlayerFollowsEveryHintOfLevelOneAndWinsIt) {
             if (!s || !s->GetField() || !s->GetTutorial()) return false;
             CField* f = s->GetField();
             CProfile* p = g_pGame->GetCurrentProfile();
+            // The notices queued, or on screen already.
             for (int i = 0; i < s->GetTutorial()->GetQueueCount(); i++)
                 if (const CTutorialRequest& r = s->GetTutorial()->GetRequest(i); r.number >= 19 && r.number <= 22)
                     unlockSound[r.number] = r.sound != nullptr;
+            if (const CTutorialRequest& r = s->GetTutorial()->LastShown();
+                s->GetTutorial()->IsShown() && r.number >= 19 && r.number <= 22)
+                unlockSound[r.number] = r.sound != nullptr;
             if (CLevelCompleteWindow* w = s->GetCompleteWindow(); w && s->GetStack()->Contains(w)) {
                 if (!completeShown) {
                     completeShown = true;

@@ -717,14 +717,34 @@ TEST(TutorialData, EveryShippedHintPointsAtAControlOfItsModeAndLevel) {
         // a hint in the middle with its OK button).
         enum { kNone = 0, kHole = -1 };
         using Course = CTutorialCourse;
-        const std::map<int, int> target = {
-            {1, Course::CTRL_SEED_SLOT},  {2, kHole},           {3, Course::CTRL_WATER},  {4, kHole},
-            {5, Course::CTRL_SEED_SLOT},  {6, kHole},           {7, Course::CTRL_POLL},   {8, kHole},
-            {9, kHole},                   {10, Course::CTRL_MARKER + 1}, {11, kHole},    {12, Course::CTRL_SEED_INFO},
-            {13, Course::CTRL_SEED_INFO}, {14, kNone},          {15, Course::CTRL_CLOCK}, {16, Course::CTRL_TRASH},
-            {17, Course::CTRL_INSECT},    {18, Course::CTRL_UMBRELLA}, {19, kNone},     {20, kNone},
-            {21, kNone},                  {22, kNone},          {23, Course::CTRL_SPEED_UP}, {24, Course::CTRL_BOOK},
-            {30, Course::CTRL_KILL},      {31, kHole},          {32, kNone},              {33, kNone}};
+        const std::map<int, int> target = {{1, Course::CTRL_SEED_SLOT},
+                                           {2, kHole},
+                                           {3, Course::CTRL_WATER},
+                                           {4, kHole},
+                                           {5, Course::CTRL_SEED_SLOT},
+                                           {6, kHole},
+                                           {7, Course::CTRL_POLL},
+                                           {8, kHole},
+                                           {9, kHole},
+                                           {10, Course::CTRL_MARKER + 1},
+                                           {11, kHole},
+                                           {12, Course::CTRL_SEED_INFO},
+                                           {13, Course::CTRL_SEED_INFO},
+                                           {14, kNone},
+                                           {15, Course::CTRL_CLOCK},
+                                           {16, Course::CTRL_TRASH},
+                                           {17, Course::CTRL_INSECT},
+                                           {18, Course::CTRL_UMBRELLA},
+                                           {19, kNone},
+                                           {20, kNone},
+                                           {21, kNone},
+                                           {22, kNone},
+                                           {23, Course::CTRL_SPEED_UP},
+                                           {24, Course::CTRL_BOOK},
+                                           {30, Course::CTRL_KILL},
+                                           {31, kHole},
+                                           {32, kNone},
+                                           {33, kNone}};
         ASSERT_GE(tutorial.GetEntryCount(), 33);
         for (int n = 1; n <= tutorial.GetEntryCount(); n++) {
             const CTutorialEntry* e = tutorial.FindEntry(n);

@@ -7,9 +7,8 @@
 // words, the pick flow, the like slots and the new-plant dialog.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <algorithm>
-#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -21,9 +20,10 @@
 #include "app/Globals.h"
 #include "app/ScreenSwitcher.h"
 #include "app/Settings.h"
+#include "gui/ColorAnimSprite.h"
 #include "gui/GuiAnimButton.h"
-#include "gui/GuiPlantPreview.h"
 #include "gui/GuiPlantNameText.h"
+#include "gui/GuiPlantPreview.h"
 #include "gui/GuiSlider.h"
 #include "gui/GuiSpriteGrid.h"
 #include "gui/GuiTabPanel.h"
@@ -365,19 +365,6 @@ TEST(TreeDesigner, EveryControlWritesItsOwnWordsAndThePickFlowKeepsTheSlots) {
     EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
 }
 
-namespace {
-
-// A colour as the swatches show it: hue wrapped, the rest clamped, opaque.
-DWORD Shown(hgeColorHSV c) {
-    c.h -= std::floor(c.h);
-    c.s = std::clamp(c.s, 0.0f, 1.0f);
-    c.v = std::clamp(c.v, 0.0f, 1.0f);
-    c.a = std::clamp(c.a, 0.0f, 1.0f);
-    return c.GetHWColor() | 0xFF000000;
-}
-
-} // namespace
-
 // The colour input of the designer: the colour-shift swatch and its sub-tab
 // button show, at their top, the colour the trunk reaches at the top of the
 // preview plant (its colour plus the shift once for every level of the
@@ -386,8 +373,9 @@ DWORD Shown(hgeColorHSV c) {
 TEST(TreeDesigner, TheColourShiftSwatchesShowTheColourAtThePreviewPlantsTop) {
     TempFolder user;
     std::vector<std::string> script = kLogos;
-    std::vector<std::string> rest = {"key Enter", "wait 1.5", "move 150 349", "wait 0.1", "click 150 349", "wait 4",
-                                     "wait 1", "shot designer_trunk_colour_shift", "quit"};
+    std::vector<std::string> rest = {"key Enter",     "wait 1.5", "move 150 349", "wait 0.1",
+                                     "click 150 349", "wait 4",   "wait 1",       "shot designer_trunk_colour_shift",
+                                     "quit"};
     script.insert(script.end(), rest.begin(), rest.end());
     int phase = 0, depth = -1, input = -1, regrownDepth = -1, regrownInput = -1;
     DWORD swatchTop = 0, swatchBottom = 0, buttonTop = 0, expectedTop = 0, expectedBottom = 0, defaultTop = 0;
@@ -424,9 +412,16 @@ TEST(TreeDesigner, TheColourShiftSwatchesShowTheColourAtThePreviewPlantsTop) {
             swatchBottom = swatch->GetColorSprite()->GetSprite()->GetColor(3);
             buttonTop = button->GetColorSprite()->GetSprite()->GetColor(0);
         }
-        expectedTop = Shown(p.trunkColor + p.trunkColorShift * float(depth));
-        expectedBottom = Shown(p.trunkColor);
-        defaultTop = Shown(p.trunkColor + p.trunkColorShift * 2.0f);
+        // The same colours as a swatch told the plant's depth, and one told
+        // nothing (which takes two levels).
+        CColorAnimSprite told(nullptr), untold(nullptr);
+        told.nMode = untold.nMode = 2;
+        told.pMultiplier = &depth;
+        told.SetSources(&p.trunkColor, nullptr, &p.trunkColorShift);
+        untold.SetSources(&p.trunkColor, nullptr, &p.trunkColorShift);
+        expectedTop = told.GetSprite()->GetColor(0);
+        expectedBottom = told.GetSprite()->GetColor(3);
+        defaultTop = untold.GetSprite()->GetColor(0);
         // A click on the plant grows it anew in another shape.
         if (auto* zone = dynamic_cast<CGuiControl*>(w->FindCtrl(CTreeDesignWindow::ID_PLANT_ZONE)))
             zone->pListener->OnEvent(zone->id, GUI_EVENT_PRESS);

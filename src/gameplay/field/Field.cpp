@@ -273,7 +273,8 @@ void CField::Restore(const CFieldSetup& setup) {
         CPlant* p = h->GetPlant();
         if (!p || !h->visible) continue;
         if (m_pActive->IsIdealIndex(p->GetIndex())) h->SwitchIdeal(true, true);
-        if ((magicLevel || freeGardening) && p->GetMagicZone() != 0 && p->GetStage() == 3 && p->GetHealth() > 0) {
+        if ((magicLevel || freeGardening) && p->GetMagicZone() != 0 && p->GetStage() == CPlant::kStageFlowers &&
+            p->GetHealth() > 0) {
             h->SwitchMagic(true, true, true);
             magicHole = h->Number();
             ShowRainbow();
@@ -693,7 +694,7 @@ bool CField::StartPollination(int n, int q) {
     // A countdown of 0 means "none": a ripening time of 0 ripens at once.
     const float t = g_LevelSettings.timer_ripeseed_max;
     h->StartRipening(t > 0 ? t : 1e-4f, q);
-    if (m_pBonuses->IsEnabled() && m_pBonuses->HoleKind(n) == 4) Send(kEvTimeControlBonus);
+    if (m_pBonuses->IsEnabled() && m_pBonuses->HoleKind(n) == CBonusBlock::kTimeControl) Send(kEvTimeControlBonus);
     m_pBonuses->TakeHoleBonus(n);
     return true;
 }

@@ -19,6 +19,7 @@
 #include "app/Sound.h"
 #include "gui/EventMap.h"
 #include "gui/Window.h"
+#include "records/SlotList.h"
 
 class CField;
 class CToolCursor;
@@ -45,6 +46,7 @@ struct CToolSettings {
 class CControlPanel : public CWindow {
 public:
     static constexpr const char* kSection = "Gameplay.ControlPanel";
+    static constexpr int kSeedSlots = CInventoryBackup::kBarSlots; // the seed bar's slots
     enum {
         ID_SCREENSHOT = 1, ID_BACK_TO_MAP = 2, ID_SPEED_UP = 3, ID_MENU = 4, ID_TRASH = 5, ID_SEEDS_BACK = 6,
         ID_SLOT_BASE = 7, ID_MARKER_BASE = 17, ID_TOOLS_BACK = 30, ID_TOOL_BASE = 31, ID_TRANSFORM_ON = 44,

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/Cursor.h"
+#include "app/GameConstants.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "app/Utils.h"
@@ -89,9 +90,9 @@ CTutorialLayout CTutorialWindow::LayOut(const hgeRect& t, const CTutorialLayoutP
     const float w = p.bubbleW, h = p.bubbleH;
     const float gap = 2.0f * p.arrowMargin + p.arrowLength;
     // The side with the most room; a later side wins only with strictly more.
-    float room = 600.0f - t.y2;
+    float room = float(kScreenHeight) - t.y2;
     out.side = CTutorialLayout::BELOW;
-    if (t.y1 >= 600.0f - t.y2) {
+    if (t.y1 >= float(kScreenHeight) - t.y2) {
         out.side = CTutorialLayout::ABOVE;
         room = t.y1;
     }
@@ -99,7 +100,7 @@ CTutorialLayout CTutorialWindow::LayOut(const hgeRect& t, const CTutorialLayoutP
         out.side = CTutorialLayout::LEFT;
         room = t.x1;
     }
-    if (800.0f - t.x2 > room) out.side = CTutorialLayout::RIGHT;
+    if (float(kScreenWidth) - t.x2 > room) out.side = CTutorialLayout::RIGHT;
 
     const float cx = (t.x1 + t.x2) / 2.0f, cy = (t.y1 + t.y2) / 2.0f;
     float x = 0, y = 0;
@@ -112,9 +113,9 @@ CTutorialLayout CTutorialWindow::LayOut(const hgeRect& t, const CTutorialLayoutP
     x = Round(x);
     y = Round(y);
     if (x < p.marginLeft) x = p.marginLeft;
-    if (x + w > 800.0f - p.marginRight) x = 800.0f - p.marginRight - w;
+    if (x + w > float(kScreenWidth) - p.marginRight) x = float(kScreenWidth) - p.marginRight - w;
     if (y < p.marginTop + p.topClearance) y = p.marginTop + p.topClearance;
-    if (y + h > 600.0f - p.marginBottom) y = 600.0f - p.marginBottom - h;
+    if (y + h > float(kScreenHeight) - p.marginBottom) y = float(kScreenHeight) - p.marginBottom - h;
     out.x = x;
     out.y = y;
 

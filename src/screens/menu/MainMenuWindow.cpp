@@ -76,7 +76,7 @@ CMainMenuWindow::CMainMenuWindow(CWindowStack* stack, CGame* game)
         if (auto* right = dynamic_cast<CGuiPicture*>(pic->Create(ID_BORDER_RIGHT, "MM.BorderSide"))) {
             right->SetScale(-1, 1);
             m_pGui->AddCtrl(right);
-            m_pGui->MoveCtrl(ID_BORDER_RIGHT, 800, 0);
+            m_pGui->MoveCtrl(ID_BORDER_RIGHT, float(kScreenWidth), 0);
         }
     }
     CreateAndAddCtrl(ID_BORDER_TOP, sec, "MM.BorderTop", pic);

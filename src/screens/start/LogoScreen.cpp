@@ -18,7 +18,7 @@ CLogoScreen::CLogoScreen(CGame* game) : CScreen(game) {}
 CLogoScreen::~CLogoScreen() { FreeLogos(); }
 
 void CLogoScreen::Load() {
-    if (!m_pFader) m_pFader = std::make_unique<CFader>(800, 600);
+    if (!m_pFader) m_pFader = std::make_unique<CFader>(kScreenWidth, kScreenHeight);
     LoadLogos();
 }
 
@@ -51,7 +51,7 @@ void CLogoScreen::LoadLogos() {
 void CLogoScreen::Enter() {
     m_fHold = 0;
     m_nIndex = 0;
-    if (!m_pFader) m_pFader = std::make_unique<CFader>(800, 600);
+    if (!m_pFader) m_pFader = std::make_unique<CFader>(kScreenWidth, kScreenHeight);
     float t = g_Settings.fStartLogoFadeTime;
     m_pFader->Start(true, t);
     m_pFader->Update(t);

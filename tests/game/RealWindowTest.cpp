@@ -415,7 +415,7 @@ TEST(RealWindow, ANewPlayerReachesLevelOneWithRealInputAndQuitsThroughTheMenu)
                     all = LoadPng(refShots.File(RefName(st, k) + ".png"), &r[k]);
                 if (!all) {
                     ASSERT_FALSE(refEnded)
-                        << "the headless run ended before " << st.name << ": " << refDone.get().errors;
+                        << "the headless run " << HowItEnded(ref, refDone.get()) << " before " << st.name;
                     Sleep(0.1);
                     continue;
                 }
@@ -448,7 +448,11 @@ TEST(RealWindow, ANewPlayerReachesLevelOneWithRealInputAndQuitsThroughTheMenu)
         }
         WriteFrame(shot, f);
         before = refs;
-        ASSERT_FALSE(refs.empty()) << "the headless run shows no " << st.name;
+        if (refs.empty()) {
+            const bool refEnded = refDone.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+            FAIL() << "the headless run shows no " << st.name << " within 240 s"
+                   << (refEnded ? "; it " + HowItEnded(ref, refDone.get()) : std::string("; it is still running"));
+        }
         ASSERT_TRUE(reached) << "the window did not show " << st.name << " within " << kStageLimit
                              << " s: agreement with the headless picture " << whole << " (the part " << part
                              << "); the window's last picture is " << shot << gameErrors();
@@ -481,7 +485,7 @@ TEST(RealWindow, ANewPlayerReachesLevelOneWithRealInputAndQuitsThroughTheMenu)
     EXPECT_EQ(MissingLookups(user.Path()), "");
 
     const ProgramResult r = refDone.get();
-    EXPECT_EQ(r.status, 0) << "the headless run: " << r.errors;
+    EXPECT_EQ(r.status, 0) << "the headless run " << HowItEnded(ref, r);
 }
 
 } // namespace

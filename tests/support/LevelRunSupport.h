@@ -8,19 +8,37 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "DataPlaces.h"
+
 namespace levelrun {
 
 // From a new player to play on level 1: the name, Play Story, the game
 // intro (agreed to), level 1 on the map, the zone intro, the start window.
 // With firstShot the story map and the start window are shot on the way.
+// The buttons are clicked where the game's data puts them.
 inline std::vector<std::string> ToLevelOne(const char* firstShot = nullptr) {
+    CPlace playStory, agree, levelOne;
+    {
+        CDataPlaces places;
+        playStory = places.Control("Window.MainScreen", "Button.MM.PlayStory");
+        agree = places.Control("Intro.GameIntro", "Button.IAgree");
+        levelOne = places.MapLevel(1);
+        EXPECT_EQ(places.Missing(), "") << "not found in the game's data";
+    }
     std::vector<std::string> s = {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
-                                  "wait 0.2", "key Escape", "wait 4", "key Enter", "wait 1.5", "click 150 198",
-                                  "wait 1.5"};
-    for (int i = 0; i < 30; i++)
-        for (const char* l : {"key Space", "wait 0.3", "click 400 540", "wait 0.2"}) s.push_back(l);
+                                  "wait 0.2", "key Escape", "wait 4",   "key Enter",  "wait 1.5"};
+    s.push_back(Click(playStory));
+    s.push_back("wait 1.5");
+    for (int i = 0; i < 30; i++) {
+        s.push_back("key Space");
+        s.push_back("wait 0.3");
+        s.push_back(Click(agree));
+        s.push_back("wait 0.2");
+    }
     if (firstShot) s.push_back(std::string("shot ") + firstShot);
-    s.push_back("click 115 445");
+    s.push_back(Click(levelOne));
     s.push_back("wait 1.5");
     for (int i = 0; i < 30; i++)
         for (const char* l : {"key Space", "wait 0.5"}) s.push_back(l);

@@ -242,8 +242,8 @@ TEST(LevelFlow, FreeGardeningPicksASeedFromTheBookAndPlantsIt) {
     // first zone, then its first plant; a hole of the garden.
     Append(script, {"wait 3", "shot free_level_book_hint", "click 540 475", "wait 1", "shot free_level", Click(b.book),
                     "wait 1.5", "shot free_book_contents", "click 510 158", "wait 1.0", "shot free_book_zone",
-                    "click 510 158", "wait 1.0", "shot free_book_plant", Click(b.pick), "wait 1.5", "shot free_seed_held",
-                    "click 390 503", "wait 2", "shot free_seed_planted",
+                    "click 510 158", "wait 1.0", "shot free_book_plant", Click(b.pick), "wait 1.5",
+                    "shot free_seed_held", "click 390 503", "wait 2", "shot free_seed_planted",
                     // Once more, and Cancel: nothing comes back.
                     Click(b.book), "wait 1.5", Click(b.cancel), "wait 1.5", "quit"});
     bool sent = false, bookShown = false;

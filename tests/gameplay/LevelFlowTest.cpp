@@ -16,6 +16,7 @@
 #include "DataPlaces.h"
 #include "HeadlessEngine.h"
 #include "JpegWriter.h"
+#include "LevelRunSupport.h"
 #include "TestFiles.h"
 #include "app/Cursor.h"
 #include "app/Game.h"
@@ -52,6 +53,10 @@ int GameMain();
 
 namespace {
 
+using levelrun::GoFreeGardening;
+using levelrun::GoStoryLevel;
+using levelrun::ToTheMenu;
+
 int GameMainEntry() { return GameMain(); }
 
 std::string ShotDir() {
@@ -67,12 +72,6 @@ CGameplayScreen* Level() {
 CMusic* CurrentMusic() {
     CMusicManager* m = g_pGame->GetMusicManager();
     return m->GetSlot(m->GetCurrentSlot());
-}
-
-// The logos, the loading screen and a new player's name.
-std::vector<std::string> ToTheMenu() {
-    return {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
-            "wait 0.2", "key Escape", "wait 4",   "key Enter",  "wait 1.5"};
 }
 
 void Append(std::vector<std::string>& script, const std::vector<std::string>& lines) {
@@ -99,41 +98,6 @@ LevelButtons ReadLevelButtons() {
     b.quit = places.Control("Window.Options", "Button.Quit");
     b.missing = places.Missing();
     return b;
-}
-
-// Once the new player is in the main menu: the player knows the first
-// plants of zone 1, level 1 is open in free gardening and the game goes there.
-bool GoFreeGardening(bool hints = false) {
-    CProfile* p = g_pGame ? g_pGame->GetCurrentProfile() : nullptr;
-    if (!p || !dynamic_cast<CMainMenuScreen*>(g_pGame->GetSwitcher()->GetCurrent())) return false;
-    if (!hints) p->SetShowTutorial(false, false);
-    for (int i = 0; i < 5; i++)
-        if (CDNARecord* r = g_pDNATable->Get(i)) r->discoveryTime = 1700000000 + i;
-    p->SetLevel(1);
-    p->UpdateFeatureLocks();
-    g_pGame->SetGameMode(CGame::MODE_FREE_GARDENING);
-    g_pGame->SetCurrentLevel(1);
-    g_pGame->GoGameplay();
-    return true;
-}
-
-// Once the new player is in the main menu: the story has reached `level`,
-// every level of its zone before it was won with a plant of its own (the
-// first plants of the library), and the game goes there.
-bool GoStoryLevel(int level) {
-    CProfile* p = g_pGame ? g_pGame->GetCurrentProfile() : nullptr;
-    if (!p || !dynamic_cast<CMainMenuScreen*>(g_pGame->GetSwitcher()->GetCurrent())) return false;
-    p->SetShowTutorial(false, false);
-    g_pGame->SetGameMode(CGame::MODE_STORY);
-    p->SetLevel(level);
-    const int first = CGame::ZoneOfLevel(level) * 10 - 9;
-    for (int l = first; l <= level; l++) {
-        g_pGame->InitLevelState(l);
-        if (l < level) g_pGame->GetFieldBackup(l, false)->targetPlant = l - first;
-    }
-    g_pGame->SetCurrentLevel(level);
-    g_pGame->GoGameplay();
-    return true;
 }
 
 } // namespace

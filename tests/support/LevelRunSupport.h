@@ -1,4 +1,5 @@
-// Scripts of the level-screen runs through the real game.
+// Scripts of the level-screen runs through the real game, and the frame-hook
+// steps that start a run on the level it tests.
 #pragma once
 
 #include <iterator>
@@ -11,8 +12,58 @@
 #include <gtest/gtest.h>
 
 #include "DataPlaces.h"
+#include "app/Game.h"
+#include "app/Globals.h"
+#include "app/ScreenSwitcher.h"
+#include "plants/DNATable.h"
+#include "records/FieldBackup.h"
+#include "saves/Profile.h"
+#include "screens/menu/MainMenuScreen.h"
 
 namespace levelrun {
+
+// The logos, the loading screen and a new player's name: the main menu.
+inline std::vector<std::string> ToTheMenu() {
+    return {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
+            "wait 0.2", "key Escape", "wait 4",   "key Enter",  "wait 1.5"};
+}
+
+// For a frame hook, once the new player is in the main menu (false before):
+// the player knows the first plants of zone 1, level 1 is open in free
+// gardening and the game goes there (with the tutorial's hints if asked).
+inline bool GoFreeGardening(bool hints = false) {
+    CProfile* p = g_pGame ? g_pGame->GetCurrentProfile() : nullptr;
+    if (!p || !dynamic_cast<CMainMenuScreen*>(g_pGame->GetSwitcher()->GetCurrent())) return false;
+    if (!hints) p->SetShowTutorial(false, false);
+    for (int i = 0; i < 5; i++)
+        if (CDNARecord* r = g_pDNATable->Get(i)) r->discoveryTime = 1700000000 + i;
+    p->SetLevel(1);
+    p->UpdateFeatureLocks();
+    g_pGame->SetGameMode(CGame::MODE_FREE_GARDENING);
+    g_pGame->SetCurrentLevel(1);
+    g_pGame->GoGameplay();
+    return true;
+}
+
+// For a frame hook, once the new player is in the main menu (false before):
+// the story has reached `level`, without the tutorial's hints, every level
+// of its zone before it was won with a plant of its own (the first plants
+// of the library), and the game goes there: its start window shows.
+inline bool GoStoryLevel(int level) {
+    CProfile* p = g_pGame ? g_pGame->GetCurrentProfile() : nullptr;
+    if (!p || !dynamic_cast<CMainMenuScreen*>(g_pGame->GetSwitcher()->GetCurrent())) return false;
+    p->SetShowTutorial(false, false);
+    g_pGame->SetGameMode(CGame::MODE_STORY);
+    p->SetLevel(level);
+    const int first = CGame::ZoneOfLevel(level) * 10 - 9;
+    for (int l = first; l <= level; l++) {
+        g_pGame->InitLevelState(l);
+        if (l < level) g_pGame->GetFieldBackup(l, false)->targetPlant = l - first;
+    }
+    g_pGame->SetCurrentLevel(level);
+    g_pGame->GoGameplay();
+    return true;
+}
 
 // From a new player to play on level 1: the name, Play Story, the game
 // intro (agreed to), level 1 on the map, the zone intro, the start window.

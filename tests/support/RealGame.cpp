@@ -96,10 +96,11 @@ void ShotScreen(HGE* hge, const std::string& path) {
     if (hge->Gfx_ReadPixels(0, 0, 0, 800, 600, px.data())) WritePngShot(path, 800, 600, px);
 }
 
-int RunGame(const std::vector<std::string>& script, const std::string& userDir,
-            std::function<bool(HGE*, int)> onFrame, float maxSeconds, float dt, const std::string& shotsDir) {
+int RunGame(const std::vector<std::string>& script, const std::string& userDir, std::function<bool(HGE*, int)> onFrame,
+            float maxSeconds, float dt, const std::string& shotsDir, const std::string& programFolder) {
     g_Settings.Registry().SetFilesForTest({});
-    const int status = RunGameHeadless(GameMain, script, userDir, std::move(onFrame), maxSeconds, dt, shotsDir);
+    const int status =
+        RunGameHeadless(GameMain, script, userDir, std::move(onFrame), maxSeconds, dt, shotsDir, programFolder);
     g_Settings.Registry().SetFilesForTest({});
     return status;
 }

@@ -1,6 +1,9 @@
 // levelbot plays shipped levels through the real field with the shipped
 // data: it wins all of them, ends on its own, prints one well-formed line a
-// level and reports through its exit status. Its paced players, who click
+// level and reports through its exit status. Its census says what a player
+// meets in each level: every mechanic of the level happens where the design
+// puts it, and every level is a breeding problem of its own. Its paced
+// players, who click
 // no faster than a person, find the story as it is meant to be: the first
 // zones easy, every zone a little harder than the one before, the time
 // limits enough without a lucky bonus, and tending the plants worth it.
@@ -65,6 +68,44 @@ std::vector<PacedRun> PacedRuns(const std::string& out) {
         runs.push_back(r);
     }
     return runs;
+}
+
+// One census line: the level, the breeding problem as printed, and every
+// "name number" pair after it.
+struct CensusLine {
+    int level = 0;
+    bool won = false;
+    std::string breeding; // start plants, ideal, step, generations
+    std::map<std::string, double> count;
+};
+
+std::vector<CensusLine> ParseCensus(const std::string& out) {
+    const std::regex line(R"(level +(\d+) +(won |lost) +hours +[0-9.]+ of +[0-9.]+ +generations (\d+)(.*))");
+    std::vector<CensusLine> lines;
+    std::istringstream in(out);
+    std::string text;
+    while (std::getline(in, text)) {
+        std::smatch m;
+        if (!std::regex_match(text, m, line)) {
+            ADD_FAILURE() << "not a census line: " << text;
+            continue;
+        }
+        CensusLine c;
+        c.level = std::stoi(m[1]);
+        c.won = m[2] == "won ";
+        std::istringstream rest(m[4].str());
+        std::string key, value, start;
+        while (rest >> key >> value) {
+            if (key == "start")
+                start = value;
+            else
+                c.count[key] = std::stod(value);
+        }
+        c.breeding = "start " + start + " ideal " + std::to_string(int(c.count["ideal"])) + " step " +
+                     std::to_string(int(c.count["step"])) + " generations " + m[3].str();
+        lines.push_back(c);
+    }
+    return lines;
 }
 
 } // namespace
@@ -137,6 +178,63 @@ TEST(LevelBot, APersonsPaceWinsTheStoryAsItIsMeantToBe) {
         EXPECT_TRUE(r.won);
         EXPECT_LE(r.v.at("hours"), 0.8 * r.v.at("limit")) << "level 1 needs at most 0.8 of its limit";
         EXPECT_LE(r.v.at("seconds"), 180) << "and three minutes";
+    }
+}
+
+// The census of the whole story, played through three times (each run its
+// own player seed; the clock seeds the rest): from the zone where a hazard
+// or the bonuses first come, every zone meets them in most of its levels;
+// insects sit on a plant in at least 8 levels of every zone from the first
+// epidemic on, the first of them before 60 % of the time limit; every magic
+// level lights its magic and its rainbow before it ends; and no two levels
+// are the same breeding problem.
+TEST(LevelBot, CensusEveryMechanicIsMetWhereTheDesignPutsIt) {
+    for (const char* seed : {"4242", "17", "90001"}) {
+        SCOPED_TRACE(std::string("seed ") + seed);
+        const BotRun r = RunBot(std::string("--all --census --seed ") + seed);
+        EXPECT_EQ(r.status, 0) << "a level was lost";
+        const std::vector<CensusLine> lines = ParseCensus(r.out);
+        ASSERT_EQ(lines.size(), 70u) << r.out;
+        // Seventy levels, seventy breeding problems: no two share their
+        // start plants, ideal value and step.
+        std::map<std::string, int> problems;
+        for (const CensusLine& c : lines) {
+            const std::string problem = c.breeding.substr(0, c.breeding.find(" generations"));
+            const auto [known, added] = problems.emplace(problem, c.level);
+            EXPECT_TRUE(added) << "level " << c.level << " is level " << known->second << " again: " << problem;
+        }
+        // Levels that met each mechanic, per zone.
+        struct Mechanic {
+            const char* name;
+            int most; // levels of ten, in every zone from the first that has it
+        };
+        for (const Mechanic& m : {Mechanic{"storms", 6}, Mechanic{"droughts", 6}, Mechanic{"bonuses", 6}}) {
+            int met[7] = {};
+            for (const CensusLine& c : lines) met[(c.level - 1) / 10] += c.count.at(m.name) > 0;
+            int first = 0;
+            while (first < 7 && met[first] == 0) first++;
+            EXPECT_LT(first, 7) << m.name << " are never met";
+            for (int z = first; z < 7; z++)
+                EXPECT_GE(met[z], m.most) << m.name << " in zone " << z + 1 << ": met in " << met[z] << " levels";
+        }
+        int insects[7] = {};
+        for (const CensusLine& c : lines) {
+            const double firstInsects = c.count.at("first-insects");
+            insects[(c.level - 1) / 10] += c.count.at("epidemics") > 0 && firstInsects >= 0 && firstInsects < 0.6;
+            if (c.level % 10 == 0) {
+                EXPECT_GE(c.count.at("magic"), 1) << "level " << c.level << " ended without its magic";
+                EXPECT_EQ(c.count.at("rainbow"), 1) << "level " << c.level << " showed no rainbow";
+            } else {
+                EXPECT_EQ(c.count.at("magic"), 0) << "level " << c.level;
+            }
+            EXPECT_EQ(c.count.at("ideal-plant"), c.won ? 1 : 0) << "level " << c.level;
+        }
+        int first = 0;
+        while (first < 7 && insects[first] == 0) first++;
+        EXPECT_LT(first, 7) << "insects are never met";
+        for (int z = first; z < 7; z++)
+            EXPECT_GE(insects[z], 8) << "insects on a plant early enough in only " << insects[z] << " levels of zone "
+                                     << z + 1;
     }
 }
 

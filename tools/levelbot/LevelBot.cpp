@@ -5,13 +5,19 @@
 // level. "levelbot --all" plays every level in order, carrying the seed
 // inventory, the plant library and the hour of day from level to level as
 // the story does; "levelbot N" plays level N of a fresh story.
+// With --census each level's line also tells what the player met there:
+// the breeding problem (start plants, ideal value, step), then the storms,
+// the droughts that made the plants thirsty, the insect epidemics that put
+// insects on a plant (and when the first came, as a share of the time
+// limit), the insects sprayed, the bonuses taken, the magic lit, the
+// rainbow and whether the ideal plant grew.
 // With --pace a player who clicks no faster than a person plays each level
 // several times instead (CPacedPlayer, PaceRuns.h) and a table per zone
 // follows the runs' lines.
 // Exit status 0 when every level played was won (or every paced run was
 // played), 1 when one was lost, 2 on bad arguments or missing data.
 //
-//   levelbot [--data DIR] [--seed N] [--pace SECONDS [--runs R] [--jobs J]] (--all | N)
+//   levelbot [--data DIR] [--seed N] [--census] [--pace SECONDS [--runs R] [--jobs J]] (--all | N)
 //     DIR holds the game.paq to play (default: the program's folder)
 //     N is the player's game seed (the run ids of the levels come from it)
 //     SECONDS between two clicks of the paced player, R runs of every
@@ -28,35 +34,115 @@
 #include "LevelPlayer.h"
 #include "LevelStory.h"
 #include "PaceRuns.h"
+#include "gameplay/field/BonusManager.h"
+#include "gameplay/field/FieldHole.h"
 #include "gameplay/field/LevelTimer.h"
+#include "gameplay/field/TimeList.h"
+#include "gameplay/hazards/FieldEvents.h"
+#include "gameplay/scenery/SceneRainbow.h"
 #include "hge.h"
+#include "plants/DNAProcessor.h"
+#include "plants/Plant.h"
 
 namespace {
 
 constexpr float kStep = 0.25f;          // seconds of play a step
 constexpr int kMaxSteps = 8 * 60 * 60;  // two hours of play at most a level
 
+// What the player met on the field, looked at after every step.
+struct Census {
+    int droughts = 0, epidemics = 0, bonuses = 0;
+    bool rainbow = false;
+    float firstInsects = -1; // game hours into the level; -1 none
+
+    // Around the player's step: a bonus taken sets its timer anew (only the
+    // field's step runs the timers down).
+    void BeforePlayer(CField& field) {
+        for (int k = 1; k < CBonusBlock::kKinds; k++) m_Timers[k] = Timer(field, k);
+    }
+    void AfterPlayer(CField& field) {
+        for (int k = 1; k < CBonusBlock::kKinds; k++)
+            if (Timer(field, k) != m_Timers[k] && Timer(field, k) != 0) {
+                bonuses++;
+                break; // taking one clears the others
+            }
+    }
+    void BeforeStep(CField& field) { m_nDroughtIndex = field.Events().DroughtList().nextIndex; }
+    void AfterStep(CField& field) {
+        int planted = 0, thirsty = 0;
+        bool insects = false;
+        for (int n = 1; n <= CField::kHoles; n++) {
+            CFieldHole* h = field.GetHole(n);
+            if (!h || !h->visible || !h->GetPlant() || h->GetPlant()->GetDyingSpeed() > 0) continue;
+            planted++;
+            thirsty += h->IsThirsty();
+            insects = insects || h->HasInsects();
+        }
+        // A drought fired and every plant is thirsty at once.
+        if (field.Events().DroughtList().nextIndex != m_nDroughtIndex && planted > 0 && thirsty == planted) droughts++;
+        if (insects && !m_bInsects) {
+            epidemics++;
+            if (firstInsects < 0) firstInsects = field.Clock().Elapsed();
+        }
+        m_bInsects = insects;
+        if (field.rainbow && field.rainbow->GetState() == CSceneRainbow::kShown && field.rainbow->Growth() > 0)
+            rainbow = true;
+    }
+
+private:
+    static float Timer(CField& field, int kind) {
+        auto* m = dynamic_cast<CBonusManager*>(&field.Bonuses());
+        return m && m->Get(kind) ? m->Get(kind)->timer : 0;
+    }
+    float m_Timers[CBonusBlock::kKinds] = {};
+    uint32_t m_nDroughtIndex = 0;
+    bool m_bInsects = false;
+};
+
 // Plays one level; true when won. The inventory and the hour carry over.
-bool PlayLevel(CStory& story, int level) {
+bool PlayLevel(CStory& story, int level, bool census) {
     CLevelField run(story, level);
     if (run.problem) {
         std::printf("level %2d  lost  %s\n", level, run.problem);
         return false;
     }
     CLevelPlayer player(*run.field);
-    const bool won = run.Play([&](CField&) { player.Step(); }, kStep, kMaxSteps);
+    Census met;
+    const bool won = run.Play(
+        [&](CField& field) {
+            met.BeforePlayer(field);
+            player.Step();
+            met.AfterPlayer(field);
+            met.BeforeStep(field);
+        },
+        kStep, kMaxSteps, [&](CField& field) { met.AfterStep(field); });
     // The level's own limit; the days PlusDay bonuses added come after.
-    const int plusDays = int((run.field->Clock().Limit() - run.limit) / 24.0f + 0.5f);
-    std::printf("level %2d  %s  hours %6.1f of %6.1f  generations %d  chain %d  plus-days %d%s\n", level,
-                won ? "won " : "lost", run.field->Clock().Elapsed(), run.limit, run.log.generations, run.GoalChain(),
+    CField& field = *run.field;
+    const int plusDays = int((field.Clock().Limit() - run.limit) / 24.0f + 0.5f);
+    std::printf("level %2d  %s  hours %6.1f of %6.1f  generations %d  chain %d  plus-days %d%s", level,
+                won ? "won " : "lost", field.Clock().Elapsed(), run.limit, run.log.generations, run.GoalChain(),
                 plusDays, !won && !run.log.failed ? "  (step limit)" : "");
+    if (census) {
+        const CDNAProcessorParams& p = story.data.Template(level)->valueParams;
+        std::printf("  start");
+        for (int i = 0; i < 10; i++)
+            if (p.basePlants[i] >= 0) std::printf("%c%d", i ? ',' : ' ', p.basePlants[i]);
+        std::printf("  ideal %d  step %d", p.idealValue, p.increment);
+        std::printf("  storms %d  droughts %d  epidemics %d  first-insects %.2f  sprayed %d  bonuses %d  magic %d  "
+                    "rainbow %d  ideal-plant %d",
+                    run.log.storms, met.droughts, met.epidemics,
+                    met.firstInsects >= 0 && run.limit > 0 ? met.firstInsects / run.limit : -1.0f, player.sprayed,
+                    met.bonuses, run.log.magic, met.rainbow ? 1 : 0, run.log.ideal ? 1 : 0);
+    }
+    std::printf("\n");
     std::fflush(stdout);
     return won;
 }
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: levelbot [--data DIR] [--seed N] [--pace SECONDS [--runs R] [--jobs J]] (--all | LEVEL)\n");
+                 "usage: levelbot [--data DIR] [--seed N] [--census] [--pace SECONDS [--runs R] [--jobs J]] (--all | "
+                 "LEVEL)\n");
     return 2;
 }
 
@@ -82,7 +168,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::string dir = std::filesystem::absolute(std::filesystem::path(argv[0]).parent_path(), ec).lexically_normal().string();
     int level = 0, seed = 4242;
-    bool all = false;
+    bool all = false, census = false;
     CPaceOptions paced;
     paced.jobs = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
     float pace = 0;
@@ -96,8 +182,8 @@ int main(int argc, char** argv) {
             if (!ParseInt(argv[++i], 1, 100, paced.runs)) return Usage();
         } else if (!std::strcmp(argv[i], "--jobs") && i + 1 < argc) {
             if (!ParseInt(argv[++i], 1, 64, paced.jobs)) return Usage();
-        } else if (!std::strcmp(argv[i], "--all"))
-            all = true;
+        } else if (!std::strcmp(argv[i], "--all")) all = true;
+        else if (!std::strcmp(argv[i], "--census")) census = true;
         else if (!ParseInt(argv[i], 1, CGameData::kLevels, level)) return Usage();
     }
     if (all == (level != 0)) return Usage();
@@ -122,7 +208,7 @@ int main(int argc, char** argv) {
         }
         story->save.seed = seed;
         const int first = all ? 1 : level, last = all ? CGameData::kLevels : level;
-        for (int n = first; n <= last; n++) lost += !PlayLevel(*story, n);
+        for (int n = first; n <= last; n++) lost += !PlayLevel(*story, n, census);
     }
     return lost ? 1 : 0;
 }

@@ -16,6 +16,7 @@
 #include "gameplay/field/FieldSky.h"
 #include "gameplay/field/LevelSettings.h"
 #include "gameplay/field/LevelTimer.h"
+#include "gameplay/scenery/SceneObjects.h"
 #include "hge.h"
 #include "hgeresource.h"
 #include "plants/DNAProcessor.h"
@@ -50,6 +51,7 @@ CBotGame::CBotGame(const std::string& pack) {
         return;
     }
     m_pPlants = std::make_unique<CShippedPlantData>();
+    InstallSceneDecorations(); // the rainbow among them
     // The level's tunables, as the game manager reads them.
     CGameplayScreen::LoadSettings();
     LoadLevelSettings();
@@ -93,6 +95,9 @@ void CLevelField::Log::OnEvent(int, int code) {
     if (code == CField::kEvComplete) complete = true;
     if (code == CField::kEvFailed) failed = true;
     if (code == CField::kEvPollinated) generations++;
+    if (code == CField::kEvStorm) storms++;
+    if (code == CField::kEvMagic) magic++;
+    if (code == CField::kEvGoalReached) ideal = true;
 }
 
 CLevelField::CLevelField(CStory& story, int level) : m_Story(story) {
@@ -142,11 +147,13 @@ CLevelField::~CLevelField() {
     m_Story.hour = field->Sky().Hour();
 }
 
-bool CLevelField::Play(const std::function<void(CField&)>& player, float step, int maxSteps) {
+bool CLevelField::Play(const std::function<void(CField&)>& player, float step, int maxSteps,
+                       const std::function<void(CField&)>& afterStep) {
     for (int i = 0; field && i < maxSteps && !log.complete && !log.failed; i++) {
         player(*field);
         field->Update(step);
         seconds += step;
+        if (afterStep) afterStep(*field);
     }
     return Won();
 }

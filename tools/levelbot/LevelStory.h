@@ -51,8 +51,8 @@ public:
     // What the field told its owner.
     struct Log : IGuiListener {
         void OnEvent(int, int code) override;
-        bool complete = false, failed = false;
-        int generations = 0;
+        bool complete = false, failed = false, ideal = false;
+        int generations = 0, storms = 0, magic = 0;
     };
 
     // Opens the level from its template; problem names what is missing.
@@ -62,8 +62,10 @@ public:
     CLevelField& operator=(const CLevelField&) = delete;
 
     // Until the level is won or lost or maxSteps have passed: the player's
-    // part, then a field step of `step` seconds. True when won.
-    bool Play(const std::function<void(CField&)>& player, float step, int maxSteps);
+    // part, then a field step of `step` seconds, then afterStep (if any).
+    // True when won.
+    bool Play(const std::function<void(CField&)>& player, float step, int maxSteps,
+              const std::function<void(CField&)>& afterStep = {});
     bool Won() const { return log.complete && !log.failed; }
     // The generations bred one after the other from the start seeds to the
     // ideal plant (the longer line of its parents, back to plants nobody

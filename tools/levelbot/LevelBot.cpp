@@ -183,7 +183,8 @@ int main(int argc, char** argv) {
         } else if (!std::strcmp(argv[i], "--jobs") && i + 1 < argc) {
             if (!ParseInt(argv[++i], 1, 64, paced.jobs)) return Usage();
         } else if (!std::strcmp(argv[i], "--all")) all = true;
-        else if (!std::strcmp(argv[i], "--census")) census = true;
+        else if (!std::strcmp(argv[i], "--census"))
+            census = true;
         else if (!ParseInt(argv[i], 1, CGameData::kLevels, level)) return Usage();
     }
     if (all == (level != 0)) return Usage();

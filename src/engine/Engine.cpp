@@ -528,6 +528,8 @@ bool CEngine::System_Initiate()
         m_error = keep;
         return false;
     }
+    if (!o.headless)
+        m_xWatch.Watch(m_window);
     m_imgUp = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & (IMG_INIT_PNG | IMG_INIT_JPG)) != 0;
 
     // Sound never stops the game from starting: without a device it runs silent.
@@ -574,6 +576,7 @@ void CEngine::System_Shutdown()
         IMG_Quit();
     m_imgUp = false;
     SDL_Quit();
+    m_xWatch.Forget();
     m_sdlUp = false;
     m_initiated = false;
     ClearHeldInput();
@@ -745,6 +748,12 @@ bool CEngine::System_Start()
             m_quitRequested = false;
             if (RequestClose())
                 quit = true;
+        }
+        // A window that is gone cannot be kept open: the game ends as when
+        // its window is closed, saving what leaving its screen saves.
+        if (m_xWatch.Lost()) {
+            System_Log("the X server took the window away; ending as for a close");
+            quit = true;
         }
         if (quit)
             break;

@@ -20,6 +20,7 @@
 #include "ProfileIni.h"
 #include "Random.h"
 #include "ScriptRunner.h"
+#include "X11WindowWatch.h"
 
 #include <SDL.h>
 
@@ -272,6 +273,7 @@ private:
     SDL_Texture* m_screen = nullptr;
     bool m_running = false;
     bool m_focused = true;
+    CX11WindowWatch m_xWatch; // a window the X server took away ends the loop
 
     // graphics
     // Handles are base + index and never come back, not even from a later

@@ -14,6 +14,7 @@
 // intro.ini, the resource script's sprite sizes, the map layout). The
 // window's picture at each stage is kept in artefacts/xwindow.
 #include "HeadlessEngine.h"
+#include "LevelRunSupport.h"
 #include "PngShot.h"
 #include "ProgramRun.h"
 #include "TestFiles.h"
@@ -24,6 +25,7 @@
 #include "hgeresource.h"
 #include "hgesprite.h"
 #include "records/GameData.h"
+#include "records/SaveData.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -482,6 +484,57 @@ TEST(RealWindow, ANewPlayerReachesLevelOneWithRealInputAndQuitsThroughTheMenu)
 
     const ProgramResult r = refDone.get();
     EXPECT_EQ(r.status, 0) << "the headless run: " << r.errors;
+}
+
+// Without a window manager another client can take the game's window away
+// (xdotool windowclose destroys it, as a window manager's close never does).
+// The game on level 1 then ends as if its window had been closed: with status
+// 0, and with the level saved as leaving it saves it.
+TEST(RealWindow, AWindowTheXServerTakesAwayEndsTheGameAndSavesTheLevel)
+{
+    XServer x(false, kScreenW, kScreenH);
+    if (x.ServerMissing())
+        GTEST_SKIP() << "no X server can run here: " << x.Why();
+    ASSERT_TRUE(x.Ok()) << x.Why();
+    const std::string xdo = "env DISPLAY=" + x.Display() + " xdotool ";
+
+    // To level 1 by script (a new player), then a picture of it, then play on.
+    TempFolder user, shots, errors;
+    WriteFileText(user.File("settings.ini"), "[Settings]\nFullscreen=0\n");
+    std::vector<std::string> script = levelrun::ToLevelOne();
+    script.insert(script.end(), {"wait 2", "shot in_level", "wait 1000"});
+    WriteLines(shots.File("script.txt"), script);
+    Child game;
+    game.pid = Spawn({"env", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", "DISPLAY=" + x.Display(),
+                      "SDL_AUDIODRIVER=dummy", GameProgramPath(), "--trace", "--script", shots.File("script.txt"),
+                      "--shots", shots.Path(), "--user-dir", user.Path()},
+                     -1, errors.File("stderr.txt"));
+    ASSERT_GT(game.pid, 0);
+    auto gameErrors = [&] {
+        return "\nthe game's standard error:\n" + ReadFileText(errors.File("stderr.txt"));
+    };
+    for (auto end = Clock::now() + std::chrono::seconds(240);
+         !std::filesystem::exists(shots.File("in_level.png")) && Clock::now() < end && game.Running();)
+        Sleep(0.2);
+    ASSERT_TRUE(std::filesystem::exists(shots.File("in_level.png"))) << "level 1 was not reached" << gameErrors();
+    Sleep(1);
+
+    std::istringstream ids(Shell(xdo + "search --onlyvisible --pid " + std::to_string(game.pid)));
+    std::string window;
+    ASSERT_TRUE(ids >> window && window.find_first_not_of("0123456789") == std::string::npos)
+        << "no window of the game" << gameErrors();
+    Shell(xdo + "windowclose " + window);
+    for (auto end = Clock::now() + std::chrono::seconds(60); game.Running() && Clock::now() < end;)
+        Sleep(0.05);
+    ASSERT_FALSE(game.Running()) << "the game runs on without its window" << gameErrors();
+    EXPECT_EQ(game.status, 0) << gameErrors();
+    EXPECT_NE(ReadFileText(user.File("verdigrove.log")).find("took the window away"), std::string::npos)
+        << ReadFileText(user.File("verdigrove.log"));
+
+    // The level was saved as leaving it saves it: played, with its clock.
+    auto save = std::make_unique<CSaveData>();
+    ASSERT_TRUE(save->Load(user.File("player1/save.dat").c_str())) << gameErrors();
+    EXPECT_GT(save->storyLevels[0].elapsed, 0.01f) << "the time played on level 1";
 }
 
 } // namespace

@@ -120,13 +120,13 @@ Layout ReadLayout()
     place("Window.GetName", "Window.Input.Name", &box);
     l.nameBox = {int(box.x), int(box.y), int(number("Window.Input.Name", "w")), int(number("Window.Input.Name", "h"))};
 
-    // The map's level buttons are centred on the layout's points.
+    // The map layout gives the level buttons' top-left corners.
     auto data = std::make_unique<CGameData>();
     if (!data->Load((std::string(VG_BIN_DIR) + "/../stage/data/gamedata.dat").c_str()) || data->LevelCount() < 1)
         l.why += " gamedata.dat;";
     const int w = int(number("Window.Map.FieldButton", "w")), h = int(number("Window.Map.FieldButton", "h"));
-    l.levelOne = {int(number("Window.Map", "x") + data->Map()->buttonX[0]) - w / 2,
-                  int(number("Window.Map", "y") + data->Map()->buttonY[0]) - h / 2, w, h};
+    l.levelOne = {int(number("Window.Map", "x") + data->Map()->buttonX[0]),
+                  int(number("Window.Map", "y") + data->Map()->buttonY[0]), w, h};
 
     res.reset();
     ini.UnloadAll();

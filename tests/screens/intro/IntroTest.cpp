@@ -22,6 +22,7 @@
 #include "gui/GuiControl.h"
 #include "hgeresource.h"
 #include "hgestrings.h"
+#include "records/GameData.h"
 #include "screens/intro/IntroSlidesWindow.h"
 #include "screens/intro/IntroTextWindow.h"
 
@@ -333,6 +334,41 @@ TEST(IntroShippedData, EveryTextAndPictureOfTheStoryExists) {
         EXPECT_TRUE(t && t[0]) << sec;
         EXPECT_TRUE(FormatMatches(t, "") || FormatMatches(t, "s")) << sec;
     }
+}
+
+// A keeper warns only of what the gardens of the zone bring: a zone intro
+// that speaks of insects, droughts or storms belongs to a zone where some
+// level has them.
+TEST(IntroShippedData, AKeeperWarnsOnlyOfTheHazardsOfTheZone) {
+    realgame::ShippedData data;
+    ASSERT_TRUE(data.Ok());
+    hgeStringTable* table = g_pResources->GetStringTable("strIntro");
+    ASSERT_NE(table, nullptr);
+    CGameData game;
+    ASSERT_TRUE(game.Load((std::string(VG_BIN_DIR) + "/../stage/data/gamedata.dat").c_str()));
+    struct Hazard {
+        std::vector<std::string> words;
+        bool (*in)(const CFieldBackup&);
+    } hazards[] = {
+        {{"insect", "spray"}, [](const CFieldBackup& t) { return t.epidemicTrigger.shortest < 1.0e6f; }},
+        {{"drought"}, [](const CFieldBackup& t) { return t.droughtTimes.times[0] > 0; }},
+        {{"storm", "umbrella"}, [](const CFieldBackup& t) { return t.stormTimes.times[0] > 0; }},
+    };
+    for (int z = 1; z <= 7; z++)
+        for (int n = 1;; n++) {
+            const std::string key = "ZoneIntro." + std::to_string(z) + "." + std::to_string(n);
+            const char* t = table->GetString(key.c_str());
+            if (!t) break;
+            std::string text = t;
+            std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+            for (const Hazard& h : hazards)
+                for (const std::string& word : h.words) {
+                    if (text.find(word) == std::string::npos) continue;
+                    bool somewhere = false;
+                    for (int l = 10 * z - 9; l <= 10 * z; l++) somewhere = somewhere || h.in(*game.Template(l));
+                    EXPECT_TRUE(somewhere) << key << " speaks of " << word << ": " << t;
+                }
+        }
 }
 
 TEST(IntroNames, TheLastPieceIsTheNumber) {

@@ -3,6 +3,7 @@
 // pause), the text window's schedule (one item after another, the end at the
 // last text's fade-out, the skip at three times the speed), zero times that must neither hang nor give NaN, and the shipped
 // data: every text and picture the intros name exists.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -369,6 +370,34 @@ TEST(IntroShippedData, AKeeperWarnsOnlyOfTheHazardsOfTheZone) {
                     EXPECT_TRUE(somewhere) << key << " speaks of " << word << ": " << t;
                 }
         }
+}
+
+// The keepers' white texts stand on a dark veil in every zone's picture: no
+// bright sky shows under the lines of a text (the box's middle, where the
+// lines of up to four rows run).
+TEST(IntroShippedData, TheTextsOfTheKeepersStandOnADarkVeil) {
+    realgame::ShippedData data;
+    ASSERT_TRUE(data.Ok());
+    for (int z = 1; z <= 7; z++) {
+        const std::string sec = "Intro.Character." + std::to_string(z);
+        const float x = g_Settings.GetFloat(sec.c_str(), "Txt.x", 0), y = g_Settings.GetFloat(sec.c_str(), "Txt.y", 0),
+                    w = g_Settings.GetFloat(sec.c_str(), "Txt.w", 0), h = g_Settings.GetFloat(sec.c_str(), "Txt.h", 0);
+        ASSERT_GT(w * h, 0) << sec;
+        const std::string file = std::string(VG_BIN_DIR) + "/../stage/data/textures/intro_bg" + std::to_string(z) + ".png";
+        SDL_Surface* raw = IMG_Load(file.c_str());
+        ASSERT_TRUE(raw) << file;
+        SDL_Surface* bg = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(raw);
+        ASSERT_TRUE(bg);
+        int brightest = 0;
+        for (int py = int(y + h * 0.17f); py < int(y + h * 0.83f); py++)
+            for (int px = int(x); px < int(x + w); px++) {
+                const uint32_t c = static_cast<const uint32_t*>(bg->pixels)[py * (bg->pitch / 4) + px];
+                brightest = std::max(brightest, int((c >> 16 & 0xFF) * 3 + (c >> 8 & 0xFF) * 6 + (c & 0xFF)) / 10);
+            }
+        SDL_FreeSurface(bg);
+        EXPECT_LT(brightest, 110) << "zone " << z << ": the brightest place under the text";
+    }
 }
 
 TEST(IntroNames, TheLastPieceIsTheNumber) {

@@ -15,6 +15,7 @@
 
 #include "FieldTestSupport.h"
 #include "HeadlessEngine.h"
+#include "ScriptRunner.h"
 #include "app/Cursor.h"
 #include "LevelRunSupport.h"
 #include "app/Game.h"
@@ -103,7 +104,7 @@ TEST(LevelScreen, NewPlayerWinsLevelOneAndTheMapOpensLevelTwo) {
     CField* botField = nullptr;
     int status = RunGameHeadless(
         GameMainEntry, script, user.Path(),
-        [&](HGE*, int) {
+        [&](HGE* h, int) {
             HintsOff();
             if (CGameplayScreen* s = Level(); s && s->GetField()) {
                 CField* f = s->GetField();
@@ -130,6 +131,9 @@ TEST(LevelScreen, NewPlayerWinsLevelOneAndTheMapOpensLevelTwo) {
                 CLevelCompleteWindow* w = s->GetCompleteWindow();
                 if (w && s->GetStack()->Contains(w)) {
                     completeShown = true;
+                    // The dialog once it has counted.
+                    if (auto* sink = dynamic_cast<IScriptSink*>(h); sink && w->GetTickTimer() < 0 && shownScore < 0)
+                        sink->ScriptShot("level_complete_done");
                     if (w->GetTickTimer() < 0 && shownScore < 0) {
                         shownScore = w->GetShownScore();
                         storedScore = g_pGame->GetCurrentProfile()->Progress().score;

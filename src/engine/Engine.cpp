@@ -480,6 +480,7 @@ void CEngine::ApplyWindowed()
         SDL_SetWindowSize(m_window, m_screenW, m_screenH);
         SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
+    m_nPointerRefreshes = kPointerRefreshes;
 }
 
 bool CEngine::System_Initiate()
@@ -626,7 +627,10 @@ void CEngine::HandleEvent(const SDL_Event& e, bool* quit)
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (m_scenes.empty())
                 Present();
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                m_nPointerRefreshes = kPointerRefreshes;
             break;
+        case SDL_WINDOWEVENT_MOVED: m_nPointerRefreshes = kPointerRefreshes; break;
         }
         return;
     case SDL_RENDER_TARGETS_RESET:
@@ -741,6 +745,12 @@ bool CEngine::System_Start()
         SDL_Event e;
         while (SDL_PollEvent(&e))
             HandleEvent(e, &quit);
+        // A window that moved or changed size under a pointer that stands
+        // still gets no motion, or one measured against its old place.
+        if (m_nPointerRefreshes > 0) {
+            --m_nPointerRefreshes;
+            RefreshPointer();
+        }
         for (const InputEvent& ev : m_injected)
             ApplyInputEvent(ev);
         m_injected.clear();

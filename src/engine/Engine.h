@@ -207,6 +207,9 @@ private:
     void BeginInputFrame();
     void ApplyInputEvent(const InputEvent& e);
     void WindowToScreen(float wx, float wy, float* sx, float* sy) const;
+    // The pointer where it stands now, after the window moved or changed size
+    // under it (no motion event comes then, or one against its old place).
+    void RefreshPointer();
     void ClearHeldInput();
     void QueuePress(int key, int chr, bool repeat);
     void TakeQueuedPress(); // the frame's key and character from the queue
@@ -319,6 +322,8 @@ private:
     int m_wheel = 0;
     float m_mouseX = 0, m_mouseY = 0;
     bool m_mouseOver = true;
+    static constexpr int kPointerRefreshes = 30; // frames the pointer is read anew after a window change
+    int m_nPointerRefreshes = 0;
     std::vector<InputEvent> m_injected;
     bool m_quitRequested = false;
 

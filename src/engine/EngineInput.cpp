@@ -376,6 +376,23 @@ void CEngine::WindowToScreen(float wx, float wy, float* sx, float* sy) const
     *sy = std::clamp(y, 0.0f, std::nextafter(float(m_screenH), 0.0f));
 }
 
+void CEngine::RefreshPointer()
+{
+    if (!m_window || Platform_Options().headless)
+        return;
+    // The X server knows where the pointer is in the window; SDL's idea of
+    // where the window is may still be the old one.
+    int x = 0, y = 0;
+    if (!m_xWatch.PointerInWindow(&x, &y)) {
+        int wx = 0, wy = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        SDL_GetWindowPosition(m_window, &wx, &wy);
+        x -= wx;
+        y -= wy;
+    }
+    WindowToScreen(float(x), float(y), &m_mouseX, &m_mouseY);
+}
+
 void CEngine::Input_SetMousePos(float x, float y)
 {
     m_mouseX = x;

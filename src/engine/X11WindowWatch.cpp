@@ -51,10 +51,21 @@ void CX11WindowWatch::Forget()
 
 bool CX11WindowWatch::Lost() const { return s_display && s_lost; }
 
+bool CX11WindowWatch::PointerInWindow(int* x, int* y) const
+{
+    if (!s_display || !s_window || s_lost)
+        return false;
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0;
+    unsigned int mask = 0;
+    return XQueryPointer(s_display, s_window, &root, &child, &rootX, &rootY, x, y, &mask) != 0;
+}
+
 #else
 
 void CX11WindowWatch::Watch(SDL_Window*) {}
 void CX11WindowWatch::Forget() {}
 bool CX11WindowWatch::Lost() const { return false; }
+bool CX11WindowWatch::PointerInWindow(int*, int*) const { return false; }
 
 #endif

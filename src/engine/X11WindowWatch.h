@@ -1,4 +1,5 @@
-// CX11WindowWatch: notices when the X server takes the game's window away
+// CX11WindowWatch: asks the X server where the pointer is in the game's window,
+// and notices when the X server takes the game's window away
 // (another client destroys it, as `xdotool windowclose` does without a window
 // manager). Xlib's own answer to the errors that follow, on the next picture
 // presented to a window that is gone, is to end the process on the spot, so
@@ -18,4 +19,7 @@ public:
     void Forget();
     // The X server reported the window gone since Watch.
     bool Lost() const;
+    // Where the pointer is in the watched window as the X server has it now;
+    // false without a watched X11 window.
+    bool PointerInWindow(int* x, int* y) const;
 };

@@ -16,6 +16,7 @@
 #include "HeadlessEngine.h"
 #include "LevelRunSupport.h"
 #include "PngShot.h"
+#include "RealGame.h"
 #include "ProgramRun.h"
 #include "TestFiles.h"
 #include "XServer.h"
@@ -66,6 +67,7 @@ struct Rect {
 struct Layout {
     Rect nameOk, playStory, agree, levelOne, levelMenu, levelQuit, menuQuit;
     Rect nameBox, nameDialog, startWindow; // the name dialog's edit box, the dialog, the level start window
+    Rect menuOptions, fullScreenBox; // the main menu's Options, its dialog's full-screen box
     std::string why;
 };
 
@@ -116,6 +118,8 @@ Layout ReadLayout()
     l.levelQuit = control("Window.Options", "Button.Quit", "sprButton.Quit");
     l.nameDialog = control("Window.GetName", "Window.Background.Small", "sprWindow.Background.Small");
     l.startWindow = control("Window.StartLevel", "Window.Background.Large", "sprWindow.Background.Large");
+    l.menuOptions = control("Window.MainScreen", "Button.MM.Options", "sprButton.MM.Options");
+    l.fullScreenBox = control("Window.Options", "CheckBox.FullScreen", "sprCheckbox");
     Point box;
     place("Window.GetName", "Window.Input.Name", &box);
     l.nameBox = {int(box.x), int(box.y), int(number("Window.Input.Name", "w")), int(number("Window.Input.Name", "h"))};
@@ -535,6 +539,124 @@ TEST(RealWindow, AWindowTheXServerTakesAwayEndsTheGameAndSavesTheLevel)
     auto save = std::make_unique<CSaveData>();
     ASSERT_TRUE(save->Load(user.File("player1/save.dat").c_str())) << gameErrors();
     EXPECT_GT(save->storyLevels[0].elapsed, 0.01f) << "the time played on level 1";
+}
+
+// Full screen and back from the options dialog, clicked with the real
+// pointer, which then stands still: the game draws its cursor under the
+// pointer at once, where the picture now puts it, not where it was before the
+// window changed. Where the cursor is drawn is read off the X screen: around
+// the pointer the menu and the dialog hold still, so what changes there when
+// the pointer leaves is the cursor.
+TEST(RealWindow, TheCursorStaysUnderAStillPointerWhenTheWindowGoesFullScreenAndBack)
+{
+    XServer x(false, kScreenW, kScreenH);
+    if (x.ServerMissing())
+        GTEST_SKIP() << "no X server can run here: " << x.Why();
+    ASSERT_TRUE(x.Ok()) << x.Why();
+    const std::string xdo = "env DISPLAY=" + x.Display() + " xdotool ";
+    const Layout layout = ReadLayout();
+    ASSERT_TRUE(layout.why.empty()) << "not found in the game's data:" << layout.why;
+
+    // A player to the main menu's options by script; the rest by real input.
+    TempFolder user, shots, errors;
+    realgame::WriteStoryPlayer(user.Path(), 1);
+    WriteFileText(user.File("settings.ini"), "[Settings]\nFullscreen=0\n");
+    WriteLines(shots.File("script.txt"),
+               {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
+                "wait 4", "click " + Num(layout.menuOptions.Centre().x) + " " + Num(layout.menuOptions.Centre().y),
+                "wait 1.5", "shot options", "wait 1000"});
+    Child game;
+    game.pid = Spawn({"env", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", "DISPLAY=" + x.Display(),
+                      "SDL_AUDIODRIVER=dummy", GameProgramPath(), "--script", shots.File("script.txt"), "--shots",
+                      shots.Path(), "--user-dir", user.Path()},
+                     -1, errors.File("stderr.txt"));
+    ASSERT_GT(game.pid, 0);
+    for (auto end = Clock::now() + std::chrono::seconds(240);
+         !std::filesystem::exists(shots.File("options.png")) && Clock::now() < end && game.Running();)
+        Sleep(0.2);
+    ASSERT_TRUE(std::filesystem::exists(shots.File("options.png"))) << ReadFileText(errors.File("stderr.txt"));
+    std::istringstream ids(Shell(xdo + "search --onlyvisible --pid " + std::to_string(game.pid)));
+    std::string window;
+    ASSERT_TRUE(ids >> window) << "no window of the game";
+
+    // Where the picture lies on the screen now: the window, or the whole
+    // screen scaled (1024 x 768 holds 800 x 600 at 1.28, without bars).
+    auto picture = [&](bool fullScreen, float* ox, float* oy, float* scale) {
+        if (fullScreen) {
+            *ox = *oy = 0;
+            *scale = float(kScreenW) / kW;
+            return;
+        }
+        std::map<std::string, int> g;
+        std::istringstream lines(Shell(xdo + "getwindowgeometry --shell " + window));
+        std::string line;
+        while (std::getline(lines, line))
+            if (size_t eq = line.find('='); eq != std::string::npos) g[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
+        *ox = float(g["X"]);
+        *oy = float(g["Y"]);
+        *scale = 1;
+    };
+    const std::string artefacts = std::string(VG_BIN_DIR) + "/../artefacts/xwindow_fullscreen";
+    std::filesystem::create_directories(artefacts);
+    bool fullScreen = false;
+    for (const char* what : {"full_screen", "window_again"}) {
+        // The click on the box, with the pointer where the picture has it now.
+        float ox, oy, scale;
+        picture(fullScreen, &ox, &oy, &scale);
+        const Point box = layout.fullScreenBox.Centre();
+        Shell(xdo + "mousemove " + Num(ox + box.x * scale) + " " + Num(oy + box.y * scale) + " sleep 0.3 click 1");
+        fullScreen = !fullScreen;
+        Sleep(3); // the switch done, the pointer still
+
+        std::vector<uint32_t> still, away;
+        ASSERT_TRUE(x.Grab(&still));
+        std::istringstream loc(Shell(xdo + "getmouselocation --shell"));
+        std::map<std::string, int> at;
+        for (std::string line; std::getline(loc, line);)
+            if (size_t eq = line.find('='); eq != std::string::npos) at[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
+        Shell(xdo + "mousemove " + std::to_string(kScreenW - 8) + " " + std::to_string(kScreenH - 8));
+        Sleep(1.5);
+        ASSERT_TRUE(x.Grab(&away));
+        std::vector<DWORD> keep(size_t(kScreenW) * kScreenH);
+        for (size_t i = 0; i < keep.size(); ++i)
+            keep[i] = 0xFF000000 | still[i];
+        WritePngShot(artefacts + "/" + what + ".png", kScreenW, kScreenH, keep);
+
+        // The cursor: the densest patch of what differs near the pointer (a
+        // firefly of the menu is a few pixels, the arrow a solid shape), and
+        // the arrow's tip the top-left-most pixel of that shape. A cursor
+        // drawn elsewhere leaves no such patch here.
+        const int reach = 64, patch = 9;
+        auto differs = [&](int px, int py) {
+            return px >= 0 && py >= 0 && px < kScreenW && py < kScreenH &&
+                   !Near(still[size_t(py) * kScreenW + px], away[size_t(py) * kScreenW + px], 24);
+        };
+        int best = 0, denseX = 0, denseY = 0;
+        for (int y = at["Y"] - reach; y < at["Y"] + reach; ++y)
+            for (int xx = at["X"] - reach; xx < at["X"] + reach; ++xx) {
+                int n = 0;
+                for (int dy = 0; dy < patch; ++dy)
+                    for (int dx = 0; dx < patch; ++dx)
+                        n += differs(xx + dx, y + dy) ? 1 : 0;
+                if (n > best) {
+                    best = n;
+                    denseX = xx;
+                    denseY = y;
+                }
+            }
+        int tipX = -1, tipY = -1;
+        for (int y = denseY - 24; y < denseY + patch && tipX < 0; ++y)
+            for (int xx = denseX - 24; xx < denseX + patch; ++xx)
+                if (differs(xx, y)) {
+                    tipX = xx;
+                    tipY = y;
+                    break;
+                }
+        EXPECT_GT(best, patch * patch / 2) << what << ": no cursor drawn near the pointer at " << at["X"] << ","
+                                           << at["Y"];
+        EXPECT_NEAR(tipX, at["X"], 4 * scale) << what << ": the cursor's tip and the pointer";
+        EXPECT_NEAR(tipY, at["Y"], 4 * scale) << what << ": the cursor's tip and the pointer";
+    }
 }
 
 } // namespace

@@ -208,10 +208,12 @@ void CIniRegistry::ParseText(const char* text, size_t len, const std::string& pa
             if (keyName.size() < kMaxName) keyName += AsciiUpper(*p);
             p++;
         }
-        // The "=" stands on the key's own line; after it only blanks within
-        // the line are skipped, so a key with nothing after "=" has the empty
-        // value (also on the last line of a file without a line break).
-        while (p < end && IsInlineBlank(*p)) p++;
+        // Blanks before "=" may hold line breaks ("key" and "= value" on two
+        // lines read as one key). After "=" only blanks within the line are
+        // skipped, so a key with nothing after "=" has the empty value (also
+        // on the last line of a file without a line break) and the next
+        // line's key stays a key.
+        while (p < end && IsBlank(*p)) p++;
         if (p >= end || *p != '=') {
             hge->System_Log("Ini-file %s has incorrect format.", path.c_str());
             break;

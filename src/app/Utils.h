@@ -1,9 +1,11 @@
 // Small free functions shared by many modules: code page 1251 upper-casing,
-// plural forms and the time-left text, second conversions, the hour-window
-// test, string splitting, a shuffle on the engine's generator, a numbered
-// sprite list, folder deletion, a rectangle outline and the log call.
+// plural forms and the time-left text, a finite-or-default float, second
+// conversions, the hour-window test, string splitting, a shuffle on the
+// engine's generator, a numbered sprite list, folder deletion, a rectangle
+// outline and the log call.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,9 @@ std::string IntToString(int n);
 void AddUniqueInt(std::vector<int>& v, int value);
 
 // ---- Numbers and time
+// v itself, or def where v is infinite or not a number (a float read from a
+// record file; settings are finite already).
+inline float FiniteOr(float v, float def) { return std::isfinite(v) ? v : def; }
 // English: 1 when n > 1, else 0. Russian: 0 one, 1 few, 2 many.
 int PluralForm(int n, bool russian);
 int SecondsToHours(float seconds);

@@ -129,8 +129,19 @@ std::shared_ptr<CAudioClip> CAudio::Decode(const void* data, uint32_t size)
         return nullptr;
     const int rate = m_mixer->Rate();
 
+    // OGG Vorbis stays compressed; the voices decode it as they play.
+    if (COggData::LooksLikeOgg(data, size)) {
+        std::shared_ptr<const COggData> ogg = COggData::Open(data, size);
+        if (!ogg)
+            return nullptr;
+        auto clip = std::make_shared<CAudioClip>();
+        clip->ogg = std::move(ogg);
+        return clip;
+    }
+
     if (m_open) {
-        // SDL2_mixer decodes WAV and OGG into the device's format.
+        // SDL2_mixer decodes WAV (and the other formats it knows) into the
+        // device's format.
         SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
         if (!rw)
             return nullptr;

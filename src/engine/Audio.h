@@ -1,21 +1,32 @@
-// The engine's sound: effects and streams decoded by SDL2_mixer into PCM and
-// played by a voice mixer of our own (live volume, pan and pitch, slides over
-// time, any number of streams at once, pause and resume all).
+// The engine's sound: effects and streams played by a voice mixer of our own
+// (live volume, pan and pitch, slides over time, any number of streams at
+// once, pause and resume all). WAV data is decoded into PCM once; OGG Vorbis
+// stays compressed and each voice decodes it as it plays, so a long piece of
+// music costs its file's size, with or without an audio device.
 //
 // Channel handles carry a generation: a handle of a finished or stopped voice
 // is harmless. All calls are made on the game thread; the device's thread
 // only pulls samples through MixInto, under the mixer's lock.
 #pragma once
 
+#include "OggDecoder.h"
+
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
 
-// Decoded sound: 16-bit stereo at the mixer's rate.
+// A sound a voice plays: 16-bit stereo PCM at the mixer's rate, or, when ogg
+// is set, an OGG Vorbis file that every voice decodes as it plays.
 struct CAudioClip {
     std::vector<int16_t> samples; // interleaved L R
-    size_t Frames() const { return samples.size() / 2; }
+    std::shared_ptr<const COggData> ogg;
+    size_t Frames() const { return samples.size() / 2; } // PCM frames
+    bool Empty() const { return ogg ? ogg->Frames() == 0 : samples.empty(); }
+    double Seconds(int mixerRate) const
+    {
+        return ogg ? static_cast<double>(ogg->Frames()) / ogg->Rate() : static_cast<double>(Frames()) / mixerRate;
+    }
 };
 
 class CVoiceMixer {
@@ -70,6 +81,9 @@ private:
     void StopVoice(Voice& v);
     void StepSlide(Voice& v, float dt);
     void MixVoice(Voice& v, int32_t* acc, size_t frames);
+    void MixDecodedVoice(Voice& v, int32_t* acc, size_t frames);
+    void Gains(const Voice& v, float& left, float& right) const;
+    static void AddFrame(int32_t* out, const int16_t* s, size_t i, size_t j, float frac, float gl, float gr);
 
     int m_rate;
     int m_groupVolume[2] = {100, 100};
@@ -90,7 +104,8 @@ public:
     void Close();
     bool IsOpen() const { return m_open; }
 
-    // Decodes WAV or OGG data; null on failure.
+    // WAV (and, with a device, what SDL2_mixer reads) decodes into PCM; OGG
+    // Vorbis is checked and kept compressed. Null on failure.
     std::shared_ptr<CAudioClip> Decode(const void* data, uint32_t size);
 
     CVoiceMixer& Mixer() { return *m_mixer; }

@@ -3,16 +3,18 @@
 // packs, the ini file and sound.
 #include "Engine.h"
 
+#include "GameIcon.h"
 #include "Platform.h"
 
 #include <SDL_image.h>
 
 #include <cmath>
-#include <cstdint>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
+#include <vector>
 
 CEngine* CEngine::s_instance = nullptr;
 uint32_t CEngine::s_texBaseNext = 0;
@@ -36,11 +38,7 @@ CEngine* CEngine::Create()
     return s_instance;
 }
 
-CEngine::CEngine()
-    : m_audio(std::make_unique<CAudio>())
-{
-    m_packs.SetProgramFolder(Platform_ProgramFolder());
-}
+CEngine::CEngine() : m_audio(std::make_unique<CAudio>()) { m_packs.SetProgramFolder(Platform_DataFolder()); }
 
 CEngine::~CEngine()
 {
@@ -61,31 +59,16 @@ namespace {
 
 int Clamp100(int v) { return v < 0 ? 0 : (v > 100 ? 100 : v); }
 
-// The window icon: a small green leaf, drawn here so no file is needed.
+// The window icon, the program's own leaf (GameIcon.h).
 SDL_Surface* MakeIcon()
 {
     const int n = 32;
+    const std::vector<uint32_t> leaf = GameIcon_Draw(n);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s)
         return nullptr;
-    uint32_t* px = static_cast<uint32_t*>(s->pixels);
-    const int pitch = s->pitch / 4;
-    for (int y = 0; y < n; ++y) {
-        for (int x = 0; x < n; ++x) {
-            // Leaf along the diagonal: an ellipse in rotated coordinates.
-            float fx = (x + 0.5f - 16) / 16.0f, fy = (y + 0.5f - 16) / 16.0f;
-            float u = (fx - fy) * 0.7071f, v = (fx + fy) * 0.7071f;
-            float e = u * u / 0.81f + v * v / 0.2f;
-            uint32_t c = 0;
-            if (e < 1.0f) {
-                float shade = 0.6f + 0.4f * (1.0f - e);
-                bool vein = std::fabs(v) < 0.035f;
-                int g = int((vein ? 120 : 190) * shade), r = int((vein ? 40 : 70) * shade), b = int(40 * shade);
-                c = ARGB(255, r, g, b);
-            }
-            px[y * pitch + x] = c;
-        }
-    }
+    for (int y = 0; y < n; ++y)
+        std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, leaf.data() + size_t(y) * n, n * 4);
     return s;
 }
 
@@ -951,10 +934,10 @@ const char* CEngine::Ini_GetString(const char* section, const char* name, const 
 
 // ---------------------------------------------------------------- sound
 
-HEFFECT CEngine::Effect_Load(const char* filename, DWORD size)
+std::shared_ptr<CAudioClip> CEngine::LoadClip(const char* filename, DWORD size)
 {
     if (!filename)
-        return 0;
+        return nullptr;
     const void* data = filename;
     uint32_t n = size;
     void* block = nullptr;
@@ -962,12 +945,18 @@ HEFFECT CEngine::Effect_Load(const char* filename, DWORD size)
         DWORD s = 0;
         block = Resource_Load(filename, &s);
         if (!block)
-            return 0;
+            return nullptr;
         data = block;
         n = s;
     }
     std::shared_ptr<CAudioClip> clip = m_audio->Decode(data, n);
     Resource_Free(block);
+    return clip;
+}
+
+HEFFECT CEngine::Effect_Load(const char* filename, DWORD size)
+{
+    std::shared_ptr<CAudioClip> clip = LoadClip(filename, size);
     if (!clip)
         return 0;
     uint32_t h = s_soundNext++;
@@ -996,11 +985,18 @@ HCHANNEL CEngine::Effect_PlayEx(HEFFECT eff, int volume, int pan, float pitch, b
 
 HSTREAM CEngine::Stream_Load(const char* filename, DWORD size)
 {
-    HEFFECT h = Effect_Load(filename, size);
-    if (!h)
+    std::shared_ptr<CAudioClip> clip = LoadClip(filename, size);
+    if (!clip)
         return 0;
-    m_streams[h] = std::move(m_effects[h]);
-    m_effects.erase(h);
+    StreamEntry entry;
+    if (size == 0 && clip->ogg) {
+        entry.file = filename;
+        entry.live = clip; // gone with the clip: nothing plays it yet
+    } else {
+        entry.kept = std::move(clip);
+    }
+    uint32_t h = s_soundNext++;
+    m_streams[h] = std::move(entry);
     return h;
 }
 
@@ -1009,7 +1005,8 @@ void CEngine::Stream_Free(HSTREAM stream)
     auto it = m_streams.find(stream);
     if (it == m_streams.end())
         return;
-    m_audio->Mixer().StopClip(it->second.get());
+    if (std::shared_ptr<CAudioClip> clip = it->second.kept ? it->second.kept : it->second.live.lock())
+        m_audio->Mixer().StopClip(clip.get());
     m_streams.erase(it);
 }
 
@@ -1018,7 +1015,15 @@ HCHANNEL CEngine::Stream_Play(HSTREAM stream, bool loop, int volume)
     auto it = m_streams.find(stream);
     if (it == m_streams.end())
         return 0;
-    return m_audio->Mixer().Play(it->second, CVoiceMixer::GROUP_STREAM, volume, 0, 1.0f, loop);
+    StreamEntry& e = it->second;
+    std::shared_ptr<CAudioClip> clip = e.kept ? e.kept : e.live.lock();
+    if (!clip) {
+        clip = LoadClip(e.file.c_str(), 0);
+        if (!clip)
+            return 0;
+        e.live = clip;
+    }
+    return m_audio->Mixer().Play(std::move(clip), CVoiceMixer::GROUP_STREAM, volume, 0, 1.0f, loop);
 }
 
 void CEngine::Channel_SetPanning(HCHANNEL chn, int pan) { m_audio->Mixer().SetPan(chn, pan); }

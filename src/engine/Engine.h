@@ -265,7 +265,17 @@ private:
     CProfileIni m_ini;
     CRandom m_random;
     std::unique_ptr<CAudio> m_audio;
-    std::map<uint32_t, std::shared_ptr<CAudioClip>> m_effects, m_streams;
+    std::map<uint32_t, std::shared_ptr<CAudioClip>> m_effects;
+    // A stream loaded from a file of OGG Vorbis music is read again from that
+    // file whenever it starts and held only while a channel plays it, so
+    // the pieces not playing cost nothing; any other stream is kept.
+    struct StreamEntry {
+        std::string file;
+        std::shared_ptr<CAudioClip> kept;
+        std::weak_ptr<CAudioClip> live;
+    };
+    std::map<uint32_t, StreamEntry> m_streams;
+    std::shared_ptr<CAudioClip> LoadClip(const char* filename, DWORD size);
 
     // SDL
     bool m_initiated = false;

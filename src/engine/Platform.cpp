@@ -366,6 +366,31 @@ std::string Platform_ProgramFolder()
     return "./";
 }
 
+namespace {
+
+// Where an install puts the data, seen from the folder of the installed
+// program; the build sets it from its install folders.
+#ifndef VG_DATA_FROM_PROGRAM
+#define VG_DATA_FROM_PROGRAM "../share/verdigrove"
+#endif
+
+bool HoldsGameData(const std::string& folder) {
+    struct stat st;
+    return (stat((folder + "game.paq").c_str(), &st) == 0 && S_ISREG(st.st_mode)) || IsDir(folder + "data");
+}
+
+} // namespace
+
+std::string Platform_DataFolderOf(const std::string& programFolder) {
+    if (HoldsGameData(programFolder)) return programFolder;
+    const std::string installed =
+        std::filesystem::path(programFolder + VG_DATA_FROM_PROGRAM + "/").lexically_normal().string();
+    if (HoldsGameData(installed)) return installed;
+    return programFolder;
+}
+
+std::string Platform_DataFolder() { return Platform_DataFolderOf(Platform_ProgramFolder()); }
+
 bool Platform_WriteFilesAtomic(const std::vector<PlatformFileBlock>& files, std::string* error)
 {
     std::vector<std::string> temps;

@@ -66,6 +66,15 @@ std::string Platform_DesktopFolder();
 // The folder the program lives in, with a trailing slash.
 std::string Platform_ProgramFolder();
 
+// The folder the game's data is read from (its "game.paq" and "data/"),
+// with a trailing slash: the program's own folder when the data lies beside
+// the program (a build), else the installed data folder at its place
+// relative to the program ("../share/verdigrove" for a program in bin/),
+// else the program's folder again, so that a missing pack is named there.
+// Never the working folder.
+std::string Platform_DataFolder();
+std::string Platform_DataFolderOf(const std::string& programFolder);
+
 // Writes the whole block to a temporary file in the same folder (path +
 // ".tmp" + six characters), flushes it to disk, renames it over path and
 // flushes the folder. The file gets the rights the umask leaves of 0666.

@@ -29,6 +29,12 @@ struct Ramp {
     float from = 0, to = 0;
 };
 
+// Frames of a clip, counted at its own rate.
+double ClipFrames(const CAudioClip& clip)
+{
+    return clip.ogg ? static_cast<double>(clip.ogg->Frames()) : static_cast<double>(clip.Frames());
+}
+
 } // namespace
 
 struct CVoiceMixer::Voice {
@@ -39,7 +45,17 @@ struct CVoiceMixer::Voice {
     bool pausedByAll = false; // PauseAll, undone by ResumeAll
     bool loop = false;
     Group group = GROUP_EFFECT;
-    double pos = 0; // frames
+    double pos = 0; // frames of the clip, at its own rate
+
+    // An OGG voice decodes into a short window: frames from the one under
+    // the voice (windowPos counts from the window's start) to the last one
+    // the next block reaches. A file rate other than the mixer's is a step.
+    std::unique_ptr<COggDecoder> decoder;
+    std::vector<int16_t> window;
+    size_t windowFrames = 0;
+    double windowPos = 0;
+    double rateStep = 1;
+    bool decodedAll = false; // a one-shot's decoder has given its last frame
     float volume = 100, pan = 0, pitch = 1;
 
     Ramp volRamp, panRamp, pitchRamp;
@@ -80,13 +96,23 @@ void CVoiceMixer::StopVoice(Voice& v)
     v.active = false;
     v.EndSlide();
     v.clip.reset();
+    v.decoder.reset();
+    v.window.clear();
 }
 
 uint32_t CVoiceMixer::Play(std::shared_ptr<const CAudioClip> clip, Group group, int volume, int pan, float pitch,
                            bool loop)
 {
-    if (!clip || clip->Frames() == 0)
+    if (!clip || clip->Empty())
         return 0;
+    // Opening a decoder reads the file's headers: done before the lock, so
+    // the device's thread does not wait for it.
+    std::unique_ptr<COggDecoder> decoder;
+    if (clip->ogg) {
+        decoder = std::make_unique<COggDecoder>(clip->ogg);
+        if (!decoder->IsOpen())
+            return 0;
+    }
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     for (size_t i = 0; i < m_voices.size(); ++i) {
         Voice& v = m_voices[i];
@@ -102,6 +128,10 @@ uint32_t CVoiceMixer::Play(std::shared_ptr<const CAudioClip> clip, Group group, 
         v.volume = ClampVolume(volume);
         v.pan = ClampPan(pan);
         v.pitch = ClampPitch(pitch);
+        if (decoder) {
+            v.rateStep = static_cast<double>(v.clip->ogg->Rate()) / m_rate;
+            v.decoder = std::move(decoder);
+        }
         return (generation << kIndexBits) | static_cast<uint32_t>(i);
     }
     return 0;
@@ -197,25 +227,35 @@ float CVoiceMixer::GetLength(uint32_t ch) const
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     const Voice* v = Find(ch);
-    return v ? static_cast<float>(static_cast<double>(v->clip->Frames()) / m_rate) : 0.0f;
+    return v ? static_cast<float>(v->clip->Seconds(m_rate)) : 0.0f;
 }
 
 float CVoiceMixer::GetPos(uint32_t ch) const
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     const Voice* v = Find(ch);
-    return v ? static_cast<float>(v->pos / m_rate) : 0.0f;
+    if (!v)
+        return 0.0f;
+    return static_cast<float>(v->pos / (v->clip->ogg ? v->clip->ogg->Rate() : m_rate));
 }
 
 void CVoiceMixer::SetPos(uint32_t ch, float seconds)
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     if (Voice* v = Find(ch)) {
-        const double frames = static_cast<double>(v->clip->Frames());
-        double pos = std::isfinite(seconds) ? static_cast<double>(seconds) * m_rate : 0.0;
+        const double frames = ClipFrames(*v->clip);
+        const double rate = v->clip->ogg ? v->clip->ogg->Rate() : m_rate;
+        double pos = std::isfinite(seconds) ? static_cast<double>(seconds) * rate : 0.0;
         v->pos = std::clamp(pos, 0.0, frames); // at the end: a one-shot ends on the next mix
         if (v->loop && v->pos >= frames)
             v->pos = 0;
+        if (v->decoder) {
+            const double whole = std::floor(v->pos);
+            v->decoder->Seek(static_cast<uint64_t>(whole));
+            v->windowFrames = 0;
+            v->windowPos = v->pos - whole;
+            v->decodedAll = false;
+        }
     }
 }
 
@@ -303,30 +343,48 @@ void CVoiceMixer::StopClip(const CAudioClip* clip)
             StopVoice(v);
 }
 
+// The voice's gains on the left and the right: its volume, its group's and
+// its pan.
+void CVoiceMixer::Gains(const Voice& v, float& left, float& right) const
+{
+    const float gain = v.volume / 100.0f * static_cast<float>(m_groupVolume[v.group]) / 100.0f;
+    const float p = v.pan / 100.0f;
+    left = gain * std::min(1.0f, 1.0f - p);
+    right = gain * std::min(1.0f, 1.0f + p);
+}
+
+// Adds the frame between frames i and j of s (frac of the way) at the gains.
+void CVoiceMixer::AddFrame(int32_t* out, const int16_t* s, size_t i, size_t j, float frac, float gl, float gr)
+{
+    const float l = s[i * 2] + (s[j * 2] - s[i * 2]) * frac;
+    const float r = s[i * 2 + 1] + (s[j * 2 + 1] - s[i * 2 + 1]) * frac;
+    out[0] += static_cast<int32_t>(std::lrint(l * gl));
+    out[1] += static_cast<int32_t>(std::lrint(r * gr));
+}
+
 // Adds one voice into the accumulator, block by block: gains are fixed within
 // a block, slides step at its end. Ends the voice when a one-shot runs out.
 void CVoiceMixer::MixVoice(Voice& v, int32_t* acc, size_t frames)
 {
+    if (v.decoder) {
+        MixDecodedVoice(v, acc, frames);
+        return;
+    }
     const int16_t* s = v.clip->samples.data();
     const size_t n = v.clip->Frames();
     const double length = static_cast<double>(n);
     size_t done = 0;
     while (done < frames && v.active) {
         const size_t count = std::min(kBlock, frames - done);
-        const float gain = v.volume / 100.0f * static_cast<float>(m_groupVolume[v.group]) / 100.0f;
-        const float p = v.pan / 100.0f;
-        const float gl = gain * std::min(1.0f, 1.0f - p);
-        const float gr = gain * std::min(1.0f, 1.0f + p);
+        float gl = 0, gr = 0;
+        Gains(v, gl, gr);
         const double step = v.pitch;
         int32_t* out = acc + done * 2;
         for (size_t f = 0; f < count; ++f) {
             const size_t i = static_cast<size_t>(v.pos);
             const float frac = static_cast<float>(v.pos - static_cast<double>(i));
             const size_t j = i + 1 < n ? i + 1 : (v.loop ? 0 : i);
-            const float l = s[i * 2] + (s[j * 2] - s[i * 2]) * frac;
-            const float r = s[i * 2 + 1] + (s[j * 2 + 1] - s[i * 2 + 1]) * frac;
-            out[f * 2] += static_cast<int32_t>(std::lrint(l * gl));
-            out[f * 2 + 1] += static_cast<int32_t>(std::lrint(r * gr));
+            AddFrame(out + f * 2, s, i, j, frac, gl, gr);
             v.pos += step;
             if (v.pos >= length) {
                 if (!v.loop) {
@@ -341,6 +399,59 @@ void CVoiceMixer::MixVoice(Voice& v, int32_t* acc, size_t frames)
     }
 }
 
+// As MixVoice, reading from the voice's decoding window: before each block
+// the frames behind the voice are dropped and the ones it will reach are
+// decoded. A looping decoder runs on from the start by itself, so the
+// window never sees the loop point.
+void CVoiceMixer::MixDecodedVoice(Voice& v, int32_t* acc, size_t frames)
+{
+    const double length = ClipFrames(*v.clip);
+    size_t done = 0;
+    while (done < frames && v.active) {
+        const size_t count = std::min(kBlock, frames - done);
+        float gl = 0, gr = 0;
+        Gains(v, gl, gr);
+        const double step = v.pitch * v.rateStep;
+
+        const size_t behind = std::min(static_cast<size_t>(v.windowPos), v.windowFrames);
+        if (behind > 0) {
+            std::copy(v.window.begin() + static_cast<std::ptrdiff_t>(behind * 2),
+                      v.window.begin() + static_cast<std::ptrdiff_t>(v.windowFrames * 2), v.window.begin());
+            v.windowFrames -= behind;
+            v.windowPos -= static_cast<double>(behind);
+        }
+        const size_t need = static_cast<size_t>(v.windowPos + step * static_cast<double>(count)) + 2;
+        if (need > v.windowFrames && !v.decodedAll) {
+            if (v.window.size() < need * 2)
+                v.window.resize(need * 2);
+            const size_t want = need - v.windowFrames;
+            const size_t got = v.decoder->Read(v.window.data() + v.windowFrames * 2, want, v.loop);
+            v.windowFrames += got;
+            v.decodedAll = got < want;
+        }
+
+        const int16_t* s = v.window.data();
+        const size_t n = v.windowFrames;
+        int32_t* out = acc + done * 2;
+        for (size_t f = 0; f < count; ++f) {
+            const size_t i = static_cast<size_t>(v.windowPos);
+            if (i >= n) { // only a one-shot runs out of decoded frames
+                StopVoice(v);
+                return;
+            }
+            const float frac = static_cast<float>(v.windowPos - static_cast<double>(i));
+            const size_t j = i + 1 < n ? i + 1 : i;
+            AddFrame(out + f * 2, s, i, j, frac, gl, gr);
+            v.windowPos += step;
+            v.pos += step;
+            if (v.pos >= length)
+                v.pos = v.loop ? std::fmod(v.pos, length) : length;
+        }
+        done += count;
+        StepSlide(v, static_cast<float>(count) / static_cast<float>(m_rate));
+    }
+}
+
 void CVoiceMixer::MixInto(int16_t* out, size_t frames)
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
@@ -348,12 +459,17 @@ void CVoiceMixer::MixInto(int16_t* out, size_t frames)
     for (Voice& v : m_voices) {
         if (!v.active || v.paused || v.pausedByAll)
             continue;
-        if (v.pos >= static_cast<double>(v.clip->Frames())) { // SetPos to the end
+        if (v.pos >= ClipFrames(*v.clip)) { // SetPos to the end
             if (!v.loop) {
                 StopVoice(v);
                 continue;
             }
             v.pos = 0;
+            if (v.decoder) {
+                v.decoder->Seek(0);
+                v.windowFrames = 0;
+                v.windowPos = 0;
+            }
         }
         MixVoice(v, m_acc.data(), frames);
     }

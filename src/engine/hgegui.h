@@ -36,10 +36,15 @@
 
 class hgeGUI;
 
+// A control belongs to one container, which deletes it: controls are never
+// copied (a copy would share the sprites, sounds and listener its original
+// owns or points to).
 class hgeGUIObject {
 public:
     hgeGUIObject() = default;
     virtual ~hgeGUIObject() = default;
+    hgeGUIObject(const hgeGUIObject&) = delete;
+    hgeGUIObject& operator=(const hgeGUIObject&) = delete;
 
     virtual void Render() {}
     virtual void Update(float dt) { (void)dt; }

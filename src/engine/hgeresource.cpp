@@ -640,7 +640,9 @@ bool hgeResourceManager::Load(hgeResourceItem* item)
     }
     case RES_STREAM: {
         if (item->stream) return true;
-        item->stream = fromFile([&](const char* data, DWORD size) { return hge->Stream_Load(data, size); }, "music");
+        // By the file's name: the engine reads OGG music again whenever it
+        // starts, so only the piece that plays is held in memory.
+        item->stream = fromFile([&](const char*, DWORD) { return hge->Stream_Load(item->file.c_str()); }, "music");
         break;
     }
     default: break;

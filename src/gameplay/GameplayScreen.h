@@ -15,9 +15,9 @@
 
 #include "app/Screen.h"
 #include "app/Sound.h"
-#include "gameplay/panel/ControlPanel.h"
 #include "gameplay/dialogs/LevelCompleteWindow.h"
 #include "gameplay/field/LevelScore.h"
+#include "gameplay/panel/ControlPanel.h"
 #include "gameplay/tutorial/TutorialHost.h"
 #include "gui/EventMap.h"
 

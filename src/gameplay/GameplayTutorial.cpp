@@ -7,24 +7,24 @@
 #include <vector>
 
 #include "app/Cursor.h"
-#include "app/Globals.h"
 #include "app/Game.h"
-#include "gameplay/field/Field.h"
-#include "gameplay/hazards/FieldEvents.h"
-#include "gameplay/field/FieldHole.h"
+#include "app/Globals.h"
 #include "gameplay/GameplayScreen.h"
 #include "gameplay/dialogs/LevelStartWindow.h"
+#include "gameplay/field/Field.h"
+#include "gameplay/field/FieldHole.h"
+#include "gameplay/hazards/FieldEvents.h"
 #include "gameplay/panel/SeedInventory.h"
 #include "gameplay/panel/TimeControl.h"
 #include "gameplay/panel/ToolCursor.h"
 #include "gameplay/tutorial/Tutorial.h"
 #include "gameplay/tutorial/TutorialCourse.h"
 #include "gui/GuiButton.h"
+#include "gui/OptionsWindow.h"
 #include "gui/WindowStack.h"
 #include "plants/Plant.h"
 #include "records/SaveData.h"
 #include "saves/Profile.h"
-#include "gui/OptionsWindow.h"
 
 void CGameplayScreen::MakeTutorial() {
     if (!m_pTutorial) m_pTutorial = std::make_unique<CTutorial>(*m_pGame, *m_pStack, &m_Events);
@@ -140,7 +140,7 @@ void CGameplayScreen::SetTutorialHole(int hole, bool on) {
     if (!m_pField) return;
     CFieldHole* h = m_pField->GetHole(hole);
     if (!h) return;
-    h->mouseEnabled = on || !m_bInputLocked;
+    h->SetMouseEnabled(on || !m_bInputLocked);
     m_pField->Highlight(on ? hole : 0);
 }
 
@@ -150,12 +150,12 @@ int CGameplayScreen::TutorialHoleAt(float x, float y) {
     bool enabled[CField::kHoles] = {};
     for (int n = 1; n <= CField::kHoles; n++)
         if (CFieldHole* h = m_pField->GetHole(n)) {
-            enabled[n - 1] = h->mouseEnabled;
-            h->mouseEnabled = true;
+            enabled[n - 1] = h->IsMouseEnabled();
+            h->SetMouseEnabled(true);
         }
     int hole = m_pField->GetHoleAt(x, y, ToolSettings().cursorHitSize / 2);
     for (int n = 1; n <= CField::kHoles; n++)
-        if (CFieldHole* h = m_pField->GetHole(n)) h->mouseEnabled = enabled[n - 1];
+        if (CFieldHole* h = m_pField->GetHole(n)) h->SetMouseEnabled(enabled[n - 1]);
     return hole;
 }
 

@@ -58,12 +58,7 @@ bool CGuiEditBox::KeyClick(int key, int chr) {
         return false;
     case KEY_BACKSPACE:
     case KEY_DELETE:
-        if (m_bSuggested) {
-            m_szText[0] = 0;
-            m_nCaret = 0;
-            m_bSuggested = false;
-            m_bChanged = true;
-        } else if (key == KEY_BACKSPACE && m_nCaret > 0) {
+        if (key == KEY_BACKSPACE && m_nCaret > 0) {
             memmove(m_szText + m_nCaret - 1, m_szText + m_nCaret, size_t(len - m_nCaret + 1));
             m_nCaret--;
             m_bChanged = true;
@@ -80,11 +75,6 @@ bool CGuiEditBox::KeyClick(int key, int chr) {
     // glyph (0x80) would draw as marks that are not letters.
     unsigned c = unsigned(chr) & 0xFF;
     if (chr == 0 || c < 32 || c == 0x7F || c == 0x80) return false;
-    if (m_bSuggested) {
-        // The first character typed takes the suggestion's place.
-        len = 0;
-        m_nCaret = 0;
-    }
     if (len >= kMaxLength) return false;
     char next[kTextSize];
     memcpy(next, m_szText, size_t(m_nCaret));
@@ -93,17 +83,13 @@ bool CGuiEditBox::KeyClick(int key, int chr) {
     next[len + 1] = 0;
     if (GetTextWidth(next) >= rect.x2 - rect.x1) return false;
     memcpy(m_szText, next, sizeof(m_szText));
-    m_bSuggested = false;
     m_nCaret++;
     m_bChanged = true;
     Notify(GUI_EVENT_PRESS);
     return false;
 }
 
-void CGuiEditBox::OnTextChanged() {
-    m_nCaret = int(strlen(m_szText));
-    m_bSuggested = false;
-}
+void CGuiEditBox::OnTextChanged() { m_nCaret = int(strlen(m_szText)); }
 
 void CGuiEditBox::SetCaret(int p) {
     int len = int(strlen(m_szText));
@@ -125,16 +111,6 @@ float CGuiEditBox::GetCaretX() const {
 }
 
 void CGuiEditBox::Render() {
-    if (m_bSuggested && m_pFont && bEnabled) {
-        // A soft mark behind the whole suggested text, as a selection.
-        float w = GetTextWidth(m_szText);
-        float x = rect.x1 + m_fTextDx;
-        if (m_nAlign & ALIGN_RIGHT) x -= w;
-        else if (m_nAlign & ALIGN_CENTER) x -= w / 2;
-        hgeSprite mark(0, 0, 0, w + 8, m_pFont->GetHeight() * fScale);
-        mark.SetColor(GuiWithAlpha(dwSuggestColor, GuiAlpha(color) * GuiAlpha(dwSuggestColor) / 255));
-        mark.Render(x - 4, rect.y1 + fTextDy);
-    }
     CGuiText::Render();
     if (!bEnabled || !m_bEditing || !m_bCaretVisible || !m_pFont) return;
     FontState state(m_pFont, fSpacing, fScale, fTracking);

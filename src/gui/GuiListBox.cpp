@@ -25,7 +25,9 @@ void CGuiListBox::Clear() {
     m_pFirst = nullptr;
     m_nCount = 0;
     m_nTop = 0;
-    m_nSelected = -1;
+    // The selection is 0 although the list is empty: a refill that selects
+    // its first row reports no change.
+    m_nSelected = 0;
     m_nRowOver = -1;
 }
 

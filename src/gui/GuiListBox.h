@@ -36,8 +36,8 @@ public:
     bool MouseLButton(bool bDown) override;
     bool MouseWheel(int notches) override;
 
-    // Deletes every item; count and top index become 0 and nothing is
-    // selected (no event: there is no row left to announce).
+    // Deletes every item; count, top index and selected index become 0 (no
+    // event), so a later Select (-1) reports a change.
     virtual void Clear();
     // The owners' way to select (the text list box also moves its bar at once).
     virtual void SelectItem(int index) { Select(index); }

@@ -586,15 +586,14 @@ void CPlant::BuildLists()
                 if (p->type == kPartTrunk) out.push_back(p);
             }
         }
-        // (b) the other limbs, each followed by its leaves. Limbs leaving the
-        // trunk were drawn in (a); their leaves come here, so that every
-        // leaf a plant grows is drawn.
+        // (b) the other limbs, each followed by its leaves. The leaves of a
+        // limb leaving the trunk are not drawn.
         static void B(CPlantPart* p, std::vector<CPlantPart*>& out)
         {
             for (; p; p = p->next) {
                 if (p->child) B(p->child, out);
-                if (p->type != kPartLimb) continue;
-                if (!(p->parent && p->parent->type == kPartTrunk)) out.push_back(p);
+                if (p->type != kPartLimb || (p->parent && p->parent->type == kPartTrunk)) continue;
+                out.push_back(p);
                 for (CPlantPart* c = p->child; c; c = c->next)
                     if (c->type == kPartLeaf) out.push_back(c);
             }

@@ -60,8 +60,8 @@ TEST_F(IniRegistryTest, SyntaxTable) {
         {"[S]\nq = \"two words\"\n", "q", "two words"},
         {"[S]\nq = two words\n", "q", "two"},
         {"[S]\ne = \"a\\nb \\\"c\\\" d\\\\e\"\n", "e", "a\nb \"c\" d\\e"},
-        {"[S]\nt = \"abc\\", "t", "abc"},                         // backslash at the very end
-        {"[S]\nu = \"open to the end", "u", "open to the end"},  // no closing quote
+        {"[S]\nt = \"abc\\", "t", "abc"},                       // backslash at the very end
+        {"[S]\nu = \"open to the end", "u", "open to the end"}, // no closing quote
         {"[S]\nj = \"first   \n     second\"\n", "j", "first second"},
         {"[S]\nj = \"one\r\n\r\n  two\"\n", "j", "one two"},
         {"[S]\na = 1 b = 2\n", "b", "2"},
@@ -80,8 +80,12 @@ TEST_F(IniRegistryTest, SyntaxTable) {
         {"[S]\n; note =\nb = 3\n", "b", "3"},
         {"[S]\r\n; note =\r\nb =\r\n", "b", ""},
         {"[S]\r; note = 1\rb = 3\r", "b", "3"}, // lines broken by carriage returns alone
-        {"[S\nk = 5\n", "k", "5"}, // a header without "]" ends at its line break
+        {"[S\nk = 5\n", "k", "5"},              // a header without "]" ends at its line break
         {"[S]\n[T\r\nk = 5\r\n", "k", nullptr},
+        // Blanks before "=" may hold line breaks: the key reads on.
+        {"[S]\nsplit\n= 2\nlater = 3\n", "split", "2"},
+        {"[S]\nsplit\n= 2\nlater = 3\n", "later", "3"},
+        {"[S]\r\nsplit \r\n\r\n  = \"x y\"\r\n", "split", "x y"},
         {"[S]\nk;x = 5\n", "k;x", "5"},
         {"[S] trailing words\nk = 5\n", "k", "5"},
         {"[S]\r\nk = 5\r\nm = \"x y\"  \r\n", "m", "x y"},
@@ -163,13 +167,13 @@ TEST_F(IniRegistryTest, MalformedLineEndsTheFileWithOneMessage) {
     EXPECT_EQ(CountOf(log, message), 1) << log;
     EXPECT_EQ(CountOf(log, "has incorrect format."), 1) << log;
 
-    // The "=" must stand on its key's line.
+    // A key without "=" before the next key is malformed too.
     CIniRegistry r;
-    WriteFileText(dir.File("split.ini"), "[S]\nk = 1\nsplit\n= 2\nlater = 3\n");
-    r.SetFilesForTest({{"split", dir.File("split.ini")}});
-    r.Load("split");
+    WriteFileText(dir.File("bare.ini"), "[S]\nk = 1\nbare\nlater = 3\n");
+    r.SetFilesForTest({{"bare", dir.File("bare.ini")}});
+    r.Load("bare");
     EXPECT_EQ(r.GetInt("S", "k", 0), 1);
-    EXPECT_EQ(r.FindKey("S", "split"), nullptr);
+    EXPECT_EQ(r.FindKey("S", "bare"), nullptr);
     EXPECT_EQ(r.FindKey("S", "later"), nullptr);
     EXPECT_EQ(CountOf(engine.Log(), "has incorrect format."), 2);
 }

@@ -3,6 +3,7 @@
 // opens, and the decoding of sound data into the mixer's format.
 #include "Audio.h"
 #include "HeadlessEngine.h"
+#include "OggWriter.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -126,22 +127,26 @@ TEST(AudioDevice, DiskDevicePlaysTheMixer)
         const auto wav = MonoWav(22050, 2205, 6000);
         ExpectLevelClip(audio.Decode(wav.data(), static_cast<uint32_t>(wav.size())), 4410, 6000);
 
-        // OGG too, when the sox tool is there to make one.
-        const std::string ogg = std::string(path) + ".ogg";
-        const std::string make = "command -v sox >/dev/null 2>&1 && sox -n -r 22050 -c 1 '" + ogg +
-                                 "' synth 0.5 sine 440 vol 0.5 2>/dev/null";
-        if (std::system(make.c_str()) == 0) {
-            std::ifstream oggIn(ogg, std::ios::binary);
-            std::vector<char> data((std::istreambuf_iterator<char>(oggIn)), std::istreambuf_iterator<char>());
-            const auto clip = audio.Decode(data.data(), static_cast<uint32_t>(data.size()));
-            ASSERT_NE(clip, nullptr) << "OGG decode";
-            EXPECT_NEAR(static_cast<double>(clip->Frames()), 22050.0, 64.0);
+        // OGG stays compressed, device or not, and plays at its own rate.
+        std::vector<float> sine(11025);
+        for (size_t i = 0; i < sine.size(); ++i)
+            sine[i] = static_cast<float>(0.5 * std::sin(i * 2.0 * M_PI * 440.0 / 22050.0));
+        std::vector<uint8_t> ogg;
+        ASSERT_TRUE(OggVorbis_Encode(sine.data(), sine.size(), 1, 22050, 0.4f, ogg));
+        const auto clip = audio.Decode(ogg.data(), static_cast<uint32_t>(ogg.size()));
+        ASSERT_NE(clip, nullptr) << "OGG decode";
+        ASSERT_NE(clip->ogg, nullptr);
+        EXPECT_DOUBLE_EQ(clip->Seconds(44100), 0.5);
+        {
+            CVoiceMixer mixer;
+            mixer.Play(clip, CVoiceMixer::GROUP_EFFECT, 100, 0, 1.0f, false);
+            std::vector<int16_t> out(2 * 11025);
+            mixer.MixInto(out.data(), 11025);
             int oggPeak = 0;
-            for (int16_t v : clip->samples)
+            for (int16_t v : out)
                 oggPeak = std::max(oggPeak, std::abs(static_cast<int>(v)));
             EXPECT_NEAR(oggPeak, 16384, 2500);
         }
-        std::remove(ogg.c_str());
 
         const uint32_t ch = audio.Mixer().Play(Tone(44100), CVoiceMixer::GROUP_EFFECT, 100, 0, 1.0f, true);
         ASSERT_NE(ch, 0u);

@@ -1,5 +1,5 @@
-// The platform layer's file services for the players' files: where the
-// per-user folder is, writes that are all or nothing, the temporary files a
+// The platform layer's file services: where the game's data is read from,
+// and for the players' files where the per-user folder is, writes that are all or nothing, the temporary files a
 // crash leaves, and reads that never block on a pipe or run on forever.
 #include "HeadlessEngine.h"
 #include "Platform.h"
@@ -16,6 +16,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -160,6 +161,43 @@ TEST(DesktopFolder, IsTheXdgDesktopMadeWhenMissing)
         if (!c.expect.empty()) {
             EXPECT_TRUE(fs::is_directory(c.expect)) << c.name;
         }
+    }
+}
+
+TEST(DataFolder, ThePackBesideTheProgramWinsThenTheInstalledOneAndNeverTheWorkingFolder) {
+    TempFolder dir;
+    const std::string root = fs::canonical(dir.Path()).string();
+    const std::string bin = root + "/bin/", share = root + "/share/verdigrove/";
+    struct Case {
+        const char* name;
+        std::vector<std::string> files; // below root; a name ending in "/" is a folder
+        std::string expect;
+    } cases[] = {
+        {"a build: the pack beside the program", {"bin/game.paq"}, bin},
+        {"loose data beside the program", {"bin/data/"}, bin},
+        {"an install: the pack in share/verdigrove", {"share/verdigrove/game.paq"}, share},
+        {"both: the one beside the program", {"bin/game.paq", "share/verdigrove/game.paq"}, bin},
+        {"a folder named game.paq is no pack", {"bin/game.paq/", "share/verdigrove/game.paq"}, share},
+        {"no pack anywhere: the program's folder, to be named", {}, bin},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root + "/bin");
+        fs::remove_all(root + "/share");
+        fs::create_directories(bin);
+        for (const std::string& f : c.files) {
+            if (f.back() == '/') {
+                fs::create_directories(root + "/" + f);
+            } else {
+                fs::create_directories(fs::path(root + "/" + f).parent_path());
+                WriteFile(root + "/" + f, "PK");
+            }
+        }
+        // A working folder full of data changes nothing.
+        fs::create_directories(root + "/work/data");
+        WriteFile(root + "/work/game.paq", "PK");
+        EnvScope env({}, root + "/work");
+        EXPECT_EQ(Platform_DataFolderOf(bin), c.expect);
     }
 }
 

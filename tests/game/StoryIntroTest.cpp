@@ -28,10 +28,10 @@
 #include "records/SaveData.h"
 #include "saves/Profile.h"
 #include "saves/ProfileList.h"
-#include "screens/maps/StoryMapScreen.h"
 #include "screens/intro/IntroScreen.h"
 #include "screens/intro/IntroSlidesWindow.h"
 #include "screens/intro/IntroTextWindow.h"
+#include "screens/maps/StoryMapScreen.h"
 
 namespace {
 

@@ -16,26 +16,26 @@
 #include "FieldTestSupport.h"
 #include "HeadlessEngine.h"
 #include "ScriptRunner.h"
-#include "app/Cursor.h"
 #include "LevelRunSupport.h"
+#include "app/Cursor.h"
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "app/ScreenSwitcher.h"
-#include "gameplay/field/BonusManager.h"
-#include "gameplay/panel/ControlPanel.h"
-#include "gameplay/field/Field.h"
 #include "gameplay/GameplayScreen.h"
-#include "gameplay/hazards/InsectsEffect.h"
 #include "gameplay/dialogs/LevelCompleteWindow.h"
 #include "gameplay/dialogs/LevelFailedWindow.h"
 #include "gameplay/dialogs/LevelStartWindow.h"
+#include "gameplay/field/BonusManager.h"
+#include "gameplay/field/Field.h"
 #include "gameplay/field/LevelTimer.h"
+#include "gameplay/hazards/InsectsEffect.h"
+#include "gameplay/panel/ControlPanel.h"
 #include "gameplay/panel/SeedInfoPanel.h"
 #include "gameplay/panel/SeedInventory.h"
 #include "gameplay/panel/ToolButton.h"
 #include "gameplay/panel/ToolCursor.h"
-#include "plants/Plant.h"
 #include "gui/WindowStack.h"
+#include "plants/Plant.h"
 #include "records/FieldBackup.h"
 #include "records/SaveData.h"
 #include "saves/Profile.h"
@@ -348,7 +348,7 @@ TEST(LevelScreen, SeedInfoCrossResultBonusAndCarriedFlower) {
                         }
                 }
             }
-            if (crossShown && b->pollenIndex >= 0) {
+            if (crossShown && b->PollenIndex() >= 0) {
                 tookBonus = bonuses->HoleKind(8) == 0;
                 limitAfter = f->Clock().Limit();
             }

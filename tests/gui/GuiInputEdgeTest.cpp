@@ -177,7 +177,8 @@ TEST(GuiInputEdge, TheButtonUnderAPushedDialogIsNeitherHeldNorLit) {
 }
 
 TEST(GuiInputEdge, WhatAListACellAndATweenLeaveBehind) {
-    // A cleared list selects nothing, and says nothing about it.
+    // A cleared list keeps selection 0 and says nothing about it: a new
+    // first row comes selected.
     CGuiListBox list(1);
     Recorder r;
     list.pListener = &r;
@@ -186,10 +187,11 @@ TEST(GuiInputEdge, WhatAListACellAndATweenLeaveBehind) {
     list.Select(1);
     r.Take();
     list.Clear();
-    EXPECT_EQ(list.GetSelected(), -1);
+    EXPECT_EQ(list.GetSelected(), 0);
     EXPECT_TRUE(r.Take().empty());
     list.AddItem(new Row);
-    EXPECT_EQ(list.GetSelected(), -1) << "a new first row is not selected by itself";
+    EXPECT_EQ(list.GetSelected(), 0);
+    EXPECT_TRUE(r.Take().empty());
 
     // A cell fits each picture anew: after a large one a small one is back at 1.
     hgeSprite frame = Box(40, 40), large = Box(128, 64), small = Box(20, 10);

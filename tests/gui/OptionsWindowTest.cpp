@@ -15,10 +15,10 @@
 #include "gui/GuiCheckBox.h"
 #include "gui/GuiSlider.h"
 #include "gui/GuiText.h"
+#include "gui/OptionsWindow.h"
 #include "gui/WindowStack.h"
 #include "saves/Profile.h"
 #include "saves/ProfileList.h"
-#include "gui/OptionsWindow.h"
 
 using namespace widgettest;
 

@@ -81,16 +81,21 @@ TEST(WidgetList, SelectRules) {
     f.box->Select(-1);
     f.box->Select(-1);
     EXPECT_EQ(f.rec.Take(), (Events{"3:1", "3:1"}));
-    // Clear leaves nothing selected: the next Select (-1) is no change. No
-    // bar is drawn for the empty list.
+    // Clear leaves the selected index at 0 although the list is empty: a
+    // refill that selects its first row reports nothing, while the next
+    // Select (-1) reports a change. No bar is drawn for the empty list.
     f.box->Select(1);
     f.box->Clear();
     EXPECT_EQ(f.box->GetCount(), 0);
-    EXPECT_EQ(f.box->GetSelected(), -1);
+    EXPECT_EQ(f.box->GetSelected(), 0);
     EXPECT_FALSE(f.box->SelectionVisible());
     f.rec.Take();
-    f.box->Select(-1);
+    f.box->AddText(1, "again");
+    f.box->SelectItem(0);
     EXPECT_TRUE(f.rec.Take().empty());
+    f.box->Clear();
+    f.box->Select(-1);
+    EXPECT_EQ(f.rec.Take(), (Events{"3:1"}));
 }
 
 TEST(WidgetList, WheelScrollsWithinTheList) {

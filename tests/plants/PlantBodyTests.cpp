@@ -144,10 +144,22 @@ TEST_F(PlantTest, TreeShapeRules)
             EXPECT_TRUE(q->visible);
         }
     });
-    // The render list draws every segment, leaf, flower and petal once.
+    // The render list draws every segment, flower and petal once, and the
+    // leaves of the limbs that do not leave the trunk: a limb growing
+    // straight from the trunk keeps its leaves undrawn.
     std::set<const CPlantPart*> drawn(p.GetRenderList().begin(), p.GetRenderList().end());
     EXPECT_EQ(drawn.size(), p.GetRenderList().size());
-    EXPECT_EQ(static_cast<int>(drawn.size()), CountType(p, kPartSegment | kPartLeaf | kPartFlower | kPartPetal));
+    int drawnLeaves = 0, undrawnLeaves = 0;
+    ForParts(p, [&](CPlantPart* q) {
+        if (q->type != kPartLeaf) return;
+        const CPlantPart* limb = q->parent;
+        bool shown = limb && limb->type == kPartLimb && !(limb->parent && limb->parent->type == kPartTrunk);
+        EXPECT_EQ(drawn.count(q), shown ? 1u : 0u);
+        (shown ? drawnLeaves : undrawnLeaves)++;
+    });
+    EXPECT_GT(drawnLeaves, 0);
+    EXPECT_GT(undrawnLeaves, 0) << "the tree has no limb with leaves on the trunk: the rule goes untested";
+    EXPECT_EQ(static_cast<int>(drawn.size()), CountType(p, kPartSegment | kPartFlower | kPartPetal) + drawnLeaves);
     EXPECT_EQ(static_cast<int>(p.GetLimbList().size()), CountType(p, kPartLimb));
     // FindPart finds segments by number.
     EXPECT_EQ(p.FindPart(0), nullptr);

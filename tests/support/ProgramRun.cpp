@@ -17,9 +17,16 @@ std::string GameProgramPath() { return std::string(VG_BIN_DIR) + "/verdigrove"; 
 ProgramResult RunProgram(const ProgramRun& run) {
     ProgramResult result;
     char errName[] = "/tmp/vgrun_err_XXXXXX";
+    char outName[] = "/tmp/vgrun_out_XXXXXX";
     int errFd = mkstemp(errName);
     if (errFd < 0) return result;
     unlink(errName);
+    int outFd = mkstemp(outName);
+    if (outFd < 0) {
+        close(errFd);
+        return result;
+    }
+    unlink(outName);
 
     std::vector<std::string> argv{run.program.empty() ? GameProgramPath() : run.program};
     argv.insert(argv.end(), run.args.begin(), run.args.end());
@@ -27,11 +34,9 @@ ProgramResult RunProgram(const ProgramRun& run) {
     pid_t pid = fork();
     if (pid == 0) {
         dup2(errFd, 2);
+        dup2(outFd, 1);
         int devNull = open("/dev/null", O_RDWR);
-        if (devNull >= 0) {
-            dup2(devNull, 0);
-            dup2(devNull, 1);
-        }
+        if (devNull >= 0) dup2(devNull, 0);
         if (!run.workDir.empty() && chdir(run.workDir.c_str()) != 0) _exit(127);
         for (const auto& [name, value] : run.env) {
             if (value)
@@ -43,11 +48,12 @@ ProgramResult RunProgram(const ProgramRun& run) {
         std::vector<char*> args;
         for (std::string& a : argv) args.push_back(a.data());
         args.push_back(nullptr);
-        execv(args[0], args.data());
+        execvp(args[0], args.data());
         _exit(127);
     }
     if (pid < 0) {
         close(errFd);
+        close(outFd);
         return result;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(run.timeLimit);
@@ -65,11 +71,15 @@ ProgramResult RunProgram(const ProgramRun& run) {
     }
     if (!result.timedOut && WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
 
-    lseek(errFd, 0, SEEK_SET);
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(errFd, buf, sizeof buf)) > 0) result.errors.append(buf, size_t(n));
-    close(errFd);
+    auto readAll = [](int fd, std::string& into) {
+        lseek(fd, 0, SEEK_SET);
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(fd, buf, sizeof buf)) > 0) into.append(buf, size_t(n));
+        close(fd);
+    };
+    readAll(errFd, result.errors);
+    readAll(outFd, result.output);
     return result;
 }
 

@@ -1,7 +1,8 @@
-// Runs the real game program (the verdigrove binary) as a child process:
-// its own working folder, changes to its environment, a time limit after
-// which it is killed (so a run that hangs fails instead of blocking the
-// tests), its exit status and what it wrote on standard error.
+// Runs the real game program (the verdigrove binary), or another program, as
+// a child process: its own working folder, changes to its environment, a
+// time limit after which it is killed (so a run that hangs fails instead of
+// blocking the tests), its exit status and what it wrote on standard error
+// and standard output.
 #pragma once
 
 #include <map>
@@ -13,10 +14,11 @@ struct ProgramResult {
     int status = -1;      // exit status; -1 when killed or not started
     bool timedOut = false; // killed at the time limit
     std::string errors;    // standard error
+    std::string output;    // standard output
 };
 
 struct ProgramRun {
-    std::string program;                                   // default: the built verdigrove
+    std::string program; // default: the built verdigrove; a bare name is looked up in PATH
     std::vector<std::string> args;
     std::string workDir;                                   // default: the test's own
     std::map<std::string, std::optional<std::string>> env; // a value sets, nullopt removes

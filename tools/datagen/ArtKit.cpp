@@ -138,21 +138,4 @@ bool WriteTones(const DataGenContext& ctx, const char* path, const std::vector<T
     return ctx.WriteWAV(path, out.data(), out.size(), rate, 1);
 }
 
-bool WriteNoise(const DataGenContext& ctx, const char* path, double length, double smooth, double gain, bool loop) {
-    const int rate = 44100;
-    size_t frames = size_t(length * rate);
-    std::vector<int16_t> out(frames);
-    double y = 0;
-    uint32_t seed = 12345;
-    for (size_t i = 0; i < frames; i++) {
-        seed = seed * 1664525u + 1013904223u;
-        double n = double(seed >> 8) / double(1 << 24) * 2 - 1;
-        y = y * smooth + n * (1 - smooth);
-        double t = double(i) / double(frames);
-        double env = loop ? 0.75 + 0.25 * std::sin(2 * 3.14159265358979 * t * 3) : std::sin(3.14159265358979 * t);
-        out[i] = int16_t(std::lround(std::clamp(y * gain * env * 4, -1.0, 1.0) * 30000.0));
-    }
-    return ctx.WriteWAV(path, out.data(), out.size(), rate, 1);
-}
-
 } // namespace artkit

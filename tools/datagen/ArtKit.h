@@ -59,6 +59,4 @@ double Semitone(int semitones);
 // The tones mixed into a mono 44.1 kHz WAV of total seconds (quick attack,
 // exponential decay, a soft second harmonic).
 bool WriteTones(const DataGenContext& ctx, const char* path, const std::vector<Tone>& tones, double total);
-// A noise burst (wind, water, rustle) low-passed by smooth (0..1), with an envelope over the length.
-bool WriteNoise(const DataGenContext& ctx, const char* path, double length, double smooth, double gain, bool loop);
 } // namespace artkit

@@ -1,6 +1,9 @@
-// vg_datagen STAGE: runs every registered generator into STAGE.
+// vg_datagen STAGE [GENERATOR...]: runs every registered generator (or only
+// the ones named) into STAGE.
+// vg_datagen --icons FOLDER SIZE...: the program's icons for the desktop.
 #include "DataGen.h"
 
+#include "GameIcon.h"
 #include "JpegWriter.h"
 #include "Platform.h"
 
@@ -9,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <utility>
@@ -111,10 +115,33 @@ bool DataGenContext::CopyFrom(const std::string& hostPath, const std::string& ga
     return !ec;
 }
 
+namespace {
+
+// FOLDER/hicolor/NxN/apps/verdigrove.png for each size N: the program's
+// icon for the desktop's menus, the window's own leaf.
+int WriteDesktopIcons(const std::string& folder, int count, char** sizes) {
+    DataGenContext ctx;
+    ctx.stageDir = folder;
+    for (int i = 0; i < count; ++i) {
+        const int n = std::atoi(sizes[i]);
+        const std::vector<uint32_t> icon = GameIcon_Draw(n);
+        const std::string name = std::to_string(n) + "x" + std::to_string(n);
+        if (icon.empty() || !ctx.WritePNG("hicolor/" + name + "/apps/verdigrove.png", n, n, icon.data())) {
+            std::fprintf(stderr, "vg_datagen: cannot write the %s icon into %s\n", sizes[i], folder.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: vg_datagen STAGE_FOLDER\n");
+    if (argc >= 4 && std::string(argv[1]) == "--icons") return WriteDesktopIcons(argv[2], argc - 3, argv + 3);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: vg_datagen STAGE_FOLDER [GENERATOR...]\n"
+                             "       vg_datagen --icons FOLDER SIZE...\n");
         return 2;
     }
     // The generators draw texts through the engine: offscreen, never a window.
@@ -124,7 +151,10 @@ int main(int argc, char** argv)
     auto gens = Generators();
     std::sort(gens.begin(), gens.end());
     int failed = 0;
+    // Named generators only, when some are named (for who works on one).
+    const std::vector<std::string> only(argv + 2, argv + argc);
     for (auto& [name, fn] : gens) {
+        if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) continue;
         if (!fn(ctx)) {
             std::fprintf(stderr, "vg_datagen: generator %s failed\n", name.c_str());
             ++failed;

@@ -4,9 +4,10 @@
 // selection ring and the plant's health bar; and the field's sounds (low
 // time, a plant put, pollinated, pollen taken, a ripe seed, a plant removed,
 // an ideal plant, a magic plant, a thirsty plant, an insect epidemic).
-#include "DataGen.h"
 #include "ArtKit.h"
 #include "Canvas.h"
+#include "DataGen.h"
+#include "FieldSounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -194,19 +195,18 @@ VG_DATAGEN(field) {
     ok = ctx.WritePNG("data/textures/field_atlas.png", 256, 256, atlas.px.data()) && ok;
 
     ok = Wav(ctx, "data/sounds/low_time.wav", {{0, 0.12, 880, 0.5, 0}, {0.15, 0.12, 880, 0.5, 0}}, 0.3) && ok;
-    ok = Wav(ctx, "data/sounds/tree_put.wav", {{0, 0.18, 180, 0.6, -200}}, 0.2, 0.25) && ok;
-    ok = Wav(ctx, "data/sounds/tree_pollen.wav", {{0, 0.3, 990, 0.35, 600}, {0.08, 0.3, 1320, 0.3, 400}}, 0.45) && ok;
-    ok = Wav(ctx, "data/sounds/take_pollen.wav", {{0, 0.25, 1320, 0.35, -500}}, 0.3) && ok;
-    ok = Wav(ctx, "data/sounds/tree_seed.wav", {{0, 0.1, 660, 0.5, 0}, {0.09, 0.16, 990, 0.5, 0}}, 0.3) && ok;
-    ok = Wav(ctx, "data/sounds/tree_delete.wav", {{0, 0.5, 300, 0.5, -350}}, 0.55, 0.15) && ok;
+    ok = soundkit::WriteMonoWav(ctx, "data/sounds/tree_put.wav", fieldsounds::Planted()) && ok;
+    ok = soundkit::WriteMonoWav(ctx, "data/sounds/tree_pollen.wav", fieldsounds::PollenGiven()) && ok;
+    ok = soundkit::WriteMonoWav(ctx, "data/sounds/take_pollen.wav", fieldsounds::PollenTaken()) && ok;
+    ok = soundkit::WriteMonoWav(ctx, "data/sounds/tree_seed.wav", fieldsounds::PodRipe()) && ok;
+    ok = soundkit::WriteMonoWav(ctx, "data/sounds/tree_delete.wav", fieldsounds::PlantPulled()) && ok;
     ok = Wav(ctx, "data/sounds/tree_ideal.wav",
              {{0, 0.5, 523, 0.3, 0}, {0.12, 0.5, 659, 0.3, 0}, {0.24, 0.5, 784, 0.3, 0}, {0.36, 0.7, 1047, 0.3, 0}}, 1.1) &&
          ok;
     ok = Wav(ctx, "data/sounds/tree_magic.wav",
              {{0, 0.9, 740, 0.25, 120}, {0.1, 0.9, 1110, 0.2, -80}, {0.2, 0.9, 1480, 0.15, 60}}, 1.2) && ok;
     ok = Wav(ctx, "data/sounds/tree_nowater.wav", {{0, 0.25, 420, 0.45, -250}, {0.22, 0.3, 330, 0.4, -200}}, 0.55) && ok;
-    ok = Wav(ctx, "data/sounds/insect_epidemy.wav", {{0, 0.9, 170, 0.25, 30}, {0, 0.9, 177, 0.25, -20}}, 0.95, 0.05) && ok;
-    // The drought: a dry, falling hiss over a low tone.
-    ok = Wav(ctx, "data/sounds/drought.wav", {{0, 1.1, 260, 0.3, -140}, {0.1, 1.0, 196, 0.25, -90}}, 1.2, 0.2) && ok;
+    ok = soundkit::WriteMonoWav(ctx, "data/sounds/insect_epidemy.wav", fieldsounds::Swarm()) && ok;
+    ok = soundkit::WriteMonoWav(ctx, "data/sounds/drought.wav", fieldsounds::DryWind()) && ok;
     return ok;
 }

@@ -31,7 +31,7 @@ constexpr int kZones = kZoneCount;
 // time_seconds_per_daytime (30).
 constexpr float kHoursPerSecond = 12.0f / 30.0f;
 // The time limit over the estimated breeding time, per zone.
-constexpr float kTimeMargin[kZones] = {2.3f, 2.0f, 1.8f, 1.65f, 1.5f, 1.4f, 1.3f};
+constexpr float kTimeMargin[kZones] = {2.3f, 2.0f, 1.8f, 1.65f, 1.5f, 1.32f, 1.3f};
 
 // Sky keyframe colours of a zone (night, dawn and dusk, day) for the six
 // colour slots: sky top, sky bottom, far object, near object, far plant,

@@ -8,6 +8,7 @@
 
 #include "ArtKit.h"
 #include "DataGen.h"
+#include "FieldSounds.h"
 
 using namespace artkit;
 
@@ -126,16 +127,16 @@ VG_DATAGEN(panel) {
     LabelButton(menu, tr, 0, 0, 64, 26, "Menu", 14);
     ok = Write(ctx, "data/textures/panel_menu.png", menu) && ok;
 
-    ok = WriteTones(ctx, "data/sounds/seed_take.wav", {{0, 0.06, Semitone(17), 0.35}}, 0.07) && ok;
-    ok = WriteNoise(ctx, "data/sounds/seed_to_trash.wav", 0.25, 0.6, 0.5, false) && ok;
+    ok = soundkit::WriteMonoWav(ctx, "data/sounds/seed_take.wav", fieldsounds::SeedTaken()) && ok;
+    ok = soundkit::WriteMonoWav(ctx, "data/sounds/seed_to_trash.wav", fieldsounds::SeedTrashed()) && ok;
     ok = WriteTones(ctx, "data/sounds/tool_take.wav", {{0, 0.05, Semitone(9), 0.35}, {0.04, 0.06, Semitone(14), 0.3}}, 0.11) && ok;
-    ok = WriteNoise(ctx, "data/sounds/give_water.wav", 0.6, 0.85, 0.6, false) && ok;
-    ok = WriteNoise(ctx, "data/sounds/tool_kill.wav", 0.12, 0.3, 0.6, false) && ok;
+    ok = soundkit::WriteMonoWav(ctx, "data/sounds/give_water.wav", fieldsounds::WaterPoured()) && ok;
+    ok = soundkit::WriteMonoWav(ctx, "data/sounds/tool_kill.wav", fieldsounds::Shears()) && ok;
     ok = WriteTones(ctx, "data/sounds/screenshot.wav", {{0, 0.05, Semitone(20), 0.4}, {0.06, 0.08, Semitone(27), 0.35}}, 0.15) && ok;
     ok = WriteTones(ctx, "data/sounds/rewind_start.wav", {{0, 0.2, Semitone(0), 0.3}, {0.1, 0.2, Semitone(7), 0.3}}, 0.32) && ok;
     ok = WriteTones(ctx, "data/sounds/rewind_stop.wav", {{0, 0.2, Semitone(7), 0.3}, {0.1, 0.2, Semitone(0), 0.3}}, 0.32) && ok;
-    ok = WriteTones(ctx, "data/sounds/mode_unlock.wav", {{0, 0.3, Semitone(12), 0.35}, {0.15, 0.5, Semitone(19), 0.35}}, 0.7) && ok;
-    ok = WriteNoise(ctx, "data/sounds/ambient_day.wav", 4.0, 0.97, 0.25, true) && ok;
-    ok = WriteNoise(ctx, "data/sounds/ambient_night.wav", 4.0, 0.985, 0.2, true) && ok;
+    ok = WriteTones(ctx, "data/sounds/mode_unlock.wav", {{0, 0.3, Semitone(12), 0.35}, {0.15, 0.5, Semitone(19), 0.35}},
+                    0.7) &&
+         ok;
     return ok;
 }

@@ -1,5 +1,5 @@
-// The shared interface sounds and the two menu music loops: soft sine tones
-// with short envelopes, generated so that the pack needs no recorded audio.
+// The shared interface sounds: soft tones with short envelopes, generated so
+// that the pack needs no recorded audio.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -67,27 +67,5 @@ VG_DATAGEN(sounds) {
                 {{0, 1.2, Tone(-9), 0.35}, {0.08, 1.1, Tone(-5), 0.3}, {0.16, 1.0, Tone(-2), 0.3}, {0.24, 1.2, Tone(3), 0.3}},
                 1.5);
 
-    // Two four-second loops on a pentatonic scale; every note ends before the
-    // loop point, so the loop joins without a click.
-    const int title[] = {0, 4, 7, 9, 7, 4, 2, 4};
-    const int story[] = {-3, 0, 2, 4, 2, 0, -5, -3};
-    std::vector<Note> a, b;
-    for (int i = 0; i < 8; i++) {
-        a.push_back({i * 0.5, 0.45, Tone(title[i] - 9), 0.35});
-        a.push_back({i * 0.5, 0.45, Tone(title[i] - 21), 0.2});
-        b.push_back({i * 0.5, 0.45, Tone(story[i] - 9), 0.35});
-        b.push_back({i * 0.5, 0.45, Tone(story[i] - 16), 0.2});
-    }
-    // The main menu's evening: soft cricket chirps over a quiet pad, a
-    // six-second loop whose notes all end before the loop point.
-    std::vector<Note> evening;
-    const double chirps[] = {0.3, 0.42, 1.7, 1.82, 1.94, 3.1, 3.22, 4.4, 4.52, 4.64, 5.3};
-    for (double t : chirps) evening.push_back({t, 0.07, Tone(31), 0.12});
-    evening.push_back({0.0, 2.9, Tone(-21), 0.10});
-    evening.push_back({3.0, 2.9, Tone(-16), 0.10});
-    ok &= Write(ctx, "data/sounds/ambient_menu.wav", evening, 6.0);
-
-    ok &= Write(ctx, "data/music/title.wav", a, 4.0);
-    ok &= Write(ctx, "data/music/story.wav", b, 4.0);
     return ok;
 }

@@ -4,10 +4,12 @@
 
 #include "gameplay/field/Field.h"
 #include "gameplay/field/FieldHole.h"
+#include "gameplay/field/LevelSettings.h"
 #include "gameplay/panel/SeedInventory.h"
 #include "plants/DNAProcessor.h"
 #include "plants/DNATable.h"
 #include "plants/Plant.h"
+#include "records/FieldBackup.h"
 
 int CLevelPlayer::Value(int index) const {
     const CDNARecord* r = m_Field.Library() ? m_Field.Library()->Get(index) : nullptr;
@@ -18,7 +20,8 @@ int CLevelPlayer::Value(int index) const {
 int CLevelPlayer::OnField(int index) const {
     int n = 0;
     for (int k = 1; k <= CField::kHoles; k++)
-        if (CFieldHole* h = m_Field.GetHole(k); h && h->GetPlant() && h->removalTimer == 0 && h->GetPlant()->GetIndex() == index)
+        if (CFieldHole* h = m_Field.GetHole(k);
+            h && h->GetPlant() && !h->IsBeingRemoved() && h->GetPlant()->GetIndex() == index)
             n++;
     return n;
 }
@@ -26,10 +29,7 @@ int CLevelPlayer::OnField(int index) const {
 void CLevelPlayer::Step() {
     // A magic level waits for a click once its goal plant has shown: the
     // player clicks, and the field ends the level on the next step.
-    if (click && m_Field.waitingForClick) {
-        m_Field.waitingForClick = false;
-        m_Field.completionPending = true;
-    }
+    if (click) m_Field.Click();
     CSlotList& bar = m_Field.Inventory().Bar();
     Collect(bar);
     Protect();
@@ -40,11 +40,12 @@ void CLevelPlayer::Step() {
 // Ripe seeds from their markers into the seed bar.
 void CLevelPlayer::Collect(CSlotList& bar) {
     for (int n = 1; n <= CField::kHoles; n++) {
-        CFieldHole* h = m_Field.GetHole(n);
-        if (!h || !h->visible || h->Seeds().GetCount(0) <= 0) continue;
-        bar.Add(h->Seeds().GetIndex(0), h->Seeds().GetCount(0));
-        h->Seeds().Clear();
-        collected++;
+        bool taken = false;
+        for (int seed = m_Field.CollectSeed(n); seed >= 0; seed = m_Field.CollectSeed(n)) {
+            bar.Add(seed, 1);
+            taken = true;
+        }
+        collected += taken;
     }
 }
 
@@ -54,19 +55,10 @@ void CLevelPlayer::Protect() {
     const bool storm = m_Field.IsStormActive();
     for (int n = 1; n <= CField::kHoles; n++) {
         CFieldHole* h = m_Field.GetHole(n);
-        if (!h || !h->visible || !h->GetPlant() || h->removalTimer != 0) continue;
-        if (water && h->IsThirsty()) {
-            h->SetThirsty(false);
-            watered++;
-        }
-        if (spray && h->HasInsects()) {
-            h->SetInsects(false);
-            sprayed++;
-        }
-        if (shelter && storm && !h->sheltered) {
-            h->SwitchUmbrella(true);
-            sheltered++;
-        }
+        if (!h || !h->visible || !h->GetPlant() || h->IsBeingRemoved()) continue;
+        if (water && h->IsThirsty() && m_Field.Water(n) == CField::Watering::kQuenched) watered++;
+        if (spray && h->HasInsects()) Spray(*h);
+        if (shelter && storm && !h->IsSheltered() && m_Field.Shelter(n)) sheltered++;
     }
 }
 
@@ -79,8 +71,8 @@ void CLevelPlayer::Pollinate() {
     for (int b = 1; b <= CField::kHoles; b++) {
         CFieldHole* hb = m_Field.GetHole(b);
         // A plant gives one seed; then it makes room for a better one.
-        if (!hb || !hb->visible || !hb->CanReceivePollen() || hb->pollenIndex >= 0) continue;
-        int best = -1, bestValue = -1;
+        if (!hb || !hb->visible || !hb->CanReceivePollen() || hb->PollenIndex() >= 0) continue;
+        int best = 0, bestValue = -1;
         for (int a = 1; a <= CField::kHoles; a++) {
             CFieldHole* ha = m_Field.GetHole(a);
             if (a == b || !ha || !ha->GetPlant() || ha->GetPlant()->GetStage() != 3) continue;
@@ -89,10 +81,12 @@ void CLevelPlayer::Pollinate() {
             const int v = proc->GetStarsGain(ia, ib) + std::max(Value(ia), Value(ib));
             if (v > bestValue) {
                 bestValue = v;
-                best = ia;
+                best = a;
             }
         }
-        if (best >= 0 && m_Field.StartPollination(b, best)) pollinations++;
+        if (!best) continue;
+        const int pollen = m_Field.TakePollen(best);
+        if (pollen >= 0 && m_Field.Pollinate(b, pollen)) pollinations++;
     }
 }
 
@@ -108,13 +102,12 @@ void CLevelPlayer::PlantAndClear(CSlotList& bar) {
         return slot;
     };
     for (int n = 1; n <= CField::kHoles; n++) {
-        CFieldHole* h = m_Field.GetHole(n);
-        if (!h || !h->visible || h->GetPlant()) continue;
+        if (!m_Field.IsOpenHole(n)) continue;
         int slot = bestSlot(true);
         if (slot < 0) slot = bestSlot(false);
         if (slot < 0) return;
         const int index = bar.GetIndex(slot), count = bar.GetCount(slot);
-        if (!m_Field.PlantSeed(index, 1000 * n + m_Field.plantsGrown + 1, n)) return;
+        if (!m_Field.Plant(index, n, 1000 * n + m_Field.plantsGrown + 1)) return;
         if (count > 1) bar.SetSlot(slot, index, count - 1);
         else bar.RemoveAt(slot);
     }
@@ -128,11 +121,24 @@ void CLevelPlayer::PlantAndClear(CSlotList& bar) {
     int worst = 0;
     for (int n = 1; n <= CField::kHoles; n++) {
         CFieldHole* h = m_Field.GetHole(n);
-        if (!h || !h->visible || !h->GetPlant() || h->removalTimer != 0 || h->ripeCountdown != 0) continue;
-        if (h->Seeds().Total() > 0 || h->pollenIndex < 0) continue;
+        if (!h || !h->visible || !h->GetPlant() || h->IsBeingRemoved() || h->RipeCountdown() != 0) continue;
+        if (h->Seeds().Total() > 0 || h->PollenIndex() < 0) continue;
         if (OnField(h->GetPlant()->GetIndex()) < 2 && kinds <= 3) continue;
         if (!worst || Value(h->GetPlant()->GetIndex()) < Value(m_Field.GetHole(worst)->GetPlant()->GetIndex())) worst = n;
     }
-    if (worst && Value(m_Field.GetHole(worst)->GetPlant()->GetIndex()) <= Value(bar.GetIndex(slot)))
-        m_Field.GetHole(worst)->StartRemoval(); // the trash tool
+    if (!worst || Value(m_Field.GetHole(worst)->GetPlant()->GetIndex()) > Value(bar.GetIndex(slot))) return;
+    // The cutting tool, as often as it takes to fell the plant.
+    int cuts = 0;
+    while (cuts < g_LevelSettings.kill_hit_times && m_Field.Cut(worst)) cuts++;
+}
+
+// The spray on every living insect of the hole, one press and release each.
+void CLevelPlayer::Spray(const CFieldHole& hole) {
+    m_Field.ArmInsectTool(true);
+    float x = 0, y = 0;
+    for (int k = 0; k < CInsectsBackup::kInsects && hole.FindInsect(&x, &y) && m_Field.Spray(x, y); k++) {
+        m_Field.EndSpray();
+        sprayed++;
+    }
+    m_Field.ArmInsectTool(false);
 }

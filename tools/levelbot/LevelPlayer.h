@@ -1,10 +1,11 @@
-// CLevelPlayer: a plain player of one level's field, doing only what the
-// panel's tools let a player do: take ripe seeds from their markers, plant
-// them, water the thirsty, spray insects, open the umbrella over a plant in
-// a storm, pollinate, and clear a hole with the trash tool to make room. It
-// decides only from what the field shows, so two fields in the same state are
-// played the same way. The level bot plays every shipped level with it; the
-// field tests play levels with it.
+// CLevelPlayer: a plain player of one level's field, acting only through the
+// field's actions that the panel's tools call for a person's clicks: take
+// ripe seeds from their markers, plant them, water the thirsty, spray each
+// insect, open the umbrella over a plant in a storm, take pollen and
+// pollinate, and cut down a plant to make room. It decides only from what
+// the field shows, so two fields in the same state are played the same way.
+// The level bot plays every shipped level with it; the field tests play
+// levels with it.
 //
 // The breeding strategy: cross the most valuable flowering plants (the stars
 // the cross gains first), plant the best seeds but keep a few kinds on the
@@ -12,6 +13,7 @@
 #pragma once
 
 class CField;
+class CFieldHole;
 class CSlotList;
 
 class CLevelPlayer {
@@ -25,7 +27,7 @@ public:
     // What the player does (all on by default).
     bool water = true;      // waters thirsty plants
     bool pollinate = true;  // crosses flowering plants
-    bool clear = true;      // trashes a weak plant to make room for a better seed
+    bool clear = true;      // cuts down a weak plant to make room for a better seed
     bool spray = true;      // sprays the insects off a plant
     bool shelter = true;    // opens the umbrella over a plant in a storm
     bool click = true;      // clicks when a magic level waits for a click to end
@@ -34,7 +36,7 @@ public:
     int pollinations = 0; // pollinations the field accepted
     int collected = 0;    // ripe seeds taken into the seed bar
     int watered = 0;
-    int sprayed = 0;
+    int sprayed = 0; // insects
     int sheltered = 0;
 
 private:
@@ -43,6 +45,7 @@ private:
     void Collect(CSlotList& bar);
     void Protect();
     void Pollinate();
+    void Spray(const CFieldHole& hole);
     void PlantAndClear(CSlotList& bar);
 
     CField& m_Field;

@@ -56,9 +56,9 @@ CMagicConfig LoadMagicEffectSettings(const char* section) {
     // Fewer than one group would divide by zero (and size a negative list);
     // more than five have no colours.
     c.groups = std::clamp(g.GetInt(section, "groups", 3), 1, CMagicConfig::kMaxGroups);
-    // A period of no length (or no number) would never wind the clocks down.
+    // A period of no length would never wind the clocks down.
     const float period = g.GetFloat(section, "period", 1.0f);
-    c.period = std::isfinite(period) && period > 0.01f ? period : 1.0f;
+    c.period = period > 0.01f ? period : 1.0f;
     c.layerStep = c.period / 3.0f;
     LoadMagicNameSettings();
     return c;

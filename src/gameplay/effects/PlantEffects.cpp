@@ -175,7 +175,7 @@ void CHealthIndicatorEffect::Render() {
 // ---------------------------------------------------------------- storm damage
 
 void CStormDamageEffect::Update(float dt) {
-    if (!m_bOn || !enabled || !m_pHole || m_pHole->sheltered) return;
+    if (!m_bOn || !enabled || !m_pHole || m_pHole->IsSheltered()) return;
     m_pHole->AddPlantHealth(-g_PlantEffectSettings.HealthDec * dt);
 }
 

@@ -31,15 +31,15 @@ void LoadShelterSettings() {
     const char* n = "Gameplay.Effect.StormShelter";
     CShelterSettings d;
     CShelterSettings& s = g_ShelterSettings;
-    s.x = FiniteSetting(n, "x", d.x);
-    s.y = FiniteSetting(n, "y", d.y);
-    s.scale = FiniteSetting(n, "scale", d.scale);
-    s.hide_speed_coeff = FiniteSetting(n, "hide_speed_coeff", d.hide_speed_coeff);
-    s.drop_life_min = FiniteSetting(n, "drop_life_min", d.drop_life_min);
-    s.drop_life_max = FiniteSetting(n, "drop_life_max", d.drop_life_max);
-    s.drop_path = FiniteSetting(n, "drop_path", d.drop_path);
-    s.drop_alpha_min = FiniteSetting(n, "drop_alpha_min", d.drop_alpha_min);
-    s.drop_alpha_max = FiniteSetting(n, "drop_alpha_max", d.drop_alpha_max);
+    s.x = g_Settings.GetFloat(n, "x", d.x);
+    s.y = g_Settings.GetFloat(n, "y", d.y);
+    s.scale = g_Settings.GetFloat(n, "scale", d.scale);
+    s.hide_speed_coeff = g_Settings.GetFloat(n, "hide_speed_coeff", d.hide_speed_coeff);
+    s.drop_life_min = g_Settings.GetFloat(n, "drop_life_min", d.drop_life_min);
+    s.drop_life_max = g_Settings.GetFloat(n, "drop_life_max", d.drop_life_max);
+    s.drop_path = g_Settings.GetFloat(n, "drop_path", d.drop_path);
+    s.drop_alpha_min = g_Settings.GetFloat(n, "drop_alpha_min", d.drop_alpha_min);
+    s.drop_alpha_max = g_Settings.GetFloat(n, "drop_alpha_max", d.drop_alpha_max);
 }
 
 CStormShelterEffect::CStormShelterEffect(CFieldHole* hole)
@@ -80,7 +80,7 @@ void CStormShelterEffect::RestoreSavedTime(float saved) {
     }
     velocity = previousVelocity = 0;
     sheltered = true;
-    if (m_pHole) m_pHole->sheltered = true;
+    if (m_pHole) m_pHole->SetSheltered(true);
     Update(0);
 }
 
@@ -97,7 +97,7 @@ void CStormShelterEffect::Start() {
     sheltered = true;
     on = true;
     active = true;
-    if (m_pHole) m_pHole->sheltered = true;
+    if (m_pHole) m_pHole->SetSheltered(true);
     const CShelterSettings& s = g_ShelterSettings;
     if (m_pHole) {
         x = m_pHole->x + s.x;
@@ -128,7 +128,7 @@ void CStormShelterEffect::PlaySound() {
 void CStormShelterEffect::Reset() {
     if (!on) {
         sheltered = false;
-        if (m_pHole) m_pHole->sheltered = false;
+        if (m_pHole) m_pHole->SetSheltered(false);
         coverage = 0;
         return;
     }
@@ -136,7 +136,7 @@ void CStormShelterEffect::Reset() {
     openness = 1;
     Update(0);
     sheltered = true;
-    if (m_pHole) m_pHole->sheltered = true;
+    if (m_pHole) m_pHole->SetSheltered(true);
     coverage = 1;
 }
 

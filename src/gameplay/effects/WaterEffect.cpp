@@ -35,20 +35,20 @@ void LoadWaterSettings() {
     const char* n = "Gameplay.Effect.Water";
     CWaterSettings d;
     CWaterSettings& s = g_WaterSettings;
-    s.x = FiniteSetting(n, "x", d.x);
-    s.y = FiniteSetting(n, "y", d.y);
-    s.HealthDec = FiniteSetting(n, "HealthDec", d.HealthDec);
-    s.HealthDecDelay = FiniteSetting(n, "HealthDecDelay", d.HealthDecDelay);
+    s.x = g_Settings.GetFloat(n, "x", d.x);
+    s.y = g_Settings.GetFloat(n, "y", d.y);
+    s.HealthDec = g_Settings.GetFloat(n, "HealthDec", d.HealthDec);
+    s.HealthDecDelay = g_Settings.GetFloat(n, "HealthDecDelay", d.HealthDecDelay);
     s.StageMin = g_Settings.GetInt(n, "StageMin", d.StageMin);
     s.waves_num = g_Settings.GetInt(n, "waves_num", d.waves_num);
-    s.wave_time_max = FiniteSetting(n, "wave_time_max", d.wave_time_max);
-    s.wave_alpha_max = FiniteSetting(n, "wave_alpha_max", d.wave_alpha_max);
-    s.wave_scale_max = FiniteSetting(n, "wave_scale_max", d.wave_scale_max);
-    s.wave_scale_min = FiniteSetting(n, "wave_scale_min", d.wave_scale_min);
-    s.drop_show_time = FiniteSetting(n, "drop_show_time", d.drop_show_time);
-    s.drop_hide_time = FiniteSetting(n, "drop_hide_time", d.drop_hide_time);
-    s.drop_y_max = FiniteSetting(n, "drop_y_max", d.drop_y_max);
-    s.drop_period = FiniteSetting(n, "drop_period", d.drop_period);
+    s.wave_time_max = g_Settings.GetFloat(n, "wave_time_max", d.wave_time_max);
+    s.wave_alpha_max = g_Settings.GetFloat(n, "wave_alpha_max", d.wave_alpha_max);
+    s.wave_scale_max = g_Settings.GetFloat(n, "wave_scale_max", d.wave_scale_max);
+    s.wave_scale_min = g_Settings.GetFloat(n, "wave_scale_min", d.wave_scale_min);
+    s.drop_show_time = g_Settings.GetFloat(n, "drop_show_time", d.drop_show_time);
+    s.drop_hide_time = g_Settings.GetFloat(n, "drop_hide_time", d.drop_hide_time);
+    s.drop_y_max = g_Settings.GetFloat(n, "drop_y_max", d.drop_y_max);
+    s.drop_period = g_Settings.GetFloat(n, "drop_period", d.drop_period);
     if (hge && (s.waves_num < 0 || s.waves_num > CWaterEffect::kMaxWaves || !(s.wave_time_max > 0) || !(s.drop_period > 0)))
         hge->System_Log("Water effect -- waves_num must be 0..%d and wave_time_max, drop_period above 0",
                         CWaterEffect::kMaxWaves);

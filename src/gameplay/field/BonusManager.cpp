@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "gameplay/panel/ControlPanel.h"
-#include "gameplay/hazards/DroughtEvent.h"
 #include "gameplay/field/Field.h"
-#include "gameplay/hazards/FieldEvents.h"
 #include "gameplay/field/LevelTimer.h"
+#include "gameplay/hazards/DroughtEvent.h"
+#include "gameplay/hazards/FieldEvents.h"
+#include "gameplay/panel/ControlPanel.h"
 #include "gui/ControlFactory.h"
 
 CBonus::CBonus(const char* name) : m_szName(name) {

@@ -8,15 +8,15 @@
 #include "plants/Plant.h"
 
 int CCrossHelper::Cross(CFieldHole* hole) {
-    if (!hole || hole->pollenIndex < 0) return -1;
-    hole->newDiscovery = false;
+    if (!hole || hole->PollenIndex() < 0) return -1;
+    hole->SetNewDiscovery(false);
     CField& f = *m_pField;
     CDNATable* lib = f.Library();
     CDNAProcessor* proc = f.ActiveProcessor();
     const CPlant* plant = hole->GetPlant();
     if (!lib || !proc || !plant) return -1;
     CDNARecord* a = lib->Get(plant->GetIndex());
-    CDNARecord* b = lib->Get(hole->pollenIndex);
+    CDNARecord* b = lib->Get(hole->PollenIndex());
     if (!a || !b) return -1;
 
     CDNARecord child;
@@ -37,7 +37,7 @@ int CCrossHelper::Cross(CFieldHole* hole) {
     if (stored->zone == -1) stored->zone = f.zone;
     CSlotList& found = f.Inventory().Discoveries();
     if (!stored->IsDiscovered() && found.Find(index) < 0) {
-        hole->newDiscovery = true;
+        hole->SetNewDiscovery(true);
         found.Add(index, 1);
     }
     hole->Seeds().SetSlot(0, index, 1);

@@ -5,30 +5,30 @@
 #include <cstring>
 
 #include "app/Globals.h"
-#include "gameplay/field/CrossHelper.h"
-#include "gameplay/panel/CursorShadow.h"
-#include "gameplay/effects/EffectSupport.h"
-#include "records/FieldBackup.h"
-#include "gameplay/field/FieldBonuses.h"
-#include "gameplay/field/FieldDrawOrder.h"
-#include "gameplay/hazards/FieldEvents.h"
-#include "gameplay/field/FieldSky.h"
-#include "gameplay/hazards/InsectsEffect.h"
-#include "gameplay/field/LevelSettings.h"
-#include "gameplay/field/LevelTimer.h"
+#include "app/Utils.h"
 #include "gameplay/effects/MagicEffect.h"
-#include "records/SceneRecord.h"
-#include "gameplay/scenery/SceneRainbow.h"
-#include "gameplay/panel/SeedInventory.h"
-#include "gameplay/hazards/StormEvent.h"
 #include "gameplay/effects/StormShelterEffect.h"
 #include "gameplay/effects/WaterEffect.h"
+#include "gameplay/field/CrossHelper.h"
+#include "gameplay/field/FieldBonuses.h"
+#include "gameplay/field/FieldDrawOrder.h"
+#include "gameplay/field/FieldSky.h"
+#include "gameplay/field/LevelSettings.h"
+#include "gameplay/field/LevelTimer.h"
 #include "gameplay/field/Wind.h"
+#include "gameplay/hazards/FieldEvents.h"
+#include "gameplay/hazards/InsectsEffect.h"
+#include "gameplay/hazards/StormEvent.h"
+#include "gameplay/panel/CursorShadow.h"
+#include "gameplay/panel/SeedInventory.h"
+#include "gameplay/scenery/SceneRainbow.h"
 #include "plants/DNAClusterProcessor.h"
 #include "plants/DNATable.h"
 #include "plants/DNAValueProcessor.h"
 #include "plants/Plant.h"
 #include "plants/PlantSettings.h"
+#include "records/FieldBackup.h"
+#include "records/SceneRecord.h"
 
 CField::DecorationFactory CField::s_pDecorationFactory = nullptr;
 
@@ -117,7 +117,7 @@ void CField::Restore(const CFieldSetup& setup) {
         // No stale level stays live behind a refused restore.
         Clear();
         completionCountdown = failureCountdown = 0;
-        waitingForClick = completionPending = false;
+        m_bWaitingForClick = m_bCompletionPending = false;
         return;
     }
     CFieldBackup& state = *setup.state;
@@ -137,7 +137,7 @@ void CField::Restore(const CFieldSetup& setup) {
     // 3
     m_pClock->SetTime(FiniteOr(state.elapsed, 0), FiniteOr(state.timeLimit, 0));
     completionCountdown = failureCountdown = 0;
-    waitingForClick = completionPending = false;
+    m_bWaitingForClick = m_bCompletionPending = false;
     colorTimer = 0;
     heldSeed = -1;
     const bool played = state.elapsed > 0; // NaN counts as not played
@@ -262,11 +262,8 @@ void CField::Restore(const CFieldSetup& setup) {
         if (checked.seedPlant >= 0 && !IsValidPlant(checked.seedPlant)) checked.seedCount = 0;
         if (checked.pollenPlant >= 0 && !IsValidPlant(checked.pollenPlant)) checked.pollenPlant = -1;
         h->Restore(checked);
-        if (!h->GetPlant()) {
-            // Nothing to ripen or to be thirsty without a plant.
-            h->ripeCountdown = 0;
-            h->SetThirsty(false);
-        }
+        // Nothing to be thirsty without a plant (the hole drops a ripening too).
+        if (!h->GetPlant()) h->SetThirsty(false);
         if (viewMode) h->Freeze(true);
     }
 
@@ -332,7 +329,8 @@ void CField::Backup(const CFieldSetup& setup) {
         const CPlant* p = h->GetPlant();
         // A dead plant is not saved, nor one whose removal has begun (the
         // record cannot say it is dying: it would come back alive).
-        if (!p || p->GetHealth() == 0.0f || h->removalTimer != 0) r.plant.plantIndex = -1;
+        if (!p || p->GetHealth() == 0.0f || h->IsBeingRemoved())
+            r.plant.plantIndex = -1;
         else p->SaveState(&r.plant);
         h->Backup(&r);
     }
@@ -423,7 +421,8 @@ void CField::UpdateCountdowns(float g) {
         completionCountdown -= g;
         if (completionCountdown <= 0) {
             completionCountdown = 1e38f;
-            if (magicLevel) waitingForClick = true;
+            if (magicLevel)
+                m_bWaitingForClick = true;
             else Send(kEvComplete);
         }
     } else if (failureCountdown != 0) {
@@ -433,14 +432,11 @@ void CField::UpdateCountdowns(float g) {
             Send(kEvFailed);
         }
     }
-    if (completionPending) {
-        completionPending = false;
+    if (m_bCompletionPending) {
+        m_bCompletionPending = false;
         Send(kEvComplete);
     }
-    if (waitingForClick && hge && hge->Input_KeyDown(HGEK_LBUTTON)) {
-        waitingForClick = false;
-        completionPending = true;
-    }
+    if (hge && hge->Input_KeyDown(HGEK_LBUTTON)) Click();
 }
 
 void CField::UpdateHazards(float g) {
@@ -573,10 +569,88 @@ void CField::OnPollinationDone(int n) {
     CFieldHole* h = GetHole(n);
     if (!h) return;
     m_pCrosser->Cross(h);
-    if (h->newDiscovery) plantsDiscovered++;
+    if (h->IsNewDiscovery()) plantsDiscovered++;
     lastPollinatedHole = n;
     Send(kEvPollinated);
-    if (h->newDiscovery) Send(kEvDiscovered);
+    if (h->IsNewDiscovery()) Send(kEvDiscovered);
+}
+
+// ---------------------------------------------------------------- the player's actions
+
+int CField::TakePollen(int n) {
+    CFieldHole* h = GetHole(n);
+    CPlant* plant = h && h->visible ? h->GetPlant() : nullptr;
+    if (!plant || plant->GetOpenedFlowers() <= 0) return -1;
+    h->SwitchTakePollen(true);
+    return plant->GetIndex();
+}
+
+bool CField::Pollinate(int n, int pollen) {
+    CFieldHole* h = GetHole(n);
+    CPlant* plant = h && h->visible ? h->GetPlant() : nullptr;
+    if (!plant || plant->GetOpenedFlowers() <= 0 || !StartPollination(n, pollen)) return false;
+    h->SwitchPollen(true);
+    return true;
+}
+
+CField::Watering CField::Water(int n) {
+    CFieldHole* h = GetHole(n);
+    if (!h || !h->visible || !h->GetPlant()) return Watering::kNoPlant;
+    const bool thirsty = h->IsThirsty();
+    h->SetThirsty(false);
+    return thirsty ? Watering::kQuenched : Watering::kWatered;
+}
+
+bool CField::Shelter(int n) {
+    CFieldHole* h = GetHole(n);
+    if (!h || !h->visible || !h->GetPlant()) return false;
+    h->SwitchUmbrella(true);
+    return true;
+}
+
+bool CField::Spray(float x, float y) {
+    HoverInsects(x, y);
+    return SprayInsects();
+}
+
+bool CField::Cut(int n) {
+    CFieldHole* h = GetHole(n);
+    CPlant* plant = h && h->visible ? h->GetPlant() : nullptr;
+    if (!plant || h->IsBeingRemoved()) return false;
+    h->AddPlantHealth(-1.05f / float(std::max(1, g_LevelSettings.kill_hit_times)));
+    if (plant->GetHealth() <= 0) h->StartRemoval();
+    return true;
+}
+
+int CField::CollectSeed(int n) {
+    CFieldHole* h = GetHole(n);
+    CSlotRecord* r = h && h->visible ? h->Seeds().Record(0) : nullptr;
+    if (!r || r->plantIndex < 0 || r->count <= 0) return -1;
+    const int seed = r->plantIndex;
+    // Emptied, the list reads as it did before the cross.
+    if (--r->count == 0) *r = CSlotRecord{};
+    return seed;
+}
+
+bool CField::IsOpenHole(int n) const {
+    const CFieldHole* h = GetHole(n);
+    return h && h->visible && !h->GetPlant();
+}
+
+CFieldHole* CField::Plant(int plantIndex, int n, int seed) {
+    return IsOpenHole(n) ? PlantSeed(plantIndex, seed, n) : nullptr;
+}
+
+void CField::Trash() {
+    heldSeed = -1;
+    CheckCompletion(false);
+}
+
+bool CField::Click() {
+    if (!m_bWaitingForClick) return false;
+    m_bWaitingForClick = false;
+    m_bCompletionPending = true;
+    return true;
 }
 
 // ---------------------------------------------------------------- the tools
@@ -617,8 +691,7 @@ bool CField::StartPollination(int n, int q) {
     if (q < 0 || !h || !h->CanReceivePollen()) return false;
     // A countdown of 0 means "none": a ripening time of 0 ripens at once.
     const float t = g_LevelSettings.timer_ripeseed_max;
-    h->ripeCountdown = t > 0 ? t : 1e-4f;
-    h->pollenIndex = q;
+    h->StartRipening(t > 0 ? t : 1e-4f, q);
     if (m_pBonuses->IsEnabled() && m_pBonuses->HoleKind(n) == 4) Send(kEvTimeControlBonus);
     m_pBonuses->TakeHoleBonus(n);
     return true;
@@ -710,7 +783,7 @@ int CField::GetHoleAt(float px, float py, float radius) const {
     int best = 0;
     float bestD = 90000.0f;
     for (CFieldHole* h : m_Holes) {
-        if (!h->visible || !h->mouseEnabled || !h->HitTestHole(px, py, radius)) continue;
+        if (!h->visible || !h->IsMouseEnabled() || !h->HitTestHole(px, py, radius)) continue;
         float dx = h->x - px, dy = h->y - py;
         if (h->GetPlant()) {
             dx *= 0.1f;
@@ -772,7 +845,7 @@ int CField::FindEmptyHole() const {
 }
 
 void CField::Highlight(int hole) {
-    for (CFieldHole* h : m_Holes) h->hoverHighlight = h->Number() == hole;
+    for (CFieldHole* h : m_Holes) h->SetHoverHighlight(h->Number() == hole);
 }
 
 void CField::RecalcColors(int n) {
@@ -791,15 +864,15 @@ void CField::RecalcColors(int n) {
                                       m_pSky->ClearPlantColor(CFieldSky::kNearPlant) * (1 - h->depth);
             ambient = ambient * (1 - cover) + clear * cover;
         }
-        const float dying = h->removalTimer == 0 ? 0.0f : 1 - h->deadTintTimer / s.timer_tintdead_max;
+        const float dying = !h->IsBeingRemoved() ? 0.0f : 1 - h->DeadTintTimer() / s.timer_tintdead_max;
         float dead[4];
         std::memcpy(dead, g_PlantSettings.deadTint, sizeof dead);
         dead[3] *= dying;
         p->SetTint(dead, 1.0f, false);
         const float amb[4] = {ambient.r, ambient.g, ambient.b, ambient.a};
         float weight = 1.0f;
-        if (h->removalTimer != 0) {
-            const float f = h->removalTimer / s.timer_remove_max;
+        if (h->IsBeingRemoved()) {
+            const float f = h->RemovalTimer() / s.timer_remove_max;
             weight = f * f;
         }
         p->SetTint(amb, weight, true);

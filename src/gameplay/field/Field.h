@@ -75,7 +75,44 @@ public:
     void Update(float dt);
     void Render();
 
-    // ---- What the tools do
+    // ---- The player's actions. The control panel calls them for a
+    // person's clicks and the level bot calls the same ones, so both play by
+    // one set of rules. A hole number out of range or a hidden hole refuses
+    // every action on a hole.
+    // The pollination tool on a plant in flower: the pollen taken (the
+    // plant's index), -1 when refused.
+    int TakePollen(int hole);
+    // The pollination tool with pollen on a plant in flower that can take it
+    // (StartPollination); false when refused, the pollen stays in hand.
+    bool Pollinate(int hole, int pollen);
+    // The watering can pouring over a hole in this frame: a plant there is
+    // no longer thirsty.
+    enum class Watering { kNoPlant, kWatered, kQuenched };
+    Watering Water(int hole);
+    // The umbrella opened over the hole's plant; false without a plant.
+    bool Shelter(int hole);
+    // The spray pressed at a screen point while it is held (ArmInsectTool):
+    // the insect highlighted there is killed and held, true when one was
+    // hit; the release (EndSpray) lets it fall.
+    bool Spray(float x, float y);
+    // One cut of the cutting tool: it takes 1.05 / kill_hit_times of the
+    // plant's health, and a plant left with none starts its removal. False
+    // without a plant or while one is being removed.
+    bool Cut(int hole);
+    // One of the ripe seeds waiting in the hole, taken out: its plant index,
+    // -1 when none waits. The hole's list is left empty with the last one.
+    int CollectSeed(int hole);
+    // A seed planted in a visible hole without a plant (PlantSeed with the
+    // generation seed); null when refused.
+    CFieldHole* Plant(int plantIndex, int hole, int seed = 0);
+    // The seed in hand thrown into the trash can: without it the level may
+    // be lost at once.
+    void Trash();
+    // A click of the mouse: it ends a magic level that waits for one (the
+    // level completes on the next step); false when none waits.
+    bool Click();
+
+    // ---- What the actions build on
     // The hole, or null when refused (completion running, no hole, no record).
     CFieldHole* PlantSeed(int plantIndex, int seed, int hole);
     bool StartPollination(int hole, int pollenIndex);
@@ -97,6 +134,7 @@ public:
     void ScheduleThirst(int hole, float seconds);
     int CountPlantedHoles() const;
     int CountEmptyHoles() const;     // visible holes without a plant
+    bool IsOpenHole(int hole) const; // a visible hole without a plant
     int GetLowestStarHole() const;   // -1 when no hole has a plant
     // The visible empty hole nearest the front; 0 when every hole is taken.
     int FindEmptyHole() const;
@@ -104,6 +142,8 @@ public:
     std::vector<int> GetPlantsInPlay() const;
     bool IsGoalReached() const;
     bool IsIdealLost() const;
+    // A magic level's completion waits for a click (Click).
+    bool IsWaitingForClick() const { return m_bWaitingForClick; }
     // Aims the camera; the move starts after delay seconds.
     void SetCameraTarget(const CViewTransform& target, float topSpeed, float accel, float delay);
     // Colours of hole n, or of all holes when n <= 0 (and of the drawing list).
@@ -156,8 +196,6 @@ public:
     float failureCountdown = 0;
     float colorTimer = 0;
     float startZoomTimer = 0;
-    bool waitingForClick = false;
-    bool completionPending = false;
     int heldSeed = -1;           // the plant index of the seed the tool cursor holds; -1 none
     // The scene's rainbow when it has one (set by the decorations): shown
     // when a magic plant shows, hidden when the last one goes.
@@ -200,4 +238,6 @@ private:
     CRandom m_Random;
     CRandom m_BonusRandom;
     CSound m_EpidemicSound;
+    bool m_bWaitingForClick = false;   // the magic level's goal has shown: a click ends it
+    bool m_bCompletionPending = false; // the click came: the level completes next step
 };

@@ -3,20 +3,20 @@
 #include <cmath>
 
 #include "app/Globals.h"
-#include "records/FieldBackup.h"
-#include "gameplay/field/FieldSky.h"
 #include "gameplay/effects/IdealPlantEffect.h"
-#include "gameplay/hazards/InsectsEffect.h"
-#include "gameplay/field/LevelSettings.h"
 #include "gameplay/effects/MagicEffect.h"
 #include "gameplay/effects/PlantEffects.h"
 #include "gameplay/effects/SoundEffects.h"
 #include "gameplay/effects/StormShelterEffect.h"
 #include "gameplay/effects/WaterEffect.h"
+#include "gameplay/field/FieldSky.h"
+#include "gameplay/field/LevelSettings.h"
+#include "gameplay/hazards/InsectsEffect.h"
 #include "gui/GuiListener.h"
 #include "hgesprite.h"
 #include "plants/Plant.h"
 #include "plants/PlantSettings.h"
+#include "records/FieldBackup.h"
 
 namespace {
 
@@ -83,11 +83,11 @@ void CFieldHole::SetPlant(CPlant* plant) {
     m_pHealth->y = y;
     m_pHealth->Start();
     // A new plant starts without the last one's pollen.
-    pollenIndex = -1;
-    ripeCountdown = 0;
-    removalTimer = 0;
-    deadTintTimer = 0;
-    holeTimer = 0;
+    m_nPollenIndex = -1;
+    m_fRipeCountdown = 0;
+    m_fRemovalTimer = 0;
+    m_fDeadTintTimer = 0;
+    m_fHoleTimer = 0;
 }
 
 void CFieldHole::DeletePlant() {
@@ -110,11 +110,11 @@ void CFieldHole::Freeze(bool on) {
 }
 
 void CFieldHole::StartRemoval() {
-    if (m_pPlant && removalTimer == 0 && !m_pPlant->IsDead()) {
+    if (m_pPlant && m_fRemovalTimer == 0 && !m_pPlant->IsDead()) {
         m_pPlant->StartDying();
-        deadTintTimer = g_LevelSettings.timer_tintdead_max;
-        removalTimer = g_LevelSettings.timer_remove_max;
-        holeTimer = g_LevelSettings.timer_hole_max;
+        m_fDeadTintTimer = g_LevelSettings.timer_tintdead_max;
+        m_fRemovalTimer = g_LevelSettings.timer_remove_max;
+        m_fHoleTimer = g_LevelSettings.timer_hole_max;
         SwitchTreeDelete(true);
     }
     SetInsects(false);
@@ -124,10 +124,10 @@ void CFieldHole::StartRemoval() {
     SwitchIdeal(false, false);
     if (m_pMagic) SwitchMagic(false, false, true);
     SwitchUmbrella(false);
-    toolHighlight = false;
-    hoverHighlight = false;
-    ripeCountdown = 0;
-    pollenIndex = -1;
+    m_bToolHighlight = false;
+    m_bHoverHighlight = false;
+    m_fRipeCountdown = 0;
+    m_nPollenIndex = -1;
     m_Seeds.Clear();
 }
 
@@ -192,7 +192,7 @@ void CFieldHole::UpdateHazards(float dt) {
     if (!visible || !m_pPlant) return;
     const bool harmful = m_pInsects->IsActive() || m_pWater->IsActive() ||
                          (m_pStormDamage->IsActive() && !m_pUmbrella->IsActive());
-    if (removalTimer == 0 && !harmful) m_pPlant->AddHealth(g_PlantSettings.fHealthSpeedPlus * dt);
+    if (m_fRemovalTimer == 0 && !harmful) m_pPlant->AddHealth(g_PlantSettings.fHealthSpeedPlus * dt);
     // A dying or dead plant never gets thirsty.
     if (!m_pStormDamage->IsActive() && m_pPlant->GetDyingSpeed() <= 0 && m_pPlant->GetHealth() > 0) m_Thirst.Update(dt);
 }
@@ -240,10 +240,15 @@ void CFieldHole::SwitchTreeDelete(bool on) { SwitchEffect(m_pTreeDelete.get(), o
 // Opening plays the umbrella's sound; closing it early (the plant goes) is silent.
 void CFieldHole::SwitchUmbrella(bool on) { SwitchEffect(m_pUmbrella.get(), on, on); }
 
+void CFieldHole::StartRipening(float seconds, int pollen) {
+    m_fRipeCountdown = seconds;
+    m_nPollenIndex = pollen;
+}
+
 bool CFieldHole::CanReceivePollen() const {
     // A dying plant would take the pollen and never ripen a seed.
     return m_pPlant && m_pPlant->GetStage() == 3 && m_pPlant->GetHealth() > 0 && m_pPlant->GetDyingSpeed() <= 0 &&
-           removalTimer == 0 && ripeCountdown == 0 && m_Seeds.Total() == 0;
+           m_fRemovalTimer == 0 && m_fRipeCountdown == 0 && m_Seeds.Total() == 0;
 }
 
 // ---------------------------------------------------------------- picking
@@ -266,6 +271,22 @@ bool CFieldHole::HitTestHole(float px, float py, float radius) const {
     ly /= k;
     const float r = radius / std::fabs(k);
     return m_pPlant->HitTest(hgeRect(lx - r, ly - r, lx + r, ly + r));
+}
+
+bool CFieldHole::FindInsect(float* px, float* py) const {
+    if (!m_pInsects->IsActive()) return false;
+    for (int i = 0; i < m_pInsects->Count(); i++) {
+        const CInsect* insect = m_pInsects->GetInsect(i);
+        if (!insect->alive || insect->IsDying()) continue;
+        // The way back of HitTestInsect: the camera's scale, the turn, the offset.
+        const float s = std::fabs(m_Own.scale) > 1e-6f ? m_Own.scale : 1.0f;
+        float ox, oy;
+        Turn(m_Own.rotation, (insect->x - x) * s, (insect->y - y) * s, &ox, &oy);
+        *px = x + m_Own.dx + ox;
+        *py = y + m_Own.dy + oy;
+        return true;
+    }
+    return false;
 }
 
 bool CFieldHole::HitTestInsect(float px, float py) const {
@@ -317,8 +338,8 @@ void CFieldHole::Backup(CHoleBackup* r) const {
     if (!r) return;
     r->seedCount = m_Seeds.GetCount(0);
     r->seedPlant = m_Seeds.GetIndex(0);
-    r->pollenPlant = pollenIndex;
-    r->ripeCountdown = ripeCountdown;
+    r->pollenPlant = m_nPollenIndex;
+    r->ripeCountdown = m_fRipeCountdown;
     m_Thirst.Backup(&r->thirst);
     m_pInsects->Backup(&r->insects);
     r->umbrella = m_pUmbrella->GetSavedState();
@@ -329,8 +350,10 @@ void CFieldHole::Backup(CHoleBackup* r) const {
 void CFieldHole::Restore(const CHoleBackup& r) {
     m_Seeds.Clear();
     if (r.seedCount > 0 && r.seedPlant >= 0) m_Seeds.SetSlot(0, r.seedPlant, r.seedCount);
-    pollenIndex = r.pollenPlant >= 0 ? r.pollenPlant : -1;
-    ripeCountdown = std::isfinite(r.ripeCountdown) && r.ripeCountdown > 0 ? r.ripeCountdown : 0.0f;
+    m_nPollenIndex = r.pollenPlant >= 0 ? r.pollenPlant : -1;
+    // Nothing ripens without a plant.
+    const bool ripening = m_pPlant && std::isfinite(r.ripeCountdown) && r.ripeCountdown > 0;
+    m_fRipeCountdown = ripening ? r.ripeCountdown : 0.0f;
     m_Thirst.Restore(r.thirst);
     m_pInsects->Restore(r.insects);
     SwitchEffect(m_pUmbrella.get(), r.umbrella != 0, false);
@@ -362,32 +385,32 @@ void CFieldHole::Update(float dt) {
     m_pStormDamage->Update(dt);
     m_pUmbrella->Update(dt);
 
-    if (deadTintTimer != 0) {
-        deadTintTimer -= dt;
-        if (deadTintTimer < 0) deadTintTimer = 0;
+    if (m_fDeadTintTimer != 0) {
+        m_fDeadTintTimer -= dt;
+        if (m_fDeadTintTimer < 0) m_fDeadTintTimer = 0;
     }
     if (m_pPlant && m_pPlant->GetHealth() == 0.0f) {
-        if (removalTimer == 0) StartRemoval();
-        if (removalTimer != 0) {
-            removalTimer -= dt;
-            if (removalTimer <= 0) {
-                removalTimer = 0;
+        if (m_fRemovalTimer == 0) StartRemoval();
+        if (m_fRemovalTimer != 0) {
+            m_fRemovalTimer -= dt;
+            if (m_fRemovalTimer <= 0) {
+                m_fRemovalTimer = 0;
                 DeletePlant();
             }
         }
-        if (holeTimer != 0) {
-            holeTimer -= dt;
-            if (holeTimer < 0) holeTimer = 0;
+        if (m_fHoleTimer != 0) {
+            m_fHoleTimer -= dt;
+            if (m_fHoleTimer < 0) m_fHoleTimer = 0;
         }
     }
 
-    if (m_pPlant && ripeCountdown != 0) {
+    if (m_pPlant && m_fRipeCountdown != 0) {
         if (m_pPlant->GetHealth() == 0.0f) {
-            ripeCountdown = 0;
+            m_fRipeCountdown = 0;
         } else {
-            ripeCountdown -= dt;
-            if (ripeCountdown <= 0) {
-                ripeCountdown = 0;
+            m_fRipeCountdown -= dt;
+            if (m_fRipeCountdown <= 0) {
+                m_fRipeCountdown = 0;
                 Notify(id, kSeedRipe);
             }
         }
@@ -412,10 +435,10 @@ void CFieldHole::Render() {
 
     const float s = hscale * g_LevelSettings.plants_scale;
     hgeSprite* holeSprite = m_pSky ? m_pSky->HoleSprite() : nullptr;
-    if (holeSprite && (!m_pPlant || removalTimer != 0)) {
+    if (holeSprite && (!m_pPlant || m_fRemovalTimer != 0)) {
         float a = 1;
         if (m_pPlant) {
-            const float f = 1 - holeTimer / g_LevelSettings.timer_hole_max;
+            const float f = 1 - m_fHoleTimer / g_LevelSettings.timer_hole_max;
             a = f * (2 - f);
         }
         const DWORD alpha = static_cast<DWORD>((a < 0 ? 0 : (a > 1 ? 1 : a)) * 255.0f);

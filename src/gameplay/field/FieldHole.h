@@ -14,8 +14,8 @@
 #include <memory>
 
 #include "gameplay/hazards/RandomTrigger.h"
-#include "records/SlotList.h"
 #include "hgerect.h"
+#include "records/SlotList.h"
 #include "scene/SceneNode.h"
 
 class CPlant;
@@ -99,6 +99,9 @@ public:
     bool HitTestHole(float px, float py, float radius) const;
     // The hover pass: highlights the insect under the screen point while armed.
     bool HitTestInsect(float px, float py) const;
+    // The screen point of a living insect on the hole's plant, the one a
+    // spray there would hit; false when no insect is alive.
+    bool FindInsect(float* px, float* py) const;
     hgeRect GetPlantRect(bool margin) const;
     float GetMarkerHeight() const;
     const hgeRect& GetMarkerRect() const { return m_MarkerRect; }
@@ -120,7 +123,38 @@ public:
     int Number() const { return id; }
     CSlotList& Seeds() { return m_Seeds; }
     const CSlotList& Seeds() const { return m_Seeds; }
-    bool IsHighlighted() const { return toolHighlight || hoverHighlight; }
+    bool IsHighlighted() const { return m_bToolHighlight || m_bHoverHighlight; }
+    // The control panel marks the hole under a held tool.
+    void SetToolHighlight(bool on) { m_bToolHighlight = on; }
+    // The field's highlight (the tutorial's pointer).
+    void SetHoverHighlight(bool on) { m_bHoverHighlight = on; }
+    // The hole can be picked with the mouse (the control panel and the tutorial freeze it).
+    bool IsMouseEnabled() const { return m_bMouseEnabled; }
+    void SetMouseEnabled(bool on) { m_bMouseEnabled = on; }
+
+    // ---- A pollination and its seed
+    // The ripening starts: the seed of a cross with this pollen comes after
+    // the given seconds (the field's pollination).
+    void StartRipening(float seconds, int pollen);
+    float RipeCountdown() const { return m_fRipeCountdown; }
+    // The pollen given to the plant; -1 none.
+    int PollenIndex() const { return m_nPollenIndex; }
+    // The last cross here bred a plant never discovered (set by the crosser).
+    bool IsNewDiscovery() const { return m_bNewDiscovery; }
+    void SetNewDiscovery(bool on) { m_bNewDiscovery = on; }
+
+    // ---- A dying plant: seconds left of its removal (0 none), of its
+    // darkening and of the hole fading in under it.
+    float RemovalTimer() const { return m_fRemovalTimer; }
+    bool IsBeingRemoved() const { return m_fRemovalTimer != 0; }
+    float DeadTintTimer() const { return m_fDeadTintTimer; }
+    float HoleTimer() const { return m_fHoleTimer; }
+
+    // The umbrella has the plant under it: the storm spares it (written by
+    // the umbrella, read by the storm damage).
+    bool IsSheltered() const { return m_bSheltered; }
+    void SetSheltered(bool on) { m_bSheltered = on; }
+
     CRandomTrigger& ThirstTrigger() { return m_Thirst; }
     // The field's generator for the hole's rolls (thirst, the umbrella's time).
     CRandom* Random() const { return m_pRandom; }
@@ -133,17 +167,6 @@ public:
     CStormShelterEffect* UmbrellaEffect() { return m_pUmbrella.get(); }
     CHealthIndicatorEffect* HealthIndicator() { return m_pHealth.get(); }
     CSelectionEffect* SelectionEffect() { return m_pSelection.get(); }
-
-    bool toolHighlight = false;   // set by the control panel
-    bool hoverHighlight = false;  // set by the field's highlight
-    bool newDiscovery = false;    // the last cross here bred a plant never discovered
-    float removalTimer = 0;       // seconds until a dead plant is deleted; 0 none
-    float deadTintTimer = 0;      // counts down while a dead plant darkens
-    float ripeCountdown = 0;      // seconds until a pollination yields its seed; 0 none
-    float holeTimer = 0;          // counts down while the hole fades in under a dead plant
-    int pollenIndex = -1;         // the pollen given to this plant
-    bool mouseEnabled = true;     // set by the control panel
-    bool sheltered = false;       // written by the umbrella, read by the storm damage
 
 private:
     void Notify(int sender, int code);
@@ -169,6 +192,16 @@ private:
     std::unique_ptr<CStormDamageEffect> m_pStormDamage;
     std::unique_ptr<CStormShelterEffect> m_pUmbrella;
     hgeRect m_MarkerRect;
+    bool m_bToolHighlight = false;
+    bool m_bHoverHighlight = false;
+    bool m_bNewDiscovery = false;
+    float m_fRemovalTimer = 0;
+    float m_fDeadTintTimer = 0;
+    float m_fRipeCountdown = 0;
+    float m_fHoleTimer = 0;
+    int m_nPollenIndex = -1;
+    bool m_bMouseEnabled = true;
+    bool m_bSheltered = false;
     CViewTransform m_Camera;
     CViewTransform m_Own;
 };

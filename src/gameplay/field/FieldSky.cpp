@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/Globals.h"
-#include "gameplay/effects/EffectSupport.h"
+#include "app/Utils.h"
 #include "gameplay/field/LevelSettings.h"
 #include "hgeresource.h"
 #include "hgesprite.h"

@@ -1,6 +1,6 @@
 // Tuning values of the level: section "Gameplay.Level" (the clock, the field,
-// the sky's night and storm tint, the holes' timers) and "Scene.Wind" (the
-// gusts). One block each, filled once by LoadLevelSettings in the tuning step
+// the sky's night and storm tint, the holes' timers), the cutting rule of
+// "Gameplay.Tools" and "Scene.Wind" (the gusts). One block each, filled once by LoadLevelSettings in the tuning step
 // after the loading screen; the built-in values below stand until then.
 #pragma once
 
@@ -35,6 +35,8 @@ struct CLevelSettings {
     float storm_mix_coef = 0.3f;
     float storm_sun_mix_coef = 0.5f;
     float storm_moon_mix_coef = 0.5f;
+    // "Gameplay.Tools": cuts of the cutting tool that fell a plant of full health.
+    int kill_hit_times = 1;
 
     // Game hours per real second at speed 1.
     float HoursPerSecond() const;
@@ -52,7 +54,7 @@ struct CWindSettings {
 extern CLevelSettings g_LevelSettings;
 extern CWindSettings g_WindSettings;
 
-// Reads both sections (keys with the values above as defaults). Values that
+// Reads the sections (keys with the values above as defaults). Values that
 // would divide by zero or run a timer backwards are held to a working floor
 // and logged once.
 void LoadLevelSettings();

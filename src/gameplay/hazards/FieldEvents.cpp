@@ -1,14 +1,14 @@
 #include "gameplay/hazards/FieldEvents.h"
 
-#include "gameplay/hazards/DroughtEvent.h"
 #include "gameplay/field/Field.h"
-#include "records/FieldBackup.h"
 #include "gameplay/field/FieldHole.h"
 #include "gameplay/field/FieldSky.h"
-#include "gameplay/hazards/InsectEpidemicEvent.h"
 #include "gameplay/field/LevelTimer.h"
-#include "gameplay/hazards/StormEvent.h"
 #include "gameplay/field/Wind.h"
+#include "gameplay/hazards/DroughtEvent.h"
+#include "gameplay/hazards/InsectEpidemicEvent.h"
+#include "gameplay/hazards/StormEvent.h"
+#include "records/FieldBackup.h"
 
 CFieldEvents::CFieldEvents(CField* field, CRandom* random)
     : m_pField(field),

@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "gameplay/hazards/RandomTrigger.h"
 #include "gameplay/field/TimeList.h"
+#include "gameplay/hazards/RandomTrigger.h"
 
 class CField;
 class CStormEvent;

@@ -6,7 +6,7 @@
 #include "Random.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
-#include "gameplay/effects/EffectSupport.h"
+#include "app/Utils.h"
 #include "gameplay/field/FieldHole.h"
 #include "gameplay/field/LevelSettings.h"
 #include "hgeanim.h"

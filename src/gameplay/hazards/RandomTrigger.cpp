@@ -1,15 +1,10 @@
 #include "gameplay/hazards/RandomTrigger.h"
 
-#include <cmath>
-
 #include "Random.h"
 #include "app/Globals.h"
+#include "app/Utils.h"
 #include "gameplay/effects/Effect.h"
 #include "records/FieldBackup.h"
-
-namespace {
-float FiniteOr0(float v) { return std::isfinite(v) ? v : 0.0f; }
-}
 
 void CRandomTrigger::Roll() {
     float v;
@@ -45,10 +40,10 @@ void CRandomTrigger::Backup(CTriggerRecord* record) const {
 }
 
 void CRandomTrigger::Restore(const CTriggerRecord& record) {
-    elapsed = FiniteOr0(record.elapsed);
+    elapsed = FiniteOr(record.elapsed, 0);
     if (elapsed < 0.0f) elapsed = 0.0f;
-    shortest = FiniteOr0(record.shortest);
-    longest = FiniteOr0(record.longest);
+    shortest = FiniteOr(record.shortest, 0);
+    longest = FiniteOr(record.longest, 0);
     if (longest < shortest) {
         const float t = shortest;
         shortest = longest;
@@ -58,7 +53,7 @@ void CRandomTrigger::Restore(const CTriggerRecord& record) {
     if (longest < kMinInterval) longest = kMinInterval;
     suspended = false;
     enabled = record.enabled != 0;
-    current = FiniteOr0(record.current);
+    current = FiniteOr(record.current, 0);
     if (current == 0.0f) Roll();
     else if (current < kMinInterval) current = kMinInterval;
 }

@@ -4,12 +4,13 @@
 
 #include "app/Globals.h"
 #include "app/Settings.h"
+#include "app/Utils.h"
 #include "gameplay/effects/EffectSupport.h"
+#include "gameplay/effects/StormShelterEffect.h"
 #include "gameplay/field/Field.h"
-#include "gameplay/hazards/FieldEvents.h"
 #include "gameplay/field/FieldSky.h"
 #include "gameplay/field/LevelSettings.h"
-#include "gameplay/effects/StormShelterEffect.h"
+#include "gameplay/hazards/FieldEvents.h"
 #include "hgeresource.h"
 #include "hgesprite.h"
 
@@ -19,8 +20,6 @@ namespace {
 
 constexpr float kPi = 3.14159265359f;
 constexpr float kScreenW = 800, kScreenH = 600;
-
-float FiniteOr0(float v) { return std::isfinite(v) ? v : 0.0f; }
 
 DWORD WithAlpha(DWORD color, float share) {
     const float a = std::clamp(static_cast<float>(GETA(color)) * share, 0.0f, 255.0f);
@@ -41,20 +40,20 @@ void LoadStormSettings() {
     CStormSettings d;
     CStormSettings& s = g_StormSettings;
     CSettings& g = g_Settings;
-    s.rain_ang = FiniteSetting(n, "rain_ang", d.rain_ang);
-    s.rain_speed_min = FiniteSetting(n, "rain_speed_min", d.rain_speed_min);
-    s.rain_speed_max = FiniteSetting(n, "rain_speed_max", d.rain_speed_max);
+    s.rain_ang = g_Settings.GetFloat(n, "rain_ang", d.rain_ang);
+    s.rain_speed_min = g_Settings.GetFloat(n, "rain_speed_min", d.rain_speed_min);
+    s.rain_speed_max = g_Settings.GetFloat(n, "rain_speed_max", d.rain_speed_max);
     s.rain_drops_num = g.GetInt(n, "rain_drops_num", d.rain_drops_num);
-    s.rain_scale = FiniteSetting(n, "rain_scale", d.rain_scale);
+    s.rain_scale = g_Settings.GetFloat(n, "rain_scale", d.rain_scale);
     s.rain_color = g.GetColor(n, "rain_color", "80FFFFFF");
     s.rain_spot_color = g.GetColor(n, "rain_spot_color", "80FFFFFF");
-    s.storm_start_time = FiniteSetting(n, "storm_start_time", d.storm_start_time);
-    s.storm_end_time = FiniteSetting(n, "storm_end_time", d.storm_end_time);
-    s.light_alpha = FiniteSetting(n, "light_alpha", d.light_alpha);
-    s.light_time = FiniteSetting(n, "light_time", d.light_time);
+    s.storm_start_time = g_Settings.GetFloat(n, "storm_start_time", d.storm_start_time);
+    s.storm_end_time = g_Settings.GetFloat(n, "storm_end_time", d.storm_end_time);
+    s.light_alpha = g_Settings.GetFloat(n, "light_alpha", d.light_alpha);
+    s.light_time = g_Settings.GetFloat(n, "light_time", d.light_time);
     s.light_prob_percent = g.GetInt(n, "light_prob_percent", d.light_prob_percent);
-    s.rain_delay = FiniteSetting(n, "rain_delay", d.rain_delay);
-    s.light_delay = FiniteSetting(n, "light_delay", d.light_delay);
+    s.rain_delay = g_Settings.GetFloat(n, "rain_delay", d.rain_delay);
+    s.light_delay = g_Settings.GetFloat(n, "light_delay", d.light_delay);
     if (hge && (s.rain_drops_num < 0 || s.rain_drops_num > CStormSettings::kMaxDrops))
         hge->System_Log("Storm -- rain_drops_num must be 0..%d", CStormSettings::kMaxDrops);
     PrepareStormSettings(s);
@@ -105,7 +104,7 @@ void CStormEvent::Start() {
     light = 0;
     rain = 0;
     active = true;
-    float lo = FiniteOr0(durationMin), hi = FiniteOr0(durationMax);
+    float lo = FiniteOr(durationMin, 0), hi = FiniteOr(durationMax, 0);
     if (hi < lo) std::swap(lo, hi);
     duration = random ? random->Float(lo, hi) : lo;
     rainDelay = s.rain_delay != 0 ? s.rain_delay : -1.0f;
@@ -212,8 +211,8 @@ void CStormEvent::NewDrop(Drop& d, bool anywhere) {
     float top = 0, bottom = 0;
     if (m_pField) {
         const CFieldView& view = m_pField->Sky().View();
-        top = FiniteOr0(view.rainTop);
-        bottom = FiniteOr0(view.rainBottom);
+        top = FiniteOr(view.rainTop, 0);
+        bottom = FiniteOr(view.rainBottom, 0);
     }
     if (bottom < top) std::swap(top, bottom);
     d.ground = m_Random.Float(top, bottom);
@@ -259,10 +258,10 @@ void CStormEvent::SpawnSpot(Spot& sp, float px, float py) {
     float w29 = 0, w30 = 0, w31 = 1, w32 = 1;
     if (m_pField) {
         const CFieldView& view = m_pField->Sky().View();
-        w29 = FiniteOr0(view.rainTop);
-        w30 = FiniteOr0(view.rainBottom);
-        w31 = FiniteOr0(view.splashScaleTop);
-        w32 = FiniteOr0(view.splashScaleBottom);
+        w29 = FiniteOr(view.rainTop, 0);
+        w30 = FiniteOr(view.rainBottom, 0);
+        w31 = FiniteOr(view.splashScaleTop, 0);
+        w32 = FiniteOr(view.splashScaleBottom, 0);
     }
     if (px < 0 && py < 0) {
         px = m_Random.Float(0, kScreenW);
@@ -317,15 +316,15 @@ void CStormEvent::RestoreState(const CStormState& in) {
     active = in.running != 0;
     // Every value as stored (a storm left while fading fades on); numbers
     // that are not numbers count as 0.
-    strength = std::clamp(FiniteOr0(in.strength), 0.0f, 1.0f);
-    elapsed = FiniteOr0(in.elapsed);
-    lightDelay = FiniteOr0(in.lightDelay);
-    rainDelay = FiniteOr0(in.rainDelay);
-    duration = FiniteOr0(in.duration);
-    durationMin = FiniteOr0(in.durationMin);
-    durationMax = FiniteOr0(in.durationMax);
+    strength = std::clamp(FiniteOr(in.strength, 0), 0.0f, 1.0f);
+    elapsed = FiniteOr(in.elapsed, 0);
+    lightDelay = FiniteOr(in.lightDelay, 0);
+    rainDelay = FiniteOr(in.rainDelay, 0);
+    duration = FiniteOr(in.duration, 0);
+    durationMin = FiniteOr(in.durationMin, 0);
+    durationMax = FiniteOr(in.durationMax, 0);
     // A flash that was lighting the screen is over; a roll made stays made.
-    const float l = FiniteOr0(in.light);
+    const float l = FiniteOr(in.light, 0);
     light = l != 0 ? -1.0f : 0.0f;
     rain = strength != 0 ? 1.0f : 0.0f;
     for (Spot& sp : m_Spots) sp.active = false;

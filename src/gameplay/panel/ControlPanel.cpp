@@ -1,5 +1,5 @@
-#include "gameplay/effects/MagicEffect.h"
 #include "gameplay/panel/ControlPanel.h"
+#include "gameplay/effects/MagicEffect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,7 +62,6 @@ void CToolSettings::Read() {
     waterIconAngle = g_Settings.GetFloat(s, "water_icon_angle", 0) * kDegToRad;
     killIconAngle = g_Settings.GetFloat(s, "kill_icon_angle", 0) * kDegToRad;
     killInsectIconAngle = g_Settings.GetFloat(s, "kill_insect_icon_angle", 0) * kDegToRad;
-    killHitTimes = std::max(1, g_Settings.GetInt(s, "kill_hit_times", 1));
     flowerPsRadius = g_Settings.GetFloat(s, "flower_ps_radius", 0);
     waterPsRadius = g_Settings.GetFloat(s, "water_ps_radius", 0);
     waterPsDx = g_Settings.GetFloat(s, "water_ps_dx", 0);
@@ -93,6 +92,8 @@ CControlPanel::CControlPanel(CField* field, bool freeGardening, const CToolSetti
     float showTime = g_Settings.GetFloat("Gameplay.ControlPanel.RipedSeed", "show_time", 0.15f);
     for (int n = 1; n <= CField::kHoles; n++) {
         auto* m = new CRipeSeedMarker(ID_MARKER_BASE + n, library);
+        m->field = field;
+        m->hole = n;
         m->pListener = &m_Events;
         m->pCursor = m_pCursor.get();
         m->container = container;
@@ -298,7 +299,7 @@ void CControlPanel::EnableControls(bool on) {
     if (CGuiButton* b = m_pTime->GetSpeedUpButton()) b->bEnabled = on && !speedingUp;
     if (m_pField)
         for (int n = 1; n <= CField::kHoles; n++)
-            if (CFieldHole* h = m_pField->GetHole(n)) h->mouseEnabled = on;
+            if (CFieldHole* h = m_pField->GetHole(n)) h->SetMouseEnabled(on);
     for (CRipeSeedMarker* m : m_Markers) {
         m->mayEnable = on;
         m->bEnabled = false;
@@ -347,7 +348,7 @@ void CControlPanel::SyncRipeMarkers(bool quiet) {
         CRipeSeedMarker* m = GetMarker(n);
         if (!m) continue;
         CSlotRecord* r = h ? h->Seeds().Record(0) : nullptr;
-        m->SetRecord(r, h && h->newDiscovery);
+        m->SetRecord(r, h && h->IsNewDiscovery());
         m->bVisible = h != nullptr;
         if (!quiet) m->AnnounceRipe();
         m->bEnabled = !m->IsEmpty() && m->mayEnable;
@@ -406,7 +407,7 @@ void CControlPanel::PollInput(float dt) {
     }
     if (m_pField)
         for (int n = 1; n <= CField::kHoles; n++)
-            if (CFieldHole* h = m_pField->GetHole(n)) h->toolHighlight = n == m_nHole && m_nToolKind != 0;
+            if (CFieldHole* h = m_pField->GetHole(n)) h->SetToolHighlight(n == m_nHole && m_nToolKind != 0);
     if (m_bActive) m_pTime->Update(dt);
     if (m_pTime->IsSpeedUpPressed() && !m_bSpeedUpLimited) m_nControlHit = ID_SPEED_UP;
     m_pMagicName->Update(dt);
@@ -446,18 +447,14 @@ void CControlPanel::ApplyToolToField() {
     CPlant* plant = h ? h->GetPlant() : nullptr;
     switch (m_nToolKind) {
     case CToolButton::KIND_UMBRELLA:
-        if (m_bLeftDown && plant) h->SwitchUmbrella(true);
+        if (m_bLeftDown) m_pField->Shelter(m_nHole);
         break;
     case CToolButton::KIND_POLL:
-        if (m_bLeftDown && plant && plant->GetOpenedFlowers() > 0) OnPollClick(m_nHole);
+        if (m_bLeftDown && plant) OnPollClick(m_nHole);
         break;
     case CToolButton::KIND_KILL:
         if (m_bLeftDown) {
-            if (plant && h->removalTimer == 0) {
-                h->AddPlantHealth(-1.05f / float(m_Set.killHitTimes));
-                if (plant->GetHealth() <= 0) h->StartRemoval();
-                m_ToolKill.Play();
-            }
+            if (m_pField->Cut(m_nHole)) m_ToolKill.Play();
             m_pCursor->tilt = m_Set.killIconAngle;
         }
         if (m_bLeftUp) m_pCursor->tilt = 0;
@@ -465,7 +462,9 @@ void CControlPanel::ApplyToolToField() {
     case CToolButton::KIND_INSECT:
         if (m_bLeftDown) {
             m_pCursor->tilt = m_Set.killInsectIconAngle;
-            m_pField->SprayInsects();
+            float mx = 0, my = 0;
+            if (hge) hge->Input_GetMousePos(&mx, &my);
+            m_pField->Spray(mx, my);
         }
         if (m_bLeftUp) {
             m_pField->EndSpray();
@@ -485,9 +484,10 @@ void CControlPanel::ApplyToolToField() {
             m_pCursor->tilt = 0;
         }
         // The pouring flag, not the tilt, says that water flows.
-        if (plant && m_bPouring) {
-            if (!m_bLeftDown && h->IsThirsty()) m_GiveWater.Play();
-            h->SetThirsty(false);
+        if (m_bPouring) {
+            const CField::Watering w = m_pField->Water(m_nHole);
+            if (w == CField::Watering::kNoPlant) break;
+            if (!m_bLeftDown && w == CField::Watering::kQuenched) m_GiveWater.Play();
             Notify(EV_WATERED);
         }
         break;
@@ -501,23 +501,22 @@ void CControlPanel::OnPollClick(int hole) {
     CPlant* plant = h ? h->GetPlant() : nullptr;
     if (!plant) return;
     if (m_pCursor->GetPollen() < 0) {
-        m_pCursor->SetPollen(plant->GetIndex(), plant->GetSampleFlower());
-        m_pInfo->Show(plant->GetIndex());
-        h->SwitchTakePollen(true);
+        const int pollen = m_pField->TakePollen(hole);
+        if (pollen < 0) return;
+        m_pCursor->SetPollen(pollen, plant->GetSampleFlower());
+        m_pInfo->Show(pollen);
         Notify(EV_POLLEN_TAKEN);
         return;
     }
-    if (m_pField->StartPollination(hole, m_pCursor->GetPollen())) {
+    if (m_pField->Pollinate(hole, m_pCursor->GetPollen())) {
         m_pCursor->HoldTool(nullptr, nullptr);
-        h->SwitchPollen(true);
         Notify(EV_POLLEN_GIVEN);
     }
 }
 
 void CControlPanel::PlantHeldSeed(int hole) {
-    CFieldHole* h = m_pField->GetHole(hole);
-    if (!h || !h->visible || h->GetPlant()) return;
-    if (m_pField->PlantSeed(m_pCursor->GetHeldSeed(), 0, hole)) m_pCursor->HoldSeeds(nullptr);
+    if (!m_pField->IsOpenHole(hole)) return;
+    if (m_pField->Plant(m_pCursor->GetHeldSeed(), hole)) m_pCursor->HoldSeeds(nullptr);
     Notify(EV_PLANTED);
 }
 
@@ -569,7 +568,7 @@ void CControlPanel::UpdateRipeMarkers() {
         CFieldHole* h = m_pField->GetHole(n);
         CRipeSeedMarker* m = GetMarker(n);
         if (!h || !m) continue;
-        m->progress = h->ripeCountdown == 0 ? 0 : std::clamp(1 - h->ripeCountdown / max, 0.0f, 1.0f);
+        m->progress = h->RipeCountdown() == 0 ? 0 : std::clamp(1 - h->RipeCountdown() / max, 0.0f, 1.0f);
         m->canTake = !(m_nToolKind == CToolButton::KIND_INSECT && h->HasInsects());
         m->blocked = !m->canTake;
         if (m->blocked) m->bEnabled = false;
@@ -607,10 +606,7 @@ void CControlPanel::OnTrash() {
     if (m_pCursor->GetHeldSeed() < 0) return;
     m_SeedToTrash.Play();
     m_pCursor->HoldSeeds(nullptr);
-    if (m_pField) {
-        m_pField->heldSeed = -1;
-        m_pField->CheckCompletion(false);
-    }
+    if (m_pField) m_pField->Trash();
     if (auto* t = GetCtrl<CTrashCan>(ID_TRASH)) t->FireParticles();
 }
 

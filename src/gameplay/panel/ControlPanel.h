@@ -3,8 +3,10 @@
 // button (story) or the screenshot and back-to-map buttons (free
 // gardening), the time control and one ripe-seed marker over each hole. It
 // owns the tool cursor and turns the frame's clicks over the field into the
-// holes' actions (watering, sheltering, taking and giving pollen, cutting,
-// planting), and tells the level screen what happened as (-1, code). The
+// field's actions (watering, spraying, sheltering, taking and giving pollen,
+// cutting, planting, trashing), which hold their rules; the panel adds the
+// look and sound of the tools, and tells the level screen what happened as
+// (-1, code). The
 // level screen makes one panel, feeds it the frame's input (PollInput)
 // before its window stack updates, and keeps it on the stack while a level
 // is played; window section "Gameplay.ControlPanel".
@@ -35,9 +37,7 @@ class CCrossResult;
 struct CToolSettings {
     float cursorHitSize = 5.0f;
     float waterIconAngle = 0, killIconAngle = 0, killInsectIconAngle = 0; // radians
-    int killHitTimes = 1;
     float flowerPsRadius = 0, waterPsRadius = 0, waterPsDx = 0, waterPsDy = 0;
-    // kill_hit_times below 1 counts as 1, so cutting always ends a plant.
     void Read();
 };
 

@@ -5,6 +5,7 @@
 
 #include "app/Globals.h"
 #include "app/Sound.h"
+#include "gameplay/field/Field.h"
 #include "gameplay/panel/ToolCursor.h"
 #include "hgefont.h"
 #include "hgesprite.h"
@@ -107,6 +108,16 @@ void CSeedSlot::Render() {
 }
 
 CRipeSeedMarker::CRipeSeedMarker(int _id, CDNATable* library) : CSeedButton(_id, nullptr, library) {}
+
+void CRipeSeedMarker::TakeSeed() {
+    if (!field) {
+        CSeedButton::TakeSeed();
+        return;
+    }
+    if (!canTake || IsEmpty() || !pCursor || pCursor->GetHeldSeed() >= 0) return;
+    // The seed can go back to the hole's list (the cursor returns it there).
+    if (const int seed = field->CollectSeed(hole); seed >= 0) pCursor->HoldSeeds(m_pRecord, seed);
+}
 
 void CRipeSeedMarker::OnReset() {
     m_fPop = 0;

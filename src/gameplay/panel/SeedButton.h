@@ -14,6 +14,7 @@
 
 class CToolCursor;
 class CSeedIcon;
+class CField;
 class CDNATable;
 class hgeFont;
 class hgeSprite;
@@ -41,7 +42,7 @@ public:
     bool newPlant = false;
 
 protected:
-    void TakeSeed();
+    virtual void TakeSeed();
     void DropSeed(int plantIndex);
 
     CSeedButton* m_pHead;
@@ -79,6 +80,13 @@ public:
     float progress = 0;
     hgeSprite* container = nullptr;
     float showTime = 0.15f;
+    // The field and hole the marker stands over: a seed is taken through
+    // the field's collecting (without a field, straight from the record).
+    CField* field = nullptr;
+    int hole = 0;
+
+protected:
+    void TakeSeed() override;
 
 private:
     float m_fPop = 0;

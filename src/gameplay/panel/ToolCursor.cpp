@@ -15,19 +15,17 @@
 #include "plants/SeedIcon.h"
 
 CToolParticles::CToolParticles() {
-    if (hgeParticleSystem* p = CControlFactory::FindParticles("parTool.Poll")) m_pPollen = new hgeParticleSystem(*p);
+    if (hgeParticleSystem* p = CControlFactory::FindParticles("parTool.Poll"))
+        m_pPollen = std::make_unique<hgeParticleSystem>(*p);
     if (hgeParticleSystem* w = CControlFactory::FindParticles("parTool.GiveWater")) {
-        m_pWater = new hgeParticleSystem(*w);
+        m_pWater = std::make_unique<hgeParticleSystem>(*w);
         m_pWater->info.fLifetime = -1;
         m_pWater->info.fSpinStart = m_pWater->info.fSpinEnd = m_pWater->info.fSpinVar = 0;
         m_pWater->info.fDirection = 3.14159265f;
     }
 }
 
-CToolParticles::~CToolParticles() {
-    delete m_pPollen;
-    delete m_pWater;
-}
+CToolParticles::~CToolParticles() = default;
 
 void CToolParticles::Update(float dt) {
     if (!hge) return;
@@ -128,7 +126,9 @@ void CToolCursor::SetSeedIcon(int plantIndex) {
         m_pIcon->Build(1, 1);
 }
 
-void CToolCursor::HoldSeeds(CSlotRecord* record) {
+void CToolCursor::HoldSeeds(CSlotRecord* record) { HoldSeeds(record, record ? record->plantIndex : -1); }
+
+void CToolCursor::HoldSeeds(CSlotRecord* record, int plantIndex) {
     if (!record) {
         m_pRecord = nullptr;
         m_nSeed = -1;
@@ -138,7 +138,7 @@ void CToolCursor::HoldSeeds(CSlotRecord* record) {
     }
     if (m_pTool) HoldTool(nullptr, nullptr);
     m_pRecord = record;
-    m_nSeed = record->plantIndex;
+    m_nSeed = plantIndex;
     m_nCount = 1;
     SetSeedIcon(m_nSeed);
     hoveredSeed = -1;

@@ -33,8 +33,8 @@ public:
     float flowerRadius = 0, waterRadius = 0, waterDx = 0, waterDy = 0;
 
 private:
-    hgeParticleSystem* m_pPollen = nullptr;
-    hgeParticleSystem* m_pWater = nullptr;
+    std::unique_ptr<hgeParticleSystem> m_pPollen;
+    std::unique_ptr<hgeParticleSystem> m_pWater;
 };
 
 class CToolCursor : public ICursor {
@@ -50,6 +50,8 @@ public:
     void HoldTool(CToolButton* button, hgeSprite* cursorSprite);
     // One seed of the record (null lets go of what is held without returning it).
     void HoldSeeds(CSlotRecord* record);
+    // One seed of this plant taken out of the record, which it goes back to.
+    void HoldSeeds(CSlotRecord* record, int plantIndex);
     // Puts the carried seed back into its record unless the record now holds another plant.
     void ReturnSeeds();
     // A seed of this plant held without a record (the encyclopedia's pick).

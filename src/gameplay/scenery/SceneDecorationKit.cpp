@@ -1,7 +1,5 @@
 #include "gameplay/scenery/SceneDecorationKit.h"
 
-#include <cmath>
-
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "gameplay/field/FieldSky.h"
@@ -19,7 +17,5 @@ hgeSprite* SectionSprite(const char* section, const char* key) {
 hgeColorRGB FarObjectColor(const CFieldSky* sky) {
     return sky ? sky->Color(CFieldSky::kFarObject) : hgeColorRGB(1, 1, 1, 1);
 }
-
-float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 
 } // namespace scenekit

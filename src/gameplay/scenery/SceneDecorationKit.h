@@ -15,7 +15,5 @@ namespace scenekit {
 hgeSprite* SectionSprite(const char* section, const char* key = "spr");
 // The sky's far object colour; opaque white without a sky.
 hgeColorRGB FarObjectColor(const CFieldSky* sky);
-// A finite value, else the fallback (values read from data files).
-float Finite(float v, float fallback);
 
 } // namespace scenekit

@@ -9,8 +9,8 @@
 
 CSceneFireflies::CSceneFireflies(const char* section, const CParticlePreset& preset, CFieldSky* sky)
     : CSceneParticles(preset), m_Preset(preset), m_pSky(sky) {
-    m_fStart = scenekit::Finite(g_Settings.GetFloat(section, "time_start", 21.0f), 21.0f);
-    m_fDuration = scenekit::Finite(g_Settings.GetFloat(section, "time_duration", 9.0f), 9.0f);
+    m_fStart = g_Settings.GetFloat(section, "time_start", 21.0f);
+    m_fDuration = g_Settings.GetFloat(section, "time_duration", 9.0f);
 }
 
 int CSceneFireflies::EmissionNow() const {
@@ -31,7 +31,7 @@ void CSceneFireflies::Start() {
     // shows no swarm) and is held to a bounded number of steps.
     GetSystem()->GetPreset().emission = EmissionNow();
     const float life = m_Preset.life_min;
-    int n = std::isfinite(life) && life > 0 ? static_cast<int>(std::fmin(life / 0.04f, 1e6f)) : 0;
+    int n = life > 0 ? static_cast<int>(std::fmin(life / 0.04f, 1e6f)) : 0;
     if (n > kMaxWarmUpSteps) n = kMaxWarmUpSteps;
     for (int i = 0; i < n; ++i) CSceneParticles::Update(0.04f);
 }

@@ -6,11 +6,10 @@
 
 CSceneMovingObject::CSceneMovingObject(const char* section, CFieldSky*)
     : m_pSprite(scenekit::SectionSprite(section)) {
-    using scenekit::Finite;
-    vx = Finite(g_Settings.GetFloat(section, "vx", 0.0f), 0.0f);
-    vy = Finite(g_Settings.GetFloat(section, "vy", 0.0f), 0.0f);
-    const float dw = Finite(g_Settings.GetFloat(section, "dw", 0.0f), 0.0f);
-    const float dh = Finite(g_Settings.GetFloat(section, "dh", 0.0f), 0.0f);
+    vx = g_Settings.GetFloat(section, "vx", 0.0f);
+    vy = g_Settings.GetFloat(section, "vy", 0.0f);
+    const float dw = g_Settings.GetFloat(section, "dw", 0.0f);
+    const float dh = g_Settings.GetFloat(section, "dh", 0.0f);
     float w = 0, h = 0, hx = 0, hy = 0;
     if (m_pSprite) {
         w = m_pSprite->GetWidth();

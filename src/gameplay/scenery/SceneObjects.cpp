@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/Settings.h"
+#include "app/Utils.h"
 #include "gameplay/field/Field.h"
 #include "gameplay/scenery/SceneDecorationKit.h"
 #include "gameplay/scenery/SceneFireflies.h"
@@ -45,7 +46,7 @@ CSceneNode* CreateSceneObject(const char* section, CFieldSky* sky) {
     }
     auto* plain = new CSceneSpriteGroup(0);
     plain->sprite = scenekit::SectionSprite(section);
-    plain->rotationSpeed = scenekit::Finite(g_Settings.GetFloat(section, "rotation_speed", 0.0f), 0.0f);
+    plain->rotationSpeed = g_Settings.GetFloat(section, "rotation_speed", 0.0f);
     return plain;
 }
 
@@ -60,11 +61,11 @@ CSceneNode* CreateFieldDecoration(const CSceneObjectRecord& record, CField& fiel
     std::snprintf(section, sizeof section, "Scene.Object.%s", name);
     CSceneNode* node = CreateSceneObject(section, &field.Sky());
     if (!node) return nullptr;
-    node->x = scenekit::Finite(record.x, 0.0f);
-    node->y = scenekit::Finite(record.y, 0.0f);
-    node->depth = scenekit::Finite(record.depth, 0.0f);
-    node->hscale = scenekit::Finite(record.scale, 1.0f);
-    node->rotation = scenekit::Finite(record.rotation, 0.0f);
+    node->x = FiniteOr(record.x, 0.0f);
+    node->y = FiniteOr(record.y, 0.0f);
+    node->depth = FiniteOr(record.depth, 0.0f);
+    node->hscale = FiniteOr(record.scale, 1.0f);
+    node->rotation = FiniteOr(record.rotation, 0.0f);
     if (auto* rainbow = dynamic_cast<CSceneRainbow*>(node)) field.rainbow = rainbow;
     return node;
 }

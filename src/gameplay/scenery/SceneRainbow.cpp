@@ -12,11 +12,10 @@ constexpr float kPi = 3.14159265358979f;
 }
 
 CSceneRainbow::CSceneRainbow(const char* section, CFieldSky* sky) : m_pSprite(scenekit::SectionSprite(section)), m_pSky(sky) {
-    using scenekit::Finite;
-    m_fTimerDelay = Finite(g_Settings.GetFloat(section, "timer_delay", 0.0f), 0.0f);
-    m_fShowSpeed = Finite(g_Settings.GetFloat(section, "show_speed", 2.0f), 2.0f);
-    m_fAlphaDay = Finite(g_Settings.GetFloat(section, "alpha_day", 0.07f), 0.07f);
-    m_fAlphaNight = Finite(g_Settings.GetFloat(section, "alpha_night", 0.5f), 0.5f);
+    m_fTimerDelay = g_Settings.GetFloat(section, "timer_delay", 0.0f);
+    m_fShowSpeed = g_Settings.GetFloat(section, "show_speed", 2.0f);
+    m_fAlphaDay = g_Settings.GetFloat(section, "alpha_day", 0.07f);
+    m_fAlphaNight = g_Settings.GetFloat(section, "alpha_night", 0.5f);
 }
 
 void CSceneRainbow::Start() {

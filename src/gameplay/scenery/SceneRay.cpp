@@ -8,15 +8,14 @@
 #include "hgesprite.h"
 
 CSceneRay::CSceneRay(const char* section, CFieldSky* sky) : m_pSky(sky) {
-    using scenekit::Finite;
     const DWORD col = g_Settings.GetColor(section, "color", "FFFFFFFF");
     if (hgeSprite* s = scenekit::SectionSprite(section)) m_pSprite = std::make_unique<hgeSprite>(*s);
-    m_fAlphaMin = Finite(g_Settings.GetFloat(section, "alpha_min", 0.0f), 0.0f);
-    m_fAlphaMax = Finite(g_Settings.GetFloat(section, "alpha_max", 1.0f), 1.0f);
-    m_fScaleMin = Finite(g_Settings.GetFloat(section, "scale_min", 0.5f), 0.5f);
-    m_fScaleMax = Finite(g_Settings.GetFloat(section, "scale_max", 1.0f), 1.0f);
-    m_fStart = Finite(g_Settings.GetFloat(section, "t_start", 9.0f), 9.0f);
-    m_fDuration = Finite(g_Settings.GetFloat(section, "t_duration", 6.0f), 6.0f);
+    m_fAlphaMin = g_Settings.GetFloat(section, "alpha_min", 0.0f);
+    m_fAlphaMax = g_Settings.GetFloat(section, "alpha_max", 1.0f);
+    m_fScaleMin = g_Settings.GetFloat(section, "scale_min", 0.5f);
+    m_fScaleMax = g_Settings.GetFloat(section, "scale_max", 1.0f);
+    m_fStart = g_Settings.GetFloat(section, "t_start", 9.0f);
+    m_fDuration = g_Settings.GetFloat(section, "t_duration", 6.0f);
     if (m_pSprite) {
         const float k = static_cast<float>(GETA(col)) / 255.0f;
         m_fAlphaMin *= k;

@@ -13,12 +13,11 @@ constexpr float kTwoPi = 6.28318530718f;
 
 CSceneSwingObject::CSceneSwingObject(const char* section, CFieldSky*)
     : m_pSprite(scenekit::SectionSprite(section)) {
-    using scenekit::Finite;
-    m_fStart = Finite(g_Settings.GetFloat(section, "t_start", 0.0f), 0.0f);
-    m_fPeriodMin = Finite(g_Settings.GetFloat(section, "t_period_min", 0.0f), 0.0f);
-    m_fPeriodMax = Finite(g_Settings.GetFloat(section, "t_period_max", 0.0f), 0.0f);
-    m_fRotMin = Finite(g_Settings.GetFloat(section, "rot_min", 0.0f), 0.0f);
-    m_fRotMax = Finite(g_Settings.GetFloat(section, "rot_max", 0.0f), 0.0f);
+    m_fStart = g_Settings.GetFloat(section, "t_start", 0.0f);
+    m_fPeriodMin = g_Settings.GetFloat(section, "t_period_min", 0.0f);
+    m_fPeriodMax = g_Settings.GetFloat(section, "t_period_max", 0.0f);
+    m_fRotMin = g_Settings.GetFloat(section, "rot_min", 0.0f);
+    m_fRotMax = g_Settings.GetFloat(section, "rot_max", 0.0f);
 }
 
 void CSceneSwingObject::Start() {

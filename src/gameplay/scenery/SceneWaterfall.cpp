@@ -30,7 +30,6 @@ DWORD WithAlpha(DWORD rgb, float alpha) {
 } // namespace
 
 CSceneWaterfall::CSceneWaterfall(const char* section, CFieldSky* sky) : m_pSky(sky) {
-    using scenekit::Finite;
     if (hgeSprite* s = scenekit::SectionSprite(section)) {
         m_pSprite = std::make_unique<hgeSprite>(*s);
         float tw, th;
@@ -38,15 +37,15 @@ CSceneWaterfall::CSceneWaterfall(const char* section, CFieldSky* sky) : m_pSky(s
         m_fW = m_pSprite->GetWidth();
         m_fH = m_pSprite->GetHeight();
     }
-    m_fSpeed1 = Finite(g_Settings.GetFloat(section, "speed1", 600.0f), 600.0f);
-    m_fSpeed2 = Finite(g_Settings.GetFloat(section, "speed2", 300.0f), 300.0f);
-    m_fAlpha1 = Finite(g_Settings.GetFloat(section, "alpha1", 0.5f), 0.5f);
-    m_fAlpha2 = Finite(g_Settings.GetFloat(section, "alpha2", 0.5f), 0.5f);
-    m_fVaporX = Finite(g_Settings.GetFloat(section, "vapor_x", 40.0f), 40.0f);
-    m_fVaporY = Finite(g_Settings.GetFloat(section, "vapor_y", 410.0f), 410.0f);
-    m_fVaporSpeed = Finite(g_Settings.GetFloat(section, "vapor_speed", 40.0f), 40.0f);
-    m_fVaporW = Finite(g_Settings.GetFloat(section, "vapor_w", 130.0f), 130.0f);
-    m_fWhite = Finite(g_Settings.GetFloat(section, "vapor_white_perc", 0.0f), 0.0f);
+    m_fSpeed1 = g_Settings.GetFloat(section, "speed1", 600.0f);
+    m_fSpeed2 = g_Settings.GetFloat(section, "speed2", 300.0f);
+    m_fAlpha1 = g_Settings.GetFloat(section, "alpha1", 0.5f);
+    m_fAlpha2 = g_Settings.GetFloat(section, "alpha2", 0.5f);
+    m_fVaporX = g_Settings.GetFloat(section, "vapor_x", 40.0f);
+    m_fVaporY = g_Settings.GetFloat(section, "vapor_y", 410.0f);
+    m_fVaporSpeed = g_Settings.GetFloat(section, "vapor_speed", 40.0f);
+    m_fVaporW = g_Settings.GetFloat(section, "vapor_w", 130.0f);
+    m_fWhite = g_Settings.GetFloat(section, "vapor_white_perc", 0.0f);
     if (m_fWhite < 0) m_fWhite = 0;
     if (m_fWhite > 1) m_fWhite = 1;
 

@@ -15,8 +15,8 @@
 #include "gameplay/tutorial/TutorialHost.h"
 #include "gui/ControlFactory.h"
 #include "gui/GuiPicture.h"
-#include "gui/GuiUtil.h"
 #include "gui/GuiTypewriterText.h"
+#include "gui/GuiUtil.h"
 #include "hgeresource.h"
 
 namespace {

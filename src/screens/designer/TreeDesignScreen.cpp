@@ -6,9 +6,9 @@
 #include "hgeresource.h"
 #include "plants/DNATable.h"
 #include "records/DesignerBackup.h"
-#include "screens/encyclopedia/EncyclWindow.h"
 #include "screens/designer/NewPlantWindow.h"
 #include "screens/designer/TreeDesignWindow.h"
+#include "screens/encyclopedia/EncyclWindow.h"
 
 CTreeDesignScreen::CTreeDesignScreen(CGame* game) : CScreen(game) {}
 

@@ -115,7 +115,6 @@ int CEncyclListBox::AddZone(uint32_t zone, int number, const char* text) {
 
 void CEncyclListBox::Clear() {
     CGuiTextListBox::Clear();
-    m_nSelected = -1;
     StopParticles();
     m_fBarAlpha = 0;
 }

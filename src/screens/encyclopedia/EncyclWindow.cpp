@@ -4,12 +4,12 @@
 
 #include "app/Game.h"
 #include "app/Globals.h"
-#include "saves/Profile.h"
 #include "gui/ControlFactory.h"
 #include "gui/GuiControl.h"
 #include "gui/WindowStack.h"
 #include "hgeresource.h"
 #include "hgestrings.h"
+#include "saves/Profile.h"
 #include "screens/encyclopedia/EncyclListPage.h"
 #include "screens/encyclopedia/EncyclPlantPage.h"
 

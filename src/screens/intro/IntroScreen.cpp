@@ -6,10 +6,10 @@
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "app/Music.h"
-#include "saves/Profile.h"
 #include "app/Settings.h"
 #include "app/Utils.h"
 #include "hgeresource.h"
+#include "saves/Profile.h"
 #include "screens/intro/IntroSlidesWindow.h"
 #include "screens/intro/IntroTextWindow.h"
 

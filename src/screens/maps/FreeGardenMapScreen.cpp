@@ -4,9 +4,9 @@
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "app/Music.h"
-#include "saves/Profile.h"
-#include "records/SaveData.h"
 #include "gui/WindowStack.h"
+#include "records/SaveData.h"
+#include "saves/Profile.h"
 #include "screens/maps/MapWindow.h"
 
 CFreeGardenMapScreen::CFreeGardenMapScreen(CGame* game) : CScreen(game) {}

@@ -5,12 +5,12 @@
 #include <cstdio>
 
 #include "app/Game.h"
-#include "records/GameData.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "app/Sound.h"
 #include "gui/ControlFactory.h"
 #include "gui/GuiPicture.h"
+#include "records/GameData.h"
 #include "screens/maps/MapClouds.h"
 #include "screens/maps/MapFreeTitle.h"
 #include "screens/maps/MapLevelButton.h"

@@ -4,12 +4,12 @@
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "app/Music.h"
-#include "saves/Profile.h"
-#include "records/SaveData.h"
 #include "gui/ConfirmWindow.h"
 #include "gui/ControlFactory.h"
 #include "gui/WindowStack.h"
 #include "hgeresource.h"
+#include "records/SaveData.h"
+#include "saves/Profile.h"
 #include "screens/maps/MapWindow.h"
 
 namespace {

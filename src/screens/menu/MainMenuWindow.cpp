@@ -11,6 +11,7 @@
 #include "gui/GuiControl.h"
 #include "gui/GuiPicture.h"
 #include "gui/GuiText.h"
+#include "gui/OptionsWindow.h"
 #include "gui/WindowStack.h"
 #include "hgeresource.h"
 #include "records/SaveData.h"
@@ -20,7 +21,6 @@
 #include "screens/menu/HelpWindow.h"
 #include "screens/menu/MainMenuScreen.h"
 #include "screens/menu/MenuLockButton.h"
-#include "gui/OptionsWindow.h"
 #include "screens/menu/PlayersWindow.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "app/GameConstants.h"
 #include "app/Globals.h"
-#include "app/Settings.h"
 #include "app/Sound.h"
 #include "gui/ControlFactory.h"
 
@@ -106,12 +106,14 @@ hgeGUIObject* MakeMenuLockButton(int id, const char* name, IGuiListener* listene
     hgeSprite* tip = CControlFactory::FindSprite("sprMM.LockTooltip");
     hgeSprite* star = CControlFactory::FindSprite("sprMM.LockStar");
     if (!spr || !lock || !tip || !star) return nullptr;
+    // The hit radius and the two sounds are the same for every lock button.
     CGuiButton::Desc desc;
-    desc.fHitRadius = g_Settings.GetFloat(name, "hit_radius", 1.0f);
+    desc.fHitRadius = 1.0f;
     desc.pSprite = spr;
     auto* b = new CMenuLockButton(id, desc, lock, tip, star);
     b->pListener = listener;
-    CControlFactory::ReadSounds(b, name);
+    b->SetOverSound(CControlFactory::FindSound(kSoundButtonOver));
+    b->SetPressSound(CControlFactory::FindSound(kSoundButtonPress));
     return b;
 }
 } // namespace

@@ -56,18 +56,8 @@ void CGetNameWindow::SetMode(int mode) {
 }
 
 void CGetNameWindow::SetName(const char* text) {
-    if (auto* e = GetCtrl<CGuiEditBox>(ID_NAME)) {
-        e->SetText("%s", text ? text : "");
-        // The name offered is a suggestion: the first key typed replaces it.
-        e->SetSuggested(true);
-    }
+    if (auto* e = GetCtrl<CGuiEditBox>(ID_NAME)) e->SetText("%s", text ? text : "");
     UpdateOkButtons();
-}
-
-bool CGetNameWindow::HasName() const {
-    for (const char* p = GetName(); *p; ++p)
-        if (*p != ' ') return true;
-    return false;
 }
 
 const char* CGetNameWindow::GetName() const {

@@ -2,10 +2,10 @@
 // name. In first-player mode (the very first start, no profile yet) it
 // offers only OK and cannot be escaped; in new-player mode it offers OK and
 // Cancel. OK with a name fades it out and reports its result code (3) to its
-// owner; an empty name, or one of spaces only, cannot be confirmed. The name
-// offered (SetName) is a suggestion that the first key typed replaces. Typing
-// always goes to the name, whose first letter is made upper case. Owned by
-// the players dialog.
+// owner; an empty name cannot be confirmed. The name offered (SetName)
+// stands in the box, and typing adds to it at the caret. Typing always goes
+// to the name, whose first letter is made upper case. Owned by the players
+// dialog.
 #pragma once
 
 #include "gui/Dialog.h"
@@ -25,12 +25,12 @@ public:
     void OnEnter() override;
     void OnUpdate(float dt) override;
 
-    // Offers a name; the first key typed replaces it.
+    // Puts the text into the edit box.
     void SetName(const char* text);
     // The edit box's text ("" without one).
     const char* GetName() const;
-    // The name holds more than spaces.
-    bool HasName() const;
+    // The name is not empty.
+    bool HasName() const { return GetName()[0] != '\0'; }
     void SetMode(int mode);
     int GetMode() const { return m_nMode; }
     int GetResultCode() const { return m_nResult; }

@@ -60,7 +60,6 @@ CPlayersWindow::CPlayersWindow(CWindowStack* stack, CGame* game)
     m_pConfirm->AddButton(CConfirmWindow::ID_YES, "Button.Yes", "Button.OK");
     m_pConfirm->AddButton(CConfirmWindow::ID_NO, "Button.No", "Button.Cancel");
     m_pConfirm->CreateAndAddCtrl(6, m_pConfirm->GetSectionName(), "Image.Bottles", Creator(CT_PICTURE));
-    if (const char* info = m_pConfirm->GetText("Info")) m_pConfirm->SetInfo("%s", info);
 
     m_Events.Bind(ID_DONE, GUI_EVENT_PRESS, &CPlayersWindow::OnDone);
     m_Events.Bind(ID_NEW, GUI_EVENT_PRESS, &CPlayersWindow::OnNewPlayer);
@@ -128,12 +127,10 @@ void CPlayersWindow::OnNewPlayer() {
 
 void CPlayersWindow::OnDeletePlayer() {
     if (!m_pProfiles || m_pProfiles->GetNames().size() < 2) return;
-    // The question names the selected player; the current player changes
-    // only when the deletion is confirmed.
-    int n = SelectedNumber();
-    if (n < 1) return;
-    const std::vector<std::string> names = m_pProfiles->GetNames();
-    const char* name = size_t(n) <= names.size() ? names[size_t(n) - 1].c_str() : "";
+    // The selected player becomes current, and the question names that player.
+    m_pProfiles->SetCurrent(SelectedNumber());
+    const CProfile* current = m_pProfiles->GetCurrent();
+    const char* name = current ? current->GetName() : "";
     const char* title = m_pConfirm->GetText("Title");
     m_pConfirm->SetTitle("%s", "");
     if (title) {
@@ -155,7 +152,6 @@ void CPlayersWindow::OnDeletePlayer() {
         }
         m_pConfirm->SetTitle("%s", shown.c_str());
     }
-    m_nDeleteNumber = n;
     if (m_pStack) m_pStack->Push(m_pConfirm);
 }
 
@@ -177,11 +173,10 @@ void CPlayersWindow::OnNameEntered() {
 
 void CPlayersWindow::OnDeleteConfirmed() {
     m_pConfirm->Show(false, true);
-    int n = m_nDeleteNumber;
-    m_nDeleteNumber = 0;
-    if (n > 0 && m_pGame && m_pProfiles && m_pProfiles->GetNames().size() >= 2) {
-        // The game manager deletes the player and loads the game of the
-        // player who is current afterwards.
+    int n = m_pProfiles && m_pProfiles->GetCurrent() ? m_pProfiles->GetCurrentNumber() : 0;
+    if (n > 0 && m_pGame && m_pProfiles->GetNames().size() >= 2) {
+        // The game manager deletes the current player and loads the game of
+        // the player who is current afterwards.
         if (m_pGame->DeleteProfile(n)) {
             Refill();
             Report(RESULT_DELETED);

@@ -52,5 +52,4 @@ private:
     CProfileList* m_pProfiles;
     CGetNameWindow* m_pGetName;
     CConfirmWindow* m_pConfirm;
-    int m_nDeleteNumber = 0; // the player the confirmation asks about
 };

@@ -118,7 +118,7 @@ TEST(FieldPlay, BackupAndRestoreGiveTheSameFieldByteForByte) {
         CLevelPlayer botA(fa);
         auto removing = [&] {
             for (int n = 1; n <= CField::kHoles; n++)
-                if (fa.GetHole(n)->removalTimer != 0) return true;
+                if (fa.GetHole(n)->IsBeingRemoved()) return true;
             return false;
         };
         // Played up to the cut, and on until no plant is being removed (a
@@ -181,7 +181,7 @@ TEST(FieldPlay, AnInsectAttackComesBackTheSame) {
     auto busy = [](CField& f) {
         for (int n = 1; n <= CField::kHoles; n++) {
             CInsectsEffect& e = *f.GetHole(n)->InsectsEffect();
-            if (e.Pending() > 0 || f.GetHole(n)->removalTimer != 0) return true;
+            if (e.Pending() > 0 || f.GetHole(n)->IsBeingRemoved()) return true;
             for (int k = 0; k < e.Count(); k++)
                 if (e.GetInsect(k)->IsFalling()) return true;
         }
@@ -246,9 +246,9 @@ TEST(FieldPlay, AnInsectAttackComesBackTheSame) {
 static void Shelter(CField& f) {
     for (int n = 1; n <= CField::kHoles; n++) {
         CFieldHole* h = f.GetHole(n);
-        if (!h || !h->visible || !h->GetPlant() || h->removalTimer != 0) continue;
-        if (n % 2 && f.IsStormActive() && !h->sheltered) h->SwitchUmbrella(true);
-        if (n % 2 == 0 && h->IsThirsty() && h->GetPlant()->GetHealth() < 0.9f) h->SetThirsty(false);
+        if (!h || !h->visible || !h->GetPlant() || h->IsBeingRemoved()) continue;
+        if (n % 2 && f.IsStormActive() && !h->IsSheltered()) f.Shelter(n);
+        if (n % 2 == 0 && h->IsThirsty() && h->GetPlant()->GetHealth() < 0.9f) f.Water(n);
     }
 }
 
@@ -295,12 +295,19 @@ TEST(FieldPlay, StormsUmbrellasAndThirstComeBackTheSame) {
         Restore(fa, *a);
         CLevelPlayer botA(fa);
         botA.water = botA.shelter = false; // Shelter below does both, on half the holes
-        auto removing = [&] {
-            for (int n = 1; n <= CField::kHoles; n++)
-                if (fa.GetHole(n)->removalTimer != 0) return true;
+        // The record cannot say that a plant is dying, nor how far the first
+        // flowers of a plant past its flowering age have grown (they grow
+        // again from the bud): the cut waits for neither to be under way.
+        auto unrecorded = [&] {
+            for (int n = 1; n <= CField::kHoles; n++) {
+                const CFieldHole* h = fa.GetHole(n);
+                const CPlant* p = h->GetPlant();
+                if (h->IsBeingRemoved()) return true;
+                if (p && p->GetStage() == 3 && p->GetFlowerCount() > 0 && p->GetOpenedFlowers() == 0) return true;
+            }
             return false;
         };
-        for (int i = 0; i < static_cast<int>(cut / kStep) || removing(); i++) {
+        for (int i = 0; i < static_cast<int>(cut / kStep) || unrecorded(); i++) {
             botA.Step();
             Shelter(fa);
             fa.Update(kStep);
@@ -308,9 +315,9 @@ TEST(FieldPlay, StormsUmbrellasAndThirstComeBackTheSame) {
         const bool sawStorm = fa.IsStormActive();
         for (int n = 1; n <= CField::kHoles; n++) {
             const CFieldHole* h = fa.GetHole(n);
-            stormUnderUmbrellas = stormUnderUmbrellas || (sawStorm && h->sheltered);
+            stormUnderUmbrellas = stormUnderUmbrellas || (sawStorm && h->IsSheltered());
             thirstyCut = thirstyCut || h->IsThirsty();
-            closingCut = closingCut || (h->sheltered && !fa.GetHole(n)->UmbrellaEffect()->on);
+            closingCut = closingCut || (h->IsSheltered() && !fa.GetHole(n)->UmbrellaEffect()->on);
         }
         fa.Backup(a->Setup());
         auto b = std::make_unique<LevelRecords>(*a);
@@ -319,7 +326,7 @@ TEST(FieldPlay, StormsUmbrellasAndThirstComeBackTheSame) {
         Restore(fb, *b);
         EXPECT_EQ(fb.IsStormActive(), sawStorm) << "cut at " << cut;
         for (int n = 1; n <= CField::kHoles; n++) {
-            EXPECT_EQ(fb.GetHole(n)->sheltered, fa.GetHole(n)->sheltered) << "cut at " << cut << ", hole " << n;
+            EXPECT_EQ(fb.GetHole(n)->IsSheltered(), fa.GetHole(n)->IsSheltered()) << "cut at " << cut << ", hole " << n;
             EXPECT_EQ(fb.GetHole(n)->IsThirsty(), fa.GetHole(n)->IsThirsty()) << "cut at " << cut << ", hole " << n;
         }
         CLevelPlayer botB(fb);

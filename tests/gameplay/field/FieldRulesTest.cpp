@@ -1,10 +1,11 @@
 // The field's and the holes' rules one by one: removal of a dead plant, the
 // completion and failure decisions (magic levels wait for a click), the day
-// and night report, the thirst schedule, and the plant effects.
+// and night report, the thirst schedule, the plant effects, and the
+// player's actions with their refusals (cutting, spraying, pollen, seeds).
 #include "FieldTestSupport.h"
-#include "gameplay/field/FieldSky.h"
 #include "gameplay/effects/SoundEffects.h"
 #include "gameplay/effects/WaterEffect.h"
+#include "gameplay/field/FieldSky.h"
 
 using namespace fieldtest;
 
@@ -38,7 +39,7 @@ TEST(FieldHole, ADeadPlantDarkensFadesAndGoesWithinASecond) {
     ASSERT_TRUE(h->IsThirsty());
     h->GetPlant()->AddHealth(-1);
     field.Update(kStep);
-    EXPECT_NE(h->removalTimer, 0) << "removal starts at health 0";
+    EXPECT_NE(h->RemovalTimer(), 0) << "removal starts at health 0";
     EXPECT_FALSE(h->IsThirsty()) << "a dying plant is not thirsty";
     h->SetThirsty(true);
     EXPECT_FALSE(h->IsThirsty());
@@ -46,7 +47,7 @@ TEST(FieldHole, ADeadPlantDarkensFadesAndGoesWithinASecond) {
     Play(field, 1.05f);
     EXPECT_EQ(h->GetPlant(), nullptr);
     EXPECT_EQ(log.events.size(), 0u) << "the field's own check finds nothing to report";
-    EXPECT_EQ(h->holeTimer, 0);
+    EXPECT_EQ(h->HoleTimer(), 0);
 
     // A frozen plant at health 0 stays (a completed level, view mode).
     CFieldHole* f = field.PlantSeed(1, 4, 3);
@@ -54,7 +55,7 @@ TEST(FieldHole, ADeadPlantDarkensFadesAndGoesWithinASecond) {
     f->GetPlant()->SetHealth(0);
     Play(field, 2);
     EXPECT_NE(f->GetPlant(), nullptr);
-    EXPECT_EQ(f->removalTimer, 0);
+    EXPECT_EQ(f->RemovalTimer(), 0);
 }
 
 TEST(FieldRules, CompletionAndFailureDecisions) {
@@ -97,7 +98,7 @@ TEST(FieldRules, CompletionAndFailureDecisions) {
         Play(field, c.level == 10 ? 12 : 6);
         if (c.level == 10 && c.goal) {
             EXPECT_EQ(log.Count(CField::kEvComplete), 0) << c.name;
-            EXPECT_TRUE(field.waitingForClick) << c.name;
+            EXPECT_TRUE(field.IsWaitingForClick()) << c.name;
             ClickEngine click;
             HGE* saved = hge;
             hge = &click;
@@ -223,13 +224,147 @@ TEST(PlantEffects, SelectionRingAndStormDamage) {
         h->GetPlant()->SetHealth(1);
         if (c.on) damage.Start();
         damage.enabled = c.enabled;
-        h->sheltered = c.sheltered;
+        h->SetSheltered(c.sheltered);
         damage.Update(1.0f);
         EXPECT_NEAR(h->GetPlant()->GetHealth(), c.expect, 1e-5);
     }
-    h->sheltered = false;
+    h->SetSheltered(false);
     CStormDamageEffect damage(h);
     damage.Start();
     damage.Update(100);
     EXPECT_EQ(h->GetPlant()->GetHealth(), 0) << "stops at 0";
+}
+
+// The player's actions on the field, which the panel's tools and the level
+// bot share: each refuses what its tool cannot do.
+TEST(FieldActions, EachActionRefusesWhatItsToolCannotDo) {
+    World w;
+    ASSERT_TRUE(w.loaded);
+    auto rec = w.Level(1);
+    EventLog log;
+    CField field(&log);
+    field.Restore(rec->Setup());
+    int hidden = 0;
+    for (int n = 1; n <= CField::kHoles; n++)
+        if (!field.GetHole(n)->visible) hidden = n;
+    ASSERT_NE(hidden, 0) << "level 1 leaves a hole out";
+    const int empty = field.FindEmptyHole();
+    for (int n : {0, CField::kHoles + 1, hidden, empty}) {
+        EXPECT_EQ(field.TakePollen(n), -1) << "hole " << n;
+        EXPECT_FALSE(field.Pollinate(n, 0)) << "hole " << n;
+        EXPECT_EQ(field.Water(n), CField::Watering::kNoPlant) << "hole " << n;
+        EXPECT_FALSE(field.Shelter(n)) << "hole " << n;
+        EXPECT_FALSE(field.Cut(n)) << "hole " << n;
+        EXPECT_EQ(field.CollectSeed(n), -1) << "hole " << n;
+    }
+    for (int n : {0, CField::kHoles + 1, hidden}) EXPECT_EQ(field.Plant(0, n), nullptr) << "hole " << n;
+
+    // A seedling has no open flower to give or take pollen.
+    const int a = empty;
+    ASSERT_NE(field.Plant(0, a, 5), nullptr);
+    EXPECT_EQ(field.Plant(1, a, 5), nullptr) << "a planted hole";
+    EXPECT_EQ(field.TakePollen(a), -1);
+    const int b = field.FindEmptyHole();
+    ASSERT_NE(field.Plant(1, b, 6), nullptr);
+    EXPECT_FALSE(field.Pollinate(b, 0));
+    for (int n : {a, b}) field.GetHole(n)->GetPlant()->Grow(30);
+    Play(field, 4); // the flowers open
+    ASSERT_GT(field.GetHole(a)->GetPlant()->GetOpenedFlowers(), 0);
+
+    // Pollen of one, given to the other: one seed, collected once.
+    const int pollen = field.TakePollen(a);
+    EXPECT_EQ(pollen, field.GetHole(a)->GetPlant()->GetIndex());
+    EXPECT_TRUE(field.Pollinate(b, pollen));
+    EXPECT_FALSE(field.Pollinate(b, pollen)) << "ripening already";
+    EXPECT_EQ(field.CollectSeed(b), -1) << "not ripe yet";
+    Play(field, g_LevelSettings.timer_ripeseed_max + 0.5f);
+    ASSERT_EQ(log.Count(CField::kEvPollinated), 1);
+    EXPECT_FALSE(field.Pollinate(b, pollen)) << "a seed waits";
+    const int child = field.GetHole(b)->Seeds().GetIndex(0);
+    EXPECT_GE(child, 0);
+    EXPECT_EQ(field.CollectSeed(b), child);
+    EXPECT_EQ(field.CollectSeed(b), -1);
+    EXPECT_EQ(field.GetHole(b)->Seeds().GetIndex(0), -1) << "emptied, the list is as before the cross";
+    EXPECT_TRUE(field.GetHole(b)->CanReceivePollen());
+
+    // Water: a thirsty plant is quenched once.
+    field.GetHole(a)->SetThirsty(true);
+    ASSERT_TRUE(field.GetHole(a)->IsThirsty());
+    EXPECT_EQ(field.Water(a), CField::Watering::kQuenched);
+    EXPECT_EQ(field.Water(a), CField::Watering::kWatered);
+    EXPECT_FALSE(field.GetHole(a)->IsThirsty());
+
+    // No magic level waits for a click.
+    EXPECT_FALSE(field.Click());
+}
+
+// The cutting tool fells a plant of full health in kill_hit_times cuts, a
+// weakened one sooner; a plant being removed takes no more cuts.
+TEST(FieldActions, CuttingTakesTheSettingsHits) {
+    World w;
+    ASSERT_TRUE(w.loaded);
+    const int saved = g_LevelSettings.kill_hit_times;
+    struct Case {
+        int hits;
+        float health;
+        int cuts;
+    };
+    for (const Case& c : {Case{1, 1.0f, 1}, Case{2, 1.0f, 2}, Case{3, 1.0f, 3}, Case{3, 0.5f, 2}}) {
+        g_LevelSettings.kill_hit_times = c.hits;
+        auto rec = w.Level(1);
+        EventLog log;
+        CField field(&log);
+        field.Restore(rec->Setup());
+        const int n = field.FindEmptyHole();
+        CFieldHole* h = field.Plant(0, n, 3);
+        ASSERT_NE(h, nullptr);
+        h->GetPlant()->SetHealth(c.health);
+        int cuts = 0;
+        while (cuts < 10 && field.Cut(n)) cuts++;
+        EXPECT_EQ(cuts, c.cuts) << c.hits << " hits at health " << c.health;
+        EXPECT_TRUE(h->IsBeingRemoved());
+        Play(field, g_LevelSettings.timer_remove_max + 0.1f);
+        EXPECT_EQ(h->GetPlant(), nullptr) << c.hits << " hits at health " << c.health;
+    }
+    g_LevelSettings.kill_hit_times = saved;
+}
+
+// The spray hits the insect it is aimed at, through the camera's zoom and
+// turn, one insect a press.
+TEST(FieldActions, TheSprayHitsEachInsectWhereTheScreenShowsIt) {
+    World w;
+    ASSERT_TRUE(w.loaded);
+    auto rec = w.Level(1);
+    for (CFieldBackup* r : {&rec->tmpl, &rec->state}) {
+        r->insectCount = 4;
+        r->insectPeriod = 0.2f;
+    }
+    EventLog log;
+    CField field(&log);
+    field.Restore(rec->Setup());
+    const int n = field.FindEmptyHole();
+    CFieldHole* h = field.Plant(0, n, 7);
+    ASSERT_NE(h, nullptr);
+    h->GetPlant()->Grow(30);
+    field.SetCameraTarget(CViewTransform{400, 300, 15, -10, 0.3f, 1.4f}, 1000, 0, 0);
+    Play(field, 3);
+    h->SetInsects(true);
+    CInsectsEffect& bugs = *h->InsectsEffect();
+    for (int i = 0; i < 300 && bugs.Pending() > 0; i++) field.Update(kStep);
+    ASSERT_GT(bugs.LivingCount(), 1);
+    float x = 0, y = 0;
+    int sprayed = 0;
+    field.ArmInsectTool(true);
+    while (sprayed < 20 && h->FindInsect(&x, &y)) {
+        const int living = bugs.LivingCount();
+        ASSERT_TRUE(field.Spray(x, y)) << "insect " << sprayed;
+        EXPECT_FALSE(field.Spray(x, y)) << "the held insect blocks the next press";
+        field.EndSpray();
+        EXPECT_EQ(bugs.LivingCount(), living - 1);
+        sprayed++;
+    }
+    field.ArmInsectTool(false);
+    EXPECT_GT(sprayed, 1);
+    Play(field, 3);
+    EXPECT_FALSE(h->HasInsects()) << "the attack is over";
 }

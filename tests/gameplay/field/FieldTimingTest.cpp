@@ -7,13 +7,13 @@
 
 #include "FakeEngine.h"
 #include "gameplay/effects/Effect.h"
-#include "records/FieldBackup.h"
 #include "gameplay/field/LevelSettings.h"
 #include "gameplay/field/LevelTimer.h"
-#include "gameplay/hazards/RandomTrigger.h"
 #include "gameplay/field/TimeList.h"
 #include "gameplay/field/Wind.h"
+#include "gameplay/hazards/RandomTrigger.h"
 #include "gui/GuiListener.h"
+#include "records/FieldBackup.h"
 
 namespace {
 

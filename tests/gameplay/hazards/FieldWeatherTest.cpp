@@ -8,11 +8,11 @@
 #include <limits>
 
 #include "FieldTestSupport.h"
-#include "gameplay/hazards/FieldEvents.h"
-#include "gameplay/field/FieldSky.h"
-#include "gameplay/hazards/StormEvent.h"
 #include "gameplay/effects/StormShelterEffect.h"
 #include "gameplay/effects/WaterEffect.h"
+#include "gameplay/field/FieldSky.h"
+#include "gameplay/hazards/FieldEvents.h"
+#include "gameplay/hazards/StormEvent.h"
 #include "records/FieldBackup.h"
 
 using namespace fieldtest;
@@ -317,7 +317,7 @@ TEST(StormShelter, SpringOpensCapsItsStepAndCloses) {
     CStormShelterEffect& u = *h1->UmbrellaEffect();
     h1->SwitchUmbrella(true);
     EXPECT_TRUE(u.IsActive());
-    EXPECT_TRUE(h1->sheltered);
+    EXPECT_TRUE(h1->IsSheltered());
     EXPECT_LT(u.lift, 0) << "above the plant";
     float peak = 0;
     for (int i = 0; i < 60; i++) {
@@ -349,7 +349,7 @@ TEST(StormShelter, SpringOpensCapsItsStepAndCloses) {
     }
     EXPECT_NEAR(t, std::log(20.0f) / 2.0f, 0.1f);
     EXPECT_FALSE(u.IsActive());
-    EXPECT_FALSE(h1->sheltered);
+    EXPECT_FALSE(h1->IsSheltered());
     EXPECT_EQ(u.coverage, 0);
 
     // The tool on a closing umbrella reopens it from 0.8.
@@ -400,7 +400,7 @@ TEST(StormShelter, OpenTimeFromTheLevelAndItsRestore) {
         hr->Restore(rec);
         CStormShelterEffect& ur = *hr->UmbrellaEffect();
         EXPECT_EQ(ur.IsActive(), c.sheltered);
-        EXPECT_EQ(hr->sheltered, c.sheltered);
+        EXPECT_EQ(hr->IsSheltered(), c.sheltered);
         EXPECT_FLOAT_EQ(ur.openness, c.openness);
         if (c.on) {
             EXPECT_EQ(ur.coverage, 1) << "a restored umbrella stands open at once";

@@ -16,19 +16,19 @@
 #include "ImageTestUtil.h"
 #include "PngShot.h"
 #include "RealGame.h"
-#include "gui/WindowStack.h"
-#include "gameplay/dialogs/LevelStartWindow.h"
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "app/ScreenSwitcher.h"
 #include "app/Settings.h"
-#include "gameplay/field/Field.h"
-#include "gameplay/hazards/FieldEvents.h"
 #include "gameplay/GameplayScreen.h"
-#include "gameplay/panel/SeedInventory.h"
-#include "gameplay/hazards/StormEvent.h"
+#include "gameplay/dialogs/LevelStartWindow.h"
 #include "gameplay/effects/StormShelterEffect.h"
 #include "gameplay/effects/WaterEffect.h"
+#include "gameplay/field/Field.h"
+#include "gameplay/hazards/FieldEvents.h"
+#include "gameplay/hazards/StormEvent.h"
+#include "gameplay/panel/SeedInventory.h"
+#include "gui/WindowStack.h"
 #include "hgeresource.h"
 #include "plants/Plant.h"
 #include "records/SaveData.h"
@@ -127,7 +127,7 @@ TEST(WeatherShots, ThirstUmbrellaAndAStormOverALevel) {
                 calm = Brightness(hge);
                 shot(hge, "weather_thirst_and_umbrella");
                 for (const CWaterEffect::Wave& w : dry->WaterEffect()->Waves()) thirstyRings += w.alive;
-                sheltered = covered->sheltered;
+                sheltered = covered->IsSheltered();
             }
             if (thirstSet && !stormSet && t > 17.6f) {
                 stormSet = true;

@@ -15,11 +15,12 @@
 #include "PngShot.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
+#include "gameplay/effects/PlantEffects.h"
 #include "gameplay/field/Field.h"
 #include "gameplay/field/FieldSky.h"
 #include "gameplay/field/LevelSettings.h"
 #include "gameplay/field/LevelTimer.h"
-#include "gameplay/effects/PlantEffects.h"
+#include "gameplay/panel/SeedInventory.h"
 #include "gameplay/scenery/SceneObjects.h"
 #include "gameplay/scenery/SceneRainbow.h"
 #include "hgeresource.h"
@@ -29,7 +30,6 @@
 #include "plants/ShippedPlantData.h"
 #include "records/BaseSet.h"
 #include "records/GameData.h"
-#include "gameplay/panel/SeedInventory.h"
 
 namespace {
 
@@ -223,9 +223,11 @@ TEST_F(SceneryPictures, DamagedSceneRecordsBuildSafeDecorations) {
                 break;
             default: break;
             }
-            float* v = &o.x;
-            for (int k = 0; k < 5; k++)
-                if (gen() % 3 == 0) v[k] = gen() % 2 ? special() : std::uniform_real_distribution<float>(-1e4f, 1e4f)(gen);
+            for (float CSceneObjectRecord::*v :
+                 {&CSceneObjectRecord::x, &CSceneObjectRecord::y, &CSceneObjectRecord::depth,
+                  &CSceneObjectRecord::scale, &CSceneObjectRecord::rotation})
+                if (gen() % 3 == 0)
+                    o.*v = gen() % 2 ? special() : std::uniform_real_distribution<float>(-1e4f, 1e4f)(gen);
         }
         scene.rangeObject = static_cast<int32_t>(gen() % 40) - 5;
         state = std::make_unique<CFieldBackup>(*data->Template(level));

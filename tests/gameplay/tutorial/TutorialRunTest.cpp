@@ -27,10 +27,10 @@
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "app/ScreenSwitcher.h"
-#include "gameplay/field/Field.h"
-#include "gameplay/field/FieldHole.h"
 #include "gameplay/GameplayScreen.h"
 #include "gameplay/dialogs/LevelCompleteWindow.h"
+#include "gameplay/field/Field.h"
+#include "gameplay/field/FieldHole.h"
 #include "gameplay/field/LevelTimer.h"
 #include "gameplay/panel/SeedInventory.h"
 #include "gameplay/tutorial/Tutorial.h"
@@ -39,8 +39,8 @@
 #include "gui/WindowStack.h"
 #include "records/GameData.h"
 #include "records/SaveData.h"
-#include "saves/ProfileList.h"
 #include "saves/Profile.h"
+#include "saves/ProfileList.h"
 #include "screens/intro/IntroScreen.h"
 #include "screens/maps/StoryMapScreen.h"
 
@@ -257,7 +257,7 @@ TEST(TutorialRun, ANewPlayerFollowsEveryHintOfLevelOneAndWinsIt) {
             // While the course runs the field takes no clicks but at the hints.
             if (s->IsTutorialCourse() && !busy && f->active)
                 for (int n = 1; n <= CField::kHoles; n++)
-                    if (CFieldHole* hole = f->GetHole(n); hole && hole->mouseEnabled) inputLockedInCourse = false;
+                    if (CFieldHole* hole = f->GetHole(n); hole && hole->IsMouseEnabled()) inputLockedInCourse = false;
             if (!s->IsTutorialCourse() && p->Progress().GetLevelMark(1)) courseEnded = true;
             // The days run on as the speed-up runs them (the clock waits),
             // so that the plants grow while the hints wait for them.

@@ -27,6 +27,9 @@
 #include "plants/DNATable.h"
 #include "records/DesignerBackup.h"
 #include "saves/Profile.h"
+#include "screens/designer/NewPlantWindow.h"
+#include "screens/designer/TreeDesignScreen.h"
+#include "screens/designer/TreeDesignWindow.h"
 #include "screens/encyclopedia/EncyclListBox.h"
 #include "screens/encyclopedia/EncyclListPage.h"
 #include "screens/encyclopedia/EncyclPlantPage.h"
@@ -34,9 +37,6 @@
 #include "screens/encyclopedia/EncyclWindow.h"
 #include "screens/menu/MainMenuScreen.h"
 #include "screens/menu/MainMenuWindow.h"
-#include "screens/designer/NewPlantWindow.h"
-#include "screens/designer/TreeDesignScreen.h"
-#include "screens/designer/TreeDesignWindow.h"
 
 namespace {
 

@@ -21,18 +21,18 @@
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "app/ScreenSwitcher.h"
+#include "gui/ConfirmWindow.h"
 #include "gui/ControlFactory.h"
 #include "gui/GuiPicture.h"
 #include "gui/WindowStack.h"
 #include "records/GameData.h"
-#include "gui/ConfirmWindow.h"
 #include "saves/Profile.h"
 #include "screens/intro/IntroScreen.h"
-#include "screens/menu/MainMenuScreen.h"
 #include "screens/maps/MapClouds.h"
 #include "screens/maps/MapLevelButton.h"
 #include "screens/maps/MapWindow.h"
 #include "screens/maps/StoryMapScreen.h"
+#include "screens/menu/MainMenuScreen.h"
 
 int GameMain();
 

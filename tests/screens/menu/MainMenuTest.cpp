@@ -3,7 +3,8 @@
 // every feature locked and asks for the first player's name; the typed name
 // creates the first profile on disk; the options, help and credits dialogs
 // open and close; the players dialog lists the player and deletes one
-// through the game manager; Quit ends the program with status 0.
+// through the game manager (a table of cases); Quit ends the program with status 0.
+// Without a sound device the title music still plays, unheard.
 // Also the menu's parts on the real engine: the clouds' placement and
 // respawn, the rays' free slots, the lock button and the name dialog.
 #include <gtest/gtest.h>
@@ -11,15 +12,21 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "GuiTestSupport.h"
 #include "HeadlessEngine.h"
+#include "RealGame.h"
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "app/IniRegistry.h"
+#include "app/Music.h"
 #include "app/ScreenSwitcher.h"
 #include "app/Settings.h"
+#include "app/Sound.h"
 #include "gui/ConfirmWindow.h"
 #include "gui/ControlFactory.h"
 #include "gui/GuiButton.h"
@@ -27,7 +34,9 @@
 #include "gui/GuiEditBox.h"
 #include "gui/GuiText.h"
 #include "gui/GuiTextListBox.h"
+#include "gui/OptionsWindow.h"
 #include "gui/WindowStack.h"
+#include "hgeresource.h"
 #include "saves/Profile.h"
 #include "saves/ProfileList.h"
 #include "screens/menu/CreditsWindow.h"
@@ -38,7 +47,6 @@
 #include "screens/menu/MenuLockButton.h"
 #include "screens/menu/MenuRayLayer.h"
 #include "screens/menu/NameInputWindow.h"
-#include "gui/OptionsWindow.h"
 #include "screens/menu/PlayersWindow.h"
 
 namespace {
@@ -80,12 +88,14 @@ std::string TextOf(CMainMenuWindow* w, int id) {
 TEST(MainMenu, NewInstallationAsksTheNameMakesTheProfileAndQuits) {
     TempFolder user;
     g_Settings.Registry().SetFilesForTest({});
-    // The logos are skipped by keys; a lower-case name typed over the
-    // offered one replaces it (its first letter turns upper case); then the
-    // options, the players and Quit.
+    // The logos are skipped by keys; the offered name is taken away with
+    // Backspace and a lower-case name typed (its first letter turns upper
+    // case); then the options, the players and Quit.
+    // clang-format off
     std::vector<std::string> script = {
         "wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
         "wait 4",
+        "key Backspace", "key Backspace", "key Backspace", "key Backspace", "key Backspace", "key Backspace",
         "type ada", "wait 0.2", "key Enter", "wait 1.0",
         "click 150 398", "wait 1.0", "key Escape", "wait 1.0",
         "click 150 448", "wait 1.0", "click 550 394", "wait 0.5", "key Escape", "wait 1.0",
@@ -93,6 +103,7 @@ TEST(MainMenu, NewInstallationAsksTheNameMakesTheProfileAndQuits) {
         "click 400 165", "wait 1.0", "key Escape", "wait 1.0",
         "click 150 548", "wait 2",
     };
+    // clang-format on
     MenuRun r;
     int status = RunGameHeadless(
         GameMainEntry, script, user.Path(),
@@ -343,6 +354,46 @@ TEST_F(MenuParts, TheLockStarPulsesThenPausesAndWaitsForTheMouse) {
     EXPECT_FALSE(b.bLocked);
 }
 
+// The lock button's creator takes the control's sprite and the three lock
+// sprites by name; its hit radius and its two sounds are fixed, whatever the
+// control's section says.
+TEST_F(MenuParts, LockButtonsHaveAFixedHitRadiusAndTheDefaultSounds) {
+    TempFolder dir;
+    std::ofstream(dir.Path() + "/window.ini", std::ios::binary)
+        << "[Button.Lock]\nhit_radius = 2\nsound_over = Sound.Custom\nsound_press = Sound.Custom\n";
+    std::ofstream(dir.Path() + "/test.res", std::ios::binary)
+        << "[Sprite sprButton.Lock]\nrect = 0,0,212,46\n[Sprite sprMM.KeyLock]\nrect = 0,0,20,20\n"
+           "[Sprite sprMM.LockTooltip]\nrect = 0,0,60,20\n[Sprite sprMM.LockStar]\nrect = 0,0,16,16\n";
+    g_Settings.Registry().SetFilesForTest({{"window", dir.Path() + "/window.ini"}});
+    g_Settings.Registry().Load("");
+    g_pResources = new hgeResourceManager((dir.Path() + "/test.res").c_str());
+    g_pSoundManager = new CSoundManager;
+    CSound* over = new CSound;
+    CSound* press = new CSound;
+    CSound* custom = new CSound;
+    g_pSoundManager->Register(over, "Sound.defaultButtonOver");
+    g_pSoundManager->Register(press, "Sound.defaultButtonPress");
+    g_pSoundManager->Register(custom, "Sound.Custom");
+    g_pControlFactory = new CControlFactory;
+    InstallMenuLockButtonCreator(*g_pControlFactory);
+
+    CControlCreator* creator = g_pControlFactory->GetCreator(CT_MENU_LOCK_BUTTON);
+    ASSERT_NE(creator, nullptr);
+    std::unique_ptr<hgeGUIObject> made(creator->Create(3, "Button.Lock"));
+    auto* b = dynamic_cast<CMenuLockButton*>(made.get());
+    ASSERT_NE(b, nullptr);
+    EXPECT_FLOAT_EQ(b->rect.x2 - b->rect.x1, 212);
+    EXPECT_FLOAT_EQ(b->rect.y2 - b->rect.y1, 46);
+    EXPECT_EQ(b->GetOverSound(), over);
+    EXPECT_EQ(b->GetPressSound(), press);
+    // Without its own sprite no button is made.
+    EXPECT_EQ(creator->Create(4, "Button.Other"), nullptr);
+    made.reset();
+
+    guisupport::DeleteGuiGlobals();
+    g_Settings.Registry().SetFilesForTest({});
+}
+
 } // namespace
 
 namespace {
@@ -408,57 +459,139 @@ TEST_F(NameDialog, ModesEmptyNamesAndTheUpperCaseFirstLetter) {
     dlg.GetKeyHandler()->Dispatch(HGEK_ENTER);
     ASSERT_EQ(owner.results.size(), 1u);
     EXPECT_EQ(owner.results[0], CGetNameWindow::RESULT_NAME);
+}
 
-    // The offered name is replaced by the first key typed, or cleared by
-    // Backspace; after that keys edit as usual.
-    const struct {
+// The name offered stands in the box; keys edit it at the caret, which
+// starts at its end. Only the empty name is refused.
+TEST(NameDialogKeys, EditTheOfferedNameAndOnlyAnEmptyNameIsRefused) {
+    realgame::ShippedData data(true);
+    ASSERT_TRUE(data.Ok());
+    CGetNameWindow dlg;
+    ResultRecorder owner;
+    dlg.SetOwnerListener(&owner);
+    dlg.SetMode(CGetNameWindow::MODE_NEW_PLAYER);
+    auto* edit = dynamic_cast<CGuiEditBox*>(dlg.GetGui()->GetCtrl(CGetNameWindow::ID_NAME));
+    ASSERT_NE(edit, nullptr);
+
+    struct Key {
         int key, chr;
-        const char* after;
-    } firstKeys[] = {{HGEK_A, 'a', "A"}, {HGEK_BACKSPACE, 8, ""}, {HGEK_DELETE, 0, ""}};
-    for (const auto& k : firstKeys) {
-        dlg.SetName("Player");
-        edit->KeyClick(k.key, k.chr);
-        EXPECT_STREQ(dlg.GetName(), k.after) << k.key;
-        edit->KeyClick(HGEK_N, 'n');
-        edit->KeyClick(HGEK_BACKSPACE, 8);
-        EXPECT_STREQ(dlg.GetName(), k.after) << "then typing and Backspace edit at the end";
+    };
+    const Key a{HGEK_A, 'a'}, n{HGEK_N, 'n'}, space{HGEK_SPACE, ' '}, back{HGEK_BACKSPACE, 8}, del{HGEK_DELETE, 0};
+    const struct Case {
+        const char* offered;
+        std::vector<Key> keys;
+        const char* name;
+        bool accepted;
+    } cases[] = {
+        {"Player", {}, "Player", true},
+        {"Player", {a}, "Playera", true},  // typing adds after the offered name
+        {"Player", {back}, "Playe", true}, // Backspace takes one character
+        {"Player", {del}, "Player", true}, // Delete at the end takes nothing
+        {"Player", {back, back, back, back, back, back}, "", false},
+        {"Player", {back, back, back, back, back, back, a, n, n}, "Ann", true},
+        {"", {space, space}, "  ", true}, // spaces are a name
+        {"", {space, a}, " a", true},
+        {"", {}, "", false},
+        {"", {a, back}, "", false},
+    };
+    for (const Case& c : cases) {
+        owner.results.clear();
+        dlg.Show(true, false);
+        dlg.SetClosed(false);
+        dlg.SetName(c.offered);
+        for (const Key& k : c.keys) edit->KeyClick(k.key, k.chr);
+        EXPECT_STREQ(dlg.GetName(), c.name) << c.offered << " + " << c.keys.size() << " keys";
+        EXPECT_EQ(edit->GetCaret(), int(strlen(c.name))) << c.name;
+        for (int id : {int(CGetNameWindow::ID_OK), int(CGetNameWindow::ID_OK2)}) {
+            auto* b = dynamic_cast<CGuiControl*>(dlg.GetGui()->GetCtrl(id));
+            ASSERT_NE(b, nullptr) << id;
+            EXPECT_EQ(b->bLocked, !c.accepted) << "'" << c.name << "' button " << id;
+        }
+        dlg.GetKeyHandler()->Dispatch(HGEK_ENTER);
+        EXPECT_EQ(owner.results, c.accepted ? std::vector<int>{CGetNameWindow::RESULT_NAME} : std::vector<int>{})
+            << "'" << c.name << "'";
+        EXPECT_EQ(dlg.IsFadingIn(), !c.accepted) << c.name;
     }
-
-    // A name of spaces only is refused like an empty one.
-    owner.results.clear();
-    dlg.Show(true, false);
-    dlg.SetName("");
-    edit->KeyClick(HGEK_SPACE, ' ');
-    edit->KeyClick(HGEK_SPACE, ' ');
-    EXPECT_FALSE(dlg.HasName());
-    dlg.GetKeyHandler()->Dispatch(HGEK_ENTER);
-    EXPECT_TRUE(owner.results.empty());
-    EXPECT_TRUE(dlg.IsFadingIn());
 }
 
 } // namespace
 
+// A computer without sound: the menu's title music is still decoded and
+// played, silently, at the pace of the frames, and the log says why it is
+// not heard.
+TEST(MainMenu, WithoutASoundDeviceTheTitleMusicStillPlays) {
+    TempFolder user;
+    g_Settings.Registry().SetFilesForTest({});
+    HeadlessOptions options(user.Path(), 1.0f / 30.0f);
+    PlatformOptions& o = options.Get();
+    o.audioDriver = "no-such-audio-driver";
+    o.scriptLines = {"wait 0.3",   "key Escape", "wait 0.2",   "key Escape", "wait 0.2",
+                     "key Escape", "wait 0.2",   "key Escape", "wait 10",    "quit"};
+    o.maxSeconds = 60;
+    float length = 0, firstPos = -1, lastPos = -1;
+    int playing = 0;
+    o.onFrame = [&](HGE* h, int) {
+        CMusicManager* music = g_pGame ? g_pGame->GetMusicManager() : nullptr;
+        if (!music || music->GetCurrentSlot() != 0 || !music->GetSlot(0)) return false;
+        const HCHANNEL ch = music->GetSlot(0)->GetChannel();
+        if (!h->Channel_IsPlaying(ch)) return false;
+        length = h->Channel_GetLength(ch);
+        lastPos = h->Channel_GetPos(ch);
+        if (firstPos < 0) firstPos = lastPos;
+        playing++;
+        return false;
+    };
+    EXPECT_EQ(GameMain(), 0);
+    EXPECT_GE(length, 90.0f) << "the whole title piece, decoded as it plays";
+    ASSERT_GT(playing, 100);
+    EXPECT_NEAR(lastPos - firstPos, (playing - 1) / 30.0f, 0.05f) << "it plays on with the frames";
+    EXPECT_NE(ReadFileText(user.File("verdigrove.log")).find("no sound device"), std::string::npos);
+}
+
 namespace {
 
-TEST(MainMenu, DeletingAPlayerGoesThroughTheGameManagerAndTheListFollows) {
+// Delete Player makes the selected player current; Yes deletes the current
+// player, and the one before (or the first) becomes current; No keeps the
+// selected player current. The list is rebuilt on the new current player.
+struct DeleteCase {
+    const char* label;
+    std::vector<std::string> players;
+    int current; // before
+    int row;     // the row clicked before Delete
+    bool yes;    // Yes, else No
+    const char* title;
+    std::vector<std::string> after;
+    const char* currentAfter;
+};
+
+void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.label; }
+
+class PlayersDelete : public ::testing::TestWithParam<DeleteCase> {};
+
+TEST_P(PlayersDelete, TheSelectedPlayerBecomesCurrentAndTheOneBeforeFollows) {
+    const DeleteCase& c = GetParam();
     TempFolder user;
     {
         CProfileList list(user.Path());
-        ASSERT_NE(list.AddProfile("Ada"), nullptr);
-        ASSERT_NE(list.AddProfile("Bob"), nullptr); // current: 2
+        for (const std::string& name : c.players) ASSERT_NE(list.AddProfile(name.c_str()), nullptr);
+        list.SetCurrent(c.current);
         ASSERT_TRUE(list.SaveList());
     }
     g_Settings.Registry().SetFilesForTest({});
-    // Change Player, Delete (the selection is the current player, Bob), Yes
-    // by Enter, Done by Escape, then Quit.
+    // Change Player, a click on the row, Delete, Yes (Enter) or No (Escape),
+    // Done (Escape), then Quit.
+    const std::string rowY = std::to_string(206 + 28 * c.row);
     std::vector<std::string> script = {
-        "wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
-        "wait 4", "click 400 165", "wait 1.0", "click 470 364", "wait 1.0", "key Enter", "wait 1.0",
-        "key Escape", "wait 1.0", "click 150 548", "wait 2",
+        "wait 0.3", "key Escape",    "wait 0.2", "key Escape",
+        "wait 0.2", "key Escape",    "wait 0.2", "key Escape",
+        "wait 4",   "click 400 165", "wait 1.0", "click 350 " + rowY,
+        "wait 0.3", "click 470 364", "wait 1.0", c.yes ? "key Enter" : "key Escape",
+        "wait 1.0", "key Escape",    "wait 1.0", "click 150 548",
+        "wait 2",
     };
-    bool activeAtStart = false, confirmAsked = false, deleted = false;
-    std::string title, welcomeAfter, currentAfter;
-    int listAfter = -1;
+    bool confirmAsked = false, answered = false;
+    std::string title, info = "<unread>", currentWhileAsking, welcomeAfter, currentAfter, selectedAfter;
+    std::vector<std::string> namesAfter;
     int status = RunGameHeadless(
         GameMainEntry, script, user.Path(),
         [&](HGE*, int) {
@@ -467,17 +600,21 @@ TEST(MainMenu, DeletingAPlayerGoesThroughTheGameManagerAndTheListFollows) {
             CMainMenuWindow* w = menu->GetWindow();
             CPlayersWindow* players = w->GetPlayers();
             CWindow* top = menu->GetStack()->Top();
-            if (top == w && !confirmAsked) activeAtStart = w->IsActive();
+            CProfileList* profiles = g_pGame->GetProfileList();
             if (top == players->GetConfirm() && !confirmAsked) {
                 confirmAsked = true;
                 title = players->GetConfirm()->GetTitleText();
+                info = players->GetConfirm()->GetInfoText();
+                if (CProfile* p = profiles->GetCurrent()) currentWhileAsking = p->GetName();
             }
-            if (confirmAsked && !deleted && g_pGame->GetProfileList()->GetNames().size() == 1) {
-                deleted = true;
+            if (confirmAsked && !answered && top == players) {
+                answered = true;
+                namesAfter = profiles->GetNames();
                 if (auto* list = dynamic_cast<CGuiTextListBox*>(players->GetGui()->GetCtrl(CPlayersWindow::ID_LIST)))
-                    listAfter = list->GetCount();
+                    if (auto* item = dynamic_cast<CGuiTextListItem*>(list->GetItem(list->GetSelected())))
+                        selectedAfter = item->GetText();
             }
-            if (deleted && top == w) {
+            if (answered && top == w) {
                 welcomeAfter = TextOf(w, CMainMenuWindow::ID_PLAYER_NAME);
                 if (CProfile* p = g_pGame->GetCurrentProfile()) currentAfter = p->GetName();
             }
@@ -487,17 +624,37 @@ TEST(MainMenu, DeletingAPlayerGoesThroughTheGameManagerAndTheListFollows) {
     g_Settings.Registry().SetFilesForTest({});
 
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(activeAtStart) << "a stored player makes the menu active at once";
     ASSERT_TRUE(confirmAsked);
-    EXPECT_EQ(title, "Delete Bob?");
-    ASSERT_TRUE(deleted);
-    EXPECT_EQ(listAfter, 1);
-    EXPECT_EQ(currentAfter, "Ada");
-    EXPECT_EQ(welcomeAfter, "Welcome to the grove, Ada!");
+    EXPECT_EQ(title, c.title);
+    EXPECT_EQ(info, "") << "the question is its title alone";
+    EXPECT_EQ(currentWhileAsking, c.players[size_t(c.row)]) << "Delete made the selected player current";
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(namesAfter, c.after);
+    EXPECT_EQ(selectedAfter, c.currentAfter) << "the rebuilt list selects the current player";
+    EXPECT_EQ(currentAfter, c.currentAfter);
+    EXPECT_EQ(welcomeAfter, std::string("Welcome to the grove, ") + c.currentAfter + "!");
     namespace fs = std::filesystem;
-    EXPECT_TRUE(fs::is_directory(fs::path(user.Path()) / "player1"));
-    EXPECT_FALSE(fs::exists(fs::path(user.Path()) / "player2"));
+    for (size_t n = 1; n <= c.players.size(); n++)
+        EXPECT_EQ(fs::is_directory(fs::path(user.Path()) / ("player" + std::to_string(n))), n <= c.after.size()) << n;
+    {
+        CProfileList list(user.Path());
+        list.LoadList();
+        EXPECT_EQ(list.GetNames(), c.after);
+        EXPECT_EQ(list.GetCurrent() ? std::string(list.GetCurrent()->GetName()) : "", c.currentAfter);
+    }
     EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
 }
+
+const DeleteCase kDeleteCases[] = {
+    {"CurrentLast", {"Ada", "Bob"}, 2, 1, true, "Delete Bob?", {"Ada"}, "Ada"},
+    {"LaterThanCurrent", {"Ada", "Bob", "Cid"}, 1, 2, true, "Delete Cid?", {"Ada", "Bob"}, "Bob"},
+    {"FirstWhileLaterIsCurrent", {"Ada", "Bob", "Cid"}, 3, 0, true, "Delete Ada?", {"Bob", "Cid"}, "Bob"},
+    {"NoKeepsTheSelectedCurrent", {"Ada", "Bob"}, 1, 1, false, "Delete Bob?", {"Ada", "Bob"}, "Bob"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlayersDelete, ::testing::ValuesIn(kDeleteCases),
+                         [](const ::testing::TestParamInfo<DeleteCase>& info) {
+                             return std::string(info.param.label);
+                         });
 
 } // namespace

@@ -22,13 +22,13 @@
 #include "ImageTestUtil.h"
 #include "RealGame.h"
 #include "gui/ConfirmWindow.h"
+#include "gui/OptionsWindow.h"
 #include "records/SaveData.h"
 #include "gui/Window.h"
 #include "saves/ProfileList.h"
 #include "screens/menu/CreditsWindow.h"
 #include "screens/menu/HelpWindow.h"
 #include "screens/menu/NameInputWindow.h"
-#include "gui/OptionsWindow.h"
 #include "screens/menu/PlayersWindow.h"
 
 using namespace widgettest;

@@ -1,0 +1,34 @@
+// Plays a CScore on a General MIDI sound font through FluidSynth into one
+// seamless stereo loop of exactly the score's length: what still sounds
+// past the end (held notes, the reverb's tail) is laid over the start, as
+// it sounds when the piece comes round again. The loop is then brought to
+// the score's loudness under a soft peak limit. One renderer a piece and a
+// thread; the data build owns it.
+#pragma once
+
+#include "Score.h"
+
+#include <string>
+#include <vector>
+
+class CScoreRenderer {
+public:
+    static constexpr int kRate = 44100;
+
+    // Interleaved L R floats; false with a message when the sound font does
+    // not load or the synthesizer cannot start.
+    bool Render(const CScore& score, const std::string& soundFont, std::vector<float>& stereo);
+    const std::string& Error() const { return m_error; }
+
+private:
+    std::string m_error;
+};
+
+// Scales a loop to a mean level in dB (RMS of both channels) and rounds off
+// peaks above 0.8 smoothly towards 1, sample by sample, so the loop's join
+// stays as it was.
+void Music_SetLoudness(std::vector<float>& stereo, double decibels);
+
+// Lays frames past `frames` of a rendering back over its start, in turn,
+// and cuts it to `frames`: the tail of a loop heard where it comes round.
+void Music_WrapTail(std::vector<float>& stereo, size_t frames);

@@ -23,6 +23,9 @@ struct CTutorialLayoutParams {
     float bubbleW = 0, bubbleH = 0;
     float arrowMargin = 0, arrowLength = 0;
     float topClearance = 0; // room above the bubble for the character
+    // How far the window's other parts (the character) stand out of the
+    // bubble on each side: they must not cover the target either.
+    float outLeft = 0, outTop = 0, outRight = 0, outBottom = 0;
 };
 
 struct CTutorialLayout {

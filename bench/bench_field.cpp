@@ -156,11 +156,11 @@ int main(int argc, char** argv) {
         storm.strength = 1.0f;
         storm.duration = storm.durationMin = storm.durationMax = 1e6f;
         field.Events().Storm()->RestoreState(storm);
-        CInsectsEffect::s_Level.count = 1;
         int insects = 0, magic = 0;
         for (int n = 1; n <= CField::kHoles; n++) {
             CFieldHole* h = field.GetHole(n);
             if (!h || !h->GetPlant()) continue;
+            h->InsectsEffect()->level.count = 1;
             h->SetInsects(true);
             h->SwitchMagic(true, true, true);
             insects++;

@@ -61,6 +61,8 @@ public:
 
     static int ZoneOfLevel(int level) { return (level - 1) / kLevelsPerZone + 1; }
     static bool IsFirstLevelOfZone(int level) { return level % kLevelsPerZone == 1; }
+    // The last level of a zone, where a magic plant is the goal.
+    static bool IsMagicLevel(int level) { return level % kLevelsPerZone == 0; }
 
     // ---- Screen changes (a time of -1 means fFaderTime)
     // Hands the values to the switcher. A screen that is not part of the game

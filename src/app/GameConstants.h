@@ -1,5 +1,5 @@
 // Numbers and names the whole game shares, defined once: the story's size,
-// the plant library's size, the resource groups of "data/verdigrove.res" and
+// the picture's size, the plant library's size, the resource groups of "data/verdigrove.res" and
 // the names of the interface sounds every screen uses.
 #pragma once
 
@@ -7,6 +7,10 @@
 constexpr int kZoneCount = 7;
 constexpr int kLevelsPerZone = 10;
 constexpr int kLevelCount = kZoneCount * kLevelsPerZone;
+
+// The game's picture in pixels (the engine scales it to the window).
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
 
 // Plant records the library holds (indices 0..8191), in memory and in files.
 constexpr int kLibrarySize = 8192;

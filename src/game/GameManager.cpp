@@ -61,35 +61,35 @@ const char* const kGameIntro = "Intro.GameIntro";
 void CGameManager::SetStartScreenMaker(std::function<CScreen*(CGame*)> maker) { StartScreenMaker() = std::move(maker); }
 
 CGameManager::CGameManager() {
-    m_pSwitcher = new CScreenSwitcher;
+    m_pSwitcher = std::make_unique<CScreenSwitcher>();
     m_pSwitcher->SetOnScreenEnter([this] { OnScreenEnter(); });
-    m_pGameData = new CGameData;
-    m_pSave = new CSaveData;
-    m_pProfiles = new CProfileList;
-    m_pMusicManager = new CMusicManager;
-    g_pMusicManager = m_pMusicManager;
+    m_pGameData = std::make_unique<CGameData>();
+    m_pSave = std::make_unique<CSaveData>();
+    m_pProfiles = std::make_unique<CProfileList>();
+    m_pMusicManager = std::make_unique<CMusicManager>();
+    g_pMusicManager = m_pMusicManager.get();
     g_pGame = this;
-    m_pThumbnails = new CPlantThumbnails(56, 56);
+    m_pThumbnails = std::make_unique<CPlantThumbnails>(56, 56);
 
     // The screens, in this order: free-gardening map, main menu, level, story
-    // map, encyclopedia, tree designer (to do: those not made yet),
-    // loading, intro, logo. The main menu's lock buttons are control type 16.
+    // map, encyclopedia, tree designer, loading, intro, logo. The main menu's
+    // lock buttons are control type 16.
     if (g_pControlFactory) InstallMenuLockButtonCreator(*g_pControlFactory);
     if (g_pControlFactory) InstallMapLevelButtonCreator(*g_pControlFactory, &m_Tuning);
-    m_pFreeGardenMap = new CFreeGardenMapScreen(this);
-    m_pMainMenu = new CMainMenuScreen(this);
-    m_pGameplay = new CGameplayScreen(this);
-    m_pStoryMap = new CStoryMapScreen(this);
-    m_pEncyclopedia = new CEncyclScreen(this);
-    m_pTreeDesigner = new CTreeDesignScreen(this);
-    m_pLoading = new CLoadingScreen(this);
-    m_pIntro = new CIntroScreen(this);
-    m_pLogo = new CLogoScreen(this);
-    m_pStartScreen = m_pLogo;
+    m_pFreeGardenMap = std::make_unique<CFreeGardenMapScreen>(this);
+    m_pMainMenu = std::make_unique<CMainMenuScreen>(this);
+    m_pGameplay = std::make_unique<CGameplayScreen>(this);
+    m_pStoryMap = std::make_unique<CStoryMapScreen>(this);
+    m_pEncyclopedia = std::make_unique<CEncyclScreen>(this);
+    m_pTreeDesigner = std::make_unique<CTreeDesignScreen>(this);
+    m_pLoading = std::make_unique<CLoadingScreen>(this);
+    m_pIntro = std::make_unique<CIntroScreen>(this);
+    m_pLogo = std::make_unique<CLogoScreen>(this);
+    m_pStartScreen = m_pLogo.get();
 
     if (StartScreenMaker()) {
-        m_pMadeStartScreen = StartScreenMaker()(this);
-        m_pStartScreen = m_pMadeStartScreen;
+        m_pMadeStartScreen.reset(StartScreenMaker()(this));
+        m_pStartScreen = m_pMadeStartScreen.get();
     }
 }
 
@@ -98,40 +98,31 @@ CGameManager::~CGameManager() {
     // (a level, a map, the tree designer) writes it, exactly as leaving it
     // through the game would, so no progress is lost; nothing else is written.
     CScreen* current = m_pSwitcher->GetCurrent();
-    bool savesOnLeave = current && (current == m_pGameplay || current == m_pStoryMap ||
-                                    current == m_pFreeGardenMap || current == m_pTreeDesigner);
+    bool savesOnLeave = current && (current == m_pGameplay.get() || current == m_pStoryMap.get() ||
+                                    current == m_pFreeGardenMap.get() || current == m_pTreeDesigner.get());
     m_bExiting = !savesOnLeave;
     m_pSwitcher->LeaveAll();
     m_bExiting = true;
-    delete m_pMadeStartScreen;
-    m_pMadeStartScreen = nullptr;
+    m_pMadeStartScreen.reset();
     // The screens, in this order: intro, loading, story map, level, main
-    // menu, encyclopedia, free-gardening map, tree designer, logo.
-    delete m_pIntro;
-    delete m_pLoading;
-    delete m_pStoryMap;
-    delete m_pGameplay;
-    delete m_pMainMenu;
-    delete m_pEncyclopedia;
-    delete m_pFreeGardenMap;
-    delete m_pTreeDesigner;
-    delete m_pLogo;
-    m_pIntro = m_pStoryMap = m_pGameplay = m_pMainMenu = m_pEncyclopedia = m_pFreeGardenMap = m_pTreeDesigner =
-        nullptr;
-    m_pLoading = nullptr;
-    m_pLogo = nullptr;
-    delete m_pProfiles;
-    delete m_pSave;
-    delete m_pGameData;
-    delete m_pSwitcher;
-    delete m_pThumbnails;
-    m_pThumbnails = nullptr;
-    delete m_pMusicManager;
-    m_pProfiles = nullptr;
-    m_pSave = nullptr;
-    m_pGameData = nullptr;
-    m_pSwitcher = nullptr;
-    m_pMusicManager = nullptr;
+    // menu, encyclopedia, free-gardening map, tree designer, logo; then the
+    // profile list, the save image, the game-data image, the switcher, the
+    // thumbnail cache and the music manager.
+    m_pIntro.reset();
+    m_pLoading.reset();
+    m_pStoryMap.reset();
+    m_pGameplay.reset();
+    m_pMainMenu.reset();
+    m_pEncyclopedia.reset();
+    m_pFreeGardenMap.reset();
+    m_pTreeDesigner.reset();
+    m_pLogo.reset();
+    m_pProfiles.reset();
+    m_pSave.reset();
+    m_pGameData.reset();
+    m_pSwitcher.reset();
+    m_pThumbnails.reset();
+    m_pMusicManager.reset();
     g_pMusicManager = nullptr;
     if (g_pGame == this) g_pGame = nullptr;
 }
@@ -184,32 +175,33 @@ void CGameManager::Go(CScreen* screen, const char* name, float fadeOut, float fa
     m_pSwitcher->Switch(screen, fadeOut, fadeIn);
 }
 
-void CGameManager::GoLoadingScreen() { Go(m_pLoading, "the loading screen", 0.0f, g_Settings.fLoaderFadeTime); }
+void CGameManager::GoLoadingScreen() { Go(m_pLoading.get(), "the loading screen", 0.0f, g_Settings.fLoaderFadeTime); }
 
-void CGameManager::GoMainMenu() { Go(m_pMainMenu, "the main menu", -1.0f, -1.0f); }
+void CGameManager::GoMainMenu() { Go(m_pMainMenu.get(), "the main menu", -1.0f, -1.0f); }
 
-void CGameManager::GoStoryMap() { Go(m_pStoryMap, "the story map", -1.0f, -1.0f); }
+void CGameManager::GoStoryMap() { Go(m_pStoryMap.get(), "the story map", -1.0f, -1.0f); }
 
 void CGameManager::GoFreeGardenMap() {
     // The main menu frees resource group 3 too when it unloads.
-    bool fromMenu = m_pSwitcher->GetCurrent() == m_pMainMenu;
-    Go(m_pFreeGardenMap, "the free-gardening map", -1.0f, -1.0f);
-    if (CMainMenuScreen* menu = AsMainMenu(m_pMainMenu); menu && fromMenu && m_pFreeGardenMap) menu->SetPurgeGroup3(true);
+    bool fromMenu = m_pSwitcher->GetCurrent() == m_pMainMenu.get();
+    Go(m_pFreeGardenMap.get(), "the free-gardening map", -1.0f, -1.0f);
+    if (CMainMenuScreen* menu = AsMainMenu(m_pMainMenu.get()); menu && fromMenu && m_pFreeGardenMap)
+        menu->SetPurgeGroup3(true);
 }
 
-void CGameManager::GoGameplay() { Go(m_pGameplay, "the level screen", -1.0f, -1.0f); }
+void CGameManager::GoGameplay() { Go(m_pGameplay.get(), "the level screen", -1.0f, -1.0f); }
 
 void CGameManager::GoTreeDesigner() {
     // The main menu keeps its music playing when it fades out (only when the
     // switch happens: a flag left set would keep the music on a later way out).
-    if (CMainMenuScreen* menu = AsMainMenu(m_pMainMenu); menu && m_pTreeDesigner) menu->SetKeepMusic(true);
-    Go(m_pTreeDesigner, "the tree designer", -1.0f, -1.0f);
+    if (CMainMenuScreen* menu = AsMainMenu(m_pMainMenu.get()); menu && m_pTreeDesigner) menu->SetKeepMusic(true);
+    Go(m_pTreeDesigner.get(), "the tree designer", -1.0f, -1.0f);
 }
 
 void CGameManager::GoEncyclopedia() {
     // The main menu keeps its music playing when it fades out.
-    if (CMainMenuScreen* menu = AsMainMenu(m_pMainMenu); menu && m_pEncyclopedia) menu->SetKeepMusic(true);
-    Go(m_pEncyclopedia, "the encyclopedia", -1.0f, -1.0f);
+    if (CMainMenuScreen* menu = AsMainMenu(m_pMainMenu.get()); menu && m_pEncyclopedia) menu->SetKeepMusic(true);
+    Go(m_pEncyclopedia.get(), "the encyclopedia", -1.0f, -1.0f);
 }
 
 void CGameManager::Quit() { m_pSwitcher->Switch(nullptr, 0.0f, -1.0f); }
@@ -218,9 +210,9 @@ void CGameManager::PlayIntro(const char* name, CScreen* next) {
     snprintf(m_szIntroName, sizeof(m_szIntroName), "%s", name ? name : "");
     m_pAfterIntro = next;
     // The story music of the game intro runs on into the story map.
-    if (CIntroScreen* intro = AsIntro(m_pIntro); intro && strcmp(m_szIntroName, kGameIntro) == 0)
+    if (CIntroScreen* intro = AsIntro(m_pIntro.get()); intro && strcmp(m_szIntroName, kGameIntro) == 0)
         intro->SetKeepMusic(true);
-    Go(m_pIntro, "the intro screen", -1.0f, m_fIntroFadeIn);
+    Go(m_pIntro.get(), "the intro screen", -1.0f, m_fIntroFadeIn);
 }
 
 void CGameManager::PlayZoneIntro(const char* kind, int zone, CScreen* next) {
@@ -235,7 +227,7 @@ void CGameManager::OnIntroDone() {
     // The game intro counts as seen once it has been shown to its end.
     if (CProfile* p = GetCurrentProfile(); p && strcmp(m_szIntroName, kGameIntro) == 0) p->Progress().introSeen = 1;
     if (!m_pAfterIntro) {
-        Go(m_pMainMenu, "the main menu", m_fIntroFadeOut, -1.0f);
+        Go(m_pMainMenu.get(), "the main menu", m_fIntroFadeOut, -1.0f);
         return;
     }
     Go(m_pAfterIntro, "the screen after the intro", m_fIntroFadeOut, -1.0f);
@@ -245,30 +237,30 @@ void CGameManager::StartStory(bool skipIntro) {
     CProfile* p = GetCurrentProfile();
     if (!p) return;
     // The main menu frees resource group 3 too when it unloads.
-    if (CMainMenuScreen* menu = AsMainMenu(m_pMainMenu); menu && m_pStoryMap) menu->SetPurgeGroup3(true);
+    if (CMainMenuScreen* menu = AsMainMenu(m_pMainMenu.get()); menu && m_pStoryMap) menu->SetPurgeGroup3(true);
     if (!p->Progress().introSeen && !skipIntro) {
         m_fIntroFadeIn = m_Tuning.introGameFadeIn;
         m_fIntroFadeOut = m_Tuning.introGameFadeOut;
         // Marked as seen when it has been shown (OnIntroDone), so that a game
         // left during the intro, or an intro that could not play, shows it again.
-        PlayIntro(kGameIntro, m_pStoryMap);
+        PlayIntro(kGameIntro, m_pStoryMap.get());
     } else {
-        Go(m_pStoryMap, "the story map", -1.0f, -1.0f);
+        Go(m_pStoryMap.get(), "the story map", -1.0f, -1.0f);
         p->Progress().introSeen = 1;
     }
 }
 
 void CGameManager::StartLevel() {
     int l = GetCurrentLevel();
-    CStoryMapScreen* map = AsStoryMap(m_pStoryMap);
+    CStoryMapScreen* map = AsStoryMap(m_pStoryMap.get());
     if (IsFirstLevelOfZone(l) && !IsLevelPlayed(l)) {
         // The story map keeps its music playing into the zone intro.
         if (map) map->SetKeepMusic(true);
-        PlayZoneIntro("ZoneIntro", ZoneOfLevel(l), m_pGameplay);
+        PlayZoneIntro("ZoneIntro", ZoneOfLevel(l), m_pGameplay.get());
     } else {
         // The story map frees resource group 7 too when it unloads.
         if (map && m_pGameplay) map->SetPurge(true);
-        Go(m_pGameplay, "the level screen", -1.0f, -1.0f);
+        Go(m_pGameplay.get(), "the level screen", -1.0f, -1.0f);
     }
 }
 
@@ -279,13 +271,13 @@ void CGameManager::OnLevelFinished() {
     if (n > GetLevelCount()) {
         m_fIntroFadeIn = m_Tuning.introGameFadeIn;
         m_fIntroFadeOut = m_Tuning.introGameFadeOut;
-        if (CIntroScreen* intro = AsIntro(m_pIntro)) intro->SetPurgeMapGroup(true);
-        PlayIntro("Intro.GameOutro", m_pMainMenu);
+        if (CIntroScreen* intro = AsIntro(m_pIntro.get())) intro->SetPurgeMapGroup(true);
+        PlayIntro("Intro.GameOutro", m_pMainMenu.get());
     } else if (!IsLevelPlayed(n) && n > 1 && IsFirstLevelOfZone(n)) {
-        if (CIntroScreen* intro = AsIntro(m_pIntro)) intro->SetKeepMusic(true);
-        PlayZoneIntro("ZoneFinish", ZoneOfLevel(n - 1), m_pStoryMap);
+        if (CIntroScreen* intro = AsIntro(m_pIntro.get())) intro->SetKeepMusic(true);
+        PlayZoneIntro("ZoneFinish", ZoneOfLevel(n - 1), m_pStoryMap.get());
     } else {
-        Go(m_pStoryMap, "the story map", -1.0f, -1.0f);
+        Go(m_pStoryMap.get(), "the story map", -1.0f, -1.0f);
     }
 }
 
@@ -296,9 +288,7 @@ void CGameManager::RestartStory() {
     StartStory(false);
 }
 
-bool CGameManager::CameFromMainMenu() const {
-    return m_pMainMenu && m_pSwitcher->GetPrevious() == m_pMainMenu;
-}
+bool CGameManager::CameFromMainMenu() const { return m_pMainMenu && m_pSwitcher->GetPrevious() == m_pMainMenu.get(); }
 
 // ---- Data
 
@@ -455,7 +445,7 @@ void CGameManager::AdvanceLevel() {
     p->UpdateFeatureLocks();
     // The level screen hears of each lock that opened, in this order, and
     // queues the matching tutorial hints.
-    CGameplayScreen* level = dynamic_cast<CGameplayScreen*>(m_pGameplay);
+    CGameplayScreen* level = dynamic_cast<CGameplayScreen*>(m_pGameplay.get());
     if (wasFree && !pr.freeGardeningLocked) {
         Log(0, "Game -- free gardening unlocked");
         if (level) level->NotifyFreeGardenUnlocked();
@@ -481,7 +471,7 @@ void CGameManager::LoadProfileGame() {
     if (p && !p->IsLoaded()) {
         ClearSave();
         m_pSave->Load(p->GetSavePath().c_str());
-        p->LoadProgress(m_pSave);
+        p->LoadProgress(m_pSave.get());
         p->SetLoaded(true);
         if (!g_pDNATable || !g_pDNATable->Load(p->GetDNAPath().c_str())) LoadDefaultDNA();
         ReseedCrossingTables();
@@ -494,7 +484,7 @@ bool CGameManager::Save(bool profilesOnly) {
         Log(0, "Game -- exit: no player data is written");
         return true;
     }
-    return m_pProfiles->SavePlayerData(m_pSave, g_pDNATable, profilesOnly);
+    return m_pProfiles->SavePlayerData(m_pSave.get(), g_pDNATable, profilesOnly);
 }
 
 bool CGameManager::SaveProgress() {

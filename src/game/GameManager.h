@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/Game.h"
@@ -108,15 +109,15 @@ public:
     float GetIntroFadeOut() const override { return m_fIntroFadeOut; }
     const CGameTuning& GetTuning() const override { return m_Tuning; }
 
-    CScreenSwitcher* GetSwitcher() const override { return m_pSwitcher; }
-    CMusicManager* GetMusicManager() const override { return m_pMusicManager; }
-    CPlantThumbnails* GetThumbnails() const override { return m_pThumbnails; }
-    CProfileList* GetProfileList() const override { return m_pProfiles; }
-    CGameData* GetGameData() const override { return m_pGameData; }
-    CSaveData* GetSaveData() const override { return m_pSave; }
-    CScreen* GetMainMenuScreen() const override { return m_pMainMenu; }
-    CLogoScreen* GetLogoScreen() const { return m_pLogo; }
-    CLoadingScreen* GetLoadingScreen() const { return m_pLoading; }
+    CScreenSwitcher* GetSwitcher() const override { return m_pSwitcher.get(); }
+    CMusicManager* GetMusicManager() const override { return m_pMusicManager.get(); }
+    CPlantThumbnails* GetThumbnails() const override { return m_pThumbnails.get(); }
+    CProfileList* GetProfileList() const override { return m_pProfiles.get(); }
+    CGameData* GetGameData() const override { return m_pGameData.get(); }
+    CSaveData* GetSaveData() const override { return m_pSave.get(); }
+    CScreen* GetMainMenuScreen() const override { return m_pMainMenu.get(); }
+    CLogoScreen* GetLogoScreen() const { return m_pLogo.get(); }
+    CLoadingScreen* GetLoadingScreen() const { return m_pLoading.get(); }
 
     // ---- Test hooks
     // The screen Start switches to in place of the logo screen.
@@ -129,27 +130,27 @@ private:
     // Switches to a screen of the game by its name in the log; see SwitchTo.
     void Go(CScreen* screen, const char* name, float fadeOut, float fadeIn);
 
-    CScreenSwitcher* m_pSwitcher = nullptr;
-    CGameData* m_pGameData = nullptr;
-    CSaveData* m_pSave = nullptr;
-    CProfileList* m_pProfiles = nullptr;
-    CMusicManager* m_pMusicManager = nullptr;
-    CPlantThumbnails* m_pThumbnails = nullptr; // 56 x 56 cells
+    std::unique_ptr<CScreenSwitcher> m_pSwitcher;
+    std::unique_ptr<CGameData> m_pGameData;
+    std::unique_ptr<CSaveData> m_pSave;
+    std::unique_ptr<CProfileList> m_pProfiles;
+    std::unique_ptr<CMusicManager> m_pMusicManager;
+    std::unique_ptr<CPlantThumbnails> m_pThumbnails; // 56 x 56 cells
 
     // The nine screens, made once and kept for the whole run. Those not yet
     // part of the game stay null.
-    CScreen* m_pFreeGardenMap = nullptr;
-    CScreen* m_pMainMenu = nullptr;
-    CScreen* m_pGameplay = nullptr;
-    CScreen* m_pStoryMap = nullptr;
-    CScreen* m_pEncyclopedia = nullptr;
-    CScreen* m_pTreeDesigner = nullptr;
-    CLoadingScreen* m_pLoading = nullptr;
-    CScreen* m_pIntro = nullptr;
-    CLogoScreen* m_pLogo = nullptr;
+    std::unique_ptr<CScreen> m_pFreeGardenMap;
+    std::unique_ptr<CScreen> m_pMainMenu;
+    std::unique_ptr<CScreen> m_pGameplay;
+    std::unique_ptr<CScreen> m_pStoryMap;
+    std::unique_ptr<CScreen> m_pEncyclopedia;
+    std::unique_ptr<CScreen> m_pTreeDesigner;
+    std::unique_ptr<CLoadingScreen> m_pLoading;
+    std::unique_ptr<CScreen> m_pIntro;
+    std::unique_ptr<CLogoScreen> m_pLogo;
 
     CScreen* m_pStartScreen = nullptr;     // the logo, unless a test says otherwise
-    CScreen* m_pMadeStartScreen = nullptr; // made by the tests' maker, owned
+    std::unique_ptr<CScreen> m_pMadeStartScreen; // made by the tests' maker, owned
 
     uint8_t m_nGameMode = MODE_STORY;
     bool m_bRestarting = false;

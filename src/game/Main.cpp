@@ -2,8 +2,10 @@
 // it after reading the engine's own options). It sets the engine up, makes
 // the singletons in a fixed order, runs the engine loop with the five
 // callbacks below, deletes the singletons in their own fixed order and runs
-// the closing steps, which also run when the engine cannot start.
+// the closing steps, which also run when the engine cannot start. GameMain
+// owns the singletons; their global pointers reach them while they live.
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "Platform.h"
@@ -26,6 +28,34 @@ namespace {
 
 // The game manager while the engine loop runs (g_pGame is the same object).
 CGameManager* s_pManager = nullptr;
+
+// One singleton of GameMain: owned here, reachable through its global pointer
+// from Make until Delete (or the end of GameMain).
+template <class T>
+class COwnedSingleton {
+public:
+    explicit COwnedSingleton(T*& global) : m_rGlobal(global) {}
+    ~COwnedSingleton() { Delete(); }
+    COwnedSingleton(const COwnedSingleton&) = delete;
+    COwnedSingleton& operator=(const COwnedSingleton&) = delete;
+
+    template <class... Args>
+    T* Make(Args&&... args) {
+        m_pObject = std::make_unique<T>(std::forward<Args>(args)...);
+        m_rGlobal = m_pObject.get();
+        return m_rGlobal;
+    }
+    // Deletes the object; its global pointer still reaches it while its
+    // destructor runs, as the object's own code expects.
+    void Delete() {
+        m_pObject.reset();
+        m_rGlobal = nullptr;
+    }
+
+private:
+    T*& m_rGlobal;
+    std::unique_ptr<T> m_pObject;
+};
 
 // A longer frame counts as this much, so that nothing jumps after a stall.
 const float kMaxFrameTime = 0.04f;
@@ -121,38 +151,38 @@ int GameMain() {
     hge->System_SetStateInt(HGE_ICON, 103);
 
     if (hge->System_Initiate()) {
+        COwnedSingleton<hgeResourceManager> resources(g_pResources);
+        COwnedSingleton<CCursor> cursor(g_pCursor);
+        COwnedSingleton<CDNATable> library(g_pDNATable);
+        COwnedSingleton<CPartSpriteLibrary> partSprites(g_pPartSprites);
+        COwnedSingleton<CSoundManager> sounds(g_pSoundManager);
+        COwnedSingleton<CControlFactory> factory(g_pControlFactory);
+        COwnedSingleton<CGameManager> manager(s_pManager);
+
         // The screenshot needs no image object of its own: the snapshot is
         // decoded and encoded when it is taken.
-        g_pResources = new hgeResourceManager("data/verdigrove.res");
-        g_pCursor = new CCursor; // takes the sprite "cursor" at once
+        resources.Make("data/verdigrove.res");
+        cursor.Make(); // takes the sprite "cursor" at once
         // The plant library, empty; its names come from the table "strNames".
-        g_pDNATable = new CDNATable(CPlantNameGenerator::FromStringTable(g_pResources->GetStringTable("strNames")));
-        g_pPartSprites = new CPartSpriteLibrary;
-        g_pPartSprites->Init(g_pResources);
-        g_pSoundManager = new CSoundManager;
-        g_pControlFactory = new CControlFactory;
-        s_pManager = new CGameManager; // sets g_pGame
-        s_pManager->Start();
+        library.Make(CPlantNameGenerator::FromStringTable(g_pResources->GetStringTable("strNames")));
+        partSprites.Make()->Init(g_pResources);
+        sounds.Make();
+        factory.Make();
+        manager.Make()->Start(); // sets g_pGame
 
         g_LevelFrameTimes.Clear();
         hge->System_Start();
         PrintLevelFrameTimes();
 
-        delete s_pManager; // clears g_pGame
-        s_pManager = nullptr;
+        // Deleted in this order, which is not the reverse of their making.
+        manager.Delete(); // clears g_pGame
         g_pGame = nullptr;
-        delete g_pPartSprites;
-        g_pPartSprites = nullptr;
-        delete g_pControlFactory;
-        g_pControlFactory = nullptr;
-        delete g_pSoundManager;
-        g_pSoundManager = nullptr;
-        delete g_pDNATable;
-        g_pDNATable = nullptr;
-        delete g_pCursor;
-        g_pCursor = nullptr;
-        delete g_pResources;
-        g_pResources = nullptr;
+        partSprites.Delete();
+        factory.Delete();
+        sounds.Delete();
+        library.Delete();
+        cursor.Delete();
+        resources.Delete();
     }
 
     g_Settings.Save();

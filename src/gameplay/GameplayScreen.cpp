@@ -74,7 +74,7 @@ void CGameplayScreen::Load() {
     if (!m_pComplete) m_pComplete = std::make_unique<CLevelCompleteWindow>(&g_CompleteSettings);
     if (!m_pFailed) m_pFailed = std::make_unique<CLevelFailedWindow>();
     if (!m_pStart) m_pStart = std::make_unique<CLevelStartWindow>();
-    if (!m_pFader) m_pFader = std::make_unique<CFader>(800, 600);
+    if (!m_pFader) m_pFader = std::make_unique<CFader>(kScreenWidth, kScreenHeight);
     if (!m_pConfirmShot) {
         m_pConfirmShot = std::make_unique<CConfirmWindow>("Window.ConfirmScreenshot");
         // Nobody acts on the answer: its OK result stays -1, so the dialog
@@ -186,8 +186,8 @@ bool CGameplayScreen::BuildSetup(CFieldSetup& s) {
     int zone = CGame::ZoneOfLevel(level);
     s.hour = p->Progress().hour;
     s.viewMode = m_bViewMode;
-    s.magicLevel = level % 10 == 0;
-    s.firstOfZone = level % 10 == 1;
+    s.magicLevel = CGame::IsMagicLevel(level);
+    s.firstOfZone = CGame::IsFirstLevelOfZone(level);
     s.freeGardening = m_bFree;
     s.zone = zone;
     s.level = level;
@@ -217,7 +217,7 @@ void CGameplayScreen::OnEnter() {
         // A level never played takes the speed-up bonus of the level before it.
         if (!state->IsPlayed() && level > 1)
             if (CFieldBackup* prev = m_pGame->GetFieldBackup(level - 1, m_bFree))
-                state->bonuses.kinds[4] = prev->bonuses.kinds[4];
+                state->bonuses.kinds[CBonusBlock::kTimeControl] = prev->bonuses.kinds[CBonusBlock::kTimeControl];
         if (auto* bonuses = dynamic_cast<CBonusManager*>(&m_pField->Bonuses())) {
             bonuses->SetField(m_pField.get());
             bonuses->SetPanel(m_pPanel.get());
@@ -466,7 +466,8 @@ void CGameplayScreen::OnComplete() {
     float remaining = m_pField->Clock().Remaining();
     int before = p->Progress().score;
     ExitLevel(true);
-    m_LastScore = MakeLevelScore(g_GameplaySettings, level, grown, discovered, level % 10 == 0, remaining, before);
+    m_LastScore =
+        MakeLevelScore(g_GameplaySettings, level, grown, discovered, CGame::IsMagicLevel(level), remaining, before);
     p->Progress().score = m_LastScore[CLevelScore::SCORE_AFTER];
     m_pComplete->SetResults(m_LastScore);
     m_pStack->Push(m_pComplete.get());

@@ -195,7 +195,7 @@ int CGameplayScreen::FindUnplantedSeedSlot() {
     for (int n = 1; n <= CField::kHoles; n++)
         if (CFieldHole* h = m_pField->GetHole(n); h && h->GetPlant()) growing.push_back(h->GetPlant()->GetIndex());
     CSlotList& bar = m_pField->Inventory().Bar();
-    for (int i = 0; i < bar.Size() && i < 10; i++) {
+    for (int i = 0; i < bar.Size() && i < CControlPanel::kSeedSlots; i++) {
         int index = bar.GetIndex(i);
         if (index >= 0 && bar.GetCount(i) > 0 && std::find(growing.begin(), growing.end(), index) == growing.end())
             return i;

@@ -11,6 +11,7 @@
 // handler and its restart question.
 #pragma once
 
+#include "app/LevelCodes.h"
 #include "gui/Dialog.h"
 #include "gui/EventMap.h"
 #include "gui/KeyHandler.h"
@@ -29,7 +30,11 @@ public:
         ID_BACKGROUND = 0, ID_CLOSE = 1, ID_TITLE = 4, ID_IMAGE1 = 6, ID_IMAGE2 = 7, ID_BOTTLES = 8,
         ID_FULLSCREEN = 9, ID_TUTORIAL = 10, ID_MUSIC = 11, ID_SOUND = 12, ID_QUIT = 13, ID_RESTART = 14
     };
-    enum { RESULT_QUIT = 25, RESULT_RESTART = 29, RESULT_LEFT = 46 };
+    enum {
+        RESULT_QUIT = LevelCode::kQuit,
+        RESULT_RESTART = LevelCode::kRestart,
+        RESULT_LEFT = LevelCode::kOptionsLeft
+    };
 
     // form 0: menu, 1: in-game. The current profile comes from the profile
     // list given, else from the game manager's; with neither, the tutorial

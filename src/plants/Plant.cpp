@@ -856,9 +856,11 @@ void CPlant::Wither(float dt)
 
 int CPlant::GetStage() const
 {
-    if (!m_bFlowersNotYet) return 3;
-    if (!m_bLeavesNotYet) return 2;
-    return 1;
+    if (!m_bFlowersNotYet)
+        return kStageFlowers;
+    if (!m_bLeavesNotYet)
+        return kStageLeaves;
+    return kStageSeedling;
 }
 
 // ---- Wind

@@ -60,7 +60,8 @@ public:
     void AddHealth(float delta);
     void StartDying();
     void Wither(float dt);
-    // 1 neither leaves nor flowers yet, 2 leaves, 3 flowers.
+    // The growth stage: neither leaves nor flowers yet, the leaves out, the flowers out.
+    enum EStage : int { kStageSeedling = 1, kStageLeaves = 2, kStageFlowers = 3 };
     int GetStage() const;
     // tint = red, green, blue, alpha in 0..1, or null.
     void SetTint(const float* tint, float alpha, bool fromCurrent);

@@ -22,15 +22,49 @@ public:
     static constexpr int kWords = 103;
     static constexpr int kBytes = kWords * 4;
 
-    // Word numbers with a meaning of their own in the code.
+    // Word numbers with a meaning of their own in the code (a colour takes
+    // three or four words from its first).
     enum : int {
-        kTrunkSprite = 3,      // int: trunk sprite set (part sprite list)
-        kLeafSprite = 42,      // int: sprite in "leaves"
-        kPetalSprite = 67,     // int: sprite in "flowers"
-        kCenterSprite = 68,    // int: sprite in "flowers_center"
-        kPetalCount = 69,      // int: number of petals
-        kSinglePetal = 70,     // byte: single-petal flag
-        kGrowthSpeed = 102,    // float: factor on the growth rates
+        kTrunkSprite = 3,        // int: trunk sprite set (part sprite list)
+        kTrunkColor = 4,         // 3 x float: trunk and limb colour at depth 0 (HSV)
+        kTrunkColorShift = 8,    // 3 x float: its change per depth
+        kRootWidth = 18,         // float: width scale of the root segment
+        kTrunkLength = 19,       // float: trunk segment length factor at depth 0
+        kTrunkJitter = 24,       // float: trunk direction jitter at depth 0
+        kSubLimbsMin = 26,       // float: least sub-limbs per limb segment at depth 0
+        kLimbWidth = 30,         // float: width of a limb leaving the trunk at depth 0
+        kLimbLength = 34,        // float: limb segment length factor at depth 0
+        kLimbBend = 37,          // float: limb bend per segment at depth 0
+        kLimbAngle = 38,         // float: angle of a limb leaving the trunk
+        kLimbJitter = 39,        // float: limb direction jitter at depth 0
+        kLeafSprite = 42,        // int: sprite in "leaves"
+        kLeafColor = 43,         // 3 x float: leaf colour at depth 0 (HSV)
+        kLeafColorShift = 47,    // 3 x float: its change per depth
+        kLeafColorJitter = 51,   // 3 x float: leaf colour jitter
+        kLeafDensity = 55,       // float: leaves per thin limb segment
+        kLeafWidthLimit = 57,    // float: only limb segments thinner than this carry leaves
+        kLeafSize = 58,          // float: leaf size at depth 0
+        kLeafSizeJitter = 59,    // float: leaf size jitter
+        kLeafSizeShift = 60,     // float: leaf size change per depth
+        kLeafShape = 61,         // float: square of leaf length over leaf width
+        kLeafAngle = 64,         // float: leaf angle at depth 0
+        kLeafAngleJitter = 65,   // float: leaf angle jitter
+        kPetalSprite = 67,       // int: sprite in "flowers"
+        kCenterSprite = 68,      // int: sprite in "flowers_center"
+        kPetalCount = 69,        // int: number of petals
+        kSinglePetal = 70,       // byte: single-petal flag
+        kPetalOuterColor = 71,   // 3 x float: petal colour at its tip (HSV)
+        kPetalInnerColor = 75,   // 4 x float: petal colour at its base (HSV, opacity)
+        kFlowerColorJitter = 79, // 4 x float: flower colour jitter
+        kCenterColor = 83,       // 3 x float: flower centre colour (HSV)
+        kFlowerDensity = 91,     // float: flowers per thin limb segment at depth 0
+        kFlowerWidthLimit = 93,  // float: only limb segments thinner than this carry flowers
+        kFlowerSize = 94,        // float: flower size at depth 0
+        kFlowerSizeShift = 95,   // float: flower size change per depth
+        kFlowerSizeJitter = 96,  // float: flower size jitter
+        kCenterSize = 97,        // float: flower centre size factor
+        kPetalShape = 101,       // float: square of petal width over petal length
+        kGrowthSpeed = 102,      // float: factor on the growth rates
     };
 
     // The default genes.

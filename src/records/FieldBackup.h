@@ -132,8 +132,9 @@ struct CBonusState {
 
 // The bonuses of a level.
 struct CBonusBlock {
-    static constexpr int kKinds = 5; // 0 none, 1 NoInsects, 2 PlusDay, 3 LotsOfWater, 4 TimeControl
-    int32_t holeKind[10] = {};       // bonus kind carried by the plant of hole 1..10
+    // The bonus kinds, the index of each one's state below.
+    enum Kind : int { kNone = 0, kNoInsects = 1, kPlusDay = 2, kLotsOfWater = 3, kTimeControl = 4, kKinds = 5 };
+    int32_t holeKind[10] = {}; // bonus kind carried by the plant of hole 1..10
     CBonusState kinds[kKinds];
 };
 

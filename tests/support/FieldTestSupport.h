@@ -81,7 +81,6 @@ public:
         g_ShelterSettings = CShelterSettings();
         g_WaterSettings = CWaterSettings();
         g_InsectsSettings = CInsectsSettings();
-        CInsectsEffect::s_Level = CInsectLevelParams();
         m_saved = g_pDNATable;
         library = std::make_unique<CDNATable>(plantfix::DefaultNames());
         loaded = library->Load(StagePath("dna.dat").c_str());

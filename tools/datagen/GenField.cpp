@@ -3,7 +3,8 @@
 // a plant; the sun, the moon, their glow, a star, the cursor's shadow, the
 // selection ring and the plant's health bar; and the field's sounds (low
 // time, a plant put, pollinated, pollen taken, a ripe seed, a plant removed,
-// an ideal plant, a magic plant, a thirsty plant, an insect epidemic).
+// a thirsty plant, an insect epidemic, a drought; an ideal or magic plant's
+// tune is in GenJingles).
 #include "ArtKit.h"
 #include "Canvas.h"
 #include "DataGen.h"
@@ -200,11 +201,6 @@ VG_DATAGEN(field) {
     ok = soundkit::WriteMonoWav(ctx, "data/sounds/take_pollen.wav", fieldsounds::PollenTaken()) && ok;
     ok = soundkit::WriteMonoWav(ctx, "data/sounds/tree_seed.wav", fieldsounds::PodRipe()) && ok;
     ok = soundkit::WriteMonoWav(ctx, "data/sounds/tree_delete.wav", fieldsounds::PlantPulled()) && ok;
-    ok = Wav(ctx, "data/sounds/tree_ideal.wav",
-             {{0, 0.5, 523, 0.3, 0}, {0.12, 0.5, 659, 0.3, 0}, {0.24, 0.5, 784, 0.3, 0}, {0.36, 0.7, 1047, 0.3, 0}}, 1.1) &&
-         ok;
-    ok = Wav(ctx, "data/sounds/tree_magic.wav",
-             {{0, 0.9, 740, 0.25, 120}, {0.1, 0.9, 1110, 0.2, -80}, {0.2, 0.9, 1480, 0.15, 60}}, 1.2) && ok;
     ok = Wav(ctx, "data/sounds/tree_nowater.wav", {{0, 0.25, 420, 0.45, -250}, {0.22, 0.3, 330, 0.4, -200}}, 0.55) && ok;
     ok = soundkit::WriteMonoWav(ctx, "data/sounds/insect_epidemy.wav", fieldsounds::Swarm()) && ok;
     ok = soundkit::WriteMonoWav(ctx, "data/sounds/drought.wav", fieldsounds::DryWind()) && ok;

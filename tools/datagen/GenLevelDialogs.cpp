@@ -2,7 +2,8 @@
 // dialogs, the view mode's back-to-map and screenshot buttons (also the
 // free-gardening panel's), the complete dialog's divider line and magic
 // pictures, the game's badge stamped on every garden picture the player
-// takes, and the sounds of the count-up and of a lost level.
+// takes, and the tick of the count-up (the won and lost levels' tunes are
+// in GenJingles).
 #include <algorithm>
 #include <cmath>
 
@@ -86,15 +87,5 @@ VG_DATAGEN(leveldialogs) {
     ok = Write(ctx, "data/textures/screenshot_logo.png", badge) && ok;
 
     ok = WriteTones(ctx, "data/sounds/score_tick.wav", {{0, 0.05, Semitone(24), 0.35}}, 0.06) && ok;
-    ok = WriteTones(ctx, "data/sounds/score_magic.wav",
-                    {{0, 0.6, Semitone(12), 0.35}, {0.08, 0.6, Semitone(16), 0.35}, {0.16, 0.7, Semitone(19), 0.35},
-                     {0.24, 0.9, Semitone(24), 0.35}},
-                    1.2) && ok;
-    ok = WriteTones(ctx, "data/sounds/level_failed.wav",
-                    {{0, 0.4, Semitone(-5), 0.4}, {0.3, 0.4, Semitone(-9), 0.4}, {0.6, 0.8, Semitone(-12), 0.4}}, 1.5) && ok;
-    ok = WriteTones(ctx, "data/sounds/level_finished.wav",
-                    {{0, 0.3, Semitone(0), 0.4}, {0.2, 0.3, Semitone(4), 0.4}, {0.4, 0.3, Semitone(7), 0.4},
-                     {0.6, 1.0, Semitone(12), 0.45}},
-                    1.7) && ok;
     return ok;
 }

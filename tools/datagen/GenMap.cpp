@@ -270,12 +270,6 @@ VG_DATAGEN(map) {
 
 VG_DATAGEN(mapsounds) {
     bool ok = true;
-    ok = WriteTones(ctx, "data/sounds/map_zone_finished.wav",
-                    {{0, 0.4, Semitone(0), 0.4}, {0.15, 0.4, Semitone(4), 0.4}, {0.3, 0.4, Semitone(7), 0.4},
-                     {0.45, 0.8, Semitone(12), 0.45}},
-                    1.3) && ok;
-    ok = WriteTones(ctx, "data/sounds/map_level_finished.wav", {{0, 0.25, Semitone(7), 0.4}, {0.12, 0.35, Semitone(14), 0.4}}, 0.5) && ok;
     ok = WriteTones(ctx, "data/sounds/map_button_over.wav", {{0, 0.07, Semitone(19), 0.3}}, 0.08) && ok;
-    ok = WriteTones(ctx, "data/sounds/map_title.wav", {{0, 0.5, Semitone(12), 0.25}, {0.1, 0.6, Semitone(16), 0.25}, {0.2, 0.7, Semitone(19), 0.25}}, 0.95) && ok;
     return ok;
 }

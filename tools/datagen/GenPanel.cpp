@@ -135,8 +135,5 @@ VG_DATAGEN(panel) {
     ok = WriteTones(ctx, "data/sounds/screenshot.wav", {{0, 0.05, Semitone(20), 0.4}, {0.06, 0.08, Semitone(27), 0.35}}, 0.15) && ok;
     ok = WriteTones(ctx, "data/sounds/rewind_start.wav", {{0, 0.2, Semitone(0), 0.3}, {0.1, 0.2, Semitone(7), 0.3}}, 0.32) && ok;
     ok = WriteTones(ctx, "data/sounds/rewind_stop.wav", {{0, 0.2, Semitone(7), 0.3}, {0.1, 0.2, Semitone(0), 0.3}}, 0.32) && ok;
-    ok = WriteTones(ctx, "data/sounds/mode_unlock.wav", {{0, 0.3, Semitone(12), 0.35}, {0.15, 0.5, Semitone(19), 0.35}},
-                    0.7) &&
-         ok;
     return ok;
 }

@@ -1,7 +1,7 @@
 // The control panel's seed information and bonus pictures: the back plate
 // of the seed information panel, the magic meter's full and empty stars,
-// the four bonus pictures the cross result shows over a plant, and the
-// sounds of taking each bonus.
+// the four bonus pictures the cross result shows over a plant (the tunes of
+// taking each bonus are in GenJingles).
 #include <algorithm>
 #include <cmath>
 
@@ -97,11 +97,5 @@ VG_DATAGEN(panelinfo) {
         for (int x = 0; x < 128; x++) cv.px[size_t(y + 74) * 300 + size_t(x)] = bonuses.px[size_t(y) * 128 + size_t(x)];
     ok = Write(ctx, "data/textures/panel_info.png", cv) && ok;
 
-    ok = WriteTones(ctx, "data/sounds/bonus_no_insects.wav", {{0, 0.12, Semitone(7), 0.35}, {0.1, 0.2, Semitone(14), 0.3}}, 0.32) && ok;
-    ok = WriteTones(ctx, "data/sounds/bonus_plus_day.wav",
-                    {{0, 0.12, Semitone(12), 0.35}, {0.1, 0.12, Semitone(16), 0.3}, {0.2, 0.25, Semitone(19), 0.3}}, 0.46) && ok;
-    ok = WriteTones(ctx, "data/sounds/bonus_lots_of_water.wav", {{0, 0.1, Semitone(19), 0.3}, {0.08, 0.2, Semitone(12), 0.3}}, 0.3) && ok;
-    ok = WriteTones(ctx, "data/sounds/bonus_time_control.wav",
-                    {{0, 0.08, Semitone(5), 0.3}, {0.07, 0.08, Semitone(9), 0.3}, {0.14, 0.2, Semitone(12), 0.35}}, 0.36) && ok;
     return ok;
 }

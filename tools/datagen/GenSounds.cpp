@@ -62,10 +62,5 @@ VG_DATAGEN(sounds) {
     ok &= Write(ctx, "data/sounds/map_play.wav",
                 {{0, 0.2, Tone(3), 0.5}, {0.12, 0.2, Tone(7), 0.5}, {0.24, 0.3, Tone(10), 0.5}}, 0.55);
     ok &= Write(ctx, "data/sounds/intro_ok.wav", {{0, 0.12, Tone(10), 0.5}, {0.1, 0.15, Tone(15), 0.5}}, 0.26);
-    // A zone character appears: a rising harp chord.
-    ok &= Write(ctx, "data/sounds/intro_character.wav",
-                {{0, 1.2, Tone(-9), 0.35}, {0.08, 1.1, Tone(-5), 0.3}, {0.16, 1.0, Tone(-2), 0.3}, {0.24, 1.2, Tone(3), 0.3}},
-                1.5);
-
     return ok;
 }

@@ -20,6 +20,7 @@
 
 #include "LevelPlayer.h"
 #include "Platform.h"
+#include "app/Game.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "gameplay/GameplayScreen.h"
@@ -79,7 +80,7 @@ bool PlayLevel(Story& story, int level) {
     }
     story.OpenLevel(level);
     CFieldBackup* state = story.save.StoryLevel(level);
-    const int zone = (level - 1) / 10 + 1;
+    const int zone = CGame::ZoneOfLevel(level);
     CSceneRecord* scene = story.data.Scene(zone, state->sceneVariant);
     if (!scene) {
         std::printf("level %2d  lost  no scene record\n", level);
@@ -89,15 +90,18 @@ bool PlayLevel(Story& story, int level) {
     setup.hour = story.hour;
     setup.level = level;
     setup.zone = zone;
-    setup.magicLevel = level % 10 == 0;
-    setup.firstOfZone = level % 10 == 1;
+    setup.magicLevel = CGame::IsMagicLevel(level);
+    setup.firstOfZone = CGame::IsFirstLevelOfZone(level);
     setup.state = state;
     setup.levelTemplate = story.data.Template(level);
     setup.scene = scene;
     setup.inventory = story.save.Inventory(false);
     setup.baseSet = story.save.BaseSet(zone);
     // A level never played takes the speed-up bonus of the level before it.
-    if (level > 1) state->bonuses.kinds[4] = story.save.StoryLevel(level - 1)->bonuses.kinds[4];
+    if (level > 1) {
+        const int speedUp = CBonusBlock::kTimeControl;
+        state->bonuses.kinds[speedUp] = story.save.StoryLevel(level - 1)->bonuses.kinds[speedUp];
+    }
 
     Listener log;
     bool won = false;
@@ -157,8 +161,8 @@ struct Game {
         hge = hgeCreate(HGE_VERSION);
         if (!hge) return;
         hge->System_SetStateBool(HGE_WINDOWED, true);
-        hge->System_SetStateInt(HGE_SCREENWIDTH, 800);
-        hge->System_SetStateInt(HGE_SCREENHEIGHT, 600);
+        hge->System_SetStateInt(HGE_SCREENWIDTH, kScreenWidth);
+        hge->System_SetStateInt(HGE_SCREENHEIGHT, kScreenHeight);
         hge->System_SetStateString(HGE_LOGFILE, "");
         if (!hge->System_Initiate()) {
             std::fprintf(stderr, "levelbot: the engine cannot start headless\n");

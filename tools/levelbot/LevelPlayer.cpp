@@ -75,7 +75,7 @@ void CLevelPlayer::Pollinate() {
         int best = 0, bestValue = -1;
         for (int a = 1; a <= CField::kHoles; a++) {
             CFieldHole* ha = m_Field.GetHole(a);
-            if (a == b || !ha || !ha->GetPlant() || ha->GetPlant()->GetStage() != 3) continue;
+            if (a == b || !ha || !ha->GetPlant() || ha->GetPlant()->GetStage() != CPlant::kStageFlowers) continue;
             const int ia = ha->GetPlant()->GetIndex(), ib = hb->GetPlant()->GetIndex();
             if (ia == ib) continue;
             const int v = proc->GetStarsGain(ia, ib) + std::max(Value(ia), Value(ib));

@@ -224,9 +224,6 @@ bool CScore::Parse(const std::string& text, const std::string& name) {
             continued = &m_sections.back().lines.back().tokens;
         }
     }
-    // The phrase vector may have moved while lines were added: nothing
-    // points into it from here on.
-    continued = nullptr;
     return Build();
 }
 
@@ -427,7 +424,7 @@ void CScore::AddNote(double beat, double beats, int channel, int key, int veloci
 }
 
 bool CScore::ParseNotes(const std::vector<std::string>& tokens, int lineNo, double sectionBeats, int channel,
-                        int octave, double legato, int startVelocity, double startBeat, bool checkBars) {
+                        int octave, double legato, int startVelocity, double startBeat) {
     // Phrases expanded first, each token with the transposition it carries.
     std::vector<std::pair<std::string, int>> flat;
     std::vector<std::string> stack;
@@ -466,7 +463,7 @@ bool CScore::ParseNotes(const std::vector<std::string>& tokens, int lineNo, doub
         std::string s = flat[i].first;
         const int transpose = flat[i].second;
         if (s == "|") {
-            if (checkBars && std::fabs(std::remainder(pos, m_barBeats)) > kEps)
+            if (std::fabs(std::remainder(pos, m_barBeats)) > kEps)
                 return Fail(lineNo, "a bar line " + std::to_string(pos) + " quarter notes in, not on a bar");
             continue;
         }
@@ -649,7 +646,7 @@ bool CScore::Build() {
             if (pattern) {
                 if (!PlayPattern(*pattern, chords, beat, beats, inst, velocity, l.lineNo)) return false;
             } else if (!ParseNotes(tokens, l.lineNo, beats, inst.channel, inst.octave, inst.drums ? 1.0 : inst.legato,
-                                   velocity, beat, true)) {
+                                   velocity, beat)) {
                 return false;
             }
         }

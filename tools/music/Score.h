@@ -97,7 +97,7 @@ private:
 
     bool Fail(int lineNo, const std::string& what);
     bool ParseNotes(const std::vector<std::string>& tokens, int lineNo, double sectionBeats, int channel, int octave,
-                    double legato, int startVelocity, double startBeat, bool checkBars);
+                    double legato, int startVelocity, double startBeat);
     bool ParseChords(const std::vector<std::string>& tokens, int lineNo, int bars,
                      std::vector<std::pair<double, Chord>>& out);
     bool ParsePattern(const std::vector<std::string>& tokens, int lineNo, bool drums);

@@ -57,7 +57,7 @@ void Music_SetLoudness(std::vector<float>& stereo, double decibels) {
     }
 }
 
-bool CScoreRenderer::Render(const CScore& score, const std::string& soundFont, std::vector<float>& stereo) {
+bool CScoreRenderer::Render(const CScore& score, const std::string& soundFont, std::vector<float>& stereo, bool loop) {
     QuietFluidSynth();
     stereo.clear();
     const size_t loopFrames = static_cast<size_t>(std::llround(score.Length() * kRate));
@@ -134,7 +134,9 @@ bool CScoreRenderer::Render(const CScore& score, const std::string& soundFont, s
         stereo[i * 2] = left[i];
         stereo[i * 2 + 1] = right[i];
     }
-    Music_WrapTail(stereo, loopFrames);
-    Music_SetLoudness(stereo, score.Loudness());
+    if (loop) {
+        Music_WrapTail(stereo, loopFrames);
+        Music_SetLoudness(stereo, score.Loudness());
+    }
     return true;
 }

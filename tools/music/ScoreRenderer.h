@@ -16,8 +16,9 @@ public:
     static constexpr int kRate = 44100;
 
     // Interleaved L R floats; false with a message when the sound font does
-    // not load or the synthesizer cannot start.
-    bool Render(const CScore& score, const std::string& soundFont, std::vector<float>& stereo);
+    // not load or the synthesizer cannot start. A loop is as described
+    // above; otherwise the whole sound is kept, with its tail, as played.
+    bool Render(const CScore& score, const std::string& soundFont, std::vector<float>& stereo, bool loop = true);
     const std::string& Error() const { return m_error; }
 
 private:

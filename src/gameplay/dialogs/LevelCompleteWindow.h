@@ -7,6 +7,7 @@
 // reused for every won level.
 #pragma once
 
+#include "app/LevelCodes.h"
 #include "gameplay/field/LevelScore.h"
 #include "gui/Dialog.h"
 #include "gui/EventMap.h"
@@ -26,7 +27,7 @@ struct CLevelCompleteSettings {
 class CLevelCompleteWindow : public CDialog {
 public:
     static constexpr const char* kSection = "Window.Complete";
-    static constexpr int kResultClosed = 33;
+    static constexpr int kResultClosed = LevelCode::kCompleteClosed;
     enum {
         ID_BACKGROUND = 0, ID_OK = 1, ID_TITLE = 4, ID_ENERGY = 10, ID_ENERGY_VAL = 11, ID_ENERGY_PAR = 12,
         ID_GROWN = 13, ID_GROWN_VAL = 14, ID_GROWN_PAR = 15, ID_DISCOVERED = 16, ID_DISCOVERED_VAL = 17,

@@ -4,6 +4,7 @@
 // restarts the level. Made once by the level screen and reused.
 #pragma once
 
+#include "app/LevelCodes.h"
 #include "gui/Dialog.h"
 #include "gui/EventMap.h"
 #include "gui/KeyHandler.h"
@@ -11,7 +12,7 @@
 class CLevelFailedWindow : public CDialog {
 public:
     static constexpr const char* kSection = "Window.Failed";
-    static constexpr int kResultRestart = 29;
+    static constexpr int kResultRestart = LevelCode::kRestart;
     enum { ID_BACKGROUND = 0, ID_OK = 1, ID_TITLE = 4, ID_INFO = 5, ID_BOTTLES = 8 };
     enum { REASON_TIME_OUT = 0, REASON_IDEAL_LOST = 1 };
 

@@ -14,6 +14,7 @@
 
 #include <vector>
 
+#include "app/LevelCodes.h"
 #include "app/Sound.h"
 #include "gui/Dialog.h"
 #include "gui/EventMap.h"
@@ -64,7 +65,7 @@ public:
 class CLevelStartWindow : public CDialog {
 public:
     static constexpr const char* kSection = "Window.StartLevel";
-    static constexpr int kResultClosed = 32;
+    static constexpr int kResultClosed = LevelCode::kStartClosed;
     static constexpr int kIcons = 10;
     enum { ID_BACKGROUND = 0, ID_LEVEL_NUMBER = 9, ID_ZONE_NAME = 10, ID_CHAR_NAME = 11, ID_TIME = 14, ID_TIME_VAL = 15,
            ID_CHAR_SPR = 17, ID_BIG_PLANT = 18, ID_BIG_PLANT_BACK = 19, ID_SPIRAL = 20, ID_PARTICLES = 21,

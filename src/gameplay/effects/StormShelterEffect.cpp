@@ -14,8 +14,6 @@
 #include "plants/Plant.h"
 
 CShelterSettings g_ShelterSettings;
-float CStormShelterEffect::s_fDurationMin = 0.0f;
-float CStormShelterEffect::s_fDurationMax = 1.0f;
 
 namespace {
 
@@ -68,7 +66,7 @@ void CStormShelterEffect::RestoreSavedTime(float saved) {
     if (on) {
         if (saved <= 0) return;
         // Never longer than the level allows.
-        const float longest = std::max(s_fDurationMin, s_fDurationMax);
+        const float longest = std::max(durationMin, durationMax);
         timeLeft = std::isfinite(longest) && longest > 0 ? std::min(saved, longest) : saved;
         return;
     }
@@ -85,7 +83,7 @@ void CStormShelterEffect::RestoreSavedTime(float saved) {
 }
 
 void CStormShelterEffect::Start() {
-    float lo = s_fDurationMin, hi = s_fDurationMax;
+    float lo = durationMin, hi = durationMax;
     if (!std::isfinite(lo)) lo = 0;
     if (!std::isfinite(hi)) hi = lo;
     if (hi < lo) std::swap(lo, hi);

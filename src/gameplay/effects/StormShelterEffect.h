@@ -86,8 +86,9 @@ public:
     int wantedDrops = kDrops;
     int visibleDrops = 0;
 
-    // The level's open time range in seconds (from the level record).
-    static float s_fDurationMin, s_fDurationMax;
+    // The level's open time range in seconds (the field sets it from the
+    // level record at every restore).
+    float durationMin = 0.0f, durationMax = 1.0f;
 
 private:
     void StartDrop(int i, bool hidden);

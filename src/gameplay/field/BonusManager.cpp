@@ -153,7 +153,7 @@ void CBonusManager::Update(float g) {
 void CBonusManager::Backup(CBonusBlock* out) const {
     if (!out) return;
     *out = m_Saved;
-    for (int k = 0; k < 10; k++) out->holeKind[k] = m_HoleKind[k];
+    for (int k = 0; k < CFieldBackup::kHoles; k++) out->holeKind[k] = m_HoleKind[k];
     for (int k = 0; k < CBonusBlock::kKinds; k++) {
         if (const CBonus* b = m_pBonus[k].get()) {
             out->kinds[k].remaining = b->timer;
@@ -165,7 +165,7 @@ void CBonusManager::Backup(CBonusBlock* out) const {
 
 void CBonusManager::Restore(const CBonusBlock& in) {
     m_Saved = in;
-    for (int k = 0; k < 10; k++) {
+    for (int k = 0; k < CFieldBackup::kHoles; k++) {
         const int v = in.holeKind[k];
         m_HoleKind[k] = v >= 0 && v < CBonusBlock::kKinds ? v : kNone;
     }

@@ -93,7 +93,13 @@ protected:
 
 class CBonusManager : public IFieldBonuses {
 public:
-    enum { kNone = 0, kNoInsects = 1, kPlusDay = 2, kLotsOfWater = 3, kTimeControl = 4 };
+    enum {
+        kNone = CBonusBlock::kNone,
+        kNoInsects = CBonusBlock::kNoInsects,
+        kPlusDay = CBonusBlock::kPlusDay,
+        kLotsOfWater = CBonusBlock::kLotsOfWater,
+        kTimeControl = CBonusBlock::kTimeControl
+    };
 
     CBonusManager();
     ~CBonusManager() override;
@@ -125,7 +131,7 @@ public:
 private:
     CField* m_pField = nullptr;
     CControlPanel* m_pPanel = nullptr;
-    int m_HoleKind[10] = {};
+    int m_HoleKind[CFieldBackup::kHoles] = {};
     CBonusBlock m_Saved; // the block as restored (the slot without a bonus keeps its words)
     std::unique_ptr<CBonus> m_pBonus[CBonusBlock::kKinds];
     bool m_bEnabled = false;

@@ -223,16 +223,17 @@ void CField::Restore(const CFieldSetup& setup) {
     }
 
     // 12: the level's insect and umbrella parameters, then the holes.
-    CInsectLevelParams& ip = CInsectsEffect::s_Level;
+    CInsectLevelParams ip;
     ip.moveSpeed = FiniteOr(state.insectSpeed, 5.0f);
     ip.spawnRadius = FiniteOr(state.insectRadius, 10.0f);
     ip.spawnPeriod = FiniteOr(state.insectPeriod, 0.5f);
     ip.count = std::clamp(state.insectCount, 0, CInsectsBackup::kInsects);
-    CStormShelterEffect::s_fDurationMin = FiniteOr(state.umbrellaMin, 0.0f);
-    CStormShelterEffect::s_fDurationMax = FiniteOr(state.umbrellaMax, 1.0f);
     for (int n = 1; n <= kHoles; n++) {
         CFieldHole* h = m_Holes[n - 1];
         CHoleBackup& r = *state.Hole(n);
+        h->InsectsEffect()->level = ip;
+        h->UmbrellaEffect()->durationMin = FiniteOr(state.umbrellaMin, 0.0f);
+        h->UmbrellaEffect()->durationMax = FiniteOr(state.umbrellaMax, 1.0f);
         if (viewMode) {
             r.insects = CInsectsBackup();
             r.thirst = CTriggerRecord();
@@ -272,7 +273,8 @@ void CField::Restore(const CFieldSetup& setup) {
         CPlant* p = h->GetPlant();
         if (!p || !h->visible) continue;
         if (m_pActive->IsIdealIndex(p->GetIndex())) h->SwitchIdeal(true, true);
-        if ((magicLevel || freeGardening) && p->GetMagicZone() != 0 && p->GetStage() == 3 && p->GetHealth() > 0) {
+        if ((magicLevel || freeGardening) && p->GetMagicZone() != 0 && p->GetStage() == CPlant::kStageFlowers &&
+            p->GetHealth() > 0) {
             h->SwitchMagic(true, true, true);
             magicHole = h->Number();
             ShowRainbow();
@@ -692,7 +694,7 @@ bool CField::StartPollination(int n, int q) {
     // A countdown of 0 means "none": a ripening time of 0 ripens at once.
     const float t = g_LevelSettings.timer_ripeseed_max;
     h->StartRipening(t > 0 ? t : 1e-4f, q);
-    if (m_pBonuses->IsEnabled() && m_pBonuses->HoleKind(n) == 4) Send(kEvTimeControlBonus);
+    if (m_pBonuses->IsEnabled() && m_pBonuses->HoleKind(n) == CBonusBlock::kTimeControl) Send(kEvTimeControlBonus);
     m_pBonuses->TakeHoleBonus(n);
     return true;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Random.h"
+#include "app/LevelCodes.h"
 #include "app/Sound.h"
 #include "gameplay/field/FieldHole.h"
 #include "gameplay/field/FieldSetup.h"
@@ -43,19 +44,19 @@ public:
 
     // What the field tells its owner, as (-1, code).
     enum Event {
-        kEvPollinated = 8,         // a pollination's seed lies in the hole (LastPollinatedHole)
-        kEvDiscovered = 9,         // right after 8: the new plant was never discovered
-        kEvThirstFired = 12,       // the scheduled thirst fired
-        kEvFullFlower = 15,        // a plant came into full flower (LastFloweringHole)
-        kEvMagic = 16,             // a magic plant lit its magic (MagicHole)
-        kEvTimeControlBonus = 21,  // a plant carrying TimeControl was pollinated
-        kEvDayNight = 22,          // night began or ended
-        kEvComplete = 26,          // the level is complete
-        kEvFailed = 28,            // the level has failed
-        kEvGoalReached = 30,       // the completion countdown started
-        kEvStartZoomDone = 31,     // the opening camera move has ended
-        kEvInsects = 39,           // insects appeared on a plant
-        kEvStorm = 40,             // from the storm
+        kEvPollinated = LevelCode::kPollinated,   // a pollination's seed lies in the hole (LastPollinatedHole)
+        kEvDiscovered = LevelCode::kDiscovered,   // right after it: the new plant was never discovered
+        kEvThirstFired = LevelCode::kThirstFired, // the scheduled thirst fired
+        kEvFullFlower = LevelCode::kFullFlower,   // a plant came into full flower (LastFloweringHole)
+        kEvMagic = LevelCode::kMagic,             // a magic plant lit its magic (MagicHole)
+        kEvTimeControlBonus = LevelCode::kTimeControlBonus, // a plant carrying TimeControl was pollinated
+        kEvDayNight = LevelCode::kDayNight,                 // night began or ended
+        kEvComplete = LevelCode::kComplete,                 // the level is complete
+        kEvFailed = LevelCode::kFailed,                     // the level has failed
+        kEvGoalReached = LevelCode::kGoalReached,           // the completion countdown started
+        kEvStartZoomDone = LevelCode::kStartZoomDone,       // the opening camera move has ended
+        kEvInsects = LevelCode::kInsects,                   // insects appeared on a plant
+        kEvStorm = LevelCode::kStorm,                       // from the storm
     };
 
     // Builds one placed decoration of a scene record (or null); the

@@ -39,7 +39,9 @@ public:
             if (k < 0 || k >= CBonusBlock::kKinds) k = 0;
     }
     bool IsEnabled() const override { return false; }
-    int HoleKind(int hole) const override { return hole >= 1 && hole <= 10 ? m_Block.holeKind[hole - 1] : 0; }
+    int HoleKind(int hole) const override {
+        return hole >= 1 && hole <= CFieldBackup::kHoles ? m_Block.holeKind[hole - 1] : 0;
+    }
     void TakeHoleBonus(int) override {}
     void RollHoleBonus(int) override {}
 

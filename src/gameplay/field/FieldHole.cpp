@@ -247,8 +247,8 @@ void CFieldHole::StartRipening(float seconds, int pollen) {
 
 bool CFieldHole::CanReceivePollen() const {
     // A dying plant would take the pollen and never ripen a seed.
-    return m_pPlant && m_pPlant->GetStage() == 3 && m_pPlant->GetHealth() > 0 && m_pPlant->GetDyingSpeed() <= 0 &&
-           m_fRemovalTimer == 0 && m_fRipeCountdown == 0 && m_Seeds.Total() == 0;
+    return m_pPlant && m_pPlant->GetStage() == CPlant::kStageFlowers && m_pPlant->GetHealth() > 0 &&
+           m_pPlant->GetDyingSpeed() <= 0 && m_fRemovalTimer == 0 && m_fRipeCountdown == 0 && m_Seeds.Total() == 0;
 }
 
 // ---------------------------------------------------------------- picking

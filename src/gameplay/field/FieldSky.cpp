@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/GameConstants.h"
 #include "app/Globals.h"
 #include "app/Utils.h"
 #include "gameplay/field/LevelSettings.h"
@@ -73,7 +74,7 @@ void CFieldSky::Restore(const CFieldView& view) {
     m_pBackground = FindSprite(name);
     if (m_pBackground) m_View.rangeTop = m_View.rangeBottom - m_pBackground->GetHeight();
     const float skyH = std::isfinite(m_View.skyHeight) && m_View.skyHeight > 0 ? m_View.skyHeight : 0.0f;
-    m_pSkyQuad = std::make_unique<hgeSprite>(static_cast<HTEXTURE>(0), 0.0f, 0.0f, 800.0f, skyH);
+    m_pSkyQuad = std::make_unique<hgeSprite>(static_cast<HTEXTURE>(0), 0.0f, 0.0f, float(kScreenWidth), skyH);
     m_pSun = FindSprite("sprSun");
     m_pMoon = FindSprite("sprMoon");
     m_pStar = FindSprite("sprStar");
@@ -88,7 +89,7 @@ void CFieldSky::Restore(const CFieldView& view) {
     const float band = std::isfinite(m_View.starHeight) && m_View.starHeight > 0 ? m_View.starHeight : 0.0f;
     m_Random.Seed(1);
     for (Star& s : m_Stars) {
-        s.x = m_Random.Float(0, 800);
+        s.x = m_Random.Float(0, float(kScreenWidth));
         s.y = m_Random.Float(0, band);
         s.size = m_Random.Float(0.1f, 0.7f);
         s.brightness = 0;

@@ -4,13 +4,14 @@
 // last seconds. The field owns it; the level screen sets the speed factor.
 #pragma once
 
+#include "app/LevelCodes.h"
 #include "app/Sound.h"
 
 class IGuiListener;
 
 class CLevelTimer {
 public:
-    static constexpr int kTimeOut = 38;
+    static constexpr int kTimeOut = LevelCode::kTimeOut;
     static constexpr float kMaxRemaining = 168.0f; // hours AddTime leaves at most
 
     explicit CLevelTimer(IGuiListener* listener);

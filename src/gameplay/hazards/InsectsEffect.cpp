@@ -16,7 +16,6 @@
 #include "plants/PlantPart.h"
 
 CInsectsSettings g_InsectsSettings;
-CInsectLevelParams CInsectsEffect::s_Level;
 
 namespace {
 
@@ -68,7 +67,7 @@ void LoadInsectsSettings() {
     s.yscale2 = g.GetFloat(n, "yscale2", 0.5f);
     s.xscale3 = g.GetFloat(n, "xscale3", 0.5f);
     s.yscale3 = g.GetFloat(n, "yscale3", 2.0f);
-    CInsectLevelParams& l = CInsectsEffect::s_Level;
+    CInsectLevelParams& l = s.level;
     l.moveSpeed = g.GetFloat(n, "Effect.Insects.MoveSpeed", 5.0f);
     l.spawnRadius = g.GetFloat(n, "Effect.Insects.SpawnRadius", 10.0f);
     l.count = std::clamp(g.GetInt(n, "Effect.Insects.SpawnCount", 2), 0, CInsectsBackup::kInsects);
@@ -434,7 +433,8 @@ void CInsect::Load(const CInsectRecord& r) {
     y = FiniteOr(r.y, hy);
     rotation = 0;
     progress = std::max(0.0f, FiniteOr(r.values[0], 0));
-    speed = std::max(0.0f, FiniteOr(r.values[1], CInsectsEffect::s_Level.moveSpeed));
+    const CInsectLevelParams& level = m_pHole ? m_pHole->InsectsEffect()->level : g_InsectsSettings.level;
+    speed = std::max(0.0f, FiniteOr(r.values[1], level.moveSpeed));
     startOffset[0] = FiniteOr(r.values[2], 0);
     startOffset[1] = FiniteOr(r.values[3], 0);
     dyingTimer = std::clamp(FiniteOr(r.values[4], 0), 0.0f, std::max(0.0f, st.DyingTime));
@@ -487,7 +487,8 @@ CInsectsEffect::CInsectsEffect(CFieldHole* hole) : m_pHole(hole) {
     }
     m_KillSound.Load("Sound.InsectKill");
     m_LoopSound.Load("Sound.InsectLoop");
-    SetCount(s_Level.count);
+    level = g_InsectsSettings.level;
+    SetCount(level.count);
 }
 
 CInsectsEffect::~CInsectsEffect() {
@@ -520,14 +521,14 @@ void CInsectsEffect::Start() {
     bool anyAlive = false;
     for (const auto& i : m_Insects) anyAlive = anyAlive || i->alive;
     // A level with another insect count (nothing falling any more).
-    if (!anyAlive && Count() != s_Level.count) SetCount(s_Level.count);
+    if (!anyAlive && Count() != level.count) SetCount(level.count);
     x = m_pHole->x;
     y = m_pHole->y;
     owner = m_pHole;
     Activate();
     m_pHeld = nullptr;
     m_fSpawnTimer = 0;
-    m_fSpawnPeriod = s_Level.spawnPeriod;
+    m_fSpawnPeriod = level.spawnPeriod;
     m_nPending = Count();
     m_LoopSound.FadeIn(g_InsectsSettings.SoundFadeDuration);
 }
@@ -616,14 +617,14 @@ bool CInsectsEffect::Release(CInsect* insect) {
     }
     if (!limb) return false;
     const float a = RandFloat(random, 0, kPi);
-    const float r = s_Level.spawnRadius;
+    const float r = level.spawnRadius;
     const float vx = r * std::cos(a), vy = r * std::sin(a);
     insect->startOffset[0] = -vx;
     insect->startOffset[1] = -0.5f * vy;
     insect->x = m_pHole->x - insect->startOffset[0];
     insect->y = m_pHole->y - insect->startOffset[1];
     insect->random = random;
-    insect->FlyTo(limb->segment, s_Level.moveSpeed, true);
+    insect->FlyTo(limb->segment, level.moveSpeed, true);
     return insect->alive;
 }
 
@@ -703,8 +704,8 @@ void CInsectsEffect::Restore(const CInsectsBackup& in) {
     m_LoopSound.Stop();
     m_nPending = 0;
     m_fSpawnTimer = 0;
-    m_fSpawnPeriod = s_Level.spawnPeriod;
-    SetCount(s_Level.count);
+    m_fSpawnPeriod = level.spawnPeriod;
+    SetCount(level.count);
     m_bArmed = false;
     // Insects without a plant have nothing to climb: the hole comes back clean.
     if (!m_pHole || !m_pHole->GetPlant()) return;

@@ -28,6 +28,15 @@ class CRandom;
 class hgeSprite;
 class hgeAnimation;
 
+// The level's insect parameters: the ini's "Effect.Insects.*" values, which
+// the field replaces with the level record's own on restore.
+struct CInsectLevelParams {
+    float moveSpeed = 5.0f;
+    float spawnRadius = 10.0f;
+    float spawnPeriod = 0.5f;
+    int count = 2; // 0..20: the insect record has twenty slots
+};
+
 // "Gameplay.Effect.Insects", read once after loading (LoadInsectsSettings
 // and LoadInsectDyingSettings).
 struct CInsectsSettings {
@@ -44,17 +53,11 @@ struct CInsectsSettings {
     float DyingFallMaxOffsetY = 1.0f;
     float DyingRotationSpeedMin = 1.0f;
     float DyingRotationSpeedMax = 1.0f;
+    // The ini's "Effect.Insects.*": the insects of an effect made outside a
+    // level; a level's record has its own.
+    CInsectLevelParams level;
 };
 extern CInsectsSettings g_InsectsSettings;
-
-// The level's insect parameters: the ini's "Effect.Insects.*" values, which
-// the field replaces with the level record's own on restore.
-struct CInsectLevelParams {
-    float moveSpeed = 5.0f;
-    float spawnRadius = 10.0f;
-    float spawnPeriod = 0.5f;
-    int count = 2; // 0..20: the insect record has twenty slots
-};
 
 void LoadInsectsSettings();
 void LoadInsectDyingSettings();
@@ -194,7 +197,9 @@ public:
 
     int zone = 1;
     CRandom* random = nullptr; // the field's generator; none: the engine's
-    static CInsectLevelParams s_Level;
+    // The level's insects (the field sets them from the level record at
+    // every restore); the ini's until then.
+    CInsectLevelParams level;
 
 private:
     bool Release(CInsect* insect);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/GameConstants.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "app/Utils.h"
@@ -19,7 +20,7 @@ CStormSettings g_StormSettings;
 namespace {
 
 constexpr float kPi = 3.14159265359f;
-constexpr float kScreenW = 800, kScreenH = 600;
+constexpr float kScreenW = kScreenWidth, kScreenH = kScreenHeight;
 
 DWORD WithAlpha(DWORD color, float share) {
     const float a = std::clamp(static_cast<float>(GETA(color)) * share, 0.0f, 255.0f);

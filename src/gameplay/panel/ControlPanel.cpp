@@ -121,7 +121,7 @@ CControlPanel::CControlPanel(CField* field, bool freeGardening, const CToolSetti
     hgeSprite* shadow = CControlFactory::FindSprite("sprGameplay.ControlPanel.SeedsShadow");
     hgeFont* font = CControlFactory::FindFont("book_antiqua_12_num");
     CSeedSlot* head = nullptr;
-    for (int i = 0; i < 10; i++) {
+    for (int i = 0; i < kSeedSlots; i++) {
         auto* s = new CSeedSlot(ID_SLOT_BASE + i, head, library);
         if (!head) head = s;
         s->rect.Set(0, 0, w, w);
@@ -232,8 +232,10 @@ CRipeSeedMarker* CControlPanel::GetMarker(int hole) const {
 
 void CControlPanel::OnUnhandledEvent(int id, int code) {
     if (code != 0) return;
-    if (id >= ID_SLOT_BASE && id <= ID_SLOT_BASE + 10) Notify(EV_SLOT);
-    else if (id >= ID_MARKER_BASE + 1 && id <= ID_MARKER_BASE + 11) Notify(EV_MARKER);
+    if (id >= ID_SLOT_BASE && id <= ID_SLOT_BASE + kSeedSlots)
+        Notify(EV_SLOT);
+    else if (id >= ID_MARKER_BASE + 1 && id <= ID_MARKER_BASE + CField::kHoles + 1)
+        Notify(EV_MARKER);
 }
 
 void CControlPanel::Reset() {
@@ -242,7 +244,7 @@ void CControlPanel::Reset() {
     m_pMagicName->Stop();
     m_pInfo->Reset();
     DropHeld(true);
-    for (int k = 1; k <= 6; k++)
+    for (int k = 1; k <= CToolButton::kKinds; k++)
         if (CToolButton* b = GetToolButton(k)) b->bVisible = true;
 }
 
@@ -287,9 +289,9 @@ void CControlPanel::DropHeld(bool all) {
 
 void CControlPanel::EnableControls(bool on) {
     m_bControlsOn = on;
-    for (int k = 1; k <= 6; k++)
+    for (int k = 1; k <= CToolButton::kKinds; k++)
         if (CToolButton* b = GetToolButton(k)) b->bEnabled = on;
-    for (int i = 0; i < 10; i++)
+    for (int i = 0; i < kSeedSlots; i++)
         if (CSeedSlot* s = GetSeedSlot(i)) s->bEnabled = on && s->GetRecord();
     m_pGui->EnableCtrl(ID_TRASH, on);
     // The menu and free-gardening buttons freeze too, so no click reaches
@@ -337,7 +339,7 @@ void CControlPanel::ResetSpeedUpButton(bool enabled) {
 void CControlPanel::SyncSeedSlots() {
     if (!m_pField) return;
     CSlotList& bar = m_pField->Inventory().Bar();
-    for (int i = 0; i < 10; i++)
+    for (int i = 0; i < kSeedSlots; i++)
         if (CSeedSlot* s = GetSeedSlot(i)) s->SetRecord(i < bar.Size() ? bar.Record(i) : nullptr, false);
 }
 

@@ -15,9 +15,11 @@
 #include <memory>
 #include <vector>
 
+#include "app/LevelCodes.h"
 #include "app/Sound.h"
 #include "gui/EventMap.h"
 #include "gui/Window.h"
+#include "records/SlotList.h"
 
 class CField;
 class CToolCursor;
@@ -44,15 +46,29 @@ struct CToolSettings {
 class CControlPanel : public CWindow {
 public:
     static constexpr const char* kSection = "Gameplay.ControlPanel";
+    static constexpr int kSeedSlots = CInventoryBackup::kBarSlots; // the seed bar's slots
     enum {
         ID_SCREENSHOT = 1, ID_BACK_TO_MAP = 2, ID_SPEED_UP = 3, ID_MENU = 4, ID_TRASH = 5, ID_SEEDS_BACK = 6,
         ID_SLOT_BASE = 7, ID_MARKER_BASE = 17, ID_TOOLS_BACK = 30, ID_TOOL_BASE = 31, ID_TRANSFORM_ON = 44,
         ID_TRANSFORM_OFF = 45
     };
     enum {
-        EV_SLOT = 10, EV_MARKER = 11, EV_WATER_TAKEN = 13, EV_WATERED = 14, EV_POLL_TAKEN = 17, EV_POLLEN_TAKEN = 18,
-        EV_PLANTED = 19, EV_POLLEN_GIVEN = 20, EV_BOOK = 23, EV_BACK_TO_MAP = 24, EV_SCREENSHOT = 34,
-        EV_SPEED_UP = 35, EV_SPEED_UP_END = 36, EV_MENU = 37, EV_LEFT = 41, EV_ENTERED = 42
+        EV_SLOT = LevelCode::kSeedSlot,
+        EV_MARKER = LevelCode::kRipeMarker,
+        EV_WATER_TAKEN = LevelCode::kWaterTaken,
+        EV_WATERED = LevelCode::kWatered,
+        EV_POLL_TAKEN = LevelCode::kPollTaken,
+        EV_POLLEN_TAKEN = LevelCode::kPollenTaken,
+        EV_PLANTED = LevelCode::kPlanted,
+        EV_POLLEN_GIVEN = LevelCode::kPollenGiven,
+        EV_BOOK = LevelCode::kBook,
+        EV_BACK_TO_MAP = LevelCode::kBackToMap,
+        EV_SCREENSHOT = LevelCode::kScreenshot,
+        EV_SPEED_UP = LevelCode::kSpeedUp,
+        EV_SPEED_UP_END = LevelCode::kSpeedUpEnd,
+        EV_MENU = LevelCode::kMenu,
+        EV_LEFT = LevelCode::kPanelLeft,
+        EV_ENTERED = LevelCode::kPanelEntered
     };
 
     CControlPanel(CField* field, bool freeGardening, const CToolSettings* settings, CDNATable* library);

@@ -17,6 +17,7 @@ class CToolButton : public CGuiControl {
 public:
     enum Kind { KIND_NONE = 0, KIND_WATER = 1, KIND_INSECT = 2, KIND_UMBRELLA = 3, KIND_BOOK = 4, KIND_POLL = 5,
                 KIND_KILL = 6 };
+    static constexpr int kKinds = KIND_KILL; // kinds 1..kKinds
     struct Desc {
         int kind = KIND_NONE;
         float scale = 1.0f;

@@ -8,6 +8,7 @@
 // level is looked at. Made once by the level screen.
 #pragma once
 
+#include "app/LevelCodes.h"
 #include "gui/Dialog.h"
 #include "gui/EventMap.h"
 
@@ -16,7 +17,7 @@ public:
     static constexpr const char* kPlaceSection = "Gameplay.ControlPanel";
     static constexpr float kIdleTime = 5.0f;
     enum { ID_BACK_TO_MAP = 1, ID_SCREENSHOT = 2 };
-    enum { RESULT_BACK_TO_MAP = 24, RESULT_SCREENSHOT = 34 };
+    enum { RESULT_BACK_TO_MAP = LevelCode::kBackToMap, RESULT_SCREENSHOT = LevelCode::kScreenshot };
 
     CViewModePanel();
 

@@ -1,5 +1,6 @@
 #include "gameplay/scenery/SceneMovingObject.h"
 
+#include "app/GameConstants.h"
 #include "app/Settings.h"
 #include "gameplay/scenery/SceneDecorationKit.h"
 #include "hgesprite.h"
@@ -17,9 +18,9 @@ CSceneMovingObject::CSceneMovingObject(const char* section, CFieldSky*)
         m_pSprite->GetHotSpot(&hx, &hy);
     }
     left = -dw - (w - hx);
-    right = 800.0f + dw + hx;
+    right = float(kScreenWidth) + dw + hx;
     top = -dh - (h - hy);
-    bottom = 600.0f + dh + hy;
+    bottom = float(kScreenHeight) + dh + hy;
 }
 
 void CSceneMovingObject::Update(float dt) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/LevelCodes.h"
 #include "gui/EventMap.h"
 
 class CGame;
@@ -48,7 +49,11 @@ class CTutorial {
 public:
     static constexpr int kMaxEntries = 40; // hints 1..39
     static constexpr int kQueueSize = 8;
-    enum { RESULT_SHOWING = 43, RESULT_CLOSED = 44, RESULT_ACKNOWLEDGED = 45 };
+    enum {
+        RESULT_SHOWING = LevelCode::kTutorialShowing,
+        RESULT_CLOSED = LevelCode::kTutorialClosed,
+        RESULT_ACKNOWLEDGED = LevelCode::kTutorialAcknowledged
+    };
 
     // Reads the entries and builds the hint window; the owner hears the results.
     CTutorial(CGame& game, CWindowStack& stack, IGuiListener* owner);

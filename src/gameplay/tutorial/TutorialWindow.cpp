@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/Cursor.h"
+#include "app/GameConstants.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "app/Utils.h"
@@ -108,9 +109,9 @@ CTutorialLayout CTutorialWindow::LayOut(const hgeRect& t, const CTutorialLayoutP
         x = Round(x);
         y = Round(y);
         if (x < p.marginLeft) x = p.marginLeft;
-        if (x + w > 800.0f - p.marginRight) x = 800.0f - p.marginRight - w;
+        if (x + w > float(kScreenWidth) - p.marginRight) x = float(kScreenWidth) - p.marginRight - w;
         if (y < p.marginTop + p.topClearance) y = p.marginTop + p.topClearance;
-        if (y + h > 600.0f - p.marginBottom) y = 600.0f - p.marginBottom - h;
+        if (y + h > float(kScreenHeight) - p.marginBottom) y = float(kScreenHeight) - p.marginBottom - h;
         out.x = x;
         out.y = y;
         return out;
@@ -132,15 +133,15 @@ CTutorialLayout CTutorialWindow::LayOut(const hgeRect& t, const CTutorialLayoutP
     struct Room {
         CTutorialLayout::Side side;
         float room;
-    } rooms[4] = {{CTutorialLayout::BELOW, 600.0f - t.y2}, {CTutorialLayout::ABOVE, t.y1},
-                  {CTutorialLayout::LEFT, t.x1}, {CTutorialLayout::RIGHT, 800.0f - t.x2}};
-    CTutorialLayout::Side best = t.y1 >= 600.0f - t.y2 ? CTutorialLayout::ABOVE : CTutorialLayout::BELOW;
-    float room = best == CTutorialLayout::ABOVE ? t.y1 : 600.0f - t.y2;
+    } rooms[4] = {{CTutorialLayout::BELOW, float(kScreenHeight) - t.y2}, {CTutorialLayout::ABOVE, t.y1},
+                  {CTutorialLayout::LEFT, t.x1}, {CTutorialLayout::RIGHT, float(kScreenWidth) - t.x2}};
+    CTutorialLayout::Side best = t.y1 >= float(kScreenHeight) - t.y2 ? CTutorialLayout::ABOVE : CTutorialLayout::BELOW;
+    float room = best == CTutorialLayout::ABOVE ? t.y1 : float(kScreenHeight) - t.y2;
     if (t.x1 > room) {
         best = CTutorialLayout::LEFT;
         room = t.x1;
     }
-    if (800.0f - t.x2 > room) best = CTutorialLayout::RIGHT;
+    if (float(kScreenWidth) - t.x2 > room) best = CTutorialLayout::RIGHT;
     CTutorialLayout out = place(best);
     // Held inside the screen a bubble may come to lie over its target, or off
     // its face: then the roomiest side where it is clear of it and faces it,

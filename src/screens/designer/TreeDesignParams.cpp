@@ -71,31 +71,31 @@ CTreeDesignParams::CTreeDesignParams()
 void CTreeDesignParams::ApplyParamsToRecord(CDNARecord& record) const
 {
     CGeneBlock& g = record.genes;
-    PutFloat(g, 19, trunkSize);
-    PutFloat(g, 18, trunkThickness);
-    PutFloat(g, 24, trunkCrookedness);
-    PutFloat(g, 34, limbsSize);
-    PutFloat(g, 30, limbsThickness);
-    PutFloat(g, 26, 9.0f - limbsQuantity);
-    PutFloat(g, 38, limbsOrientation);
-    PutFloat(g, 37, limbsBend);
-    PutFloat(g, 39, limbsSpread);
-    PutFloat(g, 58, leavesSize);
-    PutFloat(g, 59, leavesSizeVariation);
-    PutFloat(g, 60, leavesSizeShift);
-    PutFloat(g, 61, leavesProportion);
-    PutFloat(g, 64, leavesOrientation);
-    PutFloat(g, 65, leavesSpread);
-    PutFloat(g, 57, leavesCoverage);
-    PutFloat(g, 55, leavesDensity);
-    PutFloat(g, 94, flowersSize);
-    PutFloat(g, 96, flowersSizeVariation);
-    PutFloat(g, 95, flowersSizeShift);
-    PutFloat(g, 97, flowersCenterSize);
+    PutFloat(g, CGeneBlock::kTrunkLength, trunkSize);
+    PutFloat(g, CGeneBlock::kRootWidth, trunkThickness);
+    PutFloat(g, CGeneBlock::kTrunkJitter, trunkCrookedness);
+    PutFloat(g, CGeneBlock::kLimbLength, limbsSize);
+    PutFloat(g, CGeneBlock::kLimbWidth, limbsThickness);
+    PutFloat(g, CGeneBlock::kSubLimbsMin, 9.0f - limbsQuantity);
+    PutFloat(g, CGeneBlock::kLimbAngle, limbsOrientation);
+    PutFloat(g, CGeneBlock::kLimbBend, limbsBend);
+    PutFloat(g, CGeneBlock::kLimbJitter, limbsSpread);
+    PutFloat(g, CGeneBlock::kLeafSize, leavesSize);
+    PutFloat(g, CGeneBlock::kLeafSizeJitter, leavesSizeVariation);
+    PutFloat(g, CGeneBlock::kLeafSizeShift, leavesSizeShift);
+    PutFloat(g, CGeneBlock::kLeafShape, leavesProportion);
+    PutFloat(g, CGeneBlock::kLeafAngle, leavesOrientation);
+    PutFloat(g, CGeneBlock::kLeafAngleJitter, leavesSpread);
+    PutFloat(g, CGeneBlock::kLeafWidthLimit, leavesCoverage);
+    PutFloat(g, CGeneBlock::kLeafDensity, leavesDensity);
+    PutFloat(g, CGeneBlock::kFlowerSize, flowersSize);
+    PutFloat(g, CGeneBlock::kFlowerSizeJitter, flowersSizeVariation);
+    PutFloat(g, CGeneBlock::kFlowerSizeShift, flowersSizeShift);
+    PutFloat(g, CGeneBlock::kCenterSize, flowersCenterSize);
     g.SetInt(CGeneBlock::kPetalCount, TruncateToInt(flowersPetalsCount));
-    PutFloat(g, 101, flowersPetalsProportion);
-    PutFloat(g, 93, flowersCoverage);
-    PutFloat(g, 91, flowersDensity);
+    PutFloat(g, CGeneBlock::kPetalShape, flowersPetalsProportion);
+    PutFloat(g, CGeneBlock::kFlowerWidthLimit, flowersCoverage);
+    PutFloat(g, CGeneBlock::kFlowerDensity, flowersDensity);
 
     record.likes[0] = liked1;
     record.likes[1] = liked2;
@@ -103,48 +103,48 @@ void CTreeDesignParams::ApplyParamsToRecord(CDNARecord& record) const
     record.dislikes[1] = disliked2;
 
     g.SetInt(CGeneBlock::kTrunkSprite, trunkSprite);
-    PutColor(g, 4, trunkColor);
-    PutColor(g, 8, trunkColorShift);
+    PutColor(g, CGeneBlock::kTrunkColor, trunkColor);
+    PutColor(g, CGeneBlock::kTrunkColorShift, trunkColorShift);
     g.SetInt(CGeneBlock::kLeafSprite, leavesSprite);
-    PutColor(g, 43, leavesColor);
-    PutColor(g, 51, leavesColorVariation);
-    PutColor(g, 47, leavesColorShift);
+    PutColor(g, CGeneBlock::kLeafColor, leavesColor);
+    PutColor(g, CGeneBlock::kLeafColorJitter, leavesColorVariation);
+    PutColor(g, CGeneBlock::kLeafColorShift, leavesColorShift);
     g.SetInt(CGeneBlock::kCenterSprite, flowerCenterSprite);
     g.SetInt(CGeneBlock::kPetalSprite, petalSprite);
-    PutColor(g, 83, flowerColor);
-    PutColor(g, 79, flowerColorVariation);
-    PutColor(g, 75, innerColor);
-    PutColor(g, 71, outerColor);
+    PutColor(g, CGeneBlock::kCenterColor, flowerColor);
+    PutColor(g, CGeneBlock::kFlowerColorJitter, flowerColorVariation);
+    PutColor(g, CGeneBlock::kPetalInnerColor, innerColor);
+    PutColor(g, CGeneBlock::kPetalOuterColor, outerColor);
 }
 
 void CTreeDesignParams::LoadParamsFromRecord(const CDNARecord& record)
 {
     const CGeneBlock& g = record.genes;
-    trunkSize = g.GetFloat(19);
-    trunkThickness = g.GetFloat(18);
-    trunkCrookedness = g.GetFloat(24);
-    limbsSize = g.GetFloat(34);
-    limbsThickness = g.GetFloat(30);
-    limbsQuantity = 9.0f - g.GetFloat(26);
-    limbsOrientation = g.GetFloat(38);
-    limbsBend = g.GetFloat(37);
-    limbsSpread = g.GetFloat(39);
-    leavesSize = g.GetFloat(58);
-    leavesSizeVariation = g.GetFloat(59);
-    leavesSizeShift = g.GetFloat(60);
-    leavesProportion = g.GetFloat(61);
-    leavesOrientation = g.GetFloat(64);
-    leavesSpread = g.GetFloat(65);
-    leavesCoverage = g.GetFloat(57);
-    leavesDensity = g.GetFloat(55);
-    flowersSize = g.GetFloat(94);
-    flowersSizeVariation = g.GetFloat(96);
-    flowersSizeShift = g.GetFloat(95);
-    flowersCenterSize = g.GetFloat(97);
+    trunkSize = g.GetFloat(CGeneBlock::kTrunkLength);
+    trunkThickness = g.GetFloat(CGeneBlock::kRootWidth);
+    trunkCrookedness = g.GetFloat(CGeneBlock::kTrunkJitter);
+    limbsSize = g.GetFloat(CGeneBlock::kLimbLength);
+    limbsThickness = g.GetFloat(CGeneBlock::kLimbWidth);
+    limbsQuantity = 9.0f - g.GetFloat(CGeneBlock::kSubLimbsMin);
+    limbsOrientation = g.GetFloat(CGeneBlock::kLimbAngle);
+    limbsBend = g.GetFloat(CGeneBlock::kLimbBend);
+    limbsSpread = g.GetFloat(CGeneBlock::kLimbJitter);
+    leavesSize = g.GetFloat(CGeneBlock::kLeafSize);
+    leavesSizeVariation = g.GetFloat(CGeneBlock::kLeafSizeJitter);
+    leavesSizeShift = g.GetFloat(CGeneBlock::kLeafSizeShift);
+    leavesProportion = g.GetFloat(CGeneBlock::kLeafShape);
+    leavesOrientation = g.GetFloat(CGeneBlock::kLeafAngle);
+    leavesSpread = g.GetFloat(CGeneBlock::kLeafAngleJitter);
+    leavesCoverage = g.GetFloat(CGeneBlock::kLeafWidthLimit);
+    leavesDensity = g.GetFloat(CGeneBlock::kLeafDensity);
+    flowersSize = g.GetFloat(CGeneBlock::kFlowerSize);
+    flowersSizeVariation = g.GetFloat(CGeneBlock::kFlowerSizeJitter);
+    flowersSizeShift = g.GetFloat(CGeneBlock::kFlowerSizeShift);
+    flowersCenterSize = g.GetFloat(CGeneBlock::kCenterSize);
     flowersPetalsCount = static_cast<float>(g.GetInt(CGeneBlock::kPetalCount));
-    flowersPetalsProportion = g.GetFloat(101);
-    flowersCoverage = g.GetFloat(93);
-    flowersDensity = g.GetFloat(91);
+    flowersPetalsProportion = g.GetFloat(CGeneBlock::kPetalShape);
+    flowersCoverage = g.GetFloat(CGeneBlock::kFlowerWidthLimit);
+    flowersDensity = g.GetFloat(CGeneBlock::kFlowerDensity);
 
     liked1 = record.likes[0];
     liked2 = record.likes[1];
@@ -152,18 +152,18 @@ void CTreeDesignParams::LoadParamsFromRecord(const CDNARecord& record)
     disliked2 = record.dislikes[1];
 
     trunkSprite = g.GetInt(CGeneBlock::kTrunkSprite);
-    trunkColor = GetColor(g, 4);
-    trunkColorShift = GetColor(g, 8);
+    trunkColor = GetColor(g, CGeneBlock::kTrunkColor);
+    trunkColorShift = GetColor(g, CGeneBlock::kTrunkColorShift);
     leavesSprite = g.GetInt(CGeneBlock::kLeafSprite);
-    leavesColor = GetColor(g, 43);
-    leavesColorVariation = GetColor(g, 51);
-    leavesColorShift = GetColor(g, 47);
+    leavesColor = GetColor(g, CGeneBlock::kLeafColor);
+    leavesColorVariation = GetColor(g, CGeneBlock::kLeafColorJitter);
+    leavesColorShift = GetColor(g, CGeneBlock::kLeafColorShift);
     flowerCenterSprite = g.GetInt(CGeneBlock::kCenterSprite);
     petalSprite = g.GetInt(CGeneBlock::kPetalSprite);
-    flowerColor = GetColor(g, 83);
-    flowerColorVariation = GetColor(g, 79);
-    innerColor = GetColor(g, 75);
-    outerColor = GetColor(g, 71);
+    flowerColor = GetColor(g, CGeneBlock::kCenterColor);
+    flowerColorVariation = GetColor(g, CGeneBlock::kFlowerColorJitter);
+    innerColor = GetColor(g, CGeneBlock::kPetalInnerColor);
+    outerColor = GetColor(g, CGeneBlock::kPetalOuterColor);
 }
 
 const std::vector<CDesignSlider>& CTreeDesignParams::GetSliders()

@@ -21,10 +21,10 @@ CTreeDesignScreen::~CTreeDesignScreen() {
 
 void CTreeDesignScreen::Load() {
     if (g_pResources) g_pResources->Precache(kGroup);
-    if (!m_pStack) m_pStack = new CWindowStack;
-    if (!m_pDesigner) m_pDesigner = new CTreeDesignWindow(m_pGame);
-    if (!m_pBook) m_pBook = new CEncyclWindow(m_pStack);
-    if (!m_pNewPlant) m_pNewPlant = new CNewPlantWindow;
+    if (!m_pStack) m_pStack = std::make_unique<CWindowStack>();
+    if (!m_pDesigner) m_pDesigner = std::make_unique<CTreeDesignWindow>(m_pGame);
+    if (!m_pBook) m_pBook = std::make_unique<CEncyclWindow>(m_pStack.get());
+    if (!m_pNewPlant) m_pNewPlant = std::make_unique<CNewPlantWindow>();
     m_pDesigner->SetOwnerListener(&m_Events);
     m_pBook->SetOwnerListener(&m_Events);
     m_pNewPlant->SetOwnerListener(&m_Events);
@@ -37,14 +37,10 @@ void CTreeDesignScreen::Load() {
 
 void CTreeDesignScreen::Unload() {
     if (m_pStack) m_pStack->CloseAll();
-    delete m_pStack;
-    m_pStack = nullptr;
-    delete m_pDesigner;
-    m_pDesigner = nullptr;
-    delete m_pBook;
-    m_pBook = nullptr;
-    delete m_pNewPlant;
-    m_pNewPlant = nullptr;
+    m_pStack.reset();
+    m_pDesigner.reset();
+    m_pBook.reset();
+    m_pNewPlant.reset();
     m_pGame->PurgeResourceGroup(kGroup);
 }
 
@@ -60,7 +56,7 @@ void CTreeDesignScreen::OnEnter() {
     m_pDesigner->SetSkipRegrow(false);
     m_pDesigner->SetEditedLikeSlot(CTreeDesignWindow::SLOT_NONE);
     m_pStack->CloseAll();
-    m_pStack->Push(m_pDesigner);
+    m_pStack->Push(m_pDesigner.get());
 }
 
 void CTreeDesignScreen::OnLeave() {
@@ -79,7 +75,7 @@ void CTreeDesignScreen::Leave() {
 void CTreeDesignScreen::OnPickRequest() {
     m_pBook->SetPickMode(true);
     m_pDesigner->SetActive(false);
-    m_pStack->ReplaceAfterFade(m_pBook, -1.0f);
+    m_pStack->ReplaceAfterFade(m_pBook.get(), -1.0f);
 }
 
 void CTreeDesignScreen::OnPlantPicked() {
@@ -98,14 +94,14 @@ void CTreeDesignScreen::OnPlantPicked() {
         // the next Pick loads its plant again.
         m_pDesigner->SetEditedLikeSlot(CTreeDesignWindow::SLOT_NONE);
     }
-    m_pStack->ReplaceAfterFade(m_pDesigner, -1.0f);
+    m_pStack->ReplaceAfterFade(m_pDesigner.get(), -1.0f);
     m_pDesigner->SetActive(true);
 }
 
 void CTreeDesignScreen::OnSave() {
     m_pDesigner->SetActive(false);
     m_pNewPlant->SetRecord(&m_pDesigner->GetWorkRecord());
-    m_pStack->Push(m_pNewPlant);
+    m_pStack->Push(m_pNewPlant.get());
 }
 
 void CTreeDesignScreen::OnNewPlantDone() { m_pGame->GoMainMenu(); }

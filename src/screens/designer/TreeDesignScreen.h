@@ -7,6 +7,8 @@
 // are group 5.
 #pragma once
 
+#include <memory>
+
 #include "app/Screen.h"
 #include "gui/EventMap.h"
 
@@ -30,10 +32,10 @@ public:
     void Load() override;
     void Unload() override;
 
-    CWindowStack* GetStack() const { return m_pStack; }
-    CTreeDesignWindow* GetDesigner() const { return m_pDesigner; }
-    CEncyclWindow* GetBook() const { return m_pBook; }
-    CNewPlantWindow* GetNewPlant() const { return m_pNewPlant; }
+    CWindowStack* GetStack() const { return m_pStack.get(); }
+    CTreeDesignWindow* GetDesigner() const { return m_pDesigner.get(); }
+    CEncyclWindow* GetBook() const { return m_pBook.get(); }
+    CNewPlantWindow* GetNewPlant() const { return m_pNewPlant.get(); }
 
     void OnPickRequest();
     void OnPlantPicked();
@@ -43,8 +45,8 @@ public:
 
 private:
     CEventMap<CTreeDesignScreen> m_Events{this};
-    CWindowStack* m_pStack = nullptr;
-    CTreeDesignWindow* m_pDesigner = nullptr;
-    CEncyclWindow* m_pBook = nullptr;
-    CNewPlantWindow* m_pNewPlant = nullptr;
+    std::unique_ptr<CWindowStack> m_pStack;
+    std::unique_ptr<CTreeDesignWindow> m_pDesigner;
+    std::unique_ptr<CEncyclWindow> m_pBook;
+    std::unique_ptr<CNewPlantWindow> m_pNewPlant;
 };

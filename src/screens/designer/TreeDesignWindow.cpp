@@ -114,7 +114,8 @@ void ReadSounds(CGuiControl* c, const char* section) {
 } // namespace
 
 CTreeDesignWindow::CTreeDesignWindow(CGame* game)
-    : m_pGame(game), m_pFlip(new CSound), m_pTreePut(new CSound), m_pSavePlant(new CSound) {
+    : m_pGame(game), m_pFlip(std::make_unique<CSound>()), m_pTreePut(std::make_unique<CSound>()),
+      m_pSavePlant(std::make_unique<CSound>()) {
     SetSectionName(kSection);
     const char* sec = kSection;
     CreateAndAddCtrl(ID_BACKGROUND, sec, "TreeDesign.Back", Creator(CT_PICTURE));
@@ -187,9 +188,6 @@ CTreeDesignWindow::CTreeDesignWindow(CGame* game)
 }
 
 CTreeDesignWindow::~CTreeDesignWindow() {
-    delete m_pFlip;
-    delete m_pTreePut;
-    delete m_pSavePlant;
     m_Tabs.Clear();
     m_Events.Clear();
 }

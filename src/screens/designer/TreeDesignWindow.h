@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -138,9 +139,9 @@ private:
     uint32_t m_dwColorInput = 0xFFFFFFFF;
     CTreeDesignParams m_Params;
     CDNARecord m_Work;
-    CSound* m_pFlip;
-    CSound* m_pTreePut;
-    CSound* m_pSavePlant;
+    std::unique_ptr<CSound> m_pFlip;
+    std::unique_ptr<CSound> m_pTreePut;
+    std::unique_ptr<CSound> m_pSavePlant;
     CGuiTabPanel* m_pTab = nullptr;
     CWindow* m_pPage = nullptr;
     float m_fMaxHeight = 0;

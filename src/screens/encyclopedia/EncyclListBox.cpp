@@ -100,10 +100,10 @@ CEncyclListBox::CEncyclListBox(int _id, const char* look) : CGuiTextListBox(_id,
     nHoverMode = 1;
     CParticlePreset preset;
     LoadParticlePreset(&preset, "Encycl.ListParticles");
-    if (preset.spr) m_pParticles = new CEllipseParticleSystem(preset);
+    if (preset.spr) m_pParticles = std::make_unique<CEllipseParticleSystem>(preset);
 }
 
-CEncyclListBox::~CEncyclListBox() { delete m_pParticles; }
+CEncyclListBox::~CEncyclListBox() = default;
 
 int CEncyclListBox::AddPlant(uint32_t index, int number, int icon, const char* name) {
     return AddItem(new CEncyclListItem(this, CEncyclListItem::PLANT, index, number, icon, name));
@@ -178,12 +178,12 @@ CEncyclLetterRow::CEncyclLetterRow(int _id, const char* section) {
     m_fTracking = g_Settings.GetFloat(section, "tracking", 0);
     float underH = g_Settings.GetFloat(section, "UnderHeight", 2.0f);
     float w = LetterX(m_nLetters);
-    m_pUnder = new hgeSprite(0, 0, 0, 1, underH);
+    m_pUnder = std::make_unique<hgeSprite>(0, 0, 0, 1, underH);
     float h = m_pFont ? m_pFont->GetHeight() + underH + 1 : underH;
     rect.Set(0, 0, w, h);
 }
 
-CEncyclLetterRow::~CEncyclLetterRow() { delete m_pUnder; }
+CEncyclLetterRow::~CEncyclLetterRow() = default;
 
 float CEncyclLetterRow::LetterWidth(int i) const {
     if (!m_pFont || i < 0 || i >= m_nLetters) return 0;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "gui/GuiTextListBox.h"
@@ -71,7 +72,7 @@ private:
     void StopParticles();
 
     hgeSprite* m_pBarSprite = nullptr;
-    CEllipseParticleSystem* m_pParticles = nullptr;
+    std::unique_ptr<CEllipseParticleSystem> m_pParticles;
     float m_fBarAlpha = 0;
     bool m_bParticles = false;
 };
@@ -110,7 +111,7 @@ private:
     int m_nLetters = 0;
     bool m_bEnabled[kMaxLetters] = {};
     hgeFont* m_pFont = nullptr;
-    hgeSprite* m_pUnder = nullptr;
+    std::unique_ptr<hgeSprite> m_pUnder;
     DWORD m_dwColor, m_dwColorDown, m_dwColorDisabled;
     float m_fTracking = 0;
     int m_nHovered = -1;

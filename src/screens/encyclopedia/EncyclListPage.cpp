@@ -37,8 +37,7 @@ void Lock(hgeGUIObject* o, bool locked) {
 } // namespace
 
 CEncyclListPage::CEncyclListPage(CEncyclHistory* history, const std::vector<std::string>* zoneNames)
-    : m_pHistory(history), m_pZoneNames(zoneNames),
-      m_Catalog(g_pDNATable), m_pFlip(new CSound) {
+    : m_pHistory(history), m_pZoneNames(zoneNames), m_Catalog(g_pDNATable), m_pFlip(std::make_unique<CSound>()) {
     SetSectionName(kSection);
     SetDimFactor(0); // a page of the book: it never darkens the book under it
     m_pFlip->Load("Sound.PageFlip");
@@ -96,7 +95,7 @@ CEncyclListPage::CEncyclListPage(CEncyclHistory* history, const std::vector<std:
     SetPosFromIni(kSection);
 }
 
-CEncyclListPage::~CEncyclListPage() { delete m_pFlip; }
+CEncyclListPage::~CEncyclListPage() = default;
 
 std::string CEncyclListPage::Text(const char* key) const {
     const char* t = GetText(key);

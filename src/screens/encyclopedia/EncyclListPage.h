@@ -9,6 +9,7 @@
 // 50 a list of plants is shown or the page was left. Made once by the book.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,7 +77,7 @@ private:
     CEncyclHistory* m_pHistory;
     const std::vector<std::string>* m_pZoneNames;
     CPlantCatalog m_Catalog;
-    CSound* m_pFlip;
+    std::unique_ptr<CSound> m_pFlip;
     int m_nType = LIST_CONTENTS;
     int m_nPage = 0, m_nLastPage = 0;
     int m_nZone = -1;

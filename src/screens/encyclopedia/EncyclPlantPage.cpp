@@ -48,8 +48,7 @@ void ReplaceFirst(std::string& s, const char* tag, const std::string& with) {
 } // namespace
 
 CEncyclPlantPage::CEncyclPlantPage(CEncyclHistory* history, const std::vector<std::string>* zoneNames)
-    : m_pFlip(new CSound), m_pHistory(history),
-      m_pZoneNames(zoneNames), m_Catalog(g_pDNATable) {
+    : m_pFlip(std::make_unique<CSound>()), m_pHistory(history), m_pZoneNames(zoneNames), m_Catalog(g_pDNATable) {
     SetSectionName(kSection);
     SetDimFactor(0); // a page of the book: it never darkens the book under it
     m_pFlip->Load("Sound.PageFlip");
@@ -135,10 +134,7 @@ CEncyclPlantPage::CEncyclPlantPage(CEncyclHistory* history, const std::vector<st
     SetPosFromIni(kSection);
 }
 
-CEncyclPlantPage::~CEncyclPlantPage() {
-    delete m_pFlip;
-    DeletePlantParts();
-}
+CEncyclPlantPage::~CEncyclPlantPage() { DeletePlantParts(); }
 
 std::string CEncyclPlantPage::Str(const char* key, const char* def) const {
     const char* s = CommonString(key);
@@ -338,8 +334,7 @@ void CEncyclPlantPage::CreatePlantViews() {
 
 void CEncyclPlantPage::DeletePlantParts() {
     // The views belong to the page's container; the seed icon is the page's.
-    delete m_pSeedIcon;
-    m_pSeedIcon = nullptr;
+    m_pSeedIcon.reset();
 }
 
 void CEncyclPlantPage::ShowPlantViews(const CDNARecord* r, const CDNARecord* pa, const CDNARecord* pb) {
@@ -361,7 +356,9 @@ void CEncyclPlantPage::ShowSeed(const CDNARecord* r) {
         pic->bVisible = false;
         return;
     }
-    if (!m_pSeedIcon) m_pSeedIcon = new CSeedIcon(r->hash ? r->hash : (g_pDNATable ? g_pDNATable->Hash(*r) : 0), r->zone);
+    if (!m_pSeedIcon)
+        m_pSeedIcon =
+            std::make_unique<CSeedIcon>(r->hash ? r->hash : (g_pDNATable ? g_pDNATable->Hash(*r) : 0), r->zone);
     else m_pSeedIcon->Build(r->hash ? r->hash : (g_pDNATable ? g_pDNATable->Hash(*r) : 0), r->zone);
     pic->SetSprite(m_pSeedIcon->GetSprite());
     pic->bVisible = m_pSeedIcon->GetSprite() != nullptr;

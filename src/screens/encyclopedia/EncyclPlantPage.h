@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,11 +89,11 @@ private:
     int m_nPlant = -1;
     int m_nZone = -1;
     std::vector<std::string> m_Months;
-    CSound* m_pFlip;
+    std::unique_ptr<CSound> m_pFlip;
     CEncyclHistory* m_pHistory;
     const std::vector<std::string>* m_pZoneNames;
     CPlantCatalog m_Catalog;
-    CSeedIcon* m_pSeedIcon = nullptr;
+    std::unique_ptr<CSeedIcon> m_pSeedIcon;
     std::vector<int> m_Plants;
     CGuiPlantView* m_pView = nullptr;
     CGuiPlantView* m_pParentViews[2] = {nullptr, nullptr};

@@ -17,26 +17,24 @@ CEncyclScreen::~CEncyclScreen() {
 
 void CEncyclScreen::Load() {
     if (g_pResources) g_pResources->Precache(kGroup);
-    if (!m_pStack) m_pStack = new CWindowStack;
-    delete m_pBook;
-    m_pBook = new CEncyclWindow(m_pStack);
+    if (!m_pStack) m_pStack = std::make_unique<CWindowStack>();
+    m_pBook.reset();
+    m_pBook = std::make_unique<CEncyclWindow>(m_pStack.get());
     m_pBook->SetOwnerListener(&m_Events);
     m_Events.Bind(GUI_WINDOW_ID, CEncyclWindow::RESULT_CLOSED, &CEncyclScreen::OnBookClosed);
 }
 
 void CEncyclScreen::Unload() {
     if (m_pStack) m_pStack->CloseAll();
-    delete m_pStack;
-    m_pStack = nullptr;
-    delete m_pBook;
-    m_pBook = nullptr;
+    m_pStack.reset();
+    m_pBook.reset();
     m_pGame->PurgeResourceGroup(kGroup);
 }
 
 void CEncyclScreen::OnEnter() {
     if (!m_pStack || !m_pBook) return;
     m_pStack->CloseAll();
-    m_pStack->Push(m_pBook);
+    m_pStack->Push(m_pBook.get());
 }
 
 void CEncyclScreen::OnBookClosed() {

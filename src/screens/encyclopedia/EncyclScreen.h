@@ -3,6 +3,8 @@
 // One of the game manager's screens; its resources are group 4.
 #pragma once
 
+#include <memory>
+
 #include "app/Screen.h"
 #include "gui/EventMap.h"
 
@@ -22,13 +24,13 @@ public:
     void Load() override;
     void Unload() override;
 
-    CWindowStack* GetStack() const { return m_pStack; }
-    CEncyclWindow* GetBook() const { return m_pBook; }
+    CWindowStack* GetStack() const { return m_pStack.get(); }
+    CEncyclWindow* GetBook() const { return m_pBook.get(); }
 
 private:
     void OnBookClosed();
 
     CEventMap<CEncyclScreen> m_Events{this};
-    CWindowStack* m_pStack = nullptr;
-    CEncyclWindow* m_pBook = nullptr;
+    std::unique_ptr<CWindowStack> m_pStack;
+    std::unique_ptr<CEncyclWindow> m_pBook;
 };

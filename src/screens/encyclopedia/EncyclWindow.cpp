@@ -31,7 +31,7 @@ void Lock(hgeGUIObject* o, bool locked) {
 
 } // namespace
 
-CEncyclWindow::CEncyclWindow(CWindowStack* hostStack) : m_pBookStack(new CWindowStack) {
+CEncyclWindow::CEncyclWindow(CWindowStack* hostStack) : m_pBookStack(std::make_unique<CWindowStack>()) {
     (void)hostStack;
     SetSectionName(kSection);
     // Seven zone names; a missing one reads as its number, so every zone
@@ -43,9 +43,9 @@ CEncyclWindow::CEncyclWindow(CWindowStack* hostStack) : m_pBookStack(new CWindow
         const char* name = table ? table->GetString(key) : nullptr;
         m_ZoneNames.push_back(name ? name : std::to_string(z));
     }
-    m_pMainPage = new CEncyclMainPage;
-    m_pListPage = new CEncyclListPage(&m_History, &m_ZoneNames);
-    m_pPlantPage = new CEncyclPlantPage(&m_History, &m_ZoneNames);
+    m_pMainPage = std::make_unique<CEncyclMainPage>();
+    m_pListPage = std::make_unique<CEncyclListPage>(&m_History, &m_ZoneNames);
+    m_pPlantPage = std::make_unique<CEncyclPlantPage>(&m_History, &m_ZoneNames);
     m_pListPage->SetOwnerListener(&m_Events);
     m_pPlantPage->SetOwnerListener(&m_Events);
 
@@ -75,12 +75,13 @@ CEncyclWindow::CEncyclWindow(CWindowStack* hostStack) : m_pBookStack(new CWindow
 }
 
 CEncyclWindow::~CEncyclWindow() {
-    // The stack leaves its pages first (they report to the book's map).
+    // The stack leaves its pages first (they report to the book's map), and
+    // goes before them.
     m_pBookStack->CloseAll();
-    delete m_pBookStack;
-    delete m_pMainPage;
-    delete m_pListPage;
-    delete m_pPlantPage;
+    m_pBookStack.reset();
+    m_pMainPage.reset();
+    m_pListPage.reset();
+    m_pPlantPage.reset();
 }
 
 void CEncyclWindow::SetPickMode(bool pick) {
@@ -93,8 +94,8 @@ void CEncyclWindow::SetPickMode(bool pick) {
 
 CDialog* CEncyclWindow::GetShownPage() const {
     CWindow* top = m_pBookStack->Top();
-    if (top == m_pListPage) return m_pListPage;
-    if (top == m_pPlantPage) return m_pPlantPage;
+    if (top == m_pListPage.get()) return m_pListPage.get();
+    if (top == m_pPlantPage.get()) return m_pPlantPage.get();
     return nullptr;
 }
 
@@ -111,7 +112,7 @@ void CEncyclWindow::OnEnter() {
     m_pBookStack->CloseAll();
     m_pMainPage->SetClosed(false);
     m_pMainPage->SetShown(true);
-    m_pBookStack->Push(m_pListPage);
+    m_pBookStack->Push(m_pListPage.get());
     m_pPlantPage->SetShown(false);
 }
 
@@ -137,7 +138,7 @@ void CEncyclWindow::Render() {
 }
 
 void CEncyclWindow::FadeContentOut(CDialog* next) {
-    for (CDialog* page : {static_cast<CDialog*>(m_pListPage), static_cast<CDialog*>(m_pPlantPage)})
+    for (CDialog* page : {static_cast<CDialog*>(m_pListPage.get()), static_cast<CDialog*>(m_pPlantPage.get())})
         if (m_pBookStack->Contains(page)) page->Show(false, true);
     m_pPending = next;
 }
@@ -149,14 +150,14 @@ void CEncyclWindow::OnOpenPlant() {
                                                                               : CEncyclPlantPage::MODE_LIST;
     int plant = m_pListPage->GetSelectedPlant();
     if (plant < 0) return;
-    FadeContentOut(m_pPlantPage);
+    FadeContentOut(m_pPlantPage.get());
     m_pPlantPage->Open(mode, m_pListPage->GetZone(), plant);
     m_pMainPage->Show(false, true);
 }
 
 void CEncyclWindow::OnListAgain() {
     m_pListPage->Open(m_pListPage->GetListType(), m_pListPage->GetZone(), 0, false);
-    FadeContentOut(m_pListPage);
+    FadeContentOut(m_pListPage.get());
 }
 
 void CEncyclWindow::OnContentsShown() {
@@ -181,13 +182,13 @@ void CEncyclWindow::OnPlantPageLeft() {
 }
 
 void CEncyclWindow::OnContents() {
-    if (IsShown(m_pListPage)) {
+    if (IsShown(m_pListPage.get())) {
         if (m_pListPage->GetListType() == CEncyclListPage::LIST_CONTENTS) return;
         m_pListPage->PushHistory();
-    } else if (IsShown(m_pPlantPage)) {
+    } else if (IsShown(m_pPlantPage.get())) {
         m_pPlantPage->PushHistory();
     }
-    FadeContentOut(m_pListPage);
+    FadeContentOut(m_pListPage.get());
     m_pListPage->Open(CEncyclListPage::LIST_CONTENTS, -1, 0, false);
 }
 
@@ -195,15 +196,15 @@ void CEncyclWindow::OnBack() {
     CEncyclHistory::Entry e;
     if (!m_History.Pop(&e)) return;
     bool plantEntry = e[0] == 1;
-    bool onScreen = plantEntry ? IsShown(m_pPlantPage)
-                               : (IsShown(m_pListPage) && m_pListPage->GetListType() == e[1]);
+    bool onScreen =
+        plantEntry ? IsShown(m_pPlantPage.get()) : (IsShown(m_pListPage.get()) && m_pListPage->GetListType() == e[1]);
     CDialog* page;
     if (plantEntry) {
         m_pPlantPage->Open(e[1], e[3], e[4]);
-        page = m_pPlantPage;
+        page = m_pPlantPage.get();
     } else {
         m_pListPage->Open(e[1], e[3], e[2], false);
-        page = m_pListPage;
+        page = m_pListPage.get();
     }
     if (onScreen) {
         if (!plantEntry) m_pListPage->ShowType(e[1]);

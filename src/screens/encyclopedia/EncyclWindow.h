@@ -10,9 +10,11 @@
 // next one (the pending page) when the fade is done; the title page stays.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/LevelCodes.h"
 #include "gui/Dialog.h"
 #include "gui/EventMap.h"
 #include "screens/encyclopedia/EncyclHistory.h"
@@ -27,7 +29,7 @@ public:
     static constexpr int kHistorySize = 1000;
     static constexpr int kZones = 7;
     enum { ID_BOOK_BACK = 11, ID_BACK = 9, ID_CONTENTS = 10, ID_DONE = 12, ID_PICK = 13, ID_CANCEL = 14 };
-    enum { RESULT_CLOSED = 53 };
+    enum { RESULT_CLOSED = LevelCode::kBookClosed };
 
     // hostStack: the host's window stack (the book is shown on it).
     explicit CEncyclWindow(CWindowStack* hostStack);
@@ -42,10 +44,10 @@ public:
     int GetSelectedPlant() const { return m_nSelected; }
 
     CEncyclHistory& History() { return m_History; }
-    CEncyclListPage* GetListPage() const { return m_pListPage; }
-    CEncyclPlantPage* GetPlantPage() const { return m_pPlantPage; }
-    CEncyclMainPage* GetMainPage() const { return m_pMainPage; }
-    CWindowStack* GetBookStack() const { return m_pBookStack; }
+    CEncyclListPage* GetListPage() const { return m_pListPage.get(); }
+    CEncyclPlantPage* GetPlantPage() const { return m_pPlantPage.get(); }
+    CEncyclMainPage* GetMainPage() const { return m_pMainPage.get(); }
+    CWindowStack* GetBookStack() const { return m_pBookStack.get(); }
     // The content page on the book's stack (list or plant page), null while switching.
     CDialog* GetShownPage() const;
     CDialog* GetPendingPage() const { return m_pPending; }
@@ -72,11 +74,11 @@ private:
 
     int m_nSelected = -1;
     CEncyclHistory m_History{kHistorySize};
-    CWindowStack* m_pBookStack;
+    std::unique_ptr<CWindowStack> m_pBookStack;
     std::vector<std::string> m_ZoneNames;
-    CEncyclMainPage* m_pMainPage;
-    CEncyclListPage* m_pListPage;
-    CEncyclPlantPage* m_pPlantPage;
+    std::unique_ptr<CEncyclMainPage> m_pMainPage;
+    std::unique_ptr<CEncyclListPage> m_pListPage;
+    std::unique_ptr<CEncyclPlantPage> m_pPlantPage;
     CDialog* m_pPending = nullptr;
     CEventMap<CEncyclWindow> m_Events{this};
     bool m_bPickMode = false;

@@ -36,18 +36,16 @@ CIntroScreen::~CIntroScreen() {
 }
 
 void CIntroScreen::Load() {
-    if (!m_pSlides) m_pSlides = new CIntroSlidesWindow;
-    if (!m_pText) m_pText = new CIntroTextWindow;
+    if (!m_pSlides) m_pSlides = std::make_unique<CIntroSlidesWindow>();
+    if (!m_pText) m_pText = std::make_unique<CIntroTextWindow>();
     if (CMusicManager* m = m_pGame->GetMusicManager())
         if (m->GetCurrentSlot() != kMusicSlot) m->LoadSlot("MusicStory", kMusicSlot);
 }
 
 void CIntroScreen::Unload() {
     m_pActive = nullptr;
-    delete m_pSlides;
-    m_pSlides = nullptr;
-    delete m_pText;
-    m_pText = nullptr;
+    m_pSlides.reset();
+    m_pText.reset();
     m_pGame->PurgeResourceGroup(kGroup);
     if (m_bPurge) {
         m_pGame->PurgeResourceGroup(kMapGroup);
@@ -63,7 +61,7 @@ void CIntroScreen::OnEnter() {
     m_fDelay = 0;
     m_fMusicDelay = 0;
     if (IntroNumber(name) >= 1) {
-        m_pActive = m_pSlides;
+        m_pActive = m_pSlides.get();
         if (m_pSlides) {
             const CGameTuning& t = m_pGame->GetTuning();
             CIntroSlideTimes times;
@@ -76,7 +74,7 @@ void CIntroScreen::OnEnter() {
         }
         if (g_pCursor) g_pCursor->Hide();
     } else {
-        m_pActive = m_pText;
+        m_pActive = m_pText.get();
         bool intro = strcmp(name, kGameIntro) == 0, outro = strcmp(name, kGameOutro) == 0;
         if (intro || outro) {
             m_fDelay = g_Settings.GetFloat(name, "delay", 0.0f);

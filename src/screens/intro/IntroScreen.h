@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "app/Screen.h"
 
@@ -42,14 +43,14 @@ public:
     bool GetPurgeMapGroup() const { return m_bPurge != 0; }
 
     CIntroWindowBase* GetActiveWindow() const { return m_pActive; }
-    CIntroSlidesWindow* GetSlidesWindow() const { return m_pSlides; }
-    CIntroTextWindow* GetTextWindow() const { return m_pText; }
+    CIntroSlidesWindow* GetSlidesWindow() const { return m_pSlides.get(); }
+    CIntroTextWindow* GetTextWindow() const { return m_pText.get(); }
     float GetDelay() const { return m_fDelay; }
     float GetMusicDelay() const { return m_fMusicDelay; }
 
 private:
-    CIntroSlidesWindow* m_pSlides = nullptr;
-    CIntroTextWindow* m_pText = nullptr;
+    std::unique_ptr<CIntroSlidesWindow> m_pSlides;
+    std::unique_ptr<CIntroTextWindow> m_pText;
     CIntroWindowBase* m_pActive = nullptr;
     float m_fDelay = 0;
     float m_fMusicDelay = 0;

@@ -41,16 +41,12 @@ CIntroSlidesWindow::~CIntroSlidesWindow() {
 }
 
 void CIntroSlidesWindow::DeleteNodes() {
-    delete m_pBack;
-    delete m_pGlow;
-    delete m_pText;
-    delete m_pPortrait;
-    delete m_pEmitter[0];
-    delete m_pEmitter[1];
-    m_pBack = m_pGlow = nullptr;
-    m_pText = nullptr;
-    m_pPortrait = nullptr;
-    m_pEmitter[0] = m_pEmitter[1] = nullptr;
+    m_pBack.reset();
+    m_pGlow.reset();
+    m_pText.reset();
+    m_pPortrait.reset();
+    m_pEmitter[0].reset();
+    m_pEmitter[1].reset();
 }
 
 void CIntroSlidesWindow::Load(const CIntroParams& params) {
@@ -78,9 +74,9 @@ void CIntroSlidesWindow::Load(const CIntroParams& params) {
     float tw = g_Settings.GetFloat(sec, "Txt.w", 0), th = g_Settings.GetFloat(sec, "Txt.h", 0);
     std::string font = g_Settings.GetString(sec, "fnt", kDefaultFont);
 
-    m_pBack = new CSceneSpriteGroup(1);
+    m_pBack = std::make_unique<CSceneSpriteGroup>(1);
     m_pBack->sprite = FindSprite(Numbered("sprCharacterBG", m_nCharacter).c_str());
-    m_pGlow = new CSceneSpriteGroup(2);
+    m_pGlow = std::make_unique<CSceneSpriteGroup>(2);
     m_pGlow->sprite = FindSprite("sprIntroSun");
     m_pGlow->x = std::floor(tx + tw / 2 + 0.5f);
     m_pGlow->y = std::floor(ty + th / 2 + 0.5f);
@@ -94,7 +90,7 @@ void CIntroSlidesWindow::Load(const CIntroParams& params) {
     }
     if (m_Texts.empty()) Log(2, "Intro -- %s has no texts in strIntro", params.introName.c_str());
 
-    m_pText = new CSceneText(3);
+    m_pText = std::make_unique<CSceneText>(3);
     m_pText->font = g_pResources ? g_pResources->GetFont(font.c_str()) : nullptr;
     if (!m_pText->font) Log(2, "Intro -- font %s is missing: the texts of %s are not drawn", font.c_str(), sec);
     m_pText->x = tx;
@@ -106,7 +102,7 @@ void CIntroSlidesWindow::Load(const CIntroParams& params) {
     m_nText = 0;
     ShowText(0);
 
-    m_pPortrait = new CSceneMesh(4);
+    m_pPortrait = std::make_unique<CSceneMesh>(4);
     m_pPortrait->x = g_Settings.GetFloat(sec, "Char.x", 0);
     m_pPortrait->y = g_Settings.GetFloat(sec, "Char.y", 0);
     hgeDistortionMesh* mesh = m_pPortrait->GetMesh();
@@ -126,7 +122,7 @@ void CIntroSlidesWindow::Load(const CIntroParams& params) {
         std::string presetSection = m_sCharSection + (k == 0 ? ".Par1" : ".Par2");
         CParticlePreset preset;
         LoadParticlePreset(&preset, presetSection.c_str());
-        m_pEmitter[k] = new CSceneEllipseParticles(5 + k, preset);
+        m_pEmitter[k] = std::make_unique<CSceneEllipseParticles>(5 + k, preset);
         m_fEmitterX[k] = g_Settings.GetFloat(sec, xKey, k == 0 ? 130.0f : 45.0f);
         m_fEmitterY[k] = g_Settings.GetFloat(sec, yKey, k == 0 ? 120.0f : 380.0f);
         m_pEmitter[k]->x = m_fEmitterX[k];
@@ -225,9 +221,9 @@ bool CIntroSlidesWindow::Update(float dt) {
     if (m_pGlow) m_pGlow->color = White(m_fTextAlpha);
 
     // The nodes.
-    for (CSceneNode* n : {static_cast<CSceneNode*>(m_pBack), static_cast<CSceneNode*>(m_pGlow),
-                          static_cast<CSceneNode*>(m_pText), static_cast<CSceneNode*>(m_pPortrait),
-                          static_cast<CSceneNode*>(m_pEmitter[0]), static_cast<CSceneNode*>(m_pEmitter[1])})
+    for (CSceneNode* n : {static_cast<CSceneNode*>(m_pBack.get()), static_cast<CSceneNode*>(m_pGlow.get()),
+                          static_cast<CSceneNode*>(m_pText.get()), static_cast<CSceneNode*>(m_pPortrait.get()),
+                          static_cast<CSceneNode*>(m_pEmitter[0].get()), static_cast<CSceneNode*>(m_pEmitter[1].get())})
         if (n) n->Update(dt);
     m_fBackAlpha = std::clamp(m_fBackAlpha + 0.5f * dt, 0.0f, 1.0f);
     if (m_pBack) m_pBack->color = White(m_fBackAlpha);
@@ -257,8 +253,8 @@ bool CIntroSlidesWindow::Update(float dt) {
 
 void CIntroSlidesWindow::Render() {
     if (hge) hge->Gfx_Clear(0);
-    for (CSceneNode* n : {static_cast<CSceneNode*>(m_pBack), static_cast<CSceneNode*>(m_pGlow),
-                          static_cast<CSceneNode*>(m_pText), static_cast<CSceneNode*>(m_pPortrait),
-                          static_cast<CSceneNode*>(m_pEmitter[0]), static_cast<CSceneNode*>(m_pEmitter[1])})
+    for (CSceneNode* n : {static_cast<CSceneNode*>(m_pBack.get()), static_cast<CSceneNode*>(m_pGlow.get()),
+                          static_cast<CSceneNode*>(m_pText.get()), static_cast<CSceneNode*>(m_pPortrait.get()),
+                          static_cast<CSceneNode*>(m_pEmitter[0].get()), static_cast<CSceneNode*>(m_pEmitter[1].get())})
         if (n) n->Render();
 }

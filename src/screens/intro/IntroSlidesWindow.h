@@ -7,6 +7,7 @@
 // out. It closes itself after a last pause. Owned by the intro screen.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,7 @@ public:
     float GetRippleAmp() const { return m_fRippleAmp; }
     float GetShimmerAmp() const { return m_fShimmerAmp; }
     const char* GetShownText() const;
-    CSceneMesh* GetPortrait() const { return m_pPortrait; }
+    CSceneMesh* GetPortrait() const { return m_pPortrait.get(); }
     bool IsFinishing() const { return m_bFinishing; }
 
     // The displacement and grey level of mesh node (col, row) at a clock with
@@ -71,11 +72,11 @@ private:
     int m_nText = 0;
 
     // Drawn in this order.
-    CSceneSpriteGroup* m_pBack = nullptr;
-    CSceneSpriteGroup* m_pGlow = nullptr;
-    CSceneText* m_pText = nullptr;
-    CSceneMesh* m_pPortrait = nullptr;
-    CSceneEllipseParticles* m_pEmitter[2] = {};
+    std::unique_ptr<CSceneSpriteGroup> m_pBack;
+    std::unique_ptr<CSceneSpriteGroup> m_pGlow;
+    std::unique_ptr<CSceneText> m_pText;
+    std::unique_ptr<CSceneMesh> m_pPortrait;
+    std::unique_ptr<CSceneEllipseParticles> m_pEmitter[2];
     float m_fEmitterX[2] = {}, m_fEmitterY[2] = {};
 
     CIntroSlideTimes m_Times;

@@ -45,8 +45,8 @@ void CIntroTextWindow::Clear() {
     for (auto& list : m_Items)
         for (CIntroItem& item : list) {
             if (item.voice) item.voice->Stop();
-            delete item.voice;
-            delete item.node;
+            item.voice.reset();
+            item.node.reset();
         }
     m_Items[0].clear();
     m_Items[1].clear();
@@ -80,7 +80,7 @@ void CIntroTextWindow::ReadTimes(CIntroItem& item, const char* section, bool tex
     item.total = item.fadeIn + item.fadeOut + item.display;
     std::string voice = g_Settings.GetString(section, "voice", "");
     if (!voice.empty()) {
-        item.voice = new CMusic;
+        item.voice = std::make_unique<CMusic>();
         item.voice->Load(voice.c_str());
     }
 }
@@ -102,7 +102,7 @@ void CIntroTextWindow::Load(const CIntroParams& params) {
         if (!s) break;
         const char* sec = name.c_str();
         CIntroItem item;
-        auto* node = new CSceneText(n);
+        auto node = std::make_unique<CSceneText>(n);
         std::string font = g_Settings.GetString(sec, "fnt", kDefaultFont);
         node->font = g_pResources->GetFont(font.c_str());
         if (!node->font) Log(2, "Intro -- font %s of %s is missing", font.c_str(), sec);
@@ -115,9 +115,9 @@ void CIntroTextWindow::Load(const CIntroParams& params) {
         node->y = g_Settings.GetFloat(sec, "y", txtY) + 300.0f;
         node->color = 0xFFFFFFFF;
         node->SetText("%s", FormatWithName(s, params.playerName.c_str()).c_str());
-        item.node = node;
+        item.node = std::move(node);
         ReadTimes(item, sec, true);
-        m_Items[LIST_TEXTS].push_back(item);
+        m_Items[LIST_TEXTS].push_back(std::move(item));
     }
     if (m_Items[LIST_TEXTS].empty()) Log(2, "Intro -- %s has no texts in strIntro", intro);
 
@@ -134,12 +134,11 @@ void CIntroTextWindow::Load(const CIntroParams& params) {
             break;
         }
         CIntroItem item;
-        auto* node = new CSceneSpriteGroup(n);
+        auto node = std::make_unique<CSceneSpriteGroup>(n);
         node->sprite = sprite;
         node->x = 400.0f;
         node->y = g_Settings.GetFloat(sec, "y", sprY) + 300.0f;
         node->color = 0xFFFFFFFF;
-        item.node = node;
         ReadTimes(item, sec, false);
         std::string par = g_Settings.GetString(sec, "par", "");
         if (!par.empty()) {
@@ -152,7 +151,8 @@ void CIntroTextWindow::Load(const CIntroParams& params) {
             // The emitter stops that much before the picture has faded out.
             item.total -= preset.life_max / 2.0f;
         }
-        m_Items[LIST_PICTURES].push_back(item);
+        item.node = std::move(node);
+        m_Items[LIST_PICTURES].push_back(std::move(item));
     }
 
     // Items of a list play one after another.

@@ -8,6 +8,7 @@
 // start and closes the window when pressed. Owned by the intro screen.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,8 @@ struct CIntroItem {
     bool stopped = false; // its node was stopped after its time
     float delay = 0, fadeIn = 0, fadeOut = 0, display = 0;
     float total = 0;    // fadeIn + fadeOut + display, less half the particles' life
-    CMusic* voice = nullptr;    // owned; may be null
-    CSceneNode* node = nullptr; // owned
+    std::unique_ptr<CMusic> voice; // may be null
+    std::unique_ptr<CSceneNode> node;
 };
 
 class CIntroTextWindow : public CIntroWindowBase {

@@ -19,9 +19,9 @@ CFreeGardenMapScreen::~CFreeGardenMapScreen() {
 }
 
 void CFreeGardenMapScreen::Load() {
-    if (!m_pStack) m_pStack = new CWindowStack;
+    if (!m_pStack) m_pStack = std::make_unique<CWindowStack>();
     if (!m_pWindow) {
-        m_pWindow = new CMapWindow(CMapWindow::MODE_FREE, m_pGame->GetMapLayout(), &m_pGame->GetTuning());
+        m_pWindow = std::make_unique<CMapWindow>(CMapWindow::MODE_FREE, m_pGame->GetMapLayout(), &m_pGame->GetTuning());
         m_pWindow->SetOwnerListener(&m_Events);
     }
     m_Events.Clear();
@@ -32,10 +32,8 @@ void CFreeGardenMapScreen::Load() {
 }
 
 void CFreeGardenMapScreen::Unload() {
-    delete m_pStack;
-    m_pStack = nullptr;
-    delete m_pWindow;
-    m_pWindow = nullptr;
+    m_pStack.reset();
+    m_pWindow.reset();
 }
 
 void CFreeGardenMapScreen::Enter() {
@@ -47,7 +45,7 @@ void CFreeGardenMapScreen::OnEnter() {
     if (!m_pStack || !m_pWindow) return;
     m_pGame->SetGameMode(CGame::MODE_FREE_GARDENING);
     m_pStack->CloseAll();
-    m_pStack->Push(m_pWindow);
+    m_pStack->Push(m_pWindow.get());
     if (g_pCursor) {
         g_pCursor->ShowDefault();
         if (g_pCursor->GetDefault()) g_pCursor->GetDefault()->SetColor(0xFFFFFFFF);

@@ -5,6 +5,8 @@
 // is left. One of the game manager's screens.
 #pragma once
 
+#include <memory>
+
 #include "app/Screen.h"
 #include "gui/EventMap.h"
 
@@ -25,14 +27,14 @@ public:
     void Load() override;
     void Unload() override;
 
-    CMapWindow* GetWindow() const { return m_pWindow; }
-    CWindowStack* GetStack() const { return m_pStack; }
+    CMapWindow* GetWindow() const { return m_pWindow.get(); }
+    CWindowStack* GetStack() const { return m_pStack.get(); }
 
 private:
     void OnLevelChosen();
     void OnBack();
 
     CEventMap<CFreeGardenMapScreen> m_Events{this};
-    CWindowStack* m_pStack = nullptr;
-    CMapWindow* m_pWindow = nullptr;
+    std::unique_ptr<CWindowStack> m_pStack;
+    std::unique_ptr<CMapWindow> m_pWindow;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/GameConstants.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "gui/ControlFactory.h"
@@ -27,7 +28,7 @@ CMapClouds::CMapClouds(int _id) {
     float alpha = std::clamp(g_Settings.GetFloat(kSection, "clouds_alpha", 0.5f), 0.0f, 1.0f);
     m_dwColor = 0x00FFFFFF | (DWORD(std::lround(alpha * 255)) << 24);
     float y1 = g_Settings.GetFloat(kSection, "clouds_y1", 0), y2 = g_Settings.GetFloat(kSection, "clouds_y2", 300);
-    rect.Set(0, y1, 800, std::max(y1, y2));
+    rect.Set(0, y1, float(kScreenWidth), std::max(y1, y2));
     for (int i = 1;; i++) {
         char name[40];
         snprintf(name, sizeof(name), "sprMap.Cloud.%d", i);

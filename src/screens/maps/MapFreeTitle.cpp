@@ -27,26 +27,21 @@ CMapFreeTitle::CMapFreeTitle(int _id) {
     m_fMargin = g_Settings.GetFloat(kSection, "Map.Title.Freedarden.mask_dx", 30);
     if (hgeSprite* s = CControlFactory::FindSprite("sprMap.Title.Freedarden")) {
         s->GetTextureRect(&m_fTx, &m_fTy, &m_fW, &m_fH);
-        m_pTitle = new hgeSprite(*s);
+        m_pTitle = std::make_unique<hgeSprite>(*s);
         m_pTitle->SetHotSpot(0, 0);
-        m_pHighlight = new hgeSprite(*s);
+        m_pHighlight = std::make_unique<hgeSprite>(*s);
         m_pHighlight->SetHotSpot(0, 0);
         m_pHighlight->SetTextureRect(m_fTx, m_fTy + m_fH + 1, m_fW, m_fH);
     }
     if (hgeParticleSystem* p = CControlFactory::FindParticles("parMap.Title.Freedarden"))
-        m_pParticles = new hgeParticleSystem(*p);
-    m_pSound = new CSound;
+        m_pParticles = std::make_unique<hgeParticleSystem>(*p);
+    m_pSound = std::make_unique<CSound>();
     m_pSound->Load("Sound.MapTitle");
     rect.Set(0, 0, m_fW, m_fH);
     m_fMaskPos = m_fW - m_fMargin;
 }
 
-CMapFreeTitle::~CMapFreeTitle() {
-    delete m_pTitle;
-    delete m_pHighlight;
-    delete m_pParticles;
-    delete m_pSound;
-}
+CMapFreeTitle::~CMapFreeTitle() = default;
 
 void CMapFreeTitle::Reset() {
     m_fMaskTimer = 0;

@@ -6,6 +6,8 @@
 // ("parMap.Title.Freedarden") following the mask. Owned by the map window.
 #pragma once
 
+#include <memory>
+
 #include "hgecolor.h"
 #include "hgegui.h"
 
@@ -30,10 +32,10 @@ public:
     DWORD GetHighlightColor() const { return m_Color.GetHWColor(); }
 
 private:
-    hgeSprite* m_pTitle = nullptr;
-    hgeSprite* m_pHighlight = nullptr;
-    hgeParticleSystem* m_pParticles = nullptr;
-    CSound* m_pSound = nullptr;
+    std::unique_ptr<hgeSprite> m_pTitle;
+    std::unique_ptr<hgeSprite> m_pHighlight;
+    std::unique_ptr<hgeParticleSystem> m_pParticles;
+    std::unique_ptr<CSound> m_pSound;
     hgeColorRGB m_ColStart, m_ColEnd, m_Color;
     float m_fParY, m_fMaskTime, m_fColorTime, m_fMaskDelay, m_fMargin;
     float m_fW = 0, m_fH = 0, m_fTx = 0, m_fTy = 0;

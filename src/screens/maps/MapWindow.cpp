@@ -17,8 +17,8 @@
 
 namespace {
 
-CSound* LoadSound(const char* section) {
-    auto* s = new CSound;
+std::unique_ptr<CSound> LoadSound(const char* section) {
+    auto s = std::make_unique<CSound>();
     s->Load(section);
     return s;
 }
@@ -65,7 +65,7 @@ CMapWindow::CMapWindow(int mode, const CMapLayout* layout, const CGameTuning* tu
             hgeGUIObject* o = lb->Create(ID_LEVEL_BASE + l, "Window.Map.FieldButton");
             if (!o) continue;
             if (auto* b = dynamic_cast<CMapLevelButton*>(o)) {
-                b->SetOverSound(m_pButtonOver);
+                b->SetOverSound(m_pButtonOver.get());
                 b->SetPressSound(press);
             }
             m_pGui->AddCtrl(o);
@@ -111,11 +111,7 @@ CMapWindow::CMapWindow(int mode, const CMapLayout* layout, const CGameTuning* tu
     SetPosFromIni(kSection);
 }
 
-CMapWindow::~CMapWindow() {
-    delete m_pZoneFinished;
-    delete m_pLevelFinished;
-    delete m_pButtonOver;
-}
+CMapWindow::~CMapWindow() = default;
 
 int CMapWindow::LevelOfId(int id) const {
     int l = id - ID_LEVEL_BASE;
@@ -202,7 +198,7 @@ void CMapWindow::StartFlyIn() {
     CMapLevelButton* prev = GetLevelButton(l - 1);
     if (!b || !prev) return;
     b->StartFlyIn(m_pLayout->buttonX[l - 2] - m_pLayout->buttonX[l - 1],
-                  m_pLayout->buttonY[l - 2] - m_pLayout->buttonY[l - 1], m_pLevelFinished);
+                  m_pLayout->buttonY[l - 2] - m_pLayout->buttonY[l - 1], m_pLevelFinished.get());
     prev->StartGrow();
 }
 

@@ -10,6 +10,8 @@
 // Made and deleted by its map screen.
 #pragma once
 
+#include <memory>
+
 #include "gui/Dialog.h"
 #include "gui/EventMap.h"
 #include "gui/KeyHandler.h"
@@ -77,9 +79,9 @@ private:
     int m_nCurrent = 1;
     bool m_bFinished = false;
     int m_nSelected = 1;
-    CSound* m_pZoneFinished;
-    CSound* m_pLevelFinished;
-    CSound* m_pButtonOver;
+    std::unique_ptr<CSound> m_pZoneFinished;
+    std::unique_ptr<CSound> m_pLevelFinished;
+    std::unique_ptr<CSound> m_pButtonOver;
     DWORD m_dwZoneColor;
     hgeSprite* m_pSprFinished;
     hgeSprite* m_pSprFinishedGlow;

@@ -27,13 +27,14 @@ CStoryMapScreen::~CStoryMapScreen() {
 
 void CStoryMapScreen::Load() {
     if (g_pResources) g_pResources->Precache(9);
-    if (!m_pStack) m_pStack = new CWindowStack;
+    if (!m_pStack) m_pStack = std::make_unique<CWindowStack>();
     if (!m_pWindow) {
-        m_pWindow = new CMapWindow(CMapWindow::MODE_STORY, m_pGame->GetMapLayout(), &m_pGame->GetTuning());
+        m_pWindow =
+            std::make_unique<CMapWindow>(CMapWindow::MODE_STORY, m_pGame->GetMapLayout(), &m_pGame->GetTuning());
         m_pWindow->SetOwnerListener(&m_Events);
     }
     if (!m_pConfirm) {
-        m_pConfirm = new CConfirmWindow("Window.ConfirmNewGame");
+        m_pConfirm = std::make_unique<CConfirmWindow>("Window.ConfirmNewGame");
         m_pConfirm->SetOwnerListener(&m_Events);
         m_pConfirm->nOkResult = kResultNewGameConfirmed;
         m_pConfirm->nCancelResult = -1;
@@ -56,12 +57,9 @@ void CStoryMapScreen::Load() {
 }
 
 void CStoryMapScreen::Unload() {
-    delete m_pStack;
-    m_pStack = nullptr;
-    delete m_pWindow;
-    m_pWindow = nullptr;
-    delete m_pConfirm;
-    m_pConfirm = nullptr;
+    m_pStack.reset();
+    m_pWindow.reset();
+    m_pConfirm.reset();
     m_pGame->PurgeResourceGroup(9);
     if (m_bPurge) {
         m_pGame->PurgeResourceGroup(7);
@@ -77,7 +75,7 @@ void CStoryMapScreen::Enter() {
 void CStoryMapScreen::OnEnter() {
     if (!m_pStack || !m_pWindow) return;
     m_pStack->CloseAll();
-    m_pStack->Push(m_pWindow);
+    m_pStack->Push(m_pWindow.get());
     if (g_pCursor) {
         g_pCursor->ShowDefault();
         if (g_pCursor->GetDefault()) g_pCursor->GetDefault()->SetColor(0xFFFFFFFF);
@@ -125,7 +123,7 @@ void CStoryMapScreen::Render() {
 }
 
 void CStoryMapScreen::OnNewGameAsked() {
-    if (m_pStack && m_pConfirm) m_pStack->Push(m_pConfirm);
+    if (m_pStack && m_pConfirm) m_pStack->Push(m_pConfirm.get());
 }
 
 void CStoryMapScreen::OnNewGameConfirmed() {

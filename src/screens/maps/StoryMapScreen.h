@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "app/Screen.h"
 #include "gui/EventMap.h"
@@ -37,9 +38,9 @@ public:
     void SetPurge(bool purge) { m_bPurge = purge ? 1 : 0; }
     bool GetPurge() const { return m_bPurge != 0; }
 
-    CMapWindow* GetWindow() const { return m_pWindow; }
-    CWindowStack* GetStack() const { return m_pStack; }
-    CConfirmWindow* GetConfirm() const { return m_pConfirm; }
+    CMapWindow* GetWindow() const { return m_pWindow.get(); }
+    CWindowStack* GetStack() const { return m_pStack.get(); }
+    CConfirmWindow* GetConfirm() const { return m_pConfirm.get(); }
 
 private:
     void OnNewGameAsked();
@@ -48,9 +49,9 @@ private:
     void OnBack();
 
     CEventMap<CStoryMapScreen> m_Events{this};
-    CWindowStack* m_pStack = nullptr;
-    CMapWindow* m_pWindow = nullptr;
-    CConfirmWindow* m_pConfirm = nullptr;
+    std::unique_ptr<CWindowStack> m_pStack;
+    std::unique_ptr<CMapWindow> m_pWindow;
+    std::unique_ptr<CConfirmWindow> m_pConfirm;
     uint8_t m_bKeepMusic = 0;
     uint8_t m_bPurge = 0;
 };

@@ -21,10 +21,10 @@ CMainMenuScreen::~CMainMenuScreen() {
 
 void CMainMenuScreen::Load() {
     if (g_pResources) g_pResources->Precache(RES_GROUP_MAIN_MENU);
-    if (!m_pStack) m_pStack = new CWindowStack;
-    if (!m_pWindow) m_pWindow = new CMainMenuWindow(m_pStack, m_pGame);
+    if (!m_pStack) m_pStack = std::make_unique<CWindowStack>();
+    if (!m_pWindow) m_pWindow = std::make_unique<CMainMenuWindow>(m_pStack.get(), m_pGame);
     if (!m_pAmbient) {
-        m_pAmbient = new CSound;
+        m_pAmbient = std::make_unique<CSound>();
         m_pAmbient->Load("Sound.AmbientMenu");
     }
     // The title music runs on when it is still current (back from the
@@ -34,14 +34,11 @@ void CMainMenuScreen::Load() {
 }
 
 void CMainMenuScreen::Unload() {
-    delete m_pWindow;
-    m_pWindow = nullptr;
-    delete m_pStack;
-    m_pStack = nullptr;
+    m_pWindow.reset();
+    m_pStack.reset();
     if (m_pAmbient) {
         m_pAmbient->Stop();
-        delete m_pAmbient;
-        m_pAmbient = nullptr;
+        m_pAmbient.reset();
     }
     m_pGame->PurgeResourceGroup(RES_GROUP_MAIN_MENU);
     if (m_bPurgeGroup3) {
@@ -64,7 +61,7 @@ void CMainMenuScreen::OnEnter() {
     m_pGame->SetGameMode(CGame::MODE_STORY);
     if (!m_pStack || !m_pWindow) return;
     m_pStack->CloseAll();
-    m_pStack->Push(m_pWindow);
+    m_pStack->Push(m_pWindow.get());
     m_pWindow->Refresh();
     m_bPurgeGroup3 = 0;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "app/Screen.h"
 
@@ -36,14 +37,14 @@ public:
     void SetPurgeGroup3(bool purge) { m_bPurgeGroup3 = purge ? 1 : 0; }
     bool GetPurgeGroup3() const { return m_bPurgeGroup3 != 0; }
 
-    CWindowStack* GetStack() const { return m_pStack; }
-    CMainMenuWindow* GetWindow() const { return m_pWindow; }
-    CSound* GetAmbient() const { return m_pAmbient; }
+    CWindowStack* GetStack() const { return m_pStack.get(); }
+    CMainMenuWindow* GetWindow() const { return m_pWindow.get(); }
+    CSound* GetAmbient() const { return m_pAmbient.get(); }
 
 private:
-    CWindowStack* m_pStack = nullptr;
-    CMainMenuWindow* m_pWindow = nullptr;
-    CSound* m_pAmbient = nullptr;
+    std::unique_ptr<CWindowStack> m_pStack;
+    std::unique_ptr<CMainMenuWindow> m_pWindow;
+    std::unique_ptr<CSound> m_pAmbient;
     uint8_t m_bKeepMusic = 0;
     uint8_t m_bPurgeGroup3 = 0;
 };

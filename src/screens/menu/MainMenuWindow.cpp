@@ -32,8 +32,7 @@ const char* CommonString(const char* key) {
 } // namespace
 
 CMainMenuWindow::CMainMenuWindow(CWindowStack* stack, CGame* game)
-    : m_pStack(stack), m_pGame(game), m_pBackGui(new hgeGUI),
-      m_pRayGui(new hgeGUI) {
+    : m_pStack(stack), m_pGame(game), m_pBackGui(std::make_unique<hgeGUI>()), m_pRayGui(std::make_unique<hgeGUI>()) {
     SetSectionName(kSection);
     const char* sec = kSection;
 
@@ -77,7 +76,7 @@ CMainMenuWindow::CMainMenuWindow(CWindowStack* stack, CGame* game)
         if (auto* right = dynamic_cast<CGuiPicture*>(pic->Create(ID_BORDER_RIGHT, "MM.BorderSide"))) {
             right->SetScale(-1, 1);
             m_pGui->AddCtrl(right);
-            m_pGui->MoveCtrl(ID_BORDER_RIGHT, 800, 0);
+            m_pGui->MoveCtrl(ID_BORDER_RIGHT, float(kScreenWidth), 0);
         }
     }
     CreateAndAddCtrl(ID_BORDER_TOP, sec, "MM.BorderTop", pic);
@@ -97,12 +96,12 @@ CMainMenuWindow::CMainMenuWindow(CWindowStack* stack, CGame* game)
     // A plain window never polls its key map: Escape in the menu does nothing.
     BindKey(HGEK_ESCAPE, &CMainMenuWindow::OnQuit);
 
-    m_pOptions = new COptionsWindow(COptionsWindow::FORM_MENU, stack, game);
-    m_pPlayers = new CPlayersWindow(stack, game);
-    m_pHelp = new CHelpWindow;
-    m_pCredits = new CCreditsWindow(game ? &game->GetTuning() : nullptr);
-    for (CWindow* w : {static_cast<CWindow*>(m_pOptions), static_cast<CWindow*>(m_pPlayers),
-                       static_cast<CWindow*>(m_pHelp), static_cast<CWindow*>(m_pCredits)})
+    m_pOptions = std::make_unique<COptionsWindow>(COptionsWindow::FORM_MENU, stack, game);
+    m_pPlayers = std::make_unique<CPlayersWindow>(stack, game);
+    m_pHelp = std::make_unique<CHelpWindow>();
+    m_pCredits = std::make_unique<CCreditsWindow>(game ? &game->GetTuning() : nullptr);
+    for (CWindow* w : {static_cast<CWindow*>(m_pOptions.get()), static_cast<CWindow*>(m_pPlayers.get()),
+                       static_cast<CWindow*>(m_pHelp.get()), static_cast<CWindow*>(m_pCredits.get())})
         w->SetOwnerListener(&m_Events);
 
     for (int k = 0; k < kCloudLayers; k++) {
@@ -118,14 +117,7 @@ CMainMenuWindow::CMainMenuWindow(CWindowStack* stack, CGame* game)
     SetPosFromIni(kSection);
 }
 
-CMainMenuWindow::~CMainMenuWindow() {
-    delete m_pOptions;
-    delete m_pPlayers;
-    delete m_pHelp;
-    delete m_pCredits;
-    delete m_pBackGui;
-    delete m_pRayGui;
-}
+CMainMenuWindow::~CMainMenuWindow() = default;
 
 void CMainMenuWindow::Enter() {
     m_pGui->Reset();
@@ -242,11 +234,11 @@ void CMainMenuWindow::OnTreeDesigner() {
     LeaveIfSwitching();
 }
 
-void CMainMenuWindow::OnOptions() { m_pStack->Push(m_pOptions); }
+void CMainMenuWindow::OnOptions() { m_pStack->Push(m_pOptions.get()); }
 
-void CMainMenuWindow::OnHelp() { m_pStack->Push(m_pHelp); }
+void CMainMenuWindow::OnHelp() { m_pStack->Push(m_pHelp.get()); }
 
-void CMainMenuWindow::OnCredits() { m_pStack->Push(m_pCredits); }
+void CMainMenuWindow::OnCredits() { m_pStack->Push(m_pCredits.get()); }
 
 void CMainMenuWindow::OnQuit() {
     if (!m_pGame) return;
@@ -257,7 +249,7 @@ void CMainMenuWindow::OnQuit() {
 void CMainMenuWindow::OnChangePlayer() {
     m_pPlayers->Refill();
     m_pPlayers->SetOwnerListener(&m_Events);
-    m_pStack->Push(m_pPlayers);
+    m_pStack->Push(m_pPlayers.get());
 }
 
 void CMainMenuWindow::OnPlayerChosen() {

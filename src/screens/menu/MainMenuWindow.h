@@ -7,6 +7,8 @@
 // operation. Built and owned by the main menu screen.
 #pragma once
 
+#include <memory>
+
 #include "gui/EventMap.h"
 #include "gui/KeyHandler.h"
 #include "gui/Window.h"
@@ -49,12 +51,12 @@ public:
     // Without a current player the name input opens for the first player.
     void AskFirstPlayerName();
 
-    COptionsWindow* GetOptions() const { return m_pOptions; }
-    CPlayersWindow* GetPlayers() const { return m_pPlayers; }
-    CHelpWindow* GetHelp() const { return m_pHelp; }
-    CCreditsWindow* GetCredits() const { return m_pCredits; }
-    hgeGUI* GetBackgroundGui() const { return m_pBackGui; }
-    hgeGUI* GetRayGui() const { return m_pRayGui; }
+    COptionsWindow* GetOptions() const { return m_pOptions.get(); }
+    CPlayersWindow* GetPlayers() const { return m_pPlayers.get(); }
+    CHelpWindow* GetHelp() const { return m_pHelp.get(); }
+    CCreditsWindow* GetCredits() const { return m_pCredits.get(); }
+    hgeGUI* GetBackgroundGui() const { return m_pBackGui.get(); }
+    hgeGUI* GetRayGui() const { return m_pRayGui.get(); }
     CEventMap<CMainMenuWindow>& Events() { return m_Events; }
 
     // The button handlers.
@@ -78,12 +80,12 @@ private:
     CEventMap<CMainMenuWindow> m_Events{this};
     CWindowStack* m_pStack;
     CGame* m_pGame;
-    hgeGUI* m_pBackGui;
-    hgeGUI* m_pRayGui;
-    COptionsWindow* m_pOptions = nullptr;
-    CPlayersWindow* m_pPlayers = nullptr;
-    CHelpWindow* m_pHelp = nullptr;
-    CCreditsWindow* m_pCredits = nullptr;
+    std::unique_ptr<hgeGUI> m_pBackGui;
+    std::unique_ptr<hgeGUI> m_pRayGui;
+    std::unique_ptr<COptionsWindow> m_pOptions;
+    std::unique_ptr<CPlayersWindow> m_pPlayers;
+    std::unique_ptr<CHelpWindow> m_pHelp;
+    std::unique_ptr<CCreditsWindow> m_pCredits;
     CMenuCloudParams m_Clouds[kCloudLayers];
     CMenuRayParams m_Rays[kRayLayers];
 };

@@ -59,7 +59,6 @@ CMenuCloudLayer::CMenuCloudLayer(int ctrlId) {
 CMenuCloudLayer::~CMenuCloudLayer() { Clear(); }
 
 void CMenuCloudLayer::Clear() {
-    for (CMenuCloud* c : m_Clouds) delete c;
     m_Clouds.clear();
     m_Sprites.clear();
 }
@@ -67,7 +66,7 @@ void CMenuCloudLayer::Clear() {
 void CMenuCloudLayer::Build(const CMenuCloudParams& p) {
     Clear();
     const int number = std::clamp(p.number, 0, CMenuCloudParams::kMaxNumber);
-    for (int i = 0; i < number; i++) m_Clouds.push_back(new CMenuCloud);
+    for (int i = 0; i < number; i++) m_Clouds.push_back(std::make_unique<CMenuCloud>());
     m_Sprites = CollectNumberedSprites(p.spriteBase);
     m_fAngSpeed = p.angSpeed;
     m_fAngRange = p.angRange;
@@ -87,7 +86,7 @@ void CMenuCloudLayer::Build(const CMenuCloudParams& p) {
 
 void CMenuCloudLayer::Place(int i, bool initial) {
     if (i < 0 || i >= int(m_Clouds.size())) return;
-    CMenuCloud* c = m_Clouds[size_t(i)];
+    CMenuCloud* c = m_Clouds[size_t(i)].get();
     c->sprite = m_Sprites.empty() ? nullptr : m_Sprites[size_t(hge->Random_Int(0, int(m_Sprites.size()) - 1))];
     float r = m_fRadius + hge->Random_Float(-1, 1) * m_fRadiusRange;
     float a;
@@ -111,7 +110,7 @@ void CMenuCloudLayer::Update(float dt) {
     float cs = std::cos(step), sn = std::sin(step);
     hgeColorRGB endTop(m_dwEndTop), endBottom(m_dwEndBottom), base(m_dwBase);
     for (int i = 0; i < int(m_Clouds.size()); i++) {
-        CMenuCloud* c = m_Clouds[size_t(i)];
+        CMenuCloud* c = m_Clouds[size_t(i)].get();
         float vx = c->x - m_fCx, vy = m_fCy - c->y;
         float rx = vx * cs - vy * sn, ry = vx * sn + vy * cs;
         float a = std::atan2(ry, rx);
@@ -128,5 +127,5 @@ void CMenuCloudLayer::Update(float dt) {
 }
 
 void CMenuCloudLayer::Render() {
-    for (CMenuCloud* c : m_Clouds) c->Render();
+    for (const auto& c : m_Clouds) c->Render();
 }

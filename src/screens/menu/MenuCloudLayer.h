@@ -6,6 +6,7 @@
 // parameters; the layer is owned by its container and owns its clouds.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "hgegui.h"
@@ -44,7 +45,7 @@ public:
     void Update(float dt) override;
     void Render() override;
 
-    const std::vector<CMenuCloud*>& Clouds() const { return m_Clouds; }
+    const std::vector<std::unique_ptr<CMenuCloud>>& Clouds() const { return m_Clouds; }
     size_t SpriteCount() const { return m_Sprites.size(); }
     // Initial placement (spread along the arc) or a respawn (at angle min).
     void Place(int i, bool initial);
@@ -52,7 +53,7 @@ public:
 private:
     void Clear();
 
-    std::vector<CMenuCloud*> m_Clouds;
+    std::vector<std::unique_ptr<CMenuCloud>> m_Clouds;
     std::vector<hgeSprite*> m_Sprites; // the resource manager's
     float m_fRadius = 300, m_fRadiusRange = 0, m_fScale = 1.0f, m_fScaleRange = 0, m_fAngSpeed = 3.14159265f,
           m_fAngRange = 0, m_fCx = 400, m_fCy = 600, m_fAngMin = 0.785398163f, m_fAngMax = 2.35619449f;

@@ -15,24 +15,17 @@ CMenuLockButton::CMenuLockButton(int id, const Desc& desc, const hgeSprite* keyL
         keyLock->GetTextureRect(&tx, &ty, &tw, &th);
         keyLock->GetHotSpot(&hx, &hy);
         for (int k = 0; k < 3; k++) {
-            m_pKeyLock[k] = new hgeSprite(keyLock->GetTexture(), tx, ty + float(k) * th, tw, th);
+            m_pKeyLock[k] = std::make_unique<hgeSprite>(keyLock->GetTexture(), tx, ty + float(k) * th, tw, th);
             m_pKeyLock[k]->SetHotSpot(hx, hy);
         }
         // The glow frame is drawn additively.
         m_pKeyLock[1]->SetBlendMode(BLEND_COLORMUL | BLEND_ALPHAADD | BLEND_NOZWRITE);
     }
-    if (tooltip) m_pTooltip = new hgeSprite(*tooltip);
-    if (star) m_pStar = new hgeSprite(*star);
+    if (tooltip) m_pTooltip = std::make_unique<hgeSprite>(*tooltip);
+    if (star) m_pStar = std::make_unique<hgeSprite>(*star);
 }
 
-CMenuLockButton::~CMenuLockButton() {
-    for (hgeSprite*& s : m_pKeyLock) {
-        delete s;
-        s = nullptr;
-    }
-    delete m_pTooltip;
-    delete m_pStar;
-}
+CMenuLockButton::~CMenuLockButton() = default;
 
 void CMenuLockButton::SetLocked(bool locked) {
     bLocked = locked;

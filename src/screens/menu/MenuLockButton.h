@@ -7,6 +7,8 @@
 // its window's container.
 #pragma once
 
+#include <memory>
+
 #include "gui/GuiButton.h"
 
 class CControlFactory;
@@ -34,14 +36,14 @@ public:
     float GetStarAlpha() const { return m_fStarAlpha; }
     float GetStarScale() const { return m_fStarScale; }
     float GetStarTimer() const { return m_fStarTimer; }
-    const hgeSprite* GetKeyLockFrame(int k) const { return (k >= 0 && k < 3) ? m_pKeyLock[k] : nullptr; }
+    const hgeSprite* GetKeyLockFrame(int k) const { return (k >= 0 && k < 3) ? m_pKeyLock[k].get() : nullptr; }
 
 private:
     DWORD Faded(float alpha) const;
 
-    hgeSprite* m_pKeyLock[3] = {};
-    hgeSprite* m_pTooltip = nullptr;
-    hgeSprite* m_pStar = nullptr;
+    std::unique_ptr<hgeSprite> m_pKeyLock[3];
+    std::unique_ptr<hgeSprite> m_pTooltip;
+    std::unique_ptr<hgeSprite> m_pStar;
     CSound* m_pLockOverSound = nullptr;
     float m_fTooltipAlpha = 0, m_fGlowAlpha = 0, m_fStarAlpha = 0, m_fStarScale = 1.0f, m_fStarRot = 0;
     float m_fStarTimer = -0.01f;

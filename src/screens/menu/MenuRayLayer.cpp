@@ -39,7 +39,6 @@ CMenuRayLayer::CMenuRayLayer(int ctrlId) {
 CMenuRayLayer::~CMenuRayLayer() { Clear(); }
 
 void CMenuRayLayer::Clear() {
-    for (CMenuRay* r : m_Rays) delete r;
     m_Rays.clear();
 }
 
@@ -50,24 +49,24 @@ void CMenuRayLayer::Build(const CMenuRayParams& p) {
     m_Params.number = std::clamp(m_Params.number, 0, CMenuRayParams::kMaxNumber);
     m_Sprites = CollectNumberedSprites(m_Params.spriteBase);
     for (int i = 0; i < m_Params.number; i++) {
-        auto* r = new CMenuRay;
+        auto r = std::make_unique<CMenuRay>();
         r->slot = -1;
         r->intensity = 1.0f;
-        m_Rays.push_back(r);
+        m_Rays.push_back(std::move(r));
     }
     for (int i = 0; i < int(m_Rays.size()); i++) Spawn(i, true);
 }
 
 bool CMenuRayLayer::Spawn(int i, bool initial) {
     if (i < 0 || i >= int(m_Rays.size())) return false;
-    CMenuRay* ray = m_Rays[size_t(i)];
+    CMenuRay* ray = m_Rays[size_t(i)].get();
     const CMenuRayParams& p = m_Params;
     int budget = 10;
     for (;;) {
         int slot = hge->Random_Int(0, p.slots - 1);
         bool clash = false;
-        for (CMenuRay* o : m_Rays)
-            if (o != ray && o->slot == slot) clash = true;
+        for (const auto& o : m_Rays)
+            if (o.get() != ray && o->slot == slot) clash = true;
         ray->slot = slot;
         if (!clash) break;
         if (--budget < 1) return false;
@@ -88,7 +87,7 @@ bool CMenuRayLayer::Spawn(int i, bool initial) {
 
 void CMenuRayLayer::Update(float dt) {
     for (int i = 0; i < int(m_Rays.size()); i++) {
-        CMenuRay* ray = m_Rays[size_t(i)];
+        CMenuRay* ray = m_Rays[size_t(i)].get();
         ray->age += dt;
         if (ray->age < 0) {
             ray->color = 0;
@@ -106,5 +105,5 @@ void CMenuRayLayer::Update(float dt) {
 }
 
 void CMenuRayLayer::Render() {
-    for (CMenuRay* r : m_Rays) r->Render();
+    for (const auto& r : m_Rays) r->Render();
 }

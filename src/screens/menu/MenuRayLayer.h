@@ -6,6 +6,7 @@
 // its rays.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "hgecolor.h"
@@ -48,7 +49,7 @@ public:
     // last slot drawn and tries again on the next frame.
     bool Spawn(int i, bool initial);
 
-    const std::vector<CMenuRay*>& Rays() const { return m_Rays; }
+    const std::vector<std::unique_ptr<CMenuRay>>& Rays() const { return m_Rays; }
     const CMenuRayParams& Params() const { return m_Params; }
 
 private:
@@ -56,5 +57,5 @@ private:
 
     CMenuRayParams m_Params;
     std::vector<hgeSprite*> m_Sprites; // the resource manager's
-    std::vector<CMenuRay*> m_Rays;
+    std::vector<std::unique_ptr<CMenuRay>> m_Rays;
 };

@@ -51,9 +51,9 @@ CPlayersWindow::CPlayersWindow(CWindowStack* stack, CGame* game)
     }
     CenterText(ID_TITLE);
 
-    m_pGetName = new CGetNameWindow;
+    m_pGetName = std::make_unique<CGetNameWindow>();
     m_pGetName->SetOwnerListener(&m_Events);
-    m_pConfirm = new CConfirmWindow("Window.ConfirmDeleteProfile");
+    m_pConfirm = std::make_unique<CConfirmWindow>("Window.ConfirmDeleteProfile");
     m_pConfirm->SetOwnerListener(&m_Events);
     m_pConfirm->nOkResult = RESULT_DELETE_CONFIRMED;
     m_pConfirm->nCancelResult = -1;
@@ -72,10 +72,7 @@ CPlayersWindow::CPlayersWindow(CWindowStack* stack, CGame* game)
     SetPosFromIni(kSection);
 }
 
-CPlayersWindow::~CPlayersWindow() {
-    delete m_pGetName;
-    delete m_pConfirm;
-}
+CPlayersWindow::~CPlayersWindow() = default;
 
 int CPlayersWindow::SelectedNumber() const {
     auto* list = GetCtrl<CGuiTextListBox>(ID_LIST);
@@ -122,7 +119,7 @@ void CPlayersWindow::OnNewPlayer() {
     m_pGetName->SetName(def ? def : "Player");
     bool hasCurrent = m_pProfiles && m_pProfiles->GetCurrent();
     m_pGetName->SetMode(hasCurrent ? CGetNameWindow::MODE_NEW_PLAYER : CGetNameWindow::MODE_FIRST_PLAYER);
-    if (m_pStack) m_pStack->Push(m_pGetName);
+    if (m_pStack) m_pStack->Push(m_pGetName.get());
 }
 
 void CPlayersWindow::OnDeletePlayer() {
@@ -152,7 +149,7 @@ void CPlayersWindow::OnDeletePlayer() {
         }
         m_pConfirm->SetTitle("%s", shown.c_str());
     }
-    if (m_pStack) m_pStack->Push(m_pConfirm);
+    if (m_pStack) m_pStack->Push(m_pConfirm.get());
 }
 
 void CPlayersWindow::OnListChanged() {

@@ -6,6 +6,8 @@
 // main menu window; it owns its name dialog and its confirmation.
 #pragma once
 
+#include <memory>
+
 #include "gui/Dialog.h"
 #include "gui/EventMap.h"
 #include "gui/KeyHandler.h"
@@ -31,8 +33,8 @@ public:
     // The New Player action: the name dialog with the default name.
     void AskFirstPlayerName();
 
-    CGetNameWindow* GetNameWindow() const { return m_pGetName; }
-    CConfirmWindow* GetConfirm() const { return m_pConfirm; }
+    CGetNameWindow* GetNameWindow() const { return m_pGetName.get(); }
+    CConfirmWindow* GetConfirm() const { return m_pConfirm.get(); }
     CEventMap<CPlayersWindow>& Events() { return m_Events; }
 
     void OnDone();
@@ -50,6 +52,6 @@ private:
     CWindowStack* m_pStack;
     CGame* m_pGame;
     CProfileList* m_pProfiles;
-    CGetNameWindow* m_pGetName;
-    CConfirmWindow* m_pConfirm;
+    std::unique_ptr<CGetNameWindow> m_pGetName;
+    std::unique_ptr<CConfirmWindow> m_pConfirm;
 };

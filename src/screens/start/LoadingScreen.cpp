@@ -14,15 +14,16 @@ const char* const kSharedSounds[] = {kSoundButtonOver, kSoundButtonPress, kSound
                                      kSoundIntroOkPress};
 } // namespace
 
-CLoadingScreen::~CLoadingScreen() { delete m_pView; }
+CLoadingScreen::CLoadingScreen(CGame* game) : CScreen(game) {}
+
+CLoadingScreen::~CLoadingScreen() = default;
 
 void CLoadingScreen::Load() {
-    if (!m_pView) m_pView = new CResourceLoaderView(g_pResources);
+    if (!m_pView) m_pView = std::make_unique<CResourceLoaderView>(g_pResources);
 }
 
 void CLoadingScreen::Unload() {
-    delete m_pView; // frees its own group (RES_GROUP_LOADER)
-    m_pView = nullptr;
+    m_pView.reset(); // frees its own group (RES_GROUP_LOADER)
 }
 
 void CLoadingScreen::Enter() {

@@ -6,6 +6,8 @@
 // One of the game manager's screens; used once a run.
 #pragma once
 
+#include <memory>
+
 #include "app/Screen.h"
 
 class CResourceLoaderView;
@@ -14,7 +16,7 @@ class CLoadingScreen : public CScreen {
 public:
     static constexpr float kMinTime = 0.35f; // from Enter to the game's Init
 
-    explicit CLoadingScreen(CGame* game) : CScreen(game) {}
+    explicit CLoadingScreen(CGame* game);
     ~CLoadingScreen() override;
 
     void Load() override;
@@ -27,12 +29,12 @@ public:
     // Counts and runs every loading step (see the .cpp).
     void LoadAll();
 
-    CResourceLoaderView* GetView() const { return m_pView; }
+    CResourceLoaderView* GetView() const { return m_pView.get(); }
     float GetDelay() const { return m_fDelay; }
     bool IsInitDone() const { return m_bInitDone; }
 
 private:
-    CResourceLoaderView* m_pView = nullptr;
+    std::unique_ptr<CResourceLoaderView> m_pView;
     float m_fDelay = 0.0f;
     bool m_bInitDone = false;
 };

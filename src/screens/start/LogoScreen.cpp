@@ -13,27 +13,23 @@ namespace {
 const float kSkipTime = 0.001f;
 } // namespace
 
-CLogoScreen::~CLogoScreen() {
-    FreeLogos();
-    delete m_pFader;
-}
+CLogoScreen::CLogoScreen(CGame* game) : CScreen(game) {}
+
+CLogoScreen::~CLogoScreen() { FreeLogos(); }
 
 void CLogoScreen::Load() {
-    if (!m_pFader) m_pFader = new CFader(800, 600);
+    if (!m_pFader) m_pFader = std::make_unique<CFader>(kScreenWidth, kScreenHeight);
     LoadLogos();
 }
 
 void CLogoScreen::Unload() {
-    delete m_pFader;
-    m_pFader = nullptr;
+    m_pFader.reset();
     FreeLogos();
 }
 
 void CLogoScreen::FreeLogos() {
-    for (hgeSprite* s : m_Logos) {
+    for (const auto& s : m_Logos)
         if (hge && s->GetTexture()) hge->Texture_Free(s->GetTexture());
-        delete s;
-    }
     m_Logos.clear();
 }
 
@@ -46,16 +42,16 @@ void CLogoScreen::LoadLogos() {
         HTEXTURE tex = hge->Texture_Load(path);
         if (!tex) continue;
         float w = float(hge->Texture_GetWidth(tex, true)), h = float(hge->Texture_GetHeight(tex, true));
-        hgeSprite* s = new hgeSprite(tex, 0, 0, w, h);
+        auto s = std::make_unique<hgeSprite>(tex, 0, 0, w, h);
         s->SetHotSpot(w / 2, h / 2);
-        m_Logos.push_back(s);
+        m_Logos.push_back(std::move(s));
     }
 }
 
 void CLogoScreen::Enter() {
     m_fHold = 0;
     m_nIndex = 0;
-    if (!m_pFader) m_pFader = new CFader(800, 600);
+    if (!m_pFader) m_pFader = std::make_unique<CFader>(kScreenWidth, kScreenHeight);
     float t = g_Settings.fStartLogoFadeTime;
     m_pFader->Start(true, t);
     m_pFader->Update(t);

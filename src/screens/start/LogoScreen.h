@@ -5,6 +5,7 @@
 // shortens the current picture. One of the game manager's screens.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "app/Screen.h"
@@ -16,7 +17,7 @@ class CLogoScreen : public CScreen {
 public:
     static constexpr int kMaxLogos = 4;
 
-    explicit CLogoScreen(CGame* game) : CScreen(game) {}
+    explicit CLogoScreen(CGame* game);
     ~CLogoScreen() override;
 
     void Load() override;
@@ -34,13 +35,13 @@ public:
     int GetLogoCount() const { return int(m_Logos.size()); }
     int GetIndex() const { return m_nIndex; }
     float GetHoldTimer() const { return m_fHold; }
-    const CFader* GetFader() const { return m_pFader; }
+    const CFader* GetFader() const { return m_pFader.get(); }
 
 private:
     void FreeLogos();
 
-    CFader* m_pFader = nullptr;
+    std::unique_ptr<CFader> m_pFader;
     int m_nIndex = 0;
     float m_fHold = 0.0f;
-    std::vector<hgeSprite*> m_Logos; // each with its own texture
+    std::vector<std::unique_ptr<hgeSprite>> m_Logos; // each with its own texture
 };

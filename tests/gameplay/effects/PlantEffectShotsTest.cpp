@@ -112,11 +112,11 @@ TEST(PlantEffectShots, InsectsIdealGlowAndMagicAuraOnTheField) {
     g_InsectsSettings.HealthDec = 0;
 
     // The attack: insects fly in and climb; one is highlighted, one falls.
-    CInsectsEffect::s_Level.count = 4;
-    CInsectsEffect::s_Level.spawnPeriod = 0.8f;
-    CInsectsEffect::s_Level.moveSpeed = 30;
-    holes[0]->SetInsects(true);
     CInsectsEffect& fx = *holes[0]->InsectsEffect();
+    fx.level.count = 4;
+    fx.level.spawnPeriod = 0.8f;
+    fx.level.moveSpeed = 30;
+    holes[0]->SetInsects(true);
     for (int i = 0; i < 30 * 12 && !(fx.Pending() == 0 && fx.OnPlantCount() >= 3); i++) field.Update(kStep);
     for (int i = 0; i < 30 * 3; i++) field.Update(kStep); // up among the branches
     ASSERT_GE(fx.LivingCount(), 3);

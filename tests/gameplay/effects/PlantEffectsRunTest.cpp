@@ -77,8 +77,8 @@ TEST(PlantEffectsRun, InsectsGlowAndAuraInALevelOfTheRealGame) {
                 if (k < 3) return false;
                 for (int i = 0; i < 30 * 80; i++) f->Update(1.0f / 30);
                 g_InsectsSettings.HealthDec = 0;
-                CInsectsEffect::s_Level.count = 4;
-                CInsectsEffect::s_Level.spawnPeriod = 1.0f;
+                holes[0]->InsectsEffect()->level.count = 4;
+                holes[0]->InsectsEffect()->level.spawnPeriod = 1.0f;
                 holes[0]->SetInsects(true);
                 holes[1]->SwitchIdeal(true, false);
                 // Lit when it was planted; lit again now that it is grown, the
@@ -102,5 +102,4 @@ TEST(PlantEffectsRun, InsectsGlowAndAuraInALevelOfTheRealGame) {
     EXPECT_TRUE(std::filesystem::exists(shots + "/level_plant_effects.png"));
     EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
     g_InsectsSettings = CInsectsSettings();
-    CInsectsEffect::s_Level = CInsectLevelParams();
 }

@@ -303,7 +303,9 @@ TEST(FieldPlay, StormsUmbrellasAndThirstComeBackTheSame) {
                 const CFieldHole* h = fa.GetHole(n);
                 const CPlant* p = h->GetPlant();
                 if (h->IsBeingRemoved()) return true;
-                if (p && p->GetStage() == 3 && p->GetFlowerCount() > 0 && p->GetOpenedFlowers() == 0) return true;
+                if (p && p->GetStage() == CPlant::kStageFlowers && p->GetFlowerCount() > 0 &&
+                    p->GetOpenedFlowers() == 0)
+                    return true;
             }
             return false;
         };

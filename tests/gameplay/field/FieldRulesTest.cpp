@@ -368,3 +368,32 @@ TEST(FieldActions, TheSprayHitsEachInsectWhereTheScreenShowsIt) {
     Play(field, 3);
     EXPECT_FALSE(h->HasInsects()) << "the attack is over";
 }
+
+// A level's insects and umbrella times belong to its field: a second field
+// restored from another level leaves the first one's as they were.
+TEST(FieldRules, EachFieldKeepsItsOwnLevelsInsectsAndUmbrellaTimes) {
+    World w;
+    ASSERT_TRUE(w.loaded);
+    auto first = w.Level(1), second = w.Level(2);
+    first->state.insectCount = 3;
+    first->state.insectSpeed = 40;
+    first->state.umbrellaMin = first->state.umbrellaMax = 5;
+    second->state.insectCount = 7;
+    second->state.insectSpeed = 90;
+    second->state.umbrellaMin = second->state.umbrellaMax = 50;
+    EventLog logA, logB;
+    CField a(&logA), b(&logB);
+    a.Restore(first->Setup());
+    b.Restore(second->Setup());
+    for (int n = 1; n <= CField::kHoles; n++) {
+        EXPECT_EQ(a.GetHole(n)->InsectsEffect()->level.count, 3) << "hole " << n;
+        EXPECT_EQ(a.GetHole(n)->InsectsEffect()->level.moveSpeed, 40) << "hole " << n;
+        EXPECT_EQ(a.GetHole(n)->InsectsEffect()->Count(), 3) << "hole " << n;
+        EXPECT_EQ(b.GetHole(n)->InsectsEffect()->Count(), 7) << "hole " << n;
+    }
+    const int n = a.FindEmptyHole();
+    CFieldHole* h = a.Plant(0, n, 3);
+    ASSERT_NE(h, nullptr);
+    ASSERT_TRUE(a.Shelter(n));
+    EXPECT_FLOAT_EQ(h->UmbrellaEffect()->duration, 5);
+}

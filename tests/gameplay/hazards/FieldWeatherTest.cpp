@@ -311,9 +311,9 @@ TEST(StormShelter, SpringOpensCapsItsStepAndCloses) {
     World w;
     ASSERT_TRUE(w.loaded);
     Level l(w);
-    CStormShelterEffect::s_fDurationMin = CStormShelterEffect::s_fDurationMax = 100;
     CFieldHole* h1 = l.Plant(1);
     CFieldHole* h2 = l.Plant(2);
+    for (CFieldHole* h : {h1, h2}) h->UmbrellaEffect()->durationMin = h->UmbrellaEffect()->durationMax = 100;
     CStormShelterEffect& u = *h1->UmbrellaEffect();
     h1->SwitchUmbrella(true);
     EXPECT_TRUE(u.IsActive());
@@ -367,8 +367,8 @@ TEST(StormShelter, OpenTimeFromTheLevelAndItsRestore) {
     Level l(w);
     CFieldHole* h = l.Plant(1);
     CStormShelterEffect& u = *h->UmbrellaEffect();
-    CStormShelterEffect::s_fDurationMin = 2;
-    CStormShelterEffect::s_fDurationMax = 3;
+    u.durationMin = 2;
+    u.durationMax = 3;
     h->SwitchUmbrella(true);
     EXPECT_GE(u.duration, 2);
     EXPECT_LE(u.duration, 3);
@@ -390,9 +390,9 @@ TEST(StormShelter, OpenTimeFromTheLevelAndItsRestore) {
                           Case{0, -7, true, 1, 0}, Case{0, kNaN, false, 0, 0}}) {
         SCOPED_TRACE(testing::Message() << int(c.on) << " " << c.left);
         Level r(w);
-        CStormShelterEffect::s_fDurationMin = 2;
-        CStormShelterEffect::s_fDurationMax = 3;
         CFieldHole* hr = r.Plant(1);
+        hr->UmbrellaEffect()->durationMin = 2;
+        hr->UmbrellaEffect()->durationMax = 3;
         CHoleBackup rec;
         hr->Backup(&rec);
         rec.umbrella = c.on;
@@ -422,9 +422,9 @@ TEST(StormShelter, DripsByTheStormAndItsOpenness) {
     World w;
     ASSERT_TRUE(w.loaded);
     Level l(w);
-    CStormShelterEffect::s_fDurationMin = CStormShelterEffect::s_fDurationMax = 100;
     CFieldHole* h = l.Plant(1);
     CStormShelterEffect& u = *h->UmbrellaEffect();
+    u.durationMin = u.durationMax = 100;
     h->SwitchUmbrella(true);
     for (int i = 0; i < 100; i++) u.Update(0.02f);
     EXPECT_EQ(u.VisibleDrops(), 0) << "no storm, no drops";
@@ -468,9 +468,9 @@ TEST(Storm, SparesTheShelteredPlantAndDrainsTheOthers) {
     ASSERT_TRUE(w.loaded);
     g_PlantEffectSettings.HealthDec = 0.05f;
     Level l(w);
-    CStormShelterEffect::s_fDurationMin = CStormShelterEffect::s_fDurationMax = 60;
     CFieldHole* open = l.Plant(1);
     CFieldHole* covered = l.Plant(2);
+    covered->UmbrellaEffect()->durationMin = covered->UmbrellaEffect()->durationMax = 60;
     covered->SwitchUmbrella(true);
     CStormEvent& storm = *l.field.Events().Storm();
     storm.SetDurationRange(6, 6);

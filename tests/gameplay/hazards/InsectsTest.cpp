@@ -31,9 +31,10 @@ struct GrownField {
         rec = w.Level(1);
         field = std::make_unique<CField>(&log);
         field->Restore(rec->Setup());
-        CInsectsEffect::s_Level.count = count;
-        CInsectsEffect::s_Level.moveSpeed = 120;
-        CInsectsEffect::s_Level.spawnPeriod = 0.5f;
+        CInsectLevelParams& l = field->GetHole(1)->InsectsEffect()->level;
+        l.count = count;
+        l.moveSpeed = 120;
+        l.spawnPeriod = 0.5f;
         hole = field->PlantSeed(0, 77, 1);
         for (int i = 0; i < 30 * 20 && !Ready(); i++) field->Update(kStep);
         hole->SetThirsty(false);
@@ -306,10 +307,10 @@ TEST(Insects, ADamagedRecordRestoresWithinItsBounds) {
     CInsectsEffect& fx = g.Insects();
 
     // More insects than the record holds.
-    CInsectsEffect::s_Level.count = 50;
+    fx.level.count = 50;
     fx.SetCount(50);
     EXPECT_EQ(fx.Count(), CInsectsBackup::kInsects);
-    CInsectsEffect::s_Level.count = 3;
+    fx.level.count = 3;
 
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     CInsectsBackup bad;

@@ -119,7 +119,7 @@ TEST(WeatherShots, ThirstUmbrellaAndAStormOverALevel) {
             }
             if (!thirstSet && t > 14 && dry && covered) {
                 thirstSet = true;
-                CStormShelterEffect::s_fDurationMin = CStormShelterEffect::s_fDurationMax = 60;
+                covered->UmbrellaEffect()->durationMin = covered->UmbrellaEffect()->durationMax = 60;
                 dry->SetThirsty(true);
                 covered->SwitchUmbrella(true);
             }

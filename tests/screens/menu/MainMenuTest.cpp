@@ -302,7 +302,7 @@ TEST_F(MenuParts, RaysTakeFreeSlotsAndWaitWhenNoneIsFree) {
     CMenuRayLayer layer(22);
     layer.Build(p);
     std::vector<int> slots;
-    for (CMenuRay* r : layer.Rays()) {
+    for (const auto& r : layer.Rays()) {
         EXPECT_GE(r->slot, 0);
         EXPECT_LT(r->slot, 8);
         EXPECT_LE(r->age, 0.0f); // staggered starts
@@ -325,7 +325,7 @@ TEST_F(MenuParts, RaysTakeFreeSlotsAndWaitWhenNoneIsFree) {
     p.slots = 1;
     p.lifetimeMin = p.lifetimeMax = 2.0f;
     layer.Build(p);
-    CMenuRay* r = layer.Rays()[0];
+    CMenuRay* r = layer.Rays()[0].get();
     r->age = 0;
     layer.Update(1.0f);
     EXPECT_EQ(r->color, p.colEnd.GetHWColor());

@@ -133,8 +133,10 @@ CTutorialLayout CTutorialWindow::LayOut(const hgeRect& t, const CTutorialLayoutP
     struct Room {
         CTutorialLayout::Side side;
         float room;
-    } rooms[4] = {{CTutorialLayout::BELOW, float(kScreenHeight) - t.y2}, {CTutorialLayout::ABOVE, t.y1},
-                  {CTutorialLayout::LEFT, t.x1}, {CTutorialLayout::RIGHT, float(kScreenWidth) - t.x2}};
+    } rooms[4] = {{CTutorialLayout::BELOW, float(kScreenHeight) - t.y2},
+                  {CTutorialLayout::ABOVE, t.y1},
+                  {CTutorialLayout::LEFT, t.x1},
+                  {CTutorialLayout::RIGHT, float(kScreenWidth) - t.x2}};
     CTutorialLayout::Side best = t.y1 >= float(kScreenHeight) - t.y2 ? CTutorialLayout::ABOVE : CTutorialLayout::BELOW;
     float room = best == CTutorialLayout::ABOVE ? t.y1 : float(kScreenHeight) - t.y2;
     if (t.x1 > room) {

@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Key names and code page helpers, shared with the script runner and tests.
@@ -211,6 +212,7 @@ private:
     // under it (no motion event comes then, or one against its old place).
     void RefreshPointer();
     void ClearHeldInput();
+    void ApplyButton(int key, bool down); // a mouse button's press or release, now
     void QueuePress(int key, int chr, bool repeat);
     void TakeQueuedPress(); // the frame's key and character from the queue
 
@@ -326,6 +328,8 @@ private:
     };
     static constexpr size_t kMaxQueuedPresses = 64; // beyond this a frozen game drops presses
     std::deque<KeyPress> m_presses;
+    // Changes of the mouse buttons that wait for a later frame, oldest first.
+    std::deque<std::pair<int, bool>> m_pendingButtons;
     int m_frameKey = 0;
     bool m_frameKeyRepeat = false; // m_frameKey came from a repeat, not a press
     int m_frameChar = 0;

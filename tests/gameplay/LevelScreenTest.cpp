@@ -247,6 +247,65 @@ TEST(LevelScreen, ClosingMidLevelKeepsTheLevelForTheNextStart) {
     EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
 }
 
+// A person's quick click, pressed and released between two frames, acts as a
+// click: with the can taken, one such click on a thirsty plant waters it.
+TEST(LevelScreen, AQuickClickWithTheCanWatersAThirstyPlant) {
+    TempFolder user;
+    std::vector<std::string> script = ToLevelOne();
+    for (const char* l : {"click 159 572", "wait 0.3", "click 390 503", "wait 2", "wait 60", "quit"})
+        script.push_back(l);
+    int phase = 0, hole = 0, frames = 0;
+    bool thirsty = false, heldCan = false, watered = false;
+    int status = RunGameHeadless(
+        GameMainEntry, script, user.Path(),
+        [&](HGE* h, int) {
+            HintsOff();
+            CGameplayScreen* s = Level();
+            auto* sink = dynamic_cast<IScriptSink*>(h);
+            if (!s || !s->GetField() || !sink || s->IsStartPending()) return false;
+            CField* f = s->GetField();
+            frames++;
+            switch (phase) {
+            case 0: // the planted plant made thirsty
+                for (int n = 1; n <= CField::kHoles && !hole; n++)
+                    if (f->GetHole(n) && f->GetHole(n)->GetPlant()) hole = n;
+                if (!hole) return false;
+                f->ScheduleThirst(hole, 0.05f);
+                phase = 1;
+                break;
+            case 1: // thirsty: the can taken with an ordinary click
+                if (!f->GetHole(hole)->IsThirsty()) return false;
+                thirsty = true;
+                sink->ScriptMouseMove(633, 570);
+                sink->ScriptKey(HGEK_LBUTTON, true);
+                phase = 2;
+                break;
+            case 2:
+                sink->ScriptKey(HGEK_LBUTTON, false);
+                phase = 3;
+                break;
+            case 3: // over the plant, one quick click: press and release in one frame
+                heldCan = s->GetPanel()->GetToolCursor()->GetHeldKind() == CToolButton::KIND_WATER;
+                sink->ScriptMouseMove(390, 470);
+                sink->ScriptKey(HGEK_LBUTTON, true);
+                sink->ScriptKey(HGEK_LBUTTON, false);
+                frames = 0;
+                phase = 4;
+                break;
+            case 4:
+                if (frames < 10) return false;
+                watered = !f->GetHole(hole)->IsThirsty();
+                return true;
+            }
+            return false;
+        },
+        120, 1.0f / 30.0f);
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(thirsty) << "the plant became thirsty";
+    EXPECT_TRUE(heldCan) << "the can was taken";
+    EXPECT_TRUE(watered) << "one quick click watered the thirsty plant";
+}
+
 // The panel's judging parts through the real game: hovering a seed names it
 // in the seed information panel; with pollen taken from one plant the
 // cursor carries its flower and, over another plant, shows the cross

@@ -84,6 +84,38 @@ CTutorialWindow::CTutorialWindow(CTutorial& tutorial) : m_Tutorial(tutorial) {
     SetFadeSpeeds(3.0f, 5.0f);
 }
 
+bool CTutorialWindow::AnswerPoint(float* x, float* y) const {
+    const hgeRect* r = nullptr;
+    if (m_bOkMode) {
+        if (hgeGUIObject* ok = m_pGui->GetCtrl(ID_OK)) r = &ok->rect;
+    } else if (m_nHole >= 1) {
+        auto* target = GetCtrl<CTutorialHoleTarget>(ID_HOLE_TARGET);
+        ITutorialHost* host = m_Tutorial.GetHost();
+        if (!target || !host) return false;
+        // The point the hole takes nearest its foot, a little above the
+        // picture's bottom (the hole, or where the plant stands in it).
+        const hgeRect& t = target->rect;
+        const float fx = (t.x1 + t.x2) / 2, fy = t.y2 - std::min(20.0f, (t.y2 - t.y1) / 2);
+        float best = -1;
+        for (float py = t.y1; py <= t.y2; py += 2)
+            for (float px = t.x1; px <= t.x2; px += 2) {
+                const float d = (px - fx) * (px - fx) + (py - fy) * (py - fy);
+                if ((best < 0 || d < best) && host->TutorialHoleAt(px, py) == m_nHole) {
+                    best = d;
+                    *x = px;
+                    *y = py;
+                }
+            }
+        return best >= 0;
+    } else if (hgeGUIObject* c = GetTargetControl()) {
+        r = &c->rect;
+    }
+    if (!r) return false;
+    *x = (r->x1 + r->x2) / 2;
+    *y = (r->y1 + r->y2) / 2;
+    return true;
+}
+
 CTutorialArrow* CTutorialWindow::GetArrow() const { return GetCtrl<CTutorialArrow>(ID_ARROW); }
 
 hgeGUIObject* CTutorialWindow::GetTargetControl() const {

@@ -60,6 +60,11 @@ public:
     // counts as acknowledged and the window closes.
     void Acknowledge();
 
+    // Where a click answers the hint now: its OK button, the middle of its
+    // target control, or the point of its hole's picture that the hole takes
+    // nearest the hole's foot. False without one.
+    bool AnswerPoint(float* x, float* y) const;
+
     bool IsAcknowledged() const { return m_bAcknowledged; }
     bool IsOkMode() const { return m_bOkMode; }
     int GetTargetHole() const { return m_nHole; }

@@ -32,8 +32,11 @@
 #include "gameplay/field/Field.h"
 #include "gameplay/field/FieldHole.h"
 #include "gameplay/field/LevelTimer.h"
+#include "gameplay/panel/ControlPanel.h"
+#include "gameplay/panel/SeedInfoPanel.h"
 #include "gameplay/panel/SeedInventory.h"
 #include "gameplay/tutorial/Tutorial.h"
+#include "gameplay/tutorial/TutorialCourse.h"
 #include "gameplay/tutorial/TutorialWindow.h"
 #include "gui/GuiTypewriterText.h"
 #include "gui/WindowStack.h"
@@ -78,6 +81,7 @@ struct HintPlayer {
     int maxClicks = 0;              // the most one hint needed
     bool buttonDown = false;
     bool missedTarget = false;      // a hint whose target point could not be found
+    std::vector<int> unseenTargets; // hints whose target was not to be seen
 
     // True while a hint is being dealt with (the field is left alone then).
     bool Step(CGameplayScreen* s, float dt) {
@@ -106,6 +110,13 @@ struct HintPlayer {
         if (shownFor < 1.4f || (text && !text->IsDone() && shownFor < 10)) return true;
         if (!pictured.count(onScreen)) {
             pictured.insert(onScreen);
+            // What the hint points at is there to be seen: its control, and
+            // for the seed information a plant named in it.
+            if (hgeGUIObject* c = w->GetTargetControl()) {
+                const bool info = c == s->FindTutorialControl(CTutorialCourse::CTRL_SEED_INFO);
+                if (!c->bVisible || (info && s->GetPanel()->GetSeedInfo()->GetShown() < 0))
+                    unseenTargets.push_back(onScreen);
+            }
             sink->ScriptShot("hint_" + std::to_string(onScreen));
             return true;
         }
@@ -125,40 +136,14 @@ struct HintPlayer {
         return true;
     }
 
-    static bool Target(CGameplayScreen* s, CTutorialWindow* w, float* x, float* y) {
+    // Where the hint says it is answered (its OK button, its control, the
+    // point of its hole nearest the foot): what the trace tells a player.
+    static bool Target(CGameplayScreen*, CTutorialWindow* w, float* x, float* y) {
         if (w->IsOkMode()) {
             hgeGUIObject* ok = w->GetCtrl<hgeGUIObject>(CTutorialWindow::ID_OK);
             if (!ok || !ok->bVisible) return false;
-            *x = (ok->rect.x1 + ok->rect.x2) / 2;
-            *y = (ok->rect.y1 + ok->rect.y2) / 2;
-            return true;
         }
-        if (int hole = w->GetTargetHole(); hole >= 1) {
-            // A point of the hole's rectangle that the field's search gives to
-            // that hole, nearest the hole's foot.
-            hgeRect r;
-            if (!s->GetTutorialHoleRect(hole, &r)) return false;
-            CFieldHole* h = s->GetField()->GetHole(hole);
-            float best = 1e9f;
-            bool found = false;
-            for (float py = r.y1; py <= r.y2; py += 2)
-                for (float px = r.x1; px <= r.x2; px += 2)
-                    if (s->TutorialHoleAt(px, py) == hole) {
-                        float d = (px - h->x) * (px - h->x) + (py - h->y + 20) * (py - h->y + 20);
-                        if (d < best) {
-                            best = d;
-                            *x = px;
-                            *y = py;
-                            found = true;
-                        }
-                    }
-            return found;
-        }
-        hgeGUIObject* c = w->GetTargetControl();
-        if (!c) return false;
-        *x = (c->rect.x1 + c->rect.x2) / 2;
-        *y = (c->rect.y1 + c->rect.y2) / 2;
-        return true;
+        return w->AnswerPoint(x, y);
     }
 };
 
@@ -286,6 +271,8 @@ TEST(TutorialRun, ANewPlayerFollowsEveryHintOfLevelOneAndWinsIt) {
     EXPECT_TRUE(courseAtStart);
     EXPECT_TRUE(inputLockedInCourse);
     EXPECT_FALSE(player.missedTarget);
+    EXPECT_TRUE(player.unseenTargets.empty())
+        << "the target of hint " << player.unseenTargets.front() << " was not to be seen";
     EXPECT_EQ(player.maxClicks, 1) << "every hint closes at the first click";
     std::string order;
     for (int n : player.shown) order += std::to_string(n) + " ";

@@ -29,6 +29,7 @@
 #include "app/ScreenSwitcher.h"
 #include "gameplay/GameplayScreen.h"
 #include "gameplay/dialogs/LevelCompleteWindow.h"
+#include "gameplay/effects/PlantEffects.h"
 #include "gameplay/field/Field.h"
 #include "gameplay/field/FieldHole.h"
 #include "gameplay/field/LevelTimer.h"
@@ -110,13 +111,17 @@ struct HintPlayer {
         if (shownFor < 1.4f || (text && !text->IsDone() && shownFor < 10)) return true;
         if (!pictured.count(onScreen)) {
             pictured.insert(onScreen);
-            // What the hint points at is there to be seen: its control, and
-            // for the seed information a plant named in it.
+            // What the hint points at is there to be seen: its control, for
+            // the seed information a plant named in it, and the ring of a
+            // hole's plant lit while the field waits under the hint.
             if (hgeGUIObject* c = w->GetTargetControl()) {
                 const bool info = c == s->FindTutorialControl(CTutorialCourse::CTRL_SEED_INFO);
                 if (!c->bVisible || (info && s->GetPanel()->GetSeedInfo()->GetShown() < 0))
                     unseenTargets.push_back(onScreen);
             }
+            if (CFieldHole* h = w->GetTargetHole() >= 1 ? s->GetField()->GetHole(w->GetTargetHole()) : nullptr;
+                h && h->HasLivingPlant() && h->SelectionEffect()->alpha < 0.5f)
+                unseenTargets.push_back(onScreen);
             sink->ScriptShot("hint_" + std::to_string(onScreen));
             return true;
         }

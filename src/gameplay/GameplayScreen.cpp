@@ -255,12 +255,15 @@ void CGameplayScreen::OnEnter() {
         m_pPanel->SetSpeedUpLimited(m_bSpeedUpLimited);
         m_pStack->Push(m_pPanel.get());
     }
-    // Bonuses belong to the story once unlocked; free gardening has none.
-    if (auto* bonuses = dynamic_cast<CBonusManager*>(&m_pField->Bonuses())) {
-        bonuses->SetEnabled(!m_bFree && !m_bViewMode && !p->Progress().bonusesLocked);
-        if (!m_bFree && !m_bViewMode) bonuses->ReapplyAll();
+    // Only a story level played (not viewed) sets the bonus switch: free
+    // gardening and view mode keep what the last story level set.
+    if (!m_bFree && !m_bViewMode) {
+        if (auto* bonuses = dynamic_cast<CBonusManager*>(&m_pField->Bonuses())) {
+            bonuses->SetEnabled(!p->Progress().bonusesLocked);
+            bonuses->ReapplyAll();
+        }
+        m_pField->CheckCompletion(true);
     }
-    if (!m_bFree && !m_bViewMode) m_pField->CheckCompletion(true);
     LockInput(m_bStartPending || IsTutorialCourse());
     m_bMenuEnabled = !m_bStartPending;
     m_pPanel->SetMenuEnabled(m_bMenuEnabled);

@@ -119,7 +119,7 @@ struct CHoleBackup {
     uint8_t thirsty = 0;
     uint8_t pad2[2] = {};
     CPlantState plant;           // plant index -1: an empty hole
-    float umbrellaLeft = 0.0f;   // open umbrella: seconds left (0: a fresh roll); closing: minus its openness
+    float reserved1372 = 0.0f;   // no meaning: copied with the record
 };
 
 // State of one bonus kind: remaining time (-1 runs without end), duration
@@ -233,7 +233,7 @@ static_assert(offsetof(CHoleBackup, insects) == 56);
 static_assert(offsetof(CHoleBackup, umbrella) == 1344);
 static_assert(offsetof(CHoleBackup, thirsty) == 1345);
 static_assert(offsetof(CHoleBackup, plant) == 1348);
-static_assert(offsetof(CHoleBackup, umbrellaLeft) == 1372);
+static_assert(offsetof(CHoleBackup, reserved1372) == 1372);
 
 static_assert(sizeof(CBonusState) == 12);
 static_assert(sizeof(CBonusBlock) == 100);

@@ -183,7 +183,10 @@ Mode LevelMode(const std::string& name, int level, bool free) {
     Mode m;
     m.name = name;
     m.prepare = [level, free](const std::string& user) { realgame::WriteStoryPlayer(user, free ? 3 : level, false); };
-    m.first = Join({"wait 3", "key Enter", "wait 2", "wait 5"}, kLeaveLevel);
+    // The player's save holds no state of the level yet: the first visit
+    // finds it lost and offers the restart (Enter), then the start window
+    // (Enter again).
+    m.first = Join({"wait 5", "key Enter", "wait 3", "key Enter", "wait 2", "wait 5"}, kLeaveLevel);
     m.second = Join({"wait 3", "shot roundtrip_" + name}, kLeaveLevel);
     m.frame = [level, free](ModeRun& r) {
         if (!r.sent && InMainMenu()) {

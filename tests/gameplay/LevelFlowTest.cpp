@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "DataPlaces.h"
 #include "HeadlessEngine.h"
 #include "JpegWriter.h"
+#include "LevelRunSupport.h"
 #include "TestFiles.h"
 #include "app/Cursor.h"
 #include "app/Game.h"
@@ -23,6 +25,7 @@
 #include "gameplay/GameplayScreen.h"
 #include "gameplay/dialogs/LevelStartWindow.h"
 #include "gameplay/field/Field.h"
+#include "gameplay/field/FieldBonuses.h"
 #include "gameplay/field/LevelTimer.h"
 #include "gameplay/panel/ControlPanel.h"
 #include "gameplay/panel/ToolCursor.h"
@@ -46,6 +49,10 @@ int GameMain();
 
 namespace {
 
+using levelrun::GoFreeGardening;
+using levelrun::GoStoryLevel;
+using levelrun::ToTheMenu;
+
 int GameMainEntry() { return GameMain(); }
 
 std::string ShotDir() {
@@ -63,44 +70,30 @@ CMusic* CurrentMusic() {
     return m->GetSlot(m->GetCurrentSlot());
 }
 
-// The logos, the loading screen and a new player's name.
-std::vector<std::string> ToTheMenu() {
-    return {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
-            "wait 0.2", "key Escape", "wait 4",   "key Enter",  "wait 1.5"};
+void Append(std::vector<std::string>& script, const std::vector<std::string>& lines) {
+    script.insert(script.end(), lines.begin(), lines.end());
 }
 
-// Once the new player is in the main menu: the player knows the first
-// plants of zone 1, level 1 is open in free gardening and the game goes there.
-bool GoFreeGardening() {
-    CProfile* p = g_pGame ? g_pGame->GetCurrentProfile() : nullptr;
-    if (!p || !dynamic_cast<CMainMenuScreen*>(g_pGame->GetSwitcher()->GetCurrent())) return false;
-    for (int i = 0; i < 5; i++)
-        if (CDNARecord* r = g_pDNATable->Get(i)) r->discoveryTime = 1700000000 + i;
-    p->SetLevel(1);
-    p->UpdateFeatureLocks();
-    g_pGame->SetGameMode(CGame::MODE_FREE_GARDENING);
-    g_pGame->SetCurrentLevel(1);
-    g_pGame->GoGameplay();
-    return true;
-}
+// The level's buttons where the game's data puts them.
+struct LevelButtons {
+    CPlace book, menu, screenshot, backToMap, pick, cancel, restart, quit;
+    std::string missing;
+};
 
-// Once the new player is in the main menu: the story has reached `level`,
-// every level of its zone before it was won with a plant of its own (the
-// first plants of the library), and the game goes there.
-bool GoStoryLevel(int level) {
-    CProfile* p = g_pGame ? g_pGame->GetCurrentProfile() : nullptr;
-    if (!p || !dynamic_cast<CMainMenuScreen*>(g_pGame->GetSwitcher()->GetCurrent())) return false;
-    p->SetShowTutorial(false, false);
-    g_pGame->SetGameMode(CGame::MODE_STORY);
-    p->SetLevel(level);
-    const int first = CGame::ZoneOfLevel(level) * 10 - 9;
-    for (int l = first; l <= level; l++) {
-        g_pGame->InitLevelState(l);
-        if (l < level) g_pGame->GetFieldBackup(l, false)->targetPlant = l - first;
-    }
-    g_pGame->SetCurrentLevel(level);
-    g_pGame->GoGameplay();
-    return true;
+LevelButtons ReadLevelButtons() {
+    LevelButtons b;
+    CDataPlaces places;
+    const char* panel = "Gameplay.ControlPanel";
+    b.book = places.Placed(panel, "Gameplay.ControlPanel.Tool.Book", "sprTool.Book");
+    b.menu = places.Control(panel, "Gameplay.ControlPanel.Button.Menu");
+    b.screenshot = places.Control(panel, "Button.TakeScreenshot");
+    b.backToMap = places.Control(panel, "Button.BackToMap");
+    b.pick = places.Control("Encycl", "Encycl.PlantScreen.PickButton");
+    b.cancel = places.Control("Encycl", "Encycl.PlantScreen.CancelButton");
+    b.restart = places.Control("Window.Options", "Button.RestartLevel");
+    b.quit = places.Control("Window.Options", "Button.Quit");
+    b.missing = places.Missing();
+    return b;
 }
 
 } // namespace
@@ -123,19 +116,26 @@ TEST(LevelFlow, TheStartWindowShowsTheZonesLineOfTargetsAndTheOneUnderTheMouse) 
         script.push_back(std::string("shot ") + c.shot);
         for (const char* l : {"move 218 450", "wait 0.6"}) script.push_back(l);
         script.push_back(std::string("shot ") + c.shot + "_hover");
-        for (const char* l : {"move 600 150", "wait 0.3", "key Enter", "wait 1", "quit"}) script.push_back(l);
+        // A click does not close it; Enter does.
+        for (const char* l : {"move 600 150", "wait 0.3", "click 600 150", "wait 0.5", "key Enter", "wait 1", "quit"})
+            script.push_back(l);
         bool sent = false, seen = false, closed = false;
+        int clickFrame = -1;
+        bool openAfterClick = false;
         std::vector<int> line, stored;
         int pulsing = -1, visibleArrows = -1, wiggle = -1, hoverShown = -2, afterShown = -2, bigPlant = -2;
         int hoverPlant = -2, texts = -1;
         bool hovered = false;
         int status = RunGameHeadless(
             GameMainEntry, script, user.Path(),
-            [&](HGE*, int) {
+            [&](HGE*, int frame) {
                 if (!sent) sent = GoStoryLevel(c.level);
                 CGameplayScreen* s = Level();
                 if (!s || !s->GetStartWindow()) return false;
                 CLevelStartWindow* w = s->GetStartWindow();
+                if (hovered && clickFrame < 0 && hge->Input_KeyDown(HGEK_LBUTTON)) clickFrame = frame;
+                if (clickFrame >= 0 && frame == clickFrame + 10)
+                    openAfterClick = s->IsStartPending() && s->GetStack()->Top() == w && w->IsActive();
                 if (s->GetStack()->Top() == w && w->IsActive() && w->IsSettled()) {
                     float mx = 0, my = 0;
                     hge->Input_GetMousePos(&mx, &my);
@@ -185,7 +185,9 @@ TEST(LevelFlow, TheStartWindowShowsTheZonesLineOfTargetsAndTheOneUnderTheMouse) 
         } else {
             EXPECT_EQ(hoverShown, 0) << "an empty place is no plant to show";
         }
-        EXPECT_TRUE(closed);
+        EXPECT_GE(clickFrame, 0);
+        EXPECT_TRUE(openAfterClick) << "a click leaves the window open";
+        EXPECT_TRUE(closed) << "Enter closes it";
         EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
     }
 }
@@ -193,14 +195,16 @@ TEST(LevelFlow, TheStartWindowShowsTheZonesLineOfTargetsAndTheOneUnderTheMouse) 
 TEST(LevelFlow, FreeGardeningPicksASeedFromTheBookAndPlantsIt) {
     TempFolder user;
     const std::string shots = ShotDir();
+    const LevelButtons b = ReadLevelButtons();
+    ASSERT_EQ(b.missing, "") << "not found in the game's data";
     std::vector<std::string> script = ToTheMenu();
-    for (const char* l : {"wait 3", "shot free_level", "click 630 565", "wait 1.5", "shot free_book_contents",
-                          "click 510 158", "wait 1.0", "shot free_book_zone", "click 510 158", "wait 1.0",
-                          "shot free_book_plant", "click 577 541", "wait 1.5", "shot free_seed_held",
-                          "click 390 503", "wait 2", "shot free_seed_planted",
-                          // Once more, and Cancel: nothing comes back.
-                          "click 630 565", "wait 1.5", "click 689 541", "wait 1.5", "quit"})
-        script.push_back(l);
+    // The book's first zone, then its first plant; a hole of the garden.
+    Append(script,
+           {"wait 3", "shot free_level", Click(b.book), "wait 1.5", "shot free_book_contents", "click 510 158",
+            "wait 1.0", "shot free_book_zone", "click 510 158", "wait 1.0", "shot free_book_plant", Click(b.pick),
+            "wait 1.5", "shot free_seed_held", "click 390 503", "wait 2", "shot free_seed_planted",
+            // Once more, and Cancel: nothing comes back.
+            Click(b.book), "wait 1.5", Click(b.cancel), "wait 1.5", "quit"});
     bool sent = false, bookShown = false;
     int visits = 0, picked = -2, held = -2, planted = -2, heldAfterCancel = -2;
     CWindow* lastTop = nullptr;
@@ -264,10 +268,11 @@ TEST(LevelFlow, FreeGardeningScreenshotIsTheGardenWithTheBadgeAndAsksNothingMiss
     setenv("HOME", home.Path().c_str(), 1);
     std::string info;
 
+    const LevelButtons b = ReadLevelButtons();
+    ASSERT_EQ(b.missing, "") << "not found in the game's data";
     std::vector<std::string> script = ToTheMenu();
-    for (const char* l : {"wait 3", "click 714 28", "wait 1", "shot free_screenshot_confirm", "key Enter", "wait 1",
-                          "shot free_screenshot_closed", "quit"})
-        script.push_back(l);
+    Append(script, {"wait 3", Click(b.screenshot), "wait 1", "shot free_screenshot_confirm", "key Enter", "wait 1",
+                    "shot free_screenshot_closed", "quit"});
     bool sent = false, asked = false, panelBack = false;
     int status = RunGameHeadless(
         GameMainEntry, script, user.Path(),
@@ -323,11 +328,13 @@ TEST(LevelFlow, APassedStoryLevelIsLookedAtInViewMode) {
     const std::string savedConfig = oldConfig ? oldConfig : "";
     setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
 
+    const LevelButtons b = ReadLevelButtons();
+    ASSERT_EQ(b.missing, "") << "not found in the game's data";
     std::vector<std::string> script = ToTheMenu();
-    for (const char* l : {"wait 2", "move 400 300", "wait 1", "shot view_mode", "wait 6", "shot view_mode_idle",
-                          "move 420 310", "wait 1", "click 714 28", "wait 1", "key Enter", "wait 1", "move 760 30",
-                          "wait 1", "shot view_mode_after_picture", "click 766 28", "wait 3", "quit"})
-        script.push_back(l);
+    Append(script,
+           {"wait 2", "move 400 300", "wait 1", "shot view_mode", "wait 6", "shot view_mode_idle", "move 420 310",
+            "wait 1", Click(b.screenshot), "wait 1", "key Enter", "wait 1", ClickAt(b.backToMap)[0], "wait 1",
+            "shot view_mode_after_picture", Click(b.backToMap), "wait 3", "quit"});
     bool sent = false, panelOnly = false, controlPanelSeen = false, hidSelf = false, cursorHidden = false;
     bool cameBack = false, onMap = false;
     float timeBefore = -1, timeAfter = -1;
@@ -382,15 +389,73 @@ TEST(LevelFlow, APassedStoryLevelIsLookedAtInViewMode) {
     EXPECT_EQ(MissingLookups(user.Path()), "");
 }
 
+// Only a story level that is played sets the bonus switch (on unless the
+// player's bonuses are locked). Free gardening and view mode leave it alone:
+// the level screen is loaded anew for them, with a new field whose bonuses
+// start switched off, so they have none after a story level that had them.
+TEST(LevelFlow, TheBonusSwitchIsSetByAPlayedStoryLevelOnly) {
+    const struct {
+        bool locked, free;
+        const char* what;
+    } cases[] = {{false, true, "unlocked, then free gardening"},
+                 {false, false, "unlocked, then a passed level"},
+                 {true, true, "locked, then free gardening"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder user;
+        std::vector<std::string> script = ToTheMenu();
+        for (const char* l : {"wait 25", "quit"}) script.push_back(l);
+        int stage = 0;
+        bool storyEnabled = c.locked, laterEnabled = true;
+        int status = RunGameHeadless(
+            GameMainEntry, script, user.Path(),
+            [&](HGE*, int) {
+                CProfile* p = g_pGame ? g_pGame->GetCurrentProfile() : nullptr;
+                const bool inMenu = dynamic_cast<CMainMenuScreen*>(g_pGame->GetSwitcher()->GetCurrent()) != nullptr;
+                CGameplayScreen* s = Level();
+                if (stage == 0 && p && inMenu && GoStoryLevel(4)) {
+                    p->Progress().bonusesLocked = c.locked ? 1 : 0;
+                    stage = 1;
+                } else if (stage == 1 && s && s->GetField() && s->GetField()->active) {
+                    storyEnabled = s->GetField()->Bonuses().IsEnabled();
+                    g_pGame->GoMainMenu();
+                    stage = 2;
+                } else if (stage == 2 && inMenu) {
+                    // The other visit: free gardening's first level, or the
+                    // story's first level, passed, in view mode.
+                    for (int i = 0; i < 5; i++) g_pDNATable->Get(i)->discoveryTime = 1700000000 + i;
+                    g_pGame->SetGameMode(c.free ? CGame::MODE_FREE_GARDENING : CGame::MODE_STORY);
+                    g_pGame->SetCurrentLevel(1);
+                    g_pGame->GoGameplay();
+                    stage = 3;
+                } else if (stage == 3 && s && s->GetField() && s->GetField()->active) {
+                    EXPECT_EQ(s->GetField()->freeGardening, c.free);
+                    EXPECT_EQ(s->GetField()->viewMode, !c.free);
+                    laterEnabled = s->GetField()->Bonuses().IsEnabled();
+                    stage = 4;
+                    return true;
+                }
+                return false;
+            },
+            40, 1.0f / 30.0f);
+        EXPECT_EQ(status, 0);
+        ASSERT_EQ(stage, 4);
+        EXPECT_EQ(storyEnabled, !c.locked);
+        EXPECT_FALSE(laterEnabled) << "a new field's bonuses are off";
+        EXPECT_EQ(MissingLookups(user.Path()), "");
+    }
+}
+
 TEST(LevelFlow, TheLevelMenuAsksBeforeARestartAndQuitsToTheMainMenu) {
     TempFolder user;
+    const LevelButtons b = ReadLevelButtons();
+    ASSERT_EQ(b.missing, "") << "not found in the game's data";
     std::vector<std::string> script = ToTheMenu();
     // The start window, then the menu button; Restart, No; Restart, Yes.
-    for (const char* l : {"wait 6", "key Enter", "wait 2", "click 760 20", "wait 1", "shot level_menu", "click 510 442",
-                          "wait 1", "shot level_menu_restart_question", "key Escape", "wait 1", "click 510 442",
-                          "wait 1", "key Enter", "wait 4", "key Enter", "wait 2", "key Escape", "wait 1",
-                          "click 400 442", "wait 3", "quit"})
-        script.push_back(l);
+    Append(script, {"wait 6", "key Enter", "wait 2", Click(b.menu), "wait 1", "shot level_menu"});
+    Append(script, {Click(b.restart), "wait 1", "shot level_menu_restart_question", "key Escape", "wait 1"});
+    Append(script, {Click(b.restart), "wait 1", "key Enter", "wait 4", "key Enter", "wait 2", "key Escape", "wait 1"});
+    Append(script, {Click(b.quit), "wait 3", "quit"});
     bool sent = false, played = false, menuShown = false, stillMenuAfterNo = false;
     bool restarted = false, menuAgain = false, inMainMenu = false;
     int questionsSeen = 0;

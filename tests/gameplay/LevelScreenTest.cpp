@@ -167,16 +167,18 @@ TEST(LevelScreen, NewPlayerWinsLevelOneAndTheMapOpensLevelTwo) {
 TEST(LevelScreen, LosingByTimeShowsTheReasonAndRestartsTheLevel) {
     TempFolder user;
     const std::string shots = ShotDir();
-    std::vector<std::string> script = ToLevelOne("lose_story_map");
-    for (const char* l : {"wait 3", "shot level_failed", "key Enter", "wait 3", "shot level_restarted", "quit"})
+    // Level 1 of a player in the main menu, its start window closed.
+    std::vector<std::string> script = levelrun::ToTheMenu();
+    for (const char* l :
+         {"wait 6", "key Enter", "wait 4", "shot level_failed", "key Enter", "wait 3", "shot level_restarted", "quit"})
         script.push_back(l);
-    bool timeCut = false, failedShown = false, restarted = false;
+    bool sent = false, timeCut = false, failedShown = false, restarted = false;
     std::string reason;
     float elapsedAfter = -1;
     int status = RunGameHeadless(
         GameMainEntry, script, user.Path(),
         [&](HGE*, int) {
-            HintsOff();
+            if (!sent) sent = levelrun::GoStoryLevel(1);
             CGameplayScreen* s = Level();
             if (!s || !s->GetField()) return false;
             CField* f = s->GetField();
@@ -207,14 +209,17 @@ TEST(LevelScreen, LosingByTimeShowsTheReasonAndRestartsTheLevel) {
 TEST(LevelScreen, ClosingMidLevelKeepsTheLevelForTheNextStart) {
     TempFolder user;
     const std::string shots = ShotDir();
-    std::vector<std::string> script = ToLevelOne("close_story_map");
+    // Level 1 of a player in the main menu, its start window closed.
+    std::vector<std::string> script = levelrun::ToTheMenu();
+    for (const char* l : {"wait 6", "key Enter", "wait 1"}) script.push_back(l);
     PlantAndWater(script);
     script.push_back("quit");
+    bool sent = false;
     int plantedHoles = 0;
     int status = RunGameHeadless(
         GameMainEntry, script, user.Path(),
         [&](HGE*, int) {
-            HintsOff();
+            if (!sent) sent = levelrun::GoStoryLevel(1);
             if (CGameplayScreen* s = Level(); s && s->GetField()) plantedHoles = PlantsOnField(s->GetField());
             return false;
         },
@@ -316,7 +321,9 @@ TEST(LevelScreen, AQuickClickWithTheCanWatersAThirstyPlant) {
 TEST(LevelScreen, SeedInfoCrossResultBonusAndCarriedFlower) {
     TempFolder user;
     const std::string shots = ShotDir();
-    std::vector<std::string> script = ToLevelOne("panel_story_map");
+    // Level 1 of a player in the main menu, its start window closed.
+    std::vector<std::string> script = levelrun::ToTheMenu();
+    for (const char* l : {"wait 6", "key Enter", "wait 1"}) script.push_back(l);
     for (const char* l : {"click 159 572", "wait 0.3", "click 391 500", "wait 0.5", "move 196 572", "wait 0.4",
                           "shot panel_seed_info", "click 196 572", "wait 0.3", "move 470 420", "wait 0.2",
                           "shot panel_seed_in_hand", "click 523 512", "wait 2",
@@ -338,10 +345,11 @@ TEST(LevelScreen, SeedInfoCrossResultBonusAndCarriedFlower) {
     bool insectsSent = false, hoveredBug = false, sprayedOne = false, releasedAfter = false;
     float limitBefore = -1, limitAfter = -1;
     std::string crossText;
+    bool sent = false;
     int status = RunGameHeadless(
         GameMainEntry, script, user.Path(),
         [&](HGE*, int) {
-            HintsOff();
+            if (!sent) sent = levelrun::GoStoryLevel(1);
             CGameplayScreen* s = Level();
             if (!s || !s->GetField() || s->IsStartPending()) return false;
             CField* f = s->GetField();

@@ -1,4 +1,5 @@
-// Scripts of the level-screen runs through the real game.
+// Scripts of the level-screen runs through the real game, and the frame-hook
+// steps that start a run on the level it tests.
 #pragma once
 
 #include <iterator>
@@ -8,20 +9,87 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "DataPlaces.h"
+#include "app/Game.h"
+#include "app/Globals.h"
+#include "app/ScreenSwitcher.h"
+#include "plants/DNATable.h"
+#include "records/FieldBackup.h"
+#include "saves/Profile.h"
+#include "screens/menu/MainMenuScreen.h"
+
 namespace levelrun {
+
+// The logos, the loading screen and a new player's name: the main menu.
+inline std::vector<std::string> ToTheMenu() {
+    return {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
+            "wait 0.2", "key Escape", "wait 4",   "key Enter",  "wait 1.5"};
+}
+
+// For a frame hook, once the new player is in the main menu (false before):
+// the player knows the first plants of zone 1, level 1 is open in free
+// gardening and the game goes there.
+inline bool GoFreeGardening() {
+    CProfile* p = g_pGame ? g_pGame->GetCurrentProfile() : nullptr;
+    if (!p || !dynamic_cast<CMainMenuScreen*>(g_pGame->GetSwitcher()->GetCurrent())) return false;
+    for (int i = 0; i < 5; i++)
+        if (CDNARecord* r = g_pDNATable->Get(i)) r->discoveryTime = 1700000000 + i;
+    p->SetLevel(1);
+    p->UpdateFeatureLocks();
+    g_pGame->SetGameMode(CGame::MODE_FREE_GARDENING);
+    g_pGame->SetCurrentLevel(1);
+    g_pGame->GoGameplay();
+    return true;
+}
+
+// For a frame hook, once the new player is in the main menu (false before):
+// the story has reached `level`, without the tutorial's hints, every level
+// of its zone before it was won with a plant of its own (the first plants
+// of the library), and the game goes there: its start window shows.
+inline bool GoStoryLevel(int level) {
+    CProfile* p = g_pGame ? g_pGame->GetCurrentProfile() : nullptr;
+    if (!p || !dynamic_cast<CMainMenuScreen*>(g_pGame->GetSwitcher()->GetCurrent())) return false;
+    p->SetShowTutorial(false, false);
+    g_pGame->SetGameMode(CGame::MODE_STORY);
+    p->SetLevel(level);
+    const int first = CGame::ZoneOfLevel(level) * 10 - 9;
+    for (int l = first; l <= level; l++) {
+        g_pGame->InitLevelState(l);
+        if (l < level) g_pGame->GetFieldBackup(l, false)->targetPlant = l - first;
+    }
+    g_pGame->SetCurrentLevel(level);
+    g_pGame->GoGameplay();
+    return true;
+}
 
 // From a new player to play on level 1: the name, Play Story, the game
 // intro (agreed to), level 1 on the map, the zone intro, the start window.
 // With firstShot the story map, the zone intro's first text and the start
-// window are shot on the way.
+// window are shot on the way. The buttons are clicked where the game's data
+// puts them.
 inline std::vector<std::string> ToLevelOne(const char* firstShot = nullptr) {
+    CPlace playStory, agree, levelOne;
+    {
+        CDataPlaces places;
+        playStory = places.Control("Window.MainScreen", "Button.MM.PlayStory");
+        agree = places.Control("Intro.GameIntro", "Button.IAgree");
+        levelOne = places.MapLevel(1);
+        EXPECT_EQ(places.Missing(), "") << "not found in the game's data";
+    }
     std::vector<std::string> s = {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
-                                  "wait 0.2", "key Escape", "wait 4", "key Enter", "wait 1.5", "click 150 198",
-                                  "wait 1.5"};
-    for (int i = 0; i < 30; i++)
-        for (const char* l : {"key Space", "wait 0.3", "click 400 540", "wait 0.2"}) s.push_back(l);
+                                  "wait 0.2", "key Escape", "wait 4",   "key Enter",  "wait 1.5"};
+    s.push_back(Click(playStory));
+    s.push_back("wait 1.5");
+    for (int i = 0; i < 30; i++) {
+        s.push_back("key Space");
+        s.push_back("wait 0.3");
+        s.push_back(Click(agree));
+        s.push_back("wait 0.2");
+    }
     if (firstShot) s.push_back(std::string("shot ") + firstShot);
-    s.push_back("click 115 445");
+    s.push_back(Click(levelOne));
     s.push_back("wait 1.5");
     if (firstShot) {
         s.push_back("wait 2.5");

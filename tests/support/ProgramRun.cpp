@@ -14,6 +14,18 @@
 
 std::string GameProgramPath() { return std::string(VG_BIN_DIR) + "/verdigrove"; }
 
+std::string HowItEnded(const ProgramRun& run, const ProgramResult& result) {
+    std::ostringstream o;
+    if (result.timedOut)
+        o << "was stopped at its time limit of " << run.timeLimit << " s";
+    else if (result.status < 0)
+        o << "did not start or was killed";
+    else
+        o << "ended with status " << result.status;
+    if (!result.errors.empty()) o << "; its standard error:\n" << result.errors;
+    return o.str();
+}
+
 ProgramResult RunProgram(const ProgramRun& run) {
     ProgramResult result;
     char errName[] = "/tmp/vgrun_err_XXXXXX";

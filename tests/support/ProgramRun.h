@@ -28,6 +28,10 @@ struct ProgramRun {
 // The built game program.
 std::string GameProgramPath();
 ProgramResult RunProgram(const ProgramRun& run);
+// How the run ended, for a failure message: stopped at its time limit (and
+// how long that was) or its exit status, then what it wrote on standard
+// error.
+std::string HowItEnded(const ProgramRun& run, const ProgramResult& result);
 
 // A script that passes the logos and the loading screen and waits in the
 // main menu for `seconds`, then quits.

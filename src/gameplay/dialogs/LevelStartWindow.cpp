@@ -341,7 +341,4 @@ void CLevelStartWindow::OnUpdate(float dt) {
         m_nShown = candidate;
         SelectPlant(GetShownPlant(), true);
     }
-
-    // A click closes it too, so a player with only the mouse can start.
-    if (m_bActive && m_bSettled && m_bVisible && hge && hge->Input_KeyDown(HGEK_LBUTTON)) Close();
 }

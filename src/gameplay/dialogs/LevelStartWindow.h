@@ -3,9 +3,9 @@
 // in days, and the line of the zone's target plants so far as a row of small
 // plant icons joined by arrows, with a large growing view of the plant under
 // the mouse (by default the target of the level now starting) over a turning
-// spiral. While no plant is shown three texts slide in. Enter, or a click once
-// it has settled, closes it and tells the level screen (-1, 32), which starts
-// play. Made once by the level screen; Setup refills it for every level.
+// spiral. While no plant is shown three texts slide in. Enter closes it and
+// tells the level screen (-1, 32), which starts play. Made once by the level
+// screen; Setup refills it for every level.
 //
 // CLevelStartPlantIcon: one small icon of the row, with its back, the plant's
 // thumbnail and a highlight that pulses on the icon of the level now starting

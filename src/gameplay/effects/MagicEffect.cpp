@@ -8,7 +8,6 @@
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "gameplay/field/FieldHole.h"
-#include "gameplay/field/LevelSettings.h"
 #include "gui/GuiPlantView.h"
 #include "hgeresource.h"
 #include "hgestrings.h"
@@ -85,21 +84,14 @@ const CPlant* CMagicEffect::Plant() const {
     return m_pHole ? m_pHole->GetPlant() : nullptr;
 }
 
-float CMagicEffect::DrawScale() const {
-    const CPlant* p = Plant();
-    const float grown = p ? p->GetScale() : 1.0f;
-    const float place = m_pHole ? hscale * g_LevelSettings.plants_scale : hscale;
-    return place * grown;
-}
-
 void CMagicEffect::Start() {
     const CPlant* plant = Plant();
     if (!plant) return;
     CMagicConfig& c = m_Config;
     c.spin = 0;
-    // The aura is laid out in the plant's own pixels and drawn with the
-    // plant's scale (one scale for positions and sizes alike).
-    c.rise = (plant->GetHeight() + 30.0f) * 1.3f;
+    // The rise, the streams' places and their drawing scale all follow the
+    // effect's (the hole's) horizontal scale.
+    c.rise = (plant->GetHeight() + 30.0f) * 1.3f * hscale;
     const int groups = c.groups;
     for (size_t i = 0; i < m_Streams.size(); i++) {
         Stream& s = m_Streams[i];
@@ -114,7 +106,7 @@ void CMagicEffect::Start() {
         s.ps->info.colColorStart = s.start;
         s.ps->info.colColorEnd = s.end;
         s.ps->info.nEmission = 0;
-        s.ps->SetScale(DrawScale());
+        s.ps->SetScale(hscale);
         s.ps->Transpose(x, y);
         s.ps->Fire();
     }
@@ -135,7 +127,6 @@ void CMagicEffect::Update(float dt) {
     c.spin = std::fmod(c.spin + 2.0f * dt, kTwoPi);
     if (c.spin < 0) c.spin += kTwoPi;
     const CPlant* plant = Plant();
-    const float scale = DrawScale();
     for (Stream& s : m_Streams) {
         s.clock += dt;
         if (s.clock > c.period) s.clock = std::fmod(s.clock, c.period);
@@ -147,7 +138,7 @@ void CMagicEffect::Update(float dt) {
             float px = std::sin(static_cast<float>(c.twists) * t3 * kTwoPi + c.spin + s.phase) * (0.5f + t) * c.swirl *
                        (1.0f - t);
             if (plant) px += plant->LookupCurve(py);
-            s.ps->MoveTo(px, py, false);
+            s.ps->MoveTo(hscale * px, py, false);
             // From the config's own values: the running copy is written every frame.
             info.nEmission = static_cast<int>(2.0f * t * (1.0f - t) * static_cast<float>(c.info.nEmission));
             info.fSizeStart = (1.5f - t3 / 2.0f) * c.info.fSizeStart;
@@ -155,7 +146,7 @@ void CMagicEffect::Update(float dt) {
         } else {
             info.nEmission = 0;
         }
-        s.ps->SetScale(scale);
+        s.ps->SetScale(hscale);
         s.ps->Transpose(x, y);
         s.ps->Update(dt);
     }

@@ -27,18 +27,18 @@ class CTextEffectWave;
 // The aura's parameters.
 struct CMagicConfig {
     static constexpr int kMaxGroups = 5;
-    hgeParticleSystemInfo info;          // of the "par" resource; no sprite when it does not exist
-    float spin = 0;                      // the running spin angle of an aura's own copy
-    hgeColorRGB colStart[kMaxGroups];    // a colour of 0 (all four channels) takes the info's own
+    hgeParticleSystemInfo info;       // of the "par" resource; no sprite when it does not exist
+    float spin = 0;                   // the running spin angle of an aura's own copy
+    hgeColorRGB colStart[kMaxGroups]; // a colour of 0 (all four channels) takes the info's own
     hgeColorRGB colEnd[kMaxGroups];
     int twists = 1;
-    int groups = 3;                      // 1..5
+    int groups = 3; // 1..5
     int layers = 3;
-    float rise = 1.0f;                   // set at Start from the plant's height
-    float swirl = 180.0f;                // swirl radius, plant pixels
+    float rise = 1.0f;    // set at Start from the plant's height and the scale
+    float swirl = 180.0f; // swirl radius, pixels before the scale
     float bob = 30.0f;
-    float period = 1.0f;                 // seconds; above 0
-    float layerStep = 1.0f / 3.0f;       // period / 3
+    float period = 1.0f;           // seconds; above 0
+    float layerStep = 1.0f / 3.0f; // period / 3
 };
 
 // Reads the aura's section (and the magic name's settings again).
@@ -83,7 +83,6 @@ public:
 
 private:
     const CPlant* Plant() const;
-    float DrawScale() const;
 
     CFieldHole* m_pHole;
     const CPlant* m_pPlant = nullptr;

@@ -121,14 +121,9 @@ void CHealthIndicatorEffect::SetValue(float v) {
     previous = v;
     if (!dropped) return;
     if (state == kHidden) {
-        // A bar that is still fading out fades in again from where it is.
+        // The whole fade-in again, also from a bar still fading out.
         state = kShowing;
-        fadeTimer = s.TimeShow * (1.0f - alpha);
-        if (fadeTimer <= 0) {
-            fadeTimer = 0;
-            state = kShown;
-            holdTimer = s.TimePauseHide;
-        }
+        fadeTimer = s.TimeShow;
     } else if (state == kShown) {
         holdTimer = s.TimePauseHide;
     }
@@ -207,12 +202,12 @@ void CNewSeedTextEffect::Start() {
     t.endColor = s.txt_color2;
     t.showTime = s.txt_show_time;
     t.hideTime = s.txt_hide_time;
-    // Keep the name on the screen: first against the right edge, then the
-    // left edge from the corrected place (so a name too wide for the strip
-    // starts at the left edge).
+    // Keep the name on the screen: against the right edge, then the left
+    // edge, both tested at the x the text was given.
     const float half = t.GetTextWidth() / 2;
-    if (x + half - 775.0f > 0) x -= x + half - 775.0f;
-    if (60.0f - (x - half) > 0) x += 60.0f - (x - half);
+    const float given = x;
+    if (given + half - 775.0f > 0) x -= given + half - 775.0f;
+    if (60.0f - (given - half) > 0) x += 60.0f - (given - half);
     active = true;
     if (t.GetFont()) t.Start();
 }

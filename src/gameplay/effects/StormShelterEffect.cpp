@@ -56,32 +56,6 @@ CStormShelterEffect::~CStormShelterEffect() {
 
 float CStormShelterEffect::GetOpenness() const { return Clamp01(openness); }
 
-float CStormShelterEffect::SavedTime() const {
-    if (on) return timeLeft > 0 ? timeLeft : 0.0f;
-    return sheltered && openness > 0 ? -openness : 0.0f;
-}
-
-void CStormShelterEffect::RestoreSavedTime(float saved) {
-    if (!std::isfinite(saved)) return;
-    if (on) {
-        if (saved <= 0) return;
-        // Never longer than the level allows.
-        const float longest = std::max(durationMin, durationMax);
-        timeLeft = std::isfinite(longest) && longest > 0 ? std::min(saved, longest) : saved;
-        return;
-    }
-    if (saved >= 0) return;
-    openness = std::min(-saved, 1.0f);
-    if (openness < kClosed) {
-        openness = 0;
-        return;
-    }
-    velocity = previousVelocity = 0;
-    sheltered = true;
-    if (m_pHole) m_pHole->SetSheltered(true);
-    Update(0);
-}
-
 void CStormShelterEffect::Start() {
     float lo = durationMin, hi = durationMax;
     if (!std::isfinite(lo)) lo = 0;

@@ -3,7 +3,8 @@
 // after a time drawn from the level's range. From the moment it is opened
 // until it has closed the hole counts as sheltered: the storm spares the
 // plant and the wind reaches it only by the share the umbrella leaves open.
-// Its on byte is saved with the hole, and so is the time it has left.
+// Its on byte is saved with the hole: a restored umbrella that was open
+// stands fully open at once for a new time drawn from the range.
 #pragma once
 
 #include <cstdint>
@@ -61,13 +62,6 @@ public:
     void SetStorm(float strength) { storm = strength; }
     // Seconds until an open umbrella closes (0 when it is not open).
     float TimeLeft() const { return on ? timeLeft : 0.0f; }
-    // The hole's saved word next to the on byte: the time left of an open
-    // umbrella, minus the openness of a closing one, 0 for a closed one.
-    float SavedTime() const;
-    // After the on byte is restored: an open umbrella takes the time left
-    // (at most the level's longest; 0 or less, or not a number, keeps the
-    // one drawn at Start), a closed one closes on from the openness.
-    void RestoreSavedTime(float saved);
 
     const Drop& GetDrop(int i) const { return m_Drops[i]; }
     int VisibleDrops() const { return visibleDrops; }

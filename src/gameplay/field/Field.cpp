@@ -240,7 +240,6 @@ void CField::Restore(const CFieldSetup& setup) {
             r.thirst = CTriggerRecord();
             r.thirst.enabled = 0;
             r.umbrella = 0;
-            r.umbrellaLeft = 0;
             r.thirsty = 0;
         }
         if (r.plant.plantIndex != -1) {
@@ -375,8 +374,8 @@ void CField::Update(float dt) {
         h->Update(g);
     }
     if (thirstCountdown != 0) {
-        // The countdown is in game seconds already: g holds the speed-up.
-        thirstCountdown -= g;
+        // The speed factor counts twice: g holds it once already.
+        thirstCountdown -= g * clock.speedFactor;
         if (thirstCountdown <= 0) {
             thirstCountdown = 0;
             if (CFieldHole* h = GetHole(thirstHole); h && h->GetPlant()) h->SetThirsty(true);

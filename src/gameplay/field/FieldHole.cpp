@@ -343,7 +343,6 @@ void CFieldHole::Backup(CHoleBackup* r) const {
     m_Thirst.Backup(&r->thirst);
     m_pInsects->Backup(&r->insects);
     r->umbrella = m_pUmbrella->GetSavedState();
-    r->umbrellaLeft = m_pUmbrella->SavedTime();
     r->thirsty = m_pWater->GetSavedState();
 }
 
@@ -358,7 +357,6 @@ void CFieldHole::Restore(const CHoleBackup& r) {
     m_pInsects->Restore(r.insects);
     SwitchEffect(m_pUmbrella.get(), r.umbrella != 0, false);
     m_pUmbrella->Reset();
-    m_pUmbrella->RestoreSavedTime(r.umbrellaLeft);
     SwitchEffect(m_pWater.get(), r.thirsty != 0, false);
     m_pWater->Reset();
 }
@@ -446,7 +444,7 @@ void CFieldHole::Render() {
         holeSprite->RenderEx(x, y, 0, a * s);
         holeSprite->SetColor(0xFFFFFFFF);
     }
-    if (m_pPlant) m_pPlant->Render(x, y, s);
+    if (m_pPlant) m_pPlant->Render(x, y, s, t.scale);
     m_pInsects->Render();
 
     const CViewTransform& c = m_Camera;

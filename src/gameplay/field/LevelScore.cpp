@@ -12,7 +12,7 @@ void CGameplaySettings::Read() {
     kPlantsGrown = g_Settings.GetInt(sec, "score_k_plants_grown", 1);
     kPlantsDiscovered = g_Settings.GetInt(sec, "score_k_plants_discovered", 1);
     kTimeRemain = g_Settings.GetInt(sec, "score_k_time_remain", 1);
-    kMagic = g_Settings.GetInt(sec, "score_k_magic", 10);
+    kMagic = g_Settings.GetInt(sec, "score_k_magic", 1);
     scoreMusicFade = g_Settings.GetFloat(sec, "score_music_fade", 1.0f);
     ambientTimeSpeedPitchCoef = g_Settings.GetFloat(sec, "ambient_time_speed_pitch_coef", 0.5f);
     ambientCrossfadeIn = g_Settings.GetFloat(sec, "sound_ambient_crossfade_in", 1.5f);

@@ -22,9 +22,9 @@ static_assert(sizeof(CLevelScore) == 13 * 4);
 // Section "Gameplay".
 struct CGameplaySettings {
     int kEnergy = 1, kPlantsGrown = 1, kPlantsDiscovered = 1, kTimeRemain = 1;
-    // Ten times the points of one magic unit. The default of 10 gives one
-    // point a unit, so that a magic level always scores its magic.
-    int kMagic = 10;
+    // Ten times the points of one magic unit (divided by 10 in whole
+    // numbers): the default of 1 scores nothing for magic.
+    int kMagic = 1;
     float scoreMusicFade = 1.0f;
     float ambientTimeSpeedPitchCoef = 0.5f;
     float ambientCrossfadeIn = 1.5f, ambientCrossfadeOut = 1.5f;

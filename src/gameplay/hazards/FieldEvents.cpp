@@ -18,7 +18,6 @@ CFieldEvents::CFieldEvents(CField* field, CRandom* random)
     m_pStorm->owner = nullptr;
     m_pStorm->random = random;
     m_EpidemicTrigger.random = random;
-    m_pEpidemic->random = random;
     m_StormList.target = m_pStorm.get();
     m_EpidemicTrigger.target = m_pEpidemic.get();
     m_DroughtList.target = m_pDrought.get();
@@ -30,12 +29,8 @@ void CFieldEvents::Backup(CFieldBackup* record) const {
     if (!record) return;
     m_StormList.Backup(&record->stormTimes);
     m_pStorm->SaveState(&record->storm);
-    // The drought list and the epidemic's trigger and state are saved too, so
-    // that leaving and re-entering a level does not replay its early
-    // droughts or restart the epidemic's clock.
-    m_EpidemicTrigger.Backup(&record->epidemicTrigger);
-    record->epidemic = m_pEpidemic->State();
-    m_DroughtList.Backup(&record->droughtTimes);
+    // The epidemic, its trigger and the drought list are not written: they
+    // keep the template's values, so every visit starts them afresh.
 }
 
 void CFieldEvents::Restore(const CFieldBackup& record, bool viewMode) {

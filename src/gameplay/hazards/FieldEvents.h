@@ -1,8 +1,9 @@
 // CFieldEvents: the level's hazard scheduler. It owns the storm with its
 // time list, the insect epidemic with its random trigger and the drought
-// with its time list, all timed in game seconds. All of them are written
-// back to the level record, so a level re-entered goes on where it was left.
-// The field owns it.
+// with its time list, all timed in game seconds. Only the storm's list and
+// state are written back to the level record: the epidemic, its trigger and
+// the drought list start from the template's values at every visit. The
+// field owns it.
 #pragma once
 
 #include <memory>

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/Random.h"
+#include "app/Globals.h"
+#include "app/Utils.h"
 #include "gameplay/field/Field.h"
 #include "gameplay/field/FieldHole.h"
 #include "gameplay/hazards/InsectsEffect.h"
@@ -26,19 +27,17 @@ void CInsectEpidemicEvent::Start() {
     if (m_State.weight == 0.0f || !m_pField) return;
     Activate();
     int n = 1;
-    if (m_State.cooldown < 0.0f) {
-        const int roll = random ? random->Int(1, 100) : 1;
-        if (roll <= m_State.multiChance)
-            n = random ? random->Int(m_State.minHoles, m_State.maxHoles) : m_State.maxHoles;
-    }
+    if (m_State.cooldown < 0.0f && hge && hge->Random_Int(1, 100) <= m_State.multiChance)
+        n = hge->Random_Int(m_State.minHoles, m_State.maxHoles);
     std::vector<int> candidates;
     for (int i = 1; i <= CField::kHoles; i++) {
         CFieldHole* h = m_pField->GetHole(i);
         if (h && h->visible && h->GetPlant() && h->GetPlant()->GetDyingSpeed() <= 0) candidates.push_back(i);
     }
-    if (random)
-        for (size_t i = candidates.size(); i > 1; i--)
-            std::swap(candidates[i - 1], candidates[static_cast<size_t>(random->Int(0, static_cast<int>(i) - 1))]);
+    // Which holes are struck differs from run to run: the engine's generator
+    // takes a seed from the clock first.
+    if (hge) hge->Random_Seed(0);
+    ShuffleInts(candidates);
     n = std::min(n, static_cast<int>(candidates.size()));
     for (int i = 0; i < n; i++) m_pField->GetHole(candidates[static_cast<size_t>(i)])->SetInsects(true);
     m_LastStruck = n;

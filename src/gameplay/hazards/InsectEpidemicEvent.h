@@ -1,6 +1,7 @@
 // CInsectEpidemicEvent: the insect epidemic, started by its random trigger
 // (never while a storm or another epidemic runs): insects strike one planted
-// hole, or several once the cooldown has run out and the chance says so.
+// hole, or several once the cooldown has run out and the chance says so;
+// which ones is drawn by the engine's generator seeded from the clock.
 // Its parameters are the level record's 20 epidemic bytes (kept from the
 // template: never written back). It stays active while any hole has insects.
 #pragma once
@@ -10,7 +11,6 @@
 #include "records/FieldBackup.h"
 
 class CField;
-class CRandom;
 
 class CInsectEpidemicEvent : public CEffect {
 public:
@@ -29,8 +29,6 @@ public:
     CEpidemicState& State() { return m_State; }
     // How many holes the last Start struck.
     int LastStruck() const { return m_LastStruck; }
-
-    CRandom* random = nullptr; // the field's generator; none: the first holes
 
 protected:
     CField* m_pField;

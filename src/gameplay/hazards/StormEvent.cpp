@@ -119,10 +119,6 @@ void CStormEvent::Stop() {
     if (!active) return;
     const CStormSettings& s = g_StormSettings;
     active = false;
-    // A roll not made yet is dropped (no thunder after the storm), and so is
-    // a rain that has not begun.
-    lightDelay = 0;
-    rainDelay = 0;
     TellHoles(false);
     if (m_pField) m_pField->Events().EpidemicTrigger().Reset();
     const float sp = Speed();
@@ -184,8 +180,9 @@ void CStormEvent::Update(float dt) {
         if (sp.timer > sp.life) sp.active = false;
     }
 
-    // The lightning: one roll per storm, only while it lasts.
-    if (active && lightDelay != 0) {
+    // The lightning: one roll per storm, made when its delay has run out,
+    // also when the storm has ended by then.
+    if (lightDelay != 0) {
         lightDelay -= v;
         if (lightDelay < 0) {
             lightDelay = 0;

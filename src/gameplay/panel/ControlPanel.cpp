@@ -558,9 +558,6 @@ void CControlPanel::RefreshInfo() {
         if (pollen >= 0 && plant) {
             CDNAProcessor* p = m_pField->ActiveProcessor();
             m_pCross->gain = p ? p->GetStarsGain(pollen, plant->GetIndex()) : 0;
-            CDNATable* lib = m_pField->Library();
-            m_pCross->parentValue =
-                lib ? CDNAProcessor::BetterParentValue(lib->Get(pollen), lib->Get(plant->GetIndex())) : 0;
             m_pCross->flowerHeight = m_pCursor->GetFlowerHeight();
             m_pCross->bonusSprite = m_pBonuses && m_pBonuses->IsEnabled() ? m_pBonuses->GetBonusSprite(m_nHole) : nullptr;
         }

@@ -214,7 +214,7 @@ CCrossResult::CCrossResult(int _id) {
 
 CCrossResult::Look CCrossResult::LookOf() const {
     if (gain < 0) return kBad;
-    if (gain > 0 && superThreshold > 0 && parentValue + gain >= superThreshold) return kSuper;
+    if (gain > superThreshold) return kSuper;
     return kGood;
 }
 

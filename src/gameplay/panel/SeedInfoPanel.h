@@ -89,8 +89,8 @@ public:
     explicit CCrossResult(int id);
 
     void Render() override;
-    // The look of a gain: below 0 bad; super when the child reaches the
-    // ideal value (the better parent's value plus the gain), else good.
+    // The look of a gain: below 0 bad; super when the gain is above the
+    // super threshold, else good.
     Look LookOf() const;
     // "+3", "+0", "-2".
     void Format(char* out, size_t size) const;
@@ -98,8 +98,7 @@ public:
 
     CToolCursor* pCursor = nullptr;
     int gain = 0;
-    int parentValue = 0;     // the better parent's value the gain is counted from
-    int superThreshold = 0;  // the ideal value
+    int superThreshold = 0; // the value processor's ideal value
     float flowerHeight = 0;
     hgeSprite* bonusSprite = nullptr;
 

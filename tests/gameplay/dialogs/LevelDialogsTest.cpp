@@ -58,9 +58,14 @@ TEST(LevelScore, NewTotalAndMagicPoints) {
     EXPECT_EQ(m[CLevelScore::MAGIC], 10);
     EXPECT_EQ(m[CLevelScore::K_MAGIC], 10);
     EXPECT_EQ(m[CLevelScore::SCORE_AFTER], 500 + 30 + 25 + 20 + 100);
-    // The built-in default scores one point a magic unit, never nothing.
+    // The built-in default of 1 is one tenth of a point a magic unit, which
+    // counts as nothing: the magic line adds 0.
     CGameplaySettings defaults;
-    EXPECT_GT(MakeLevelScore(defaults, 10, 0, 0, true, 0, 0)[CLevelScore::SCORE_AFTER], 0);
+    EXPECT_EQ(defaults.kMagic, 1);
+    CLevelScore d = MakeLevelScore(defaults, 10, 0, 0, true, 0, 0);
+    EXPECT_EQ(d[CLevelScore::MAGIC], 10);
+    EXPECT_EQ(d[CLevelScore::K_MAGIC], 0);
+    EXPECT_EQ(d[CLevelScore::SCORE_AFTER], 0);
     // Time over the limit never counts below zero.
     EXPECT_EQ(MakeLevelScore(defaults, 3, 0, 0, false, -5.0f, 7)[CLevelScore::SCORE_AFTER], 7);
 }

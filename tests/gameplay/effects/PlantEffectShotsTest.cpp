@@ -297,6 +297,40 @@ TEST(PlantEffectShots, TheAurasStreamsRiseAndFadeInEveryPeriod) {
     EXPECT_EQ(e.LiveParticles(), 0);
 }
 
+// The aura's rise and the drawing scale of its streams follow the effect's
+// horizontal scale (the hole's), whatever the plant's own growth.
+TEST(PlantEffectShots, TheAuraRisesAndScalesWithTheHole) {
+    ShippedField s;
+    ASSERT_TRUE(s.ok);
+    CMagicConfig c = LoadMagicEffectSettings();
+    CPlant plant;
+    plant.SetDNAIndex(12);
+    plant.Generate(static_cast<int>(g_pDNATable->Get(12)->hash), true);
+    plant.ResetGrowth(0);
+    const float fullRise = (plant.GetHeight() + 30) * 1.3f;
+    const struct {
+        float hscale;
+        int growFrames; // of 1/30 s
+    } cases[] = {{1.0f, 10}, {1.0f, 300}, {0.5f, 300}, {1.5f, 10}, {1.5f, 300}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << k.hscale << ", grown " << k.growFrames << " frames");
+        plant.ResetGrowth(0);
+        for (int i = 0; i < k.growFrames; i++) plant.Grow(1.0f / 30);
+        CMagicEffect e(nullptr, &c);
+        e.SetPlant(&plant);
+        e.x = 400;
+        e.y = 500;
+        e.hscale = k.hscale;
+        e.Start();
+        EXPECT_NEAR(e.Config().rise, fullRise * k.hscale, 1e-3f) << "the plant's growth is " << plant.GetScale();
+        e.Update(c.period / 7);
+        for (int i = 0; i < e.StreamCount(); i++) {
+            ASSERT_NE(e.GetStream(i).ps, nullptr);
+            EXPECT_FLOAT_EQ(e.GetStream(i).ps->GetScale(), k.hscale) << "stream " << i;
+        }
+    }
+}
+
 TEST(PlantEffectShots, AGroupColourOfNothingTakesTheResourcesOwn) {
     ShippedField s;
     ASSERT_TRUE(s.ok);

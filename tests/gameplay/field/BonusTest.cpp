@@ -251,23 +251,22 @@ TEST(MagicMeter, StarsOfAFill) {
 }
 
 TEST(CrossResult, NumberAndLook) {
+    // Super only when the gain itself is above the threshold (the ideal value).
     const struct {
-        int gain, parent;
+        int gain, threshold;
         const char* text;
         CCrossResult::Look look;
-    } cases[] = {{-2, 10, "-2", CCrossResult::kBad},
-                 {0, 10, "+0", CCrossResult::kGood},
-                 {3, 10, "+3", CCrossResult::kGood},
-                 {5, 25, "+5", CCrossResult::kSuper},
-                 {0, 30, "+0", CCrossResult::kGood}};
+    } cases[] = {{-2, 30, "-2", CCrossResult::kBad},  {0, 30, "+0", CCrossResult::kGood},
+                 {3, 30, "+3", CCrossResult::kGood},  {30, 30, "+30", CCrossResult::kGood},
+                 {31, 30, "+31", CCrossResult::kSuper}, {1, 0, "+1", CCrossResult::kSuper},
+                 {0, 0, "+0", CCrossResult::kGood},   {-1, -5, "-1", CCrossResult::kBad}};
     for (const auto& c : cases) {
         CCrossResult r(29);
-        r.superThreshold = 30;
+        r.superThreshold = c.threshold;
         r.gain = c.gain;
-        r.parentValue = c.parent;
         char text[16];
         r.Format(text, sizeof text);
         EXPECT_STREQ(text, c.text);
-        EXPECT_EQ(r.LookOf(), c.look) << c.gain << " over " << c.parent;
+        EXPECT_EQ(r.LookOf(), c.look) << c.gain << " against " << c.threshold;
     }
 }

@@ -11,6 +11,7 @@
 #include "FieldTestSupport.h"
 #include "gameplay/field/BonusManager.h"
 #include "gameplay/hazards/FieldEvents.h"
+#include "gameplay/hazards/InsectEpidemicEvent.h"
 #include "gameplay/hazards/InsectsEffect.h"
 #include "gameplay/hazards/StormEvent.h"
 
@@ -95,7 +96,8 @@ TEST(FieldPlay, TimeRunningOutFailsTheLevel) {
 
 // Leaving a level and coming back gives the same field: a field restored
 // from a backup plays on exactly like the one that was backed up, also when
-// the backup falls around a storm or a drought.
+// the backup falls around a storm (the level has no droughts: those start
+// afresh at every visit, see below).
 TEST(FieldPlay, BackupAndRestoreGiveTheSameFieldByteForByte) {
     World w;
     ASSERT_TRUE(w.loaded);
@@ -106,9 +108,7 @@ TEST(FieldPlay, BackupAndRestoreGiveTheSameFieldByteForByte) {
     base->tmpl.stormTimes = base->state.stormTimes = storms;
     base->tmpl.storm.durationMin = base->state.storm.durationMin = 3;
     base->tmpl.storm.durationMax = base->state.storm.durationMax = 5;
-    CTimeListRecord droughts;
-    droughts.times[0] = 16;
-    base->tmpl.droughtTimes = base->state.droughtTimes = droughts;
+    base->tmpl.droughtTimes = base->state.droughtTimes = CTimeListRecord();
 
     for (float cut : {6.0f, 9.0f, 17.0f, 24.0f, 40.0f}) {
         auto a = std::make_unique<LevelRecords>(*base);
@@ -156,6 +156,70 @@ TEST(FieldPlay, BackupAndRestoreGiveTheSameFieldByteForByte) {
             EXPECT_GT(a->state.stormTimes.next, 2u) << "both storms have come and gone";
         }
     }
+}
+
+// What a visit does not write back starts again from the level's template at
+// the next visit: the drought list (its droughts come again), the epidemic's
+// trigger and its state. The storm list keeps its progress.
+TEST(FieldPlay, EachVisitStartsTheDroughtsAndTheEpidemicAfresh) {
+    World w;
+    ASSERT_TRUE(w.loaded);
+    auto base = w.Level(1);
+    for (CFieldBackup* r : {&base->tmpl, &base->state}) {
+        r->stormTimes = CTimeListRecord();
+        r->stormTimes.times[0] = 2;
+        r->stormTimes.times[1] = 60;
+        r->storm.durationMin = r->storm.durationMax = 1;
+        r->droughtTimes = CTimeListRecord();
+        r->droughtTimes.times[0] = 5;
+        r->epidemicTrigger = CTriggerRecord();
+        r->epidemicTrigger.enabled = 1;
+        r->epidemicTrigger.shortest = r->epidemicTrigger.longest = 500;
+        r->epidemic = CEpidemicState();
+        r->epidemic.cooldown = 300;
+    }
+    auto a = std::make_unique<LevelRecords>(*base);
+    EventLog logA;
+    CField fa(&logA);
+    Restore(fa, *a);
+    CLevelPlayer botA(fa);
+    botA.water = false;
+    for (int i = 0; i < static_cast<int>(6.0f / kStep); i++) {
+        botA.Step();
+        fa.Update(kStep);
+    }
+    ASSERT_TRUE(fa.Events().DroughtList().IsFinished()) << "the one drought has come";
+    ASSERT_GT(fa.Events().EpidemicTrigger().elapsed, 2.0f) << "counting since the storm ended";
+    ASSERT_LT(fa.Events().Epidemic()->State().cooldown, 295.0f);
+    const uint32_t stormsDone = fa.Events().StormList().nextIndex;
+    ASSERT_GE(stormsDone, 2u) << "the first storm has come";
+    fa.Backup(a->Setup());
+
+    const CFieldBackup& saved = a->state;
+    EXPECT_EQ(std::memcmp(&saved.droughtTimes, &base->tmpl.droughtTimes, sizeof saved.droughtTimes), 0);
+    EXPECT_EQ(std::memcmp(&saved.epidemicTrigger, &base->tmpl.epidemicTrigger, sizeof saved.epidemicTrigger), 0);
+    EXPECT_EQ(std::memcmp(&saved.epidemic, &base->tmpl.epidemic, sizeof saved.epidemic), 0);
+    EXPECT_EQ(saved.stormTimes.next, stormsDone) << "the storms go on where they were";
+
+    // The next visit: the drought comes again five seconds in.
+    auto b = std::make_unique<LevelRecords>(*a);
+    EventLog logB;
+    CField fb(&logB);
+    Restore(fb, *b);
+    EXPECT_EQ(fb.Events().StormList().nextIndex, stormsDone);
+    EXPECT_FLOAT_EQ(fb.Events().EpidemicTrigger().elapsed, 0.0f);
+    EXPECT_FLOAT_EQ(fb.Events().Epidemic()->State().cooldown, 300.0f);
+    EXPECT_FALSE(fb.Events().DroughtList().IsFinished());
+    for (int i = 0; i < static_cast<int>(5.5f / kStep); i++) fb.Update(kStep);
+    EXPECT_TRUE(fb.Events().DroughtList().IsFinished()) << "the drought came again";
+    int thirsty = 0, planted = 0;
+    for (int n = 1; n <= CField::kHoles; n++)
+        if (fb.GetHole(n)->GetPlant()) {
+            planted++;
+            thirsty += fb.GetHole(n)->IsThirsty();
+        }
+    EXPECT_GT(planted, 0);
+    EXPECT_EQ(thirsty, planted) << "the drought made every plant thirsty";
 }
 
 // An insect attack of an epidemic left and re-entered: the insects climb on
@@ -252,7 +316,7 @@ static void Shelter(CField& f) {
     }
 }
 
-TEST(FieldPlay, StormsUmbrellasAndThirstComeBackTheSame) {
+TEST(FieldPlay, StormsUmbrellasAndThirstComeBack) {
     World w;
     ASSERT_TRUE(w.loaded);
     // Weather as the data sets it. A thirst restored starts its health delay
@@ -326,25 +390,26 @@ TEST(FieldPlay, StormsUmbrellasAndThirstComeBackTheSame) {
         EventLog logB;
         CField fb(&logB);
         Restore(fb, *b);
+        // The storm and the thirst come back as they were; an umbrella that
+        // was open stands fully open for a new time from the level's range,
+        // one that was closing is closed.
         EXPECT_EQ(fb.IsStormActive(), sawStorm) << "cut at " << cut;
         for (int n = 1; n <= CField::kHoles; n++) {
-            EXPECT_EQ(fb.GetHole(n)->IsSheltered(), fa.GetHole(n)->IsSheltered()) << "cut at " << cut << ", hole " << n;
+            const CStormShelterEffect& ua = *fa.GetHole(n)->UmbrellaEffect();
+            const CStormShelterEffect& ub = *fb.GetHole(n)->UmbrellaEffect();
+            EXPECT_EQ(fb.GetHole(n)->IsSheltered(), ua.on) << "cut at " << cut << ", hole " << n;
+            if (ua.on) {
+                EXPECT_FLOAT_EQ(ub.GetOpenness(), 1) << "cut at " << cut << ", hole " << n;
+                EXPECT_GE(ub.TimeLeft(), 4) << "cut at " << cut << ", hole " << n;
+                EXPECT_LE(ub.TimeLeft(), 7) << "cut at " << cut << ", hole " << n;
+            }
             EXPECT_EQ(fb.GetHole(n)->IsThirsty(), fa.GetHole(n)->IsThirsty()) << "cut at " << cut << ", hole " << n;
         }
-        CLevelPlayer botB(fb);
-        botB.water = botB.shelter = false;
-        for (int i = 0; i < 20 * 30; i++) {
-            botA.Step();
-            Shelter(fa);
-            fa.Update(kStep);
-            botB.Step();
-            Shelter(fb);
-            fb.Update(kStep);
-        }
-        fa.Backup(a->Setup());
-        fb.Backup(b->Setup());
-        const unsigned char* pa = reinterpret_cast<const unsigned char*>(&a->state);
-        const unsigned char* pb = reinterpret_cast<const unsigned char*>(&b->state);
+        // Saved again at once, the restored field writes the same record.
+        auto again = std::make_unique<LevelRecords>(*b);
+        fb.Backup(again->Setup());
+        const unsigned char* pa = reinterpret_cast<const unsigned char*>(&b->state);
+        const unsigned char* pb = reinterpret_cast<const unsigned char*>(&again->state);
         size_t first = sizeof(CFieldBackup);
         for (size_t i = 0; i < sizeof(CFieldBackup); i++)
             if (pa[i] != pb[i]) {
@@ -480,19 +545,21 @@ TEST(FieldFuzz, MutatedTemplatesAndBackupsRestoreSafely) {
             }
         }
         // The weather's own words: the storm's state, and each hole's
-        // umbrella and thirst bytes with the umbrella's time.
+        // umbrella and thirst bytes; the reserved word beside them has no
+        // meaning and must come back as it was.
         auto special = [&] { return specials[gen() % std::size(specials)]; };
         {
             uint32_t* storm = reinterpret_cast<uint32_t*>(&r->state.storm);
             for (size_t k = 0; k < sizeof(CStormState) / 4; k++)
                 if (gen() % 2) storm[k] = special();
         }
+        uint32_t reserved[CField::kHoles];
         for (int n = 1; n <= CField::kHoles; n++) {
             CHoleBackup& hole = *r->state.Hole(n);
             hole.umbrella = static_cast<uint8_t>(gen());
             hole.thirsty = static_cast<uint8_t>(gen());
-            const uint32_t left = gen() % 4 ? special() : 0xC0000000u; // -2.0: a closing umbrella
-            std::memcpy(&hole.umbrellaLeft, &left, 4);
+            reserved[n - 1] = gen() % 4 ? special() : 0xC0000000u;
+            std::memcpy(&hole.reserved1372, &reserved[n - 1], 4);
         }
         EventLog log;
         CField f(&log);
@@ -525,7 +592,9 @@ TEST(FieldFuzz, MutatedTemplatesAndBackupsRestoreSafely) {
         EXPECT_LE(f.Events().Storm()->ActiveDrops(), static_cast<int>(f.Events().Storm()->Drops().size()));
         for (int n = 1; n <= CField::kHoles; n++) {
             const CHoleBackup& hole = *r->state.Hole(n);
-            EXPECT_TRUE(std::isfinite(hole.umbrellaLeft)) << "round " << round << ", hole " << n;
+            uint32_t word = 0;
+            std::memcpy(&word, &hole.reserved1372, 4);
+            EXPECT_EQ(word, reserved[n - 1]) << "round " << round << ", hole " << n;
             EXPECT_LE(hole.umbrella, 1);
             EXPECT_LE(hole.thirsty, 1);
             const CStormShelterEffect& u = *f.GetHole(n)->UmbrellaEffect();

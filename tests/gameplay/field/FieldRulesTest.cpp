@@ -3,9 +3,11 @@
 // and night report, the thirst schedule, the plant effects, and the
 // player's actions with their refusals (cutting, spraying, pollen, seeds).
 #include "FieldTestSupport.h"
+#include "RealGame.h"
 #include "gameplay/effects/SoundEffects.h"
 #include "gameplay/effects/WaterEffect.h"
 #include "gameplay/field/FieldSky.h"
+#include "scene/TextEffectWave.h"
 
 using namespace fieldtest;
 
@@ -163,39 +165,100 @@ TEST(FieldRules, NightReportsAndScheduledThirst) {
     EXPECT_EQ(log.Count(CField::kEvDayNight), 1);
     EXPECT_EQ(field.daylight, 0);
 
-    CFieldHole* h = field.PlantSeed(0, 1, 3);
-    field.ScheduleThirst(3, 2.0f);
-    field.Clock().speedFactor = 4; // the speed-up: the countdown runs in game seconds
-    Play(field, 0.4f);
-    EXPECT_FALSE(h->IsThirsty());
-    Play(field, 0.2f);
-    EXPECT_TRUE(h->IsThirsty());
-    EXPECT_EQ(log.Count(CField::kEvThirstFired), 1);
 }
 
+// The scheduled thirst counts the game step times the speed factor: at
+// speed s, 2 seconds pass in 2 / s^2 real seconds.
+TEST(FieldRules, ScheduledThirstRunsWithTheSquareOfTheSpeed) {
+    World w;
+    ASSERT_TRUE(w.loaded);
+    const struct {
+        float speed, quiet, fires; // real seconds still quiet, then till it fired
+    } cases[] = {{1, 1.9f, 0.2f}, {2, 0.45f, 0.1f}, {4, 0.1f, 0.07f}};
+    for (const auto& c : cases) {
+        auto rec = w.Level(1);
+        EventLog log;
+        CField field(&log);
+        field.Restore(rec->Setup(10.0f));
+        CFieldHole* h = field.PlantSeed(0, 1, 3);
+        ASSERT_NE(h, nullptr);
+        field.ScheduleThirst(3, 2.0f);
+        field.Clock().speedFactor = c.speed;
+        Play(field, c.quiet);
+        EXPECT_FALSE(h->IsThirsty()) << "speed " << c.speed;
+        Play(field, c.fires);
+        EXPECT_TRUE(h->IsThirsty()) << "speed " << c.speed;
+        EXPECT_EQ(log.Count(CField::kEvThirstFired), 1) << "speed " << c.speed;
+    }
+}
+
+// The health bar fades in on a drop, holds while the health keeps dropping
+// and fades out after that; a drop while it fades out begins the whole
+// fade-in again. Each step sets a value or runs an update, then the state
+// and the alpha are checked (0.5 s for each of the three times).
 TEST(PlantEffects, HealthBarShowsOnDropsHoldsAndFades) {
     CFakeEngineScope scope;
-    g_PlantEffectSettings = CPlantEffectSettings(); // 0.5 s each
+    g_PlantEffectSettings = CPlantEffectSettings();
+    enum { kShowing = CHealthIndicatorEffect::kShowing, kHidden = CHealthIndicatorEffect::kHidden,
+           kShown = CHealthIndicatorEffect::kShown };
+    const struct {
+        float value; // -1: no value set
+        float dt;
+        int state;
+        float alpha;
+        const char* what;
+    } steps[] = {
+        {1.0f, 0.1f, kHidden, 0.0f, "a rise from nothing shows nothing"},
+        {0.9f, 0.25f, kShowing, 0.5f, "a drop fades in"},
+        {-1, 0.25f, kShown, 1.0f, "faded in: the hold runs from this update on"},
+        {-1, 0.2f, kShown, 1.0f, "holding"},
+        {0.85f, 0.4f, kShown, 1.0f, "a drop while shown holds again"},
+        {-1, 0.2f, kHidden, 1.0f, "the hold is over: fading out"},
+        {-1, 0.25f, kHidden, 0.5f, "half faded out"},
+        {0.7f, 0.0f, kShowing, 0.0f, "a drop while fading out fades in from nothing"},
+        {-1, 0.25f, kShowing, 0.5f, "half faded in"},
+        {0.8f, 0.0f, kShowing, 0.5f, "a rise changes nothing"},
+    };
     CHealthIndicatorEffect bar;
-    bar.SetValue(1);
-    bar.Update(0.1f);
-    EXPECT_EQ(bar.alpha, 0) << "rising or steady health shows nothing";
-    bar.SetValue(0.9f);
-    bar.Update(0.25f);
-    EXPECT_NEAR(bar.alpha, 0.5f, 1e-4);
-    bar.Update(0.25f);
-    EXPECT_EQ(bar.state, CHealthIndicatorEffect::kShown);
-    bar.Update(0.4f);
-    bar.SetValue(0.8f); // a drop re-arms the hold
-    bar.Update(0.4f);
-    EXPECT_EQ(bar.state, CHealthIndicatorEffect::kShown);
-    bar.Update(0.2f); // hold over: fading out
-    bar.Update(0.25f);
-    EXPECT_NEAR(bar.alpha, 0.5f, 0.05f);
-    bar.SetValue(0.7f); // a drop while fading fades in from where it is
-    bar.Update(0.0f);
-    EXPECT_NEAR(bar.alpha, 0.5f, 0.06f);
-    EXPECT_EQ(bar.state, CHealthIndicatorEffect::kShowing);
+    for (const auto& st : steps) {
+        if (st.value >= 0) bar.SetValue(st.value);
+        bar.Update(st.dt);
+        EXPECT_EQ(bar.state, st.state) << st.what;
+        EXPECT_NEAR(bar.alpha, st.alpha, 1e-4) << st.what;
+    }
+}
+
+// The name of a new plant is kept on the screen: a text reaching past 775
+// moves left, one starting before 60 moves right, both tested at the x the
+// text was given (so a text wider than the strip gets both moves).
+TEST(PlantEffects, TheNewPlantsNameStaysOnTheScreen) {
+    realgame::ShippedData data;
+    ASSERT_TRUE(data.Ok());
+    LoadPlantEffectSettings();
+    CNewSeedTextEffect e;
+    ASSERT_NE(e.Text()->GetFont(), nullptr);
+    const std::string wide(80, 'W');
+    enum { kKept, kRightEdge, kLeftEdge, kBoth };
+    const struct {
+        const char* name;
+        float x;
+        int move;
+        const char* where;
+    } cases[] = {{"Fern", 400, kKept, "in the middle"}, {"Fern", 770, kRightEdge, "at the right edge"},
+                 {"Fern", 20, kLeftEdge, "at the left edge"}, {wide.c_str(), 400, kBoth, "wider than the strip"}};
+    for (const auto& c : cases) {
+        e.Text()->SetText(c.name);
+        const float half = e.Text()->GetTextWidth() / 2;
+        ASSERT_GT(half, 0) << c.where;
+        e.x = c.x;
+        e.Start();
+        const float expected = c.move == kKept        ? c.x
+                               : c.move == kRightEdge ? 775 - half
+                               : c.move == kLeftEdge  ? 60 + half
+                                                      : 835 - c.x; // left by x + half - 775, right by 60 - x + half
+        EXPECT_NEAR(e.x, expected, 1e-3) << c.where;
+        e.Stop();
+    }
 }
 
 TEST(PlantEffects, SelectionRingAndStormDamage) {

@@ -1,7 +1,8 @@
 // The field-wide events on a real field: the drought (its delay, a storm and
 // an empty field stopping it) and the insect epidemic (one hole while the
-// cooldown runs, several after it, none for dying plants or a switched-off
-// level, outside parameters kept in range).
+// cooldown runs, several after it, drawn after a seed from the clock, none
+// for dying plants or a switched-off level, outside parameters kept in
+// range).
 #include <cmath>
 #include <limits>
 
@@ -88,7 +89,13 @@ TEST(FieldEvents, EpidemicStrikesOneHoleThenSeveralAndSparesTheDying) {
         s.minHoles = c.lo;
         s.maxHoles = c.hi;
         e.Restore(s);
+        const int seeds = w.engine.engine.seeds;
+        w.engine.engine.lastSeed = 77;
         e.Start();
+        // Which holes: the engine's generator, seeded from the clock first,
+        // so a replay of the level strikes others.
+        EXPECT_EQ(w.engine.engine.seeds, seeds + 1);
+        EXPECT_EQ(w.engine.engine.lastSeed, 0);
         EXPECT_EQ(e.LastStruck(), c.struck);
         EXPECT_EQ(Count(field, &CFieldHole::HasInsects), c.struck);
         e.Update(0.0f);

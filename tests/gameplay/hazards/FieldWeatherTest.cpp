@@ -119,7 +119,9 @@ TEST(Storm, TimelineAtNormalAndTopClockSpeed) {
     EXPECT_EQ(storm.Rain(), 1);
 }
 
-TEST(Storm, OneLightningRollAndNoneAfterTheStorm) {
+// One lightning roll a storm, when its delay has run out: a storm shorter
+// than the delay still rolls after it has ended.
+TEST(Storm, OneLightningRollAStormAlsoAfterItEnded) {
     World w;
     ASSERT_TRUE(w.loaded);
     CStormSettings& s = g_StormSettings;
@@ -130,7 +132,7 @@ TEST(Storm, OneLightningRollAndNoneAfterTheStorm) {
         float duration;
         int flashes;
     };
-    for (const Case& c : {Case{0, 20, 0}, Case{100, 20, 1}, Case{100, 0.2f, 0}}) {
+    for (const Case& c : {Case{0, 20, 0}, Case{100, 20, 1}, Case{100, 0.2f, 1}, Case{0, 0.2f, 0}}) {
         SCOPED_TRACE(testing::Message() << c.percent << "% over " << c.duration << " s");
         s.light_prob_percent = c.percent;
         Level l(w);
@@ -377,18 +379,17 @@ TEST(StormShelter, OpenTimeFromTheLevelAndItsRestore) {
     Play(l.field, 1.2f);
     EXPECT_FALSE(u.on) << "closes after its time";
 
-    // The hole's saved bytes: on, the time left, and a closing umbrella.
+    // The hole's saved on byte: an umbrella saved open stands fully open at
+    // once for a new time from the range; one saved off (also a closing one)
+    // is closed. The reserved word beside it means nothing, and the hole
+    // neither reads nor writes it.
     struct Case {
         uint8_t on;
-        float left;
-        bool sheltered;
-        float openness;
-        float timeLeft; // < 0: a fresh roll in the range
+        float reserved;
     };
-    for (const Case& c : {Case{1, 1.5f, true, 1, 1.5f}, Case{1, kNaN, true, 1, -1}, Case{1, -4, true, 1, -1},
-                          Case{1, 1e30f, true, 1, 3}, Case{0, 0, false, 0, 0}, Case{0, -0.5f, true, 0.5f, 0},
-                          Case{0, -7, true, 1, 0}, Case{0, kNaN, false, 0, 0}}) {
-        SCOPED_TRACE(testing::Message() << int(c.on) << " " << c.left);
+    for (const Case& c : {Case{1, 0}, Case{1, 1.5f}, Case{1, kNaN}, Case{1, -4}, Case{0, 0}, Case{0, -0.5f},
+                          Case{0, 7}}) {
+        SCOPED_TRACE(testing::Message() << int(c.on) << " " << c.reserved);
         Level r(w);
         CFieldHole* hr = r.Plant(1);
         hr->UmbrellaEffect()->durationMin = 2;
@@ -396,25 +397,22 @@ TEST(StormShelter, OpenTimeFromTheLevelAndItsRestore) {
         CHoleBackup rec;
         hr->Backup(&rec);
         rec.umbrella = c.on;
-        rec.umbrellaLeft = c.left;
+        rec.reserved1372 = c.reserved;
         hr->Restore(rec);
         CStormShelterEffect& ur = *hr->UmbrellaEffect();
-        EXPECT_EQ(ur.IsActive(), c.sheltered);
-        EXPECT_EQ(hr->IsSheltered(), c.sheltered);
-        EXPECT_FLOAT_EQ(ur.openness, c.openness);
+        EXPECT_EQ(ur.IsActive(), c.on != 0);
+        EXPECT_EQ(hr->IsSheltered(), c.on != 0);
+        EXPECT_FLOAT_EQ(ur.openness, c.on ? 1.0f : 0.0f);
+        EXPECT_EQ(ur.coverage, c.on ? 1 : 0);
         if (c.on) {
-            EXPECT_EQ(ur.coverage, 1) << "a restored umbrella stands open at once";
-        }
-        if (c.timeLeft >= 0) {
-            EXPECT_FLOAT_EQ(ur.TimeLeft(), c.timeLeft);
-        } else {
-            EXPECT_GE(ur.TimeLeft(), 2);
+            EXPECT_GE(ur.TimeLeft(), 2) << "a new time from the range";
             EXPECT_LE(ur.TimeLeft(), 3);
         }
         CHoleBackup out;
+        out.reserved1372 = 42.5f;
         hr->Backup(&out);
         EXPECT_EQ(out.umbrella, c.on);
-        EXPECT_TRUE(std::isfinite(out.umbrellaLeft));
+        EXPECT_FLOAT_EQ(out.reserved1372, 42.5f) << "left as it was";
     }
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "DataPlaces.h"
 #include "HeadlessEngine.h"
 #include "SideScreenTestUtil.h"
 #include "app/Game.h"
@@ -41,6 +42,31 @@
 namespace {
 
 const std::vector<std::string> kLogos = sidetest::SkipLogos();
+
+// The buttons the designer's player clicks, where the game's data puts them.
+// The sliders and the colour and sprite grids are dragged and clicked at
+// places inside them.
+struct DesignerButtons {
+    CPlace designer, encyclopedia, leaves, flowers, environment, trunk, save, newPlantOk, designs;
+    std::string missing;
+};
+
+DesignerButtons ReadButtons() {
+    DesignerButtons b;
+    CDataPlaces places;
+    b.designer = places.Control("Window.MainScreen", "Button.MM.TreeDesigner");
+    b.encyclopedia = places.Control("Window.MainScreen", "Button.MM.Encyclopedia");
+    b.trunk = places.Control("TreeDesign", "TreeDesign.tabbtn.Trunk", CT_RADIUS_BUTTON);
+    b.leaves = places.Control("TreeDesign", "TreeDesign.tabbtn.Leaves", CT_RADIUS_BUTTON);
+    b.flowers = places.Control("TreeDesign", "TreeDesign.tabbtn.Flowers", CT_RADIUS_BUTTON);
+    b.environment = places.Control("TreeDesign", "TreeDesign.tabbtn.Environment", CT_RADIUS_BUTTON);
+    b.save = places.Control("TreeDesign", "Button.TreeDesign.Save");
+    b.newPlantOk = places.Control("Window.NewPlant", "Button.OK");
+    // The contents' list of the player's own designs.
+    b.designs = places.ListRow("Encycl", "Encycl.List.Artificial", "Encycl.List.Contents", 0);
+    b.missing = places.Missing();
+    return b;
+}
 
 int RunDesigner(const std::string& user, const std::vector<std::string>& script, std::function<bool(HGE*, int)> onFrame) {
     return sidetest::RunGame(user, script, sidetest::ShotsDir("designer"), std::move(onFrame));
@@ -76,27 +102,35 @@ struct DesignRun {
 TEST(TreeDesigner, DesignOnEveryTabSaveAndFindInTheEncyclopediaAfterARestart) {
     TempFolder user;
     g_Settings.Registry().SetFilesForTest({});
+    const DesignerButtons b = ReadButtons();
+    ASSERT_EQ(b.missing, "") << "not found in the game's data";
     std::vector<std::string> script = kLogos;
-    std::vector<std::string> rest = {
-        "key Enter", "wait 1.5",
-        // The menu's tree designer button.
-        "move 150 349", "wait 0.1", "click 150 349", "wait 1.5", "shot designer_trunk",
-        // A trunk slider, the trunk colour's hue, a bark from the grid.
-        "move 530 109", "wait 0.1", "down", "wait 0.1", "move 540 109", "wait 0.1", "up", "wait 0.2", "click 652 270", "wait 0.4", "shot designer_trunk_colour",
-        "move 550 275", "wait 0.1", "down", "wait 0.1", "move 560 275", "wait 0.1", "up", "wait 0.2", "click 566 498", "wait 0.4",
-        "click 652 130", "wait 0.4", "shot designer_trunk_grid", "move 464 136", "wait 0.1", "click 464 136", "wait 0.3", "click 566 498",
-        "wait 0.4",
-        // Leaves, flowers, neighbours.
-        "click 514 39", "wait 0.5", "shot designer_leaves", "move 430 115", "wait 0.1", "down", "wait 0.1", "move 440 115", "wait 0.1", "up", "wait 0.2",
-        "click 620 39", "wait 0.5", "shot designer_flowers", "move 440 115", "wait 0.1", "down", "wait 0.1", "move 450 115", "wait 0.1", "up", "wait 0.2",
-        "click 726 39", "wait 0.5", "shot designer_environment",
-        "click 408 39", "wait 0.5",
-        // Save: the new-plant dialog, then OK leads to the menu.
-        "click 730 566", "wait 1.0", "shot designer_new_plant", "click 400 442", "wait 1.5",
-        // The encyclopedia: the player's designs.
-        "move 150 299", "wait 0.1", "click 150 299", "wait 1.5", "move 560 387", "wait 0.1", "click 560 387",
-        "wait 1.2", "shot designer_in_encyclopedia", "quit"};
-    script.insert(script.end(), rest.begin(), rest.end());
+    auto add = [&script](const std::vector<std::string>& lines) {
+        script.insert(script.end(), lines.begin(), lines.end());
+    };
+    // The menu's tree designer button.
+    add({"key Enter", "wait 1.5"});
+    add(ClickAt(b.designer));
+    add({"wait 1.5", "shot designer_trunk"});
+    // A trunk slider, the trunk colour's hue, a bark from the grid.
+    add({"move 530 109", "wait 0.1", "down", "wait 0.1", "move 540 109", "wait 0.1", "up", "wait 0.2"});
+    add({"click 652 270", "wait 0.4", "shot designer_trunk_colour"});
+    add({"move 550 275", "wait 0.1", "down", "wait 0.1", "move 560 275", "wait 0.1", "up", "wait 0.2"});
+    add({"click 566 498", "wait 0.4", "click 652 130", "wait 0.4", "shot designer_trunk_grid"});
+    add({"move 464 136", "wait 0.1", "click 464 136", "wait 0.3", "click 566 498", "wait 0.4"});
+    // Leaves, flowers, neighbours.
+    add({Click(b.leaves), "wait 0.5", "shot designer_leaves"});
+    add({"move 430 115", "wait 0.1", "down", "wait 0.1", "move 440 115", "wait 0.1", "up", "wait 0.2"});
+    add({Click(b.flowers), "wait 0.5", "shot designer_flowers"});
+    add({"move 440 115", "wait 0.1", "down", "wait 0.1", "move 450 115", "wait 0.1", "up", "wait 0.2"});
+    add({Click(b.environment), "wait 0.5", "shot designer_environment", Click(b.trunk), "wait 0.5"});
+    // Save: the new-plant dialog, then OK leads to the menu.
+    add({Click(b.save), "wait 1.0", "shot designer_new_plant", Click(b.newPlantOk), "wait 1.5"});
+    // The encyclopedia: the player's designs.
+    add(ClickAt(b.encyclopedia));
+    add({"wait 1.5"});
+    add(ClickAt(b.designs));
+    add({"wait 1.2", "shot designer_in_encyclopedia", "quit"});
 
     DesignRun r;
     int status = RunDesigner(user.Path(), script, [&](HGE*, int) {
@@ -158,9 +192,12 @@ TEST(TreeDesigner, DesignOnEveryTabSaveAndFindInTheEncyclopediaAfterARestart) {
 
     // The game started anew: the player's library holds the design.
     std::vector<std::string> again = kLogos;
-    std::vector<std::string> look = {"wait 1.5", "shot designer_restart_menu", "move 150 299", "wait 0.1", "click 150 299", "wait 1.5", "shot designer_restart_book",
-                                     "move 560 387", "wait 0.1", "click 560 387", "wait 1.2", "quit"};
-    again.insert(again.end(), look.begin(), look.end());
+    for (const std::vector<std::string>& lines : {{"wait 1.5", "shot designer_restart_menu"},
+                                                  ClickAt(b.encyclopedia),
+                                                  {"wait 1.5", "shot designer_restart_book"},
+                                                  ClickAt(b.designs),
+                                                  {"wait 1.2", "quit"}})
+        again.insert(again.end(), lines.begin(), lines.end());
     DesignRun r2;
     status = RunDesigner(user.Path(), again, [&](HGE*, int) {
         if (auto* e = Current<CEncyclScreen>()) {
@@ -217,10 +254,13 @@ struct RulesRun {
 
 TEST(TreeDesigner, EveryControlWritesItsOwnWordsAndThePickFlowKeepsTheSlots) {
     TempFolder user;
+    const DesignerButtons b = ReadButtons();
+    ASSERT_EQ(b.missing, "") << "not found in the game's data";
     std::vector<std::string> script = kLogos;
-    std::vector<std::string> rest = {"key Enter", "wait 1.5", "move 150 349", "wait 0.1", "click 150 349", "wait 4",
-                                     "click 730 566", "wait 1.0", "key E", "wait 1.0", "quit"};
-    script.insert(script.end(), rest.begin(), rest.end());
+    for (const std::vector<std::string>& lines : {{"key Enter", "wait 1.5"},
+                                                  ClickAt(b.designer),
+                                                  {"wait 4", Click(b.save), "wait 1.0", "key E", "wait 1.0", "quit"}})
+        script.insert(script.end(), lines.begin(), lines.end());
     RulesRun r;
     int status = RunDesigner(user.Path(), script, [&](HGE*, int) {
         if (CMainMenuScreen* menu = MenuShown(); menu && r.phase == 0 && g_pGame->GetCurrentProfile()) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "DataPlaces.h"
 #include "HeadlessEngine.h"
 #include "SideScreenTestUtil.h"
 #include "app/Game.h"
@@ -106,25 +107,46 @@ TEST(Encyclopedia, BrowsePagesSearchOpenPlantsAndGoBack) {
     g_Settings.Registry().SetFilesForTest({});
     setenv("TZ", "UTC", 1);
     tzset();
+    // What the book's reader clicks, where the game's data puts it.
+    CPlace open, meadow, contents, fullIndex, firstPlant, parent, back, done;
+    {
+        CDataPlaces places;
+        open = places.Control("Window.MainScreen", "Button.MM.Encyclopedia");
+        meadow = places.ListRow("Encycl", "Encycl.List.Zones", "Encycl.List.Contents", 0);
+        contents = places.Control("Encycl", "Encycl.Button.Contents");
+        fullIndex = places.ListRow("Encycl", "Encycl.List.FullIndex", "Encycl.List.Contents", 0);
+        firstPlant = places.ListRow("Encycl", "Encycl.List.Plants", "Encycl.List.Plants", 0);
+        parent = places.Control("Encycl.PlantScreen", "Encycl.PlantScreen.ParentAButton", CT_TEXT_BUTTON,
+                                "Encycl.PlantScreen.ParentButton");
+        back = places.Control("Encycl", "Encycl.Button.Back");
+        done = places.Control("Encycl", "Encycl.Button.Done");
+        ASSERT_EQ(places.Missing(), "") << "not found in the game's data";
+    }
     std::vector<std::string> script = ToTheMenu();
-    std::vector<std::string> rest = {
-        // The menu's encyclopedia button.
-        "move 150 299", "wait 0.1", "click 150 299", "wait 1.5", "shot encycl_contents",
-        // The meadow: the first zone of the contents.
-        "move 560 161", "wait 0.1", "click 560 161", "wait 1.0", "shot encycl_zone_page1",
-        "key Right", "wait 0.4", "key Right", "wait 0.4", "shot encycl_zone_page3", "key Left", "wait 0.4",
-        // The contents again, then the full index.
-        "click 226 542", "wait 1.0", "move 560 419", "wait 0.1", "click 560 419", "wait 1.0",
-        "shot encycl_full_index", "wait 0.5",
-        // The letter jump happens in the frame hook; then the first plant of the page.
-        "wait 0.5", "move 560 171", "wait 0.1", "click 560 171", "wait 1.2", "shot encycl_plant",
-        // The first parent's name button.
-        "click 512 293", "wait 1.0", "shot encycl_parent",
-        // Back twice: the plant, then the list.
-        "click 114 542", "wait 0.5", "click 114 542", "wait 1.2", "shot encycl_back_to_list",
-        // Done: the main menu.
-        "click 690 542", "wait 1.5", "quit"};
-    script.insert(script.end(), rest.begin(), rest.end());
+    auto add = [&script](const std::vector<std::string>& lines) {
+        script.insert(script.end(), lines.begin(), lines.end());
+    };
+    // The menu's encyclopedia button.
+    add(ClickAt(open));
+    add({"wait 1.5", "shot encycl_contents"});
+    // The meadow: the first zone of the contents.
+    add(ClickAt(meadow));
+    add({"wait 1.0", "shot encycl_zone_page1", "key Right", "wait 0.4", "key Right", "wait 0.4",
+         "shot encycl_zone_page3", "key Left", "wait 0.4"});
+    // The contents again, then the full index.
+    add({Click(contents), "wait 1.0"});
+    add(ClickAt(fullIndex));
+    add({"wait 1.0", "shot encycl_full_index", "wait 0.5"});
+    // The letter jump happens in the frame hook; then the first plant of the page.
+    add({"wait 0.5"});
+    add(ClickAt(firstPlant));
+    add({"wait 1.2", "shot encycl_plant"});
+    // The first parent's name button.
+    add({Click(parent), "wait 1.0", "shot encycl_parent"});
+    // Back twice: the plant, then the list.
+    add({Click(back), "wait 0.5", Click(back), "wait 1.2", "shot encycl_back_to_list"});
+    // Done: the main menu.
+    add({Click(done), "wait 1.5", "quit"});
 
     BookRun r;
     int status = sidetest::RunGame(user.Path(), script, sidetest::ShotsDir("encyclopedia"), [&](HGE* engine, int) {

@@ -480,8 +480,8 @@ struct NewPlayerInAWindow {
                 std::snprintf(numbered, sizeof numbered, "%02d_%s_uncovered.png", played, st.name);
                 WriteFrame(artefacts + "/" + numbered, f);
                 ASSERT_TRUE(again) << "uncovered, the window does not show " << st.name << " again: agreement "
-                                   << Agreement(f, refs, Rect{}) << "; its picture is " << artefacts << "/"
-                                   << numbered << GameErrors();
+                                   << Agreement(f, refs, Rect{}) << "; its picture is " << artefacts << "/" << numbered
+                                   << GameErrors();
             }
 
             // The player's move.

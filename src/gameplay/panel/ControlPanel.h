@@ -166,7 +166,6 @@ private:
     int m_nToolKind = 0;
     bool m_bLeftDown = false, m_bRightDown = false, m_bLeftUp = false, m_bRightUp = false;
     bool m_bSpeedUpLimited = false;
-    bool m_bPouring = false;
     int m_nPendingSeed = -1;
     int m_nCharges = 0;
     bool m_bControlsOn = true;

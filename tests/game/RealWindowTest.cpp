@@ -582,6 +582,7 @@ TEST(RealWindow, AWindowTheXServerTakesAwayEndsTheGameAndSavesTheLevel)
     auto save = std::make_unique<CSaveData>();
     ASSERT_TRUE(save->Load(user.File("player1/save.dat").c_str())) << gameErrors();
     EXPECT_GT(save->storyLevels[0].elapsed, 0.01f) << "the time played on level 1";
+    EXPECT_GT(save->progress.hour, 5.5f) << "the hour of day the level was left at, after its first morning";
 }
 
 // Full screen and back from the options dialog, clicked with the real

@@ -204,7 +204,7 @@ TEST(LevelFlow, FreeGardeningPicksASeedFromTheBookAndPlantsIt) {
     std::vector<std::string> script = ToTheMenu();
     // The book's hint comes first: its OK button closes it. Then the book's
     // first zone, then its first plant; a hole of the garden.
-    Append(script, {"wait 3", "shot free_level_book_hint", "click 540 475", "wait 1", "shot free_level", Click(b.book),
+    Append(script, {"wait 3", "shot free_level_book_hint", "click 744 470", "wait 1", "shot free_level", Click(b.book),
                     "wait 1.5", "shot free_book_contents", "click 510 158", "wait 1.0", "shot free_book_zone",
                     "click 510 158", "wait 1.0", "shot free_book_plant", Click(b.pick), "wait 1.5",
                     "shot free_seed_held", "click 390 503", "wait 2", "shot free_seed_planted",
@@ -227,7 +227,7 @@ TEST(LevelFlow, FreeGardeningPicksASeedFromTheBookAndPlantsIt) {
                 bookHintAt = t->LastShown().control;
                 // Where the script clicks its OK button.
                 if (auto* ok = t->GetWindow()->GetCtrl<hgeGUIObject>(CTutorialWindow::ID_OK); ok && ok->bVisible)
-                    okUnderClick = ok->rect.TestPoint(540, 475);
+                    okUnderClick = ok->rect.TestPoint(744, 470);
             }
             if (!levelTune && CurrentMusic()) {
                 levelTune = CurrentMusic()->GetStream();

@@ -31,73 +31,17 @@
 #include <string>
 #include <thread>
 
+#include "LevelCensus.h"
 #include "LevelPlayer.h"
 #include "LevelStory.h"
 #include "PaceRuns.h"
-#include "gameplay/field/BonusManager.h"
-#include "gameplay/field/FieldHole.h"
 #include "gameplay/field/LevelTimer.h"
-#include "gameplay/field/TimeList.h"
-#include "gameplay/hazards/FieldEvents.h"
-#include "gameplay/scenery/SceneRainbow.h"
 #include "hge.h"
-#include "plants/DNAProcessor.h"
-#include "plants/Plant.h"
 
 namespace {
 
 constexpr float kStep = 0.25f;          // seconds of play a step
 constexpr int kMaxSteps = 8 * 60 * 60;  // two hours of play at most a level
-
-// What the player met on the field, looked at after every step.
-struct Census {
-    int droughts = 0, epidemics = 0, bonuses = 0;
-    bool rainbow = false;
-    float firstInsects = -1; // game hours into the level; -1 none
-
-    // Around the player's step: a bonus taken sets its timer anew (only the
-    // field's step runs the timers down).
-    void BeforePlayer(CField& field) {
-        for (int k = 1; k < CBonusBlock::kKinds; k++) m_Timers[k] = Timer(field, k);
-    }
-    void AfterPlayer(CField& field) {
-        for (int k = 1; k < CBonusBlock::kKinds; k++)
-            if (Timer(field, k) != m_Timers[k] && Timer(field, k) != 0) {
-                bonuses++;
-                break; // taking one clears the others
-            }
-    }
-    void BeforeStep(CField& field) { m_nDroughtIndex = field.Events().DroughtList().nextIndex; }
-    void AfterStep(CField& field) {
-        int planted = 0, thirsty = 0;
-        bool insects = false;
-        for (int n = 1; n <= CField::kHoles; n++) {
-            CFieldHole* h = field.GetHole(n);
-            if (!h || !h->visible || !h->GetPlant() || h->GetPlant()->GetDyingSpeed() > 0) continue;
-            planted++;
-            thirsty += h->IsThirsty();
-            insects = insects || h->HasInsects();
-        }
-        // A drought fired and every plant is thirsty at once.
-        if (field.Events().DroughtList().nextIndex != m_nDroughtIndex && planted > 0 && thirsty == planted) droughts++;
-        if (insects && !m_bInsects) {
-            epidemics++;
-            if (firstInsects < 0) firstInsects = field.Clock().Elapsed();
-        }
-        m_bInsects = insects;
-        if (field.rainbow && field.rainbow->GetState() == CSceneRainbow::kShown && field.rainbow->Growth() > 0)
-            rainbow = true;
-    }
-
-private:
-    static float Timer(CField& field, int kind) {
-        auto* m = dynamic_cast<CBonusManager*>(&field.Bonuses());
-        return m && m->Get(kind) ? m->Get(kind)->timer : 0;
-    }
-    float m_Timers[CBonusBlock::kKinds] = {};
-    uint32_t m_nDroughtIndex = 0;
-    bool m_bInsects = false;
-};
 
 // Plays one level; true when won. The inventory and the hour carry over.
 bool PlayLevel(CStory& story, int level, bool census) {
@@ -107,7 +51,7 @@ bool PlayLevel(CStory& story, int level, bool census) {
         return false;
     }
     CLevelPlayer player(*run.field);
-    Census met;
+    CLevelCensus& met = run.log.census;
     const bool won = run.Play(
         [&](CField& field) {
             met.BeforePlayer(field);
@@ -116,24 +60,13 @@ bool PlayLevel(CStory& story, int level, bool census) {
             met.BeforeStep(field);
         },
         kStep, kMaxSteps, [&](CField& field) { met.AfterStep(field); });
-    // The level's own limit; the days PlusDay bonuses added come after.
     CField& field = *run.field;
-    const int plusDays = int((field.Clock().Limit() - run.limit) / 24.0f + 0.5f);
-    std::printf("level %2d  %s  hours %6.1f of %6.1f  generations %d  chain %d  plus-days %d%s", level,
-                won ? "won " : "lost", field.Clock().Elapsed(), run.limit, run.log.generations, run.GoalChain(),
-                plusDays, !won && !run.log.failed ? "  (step limit)" : "");
-    if (census) {
-        const CDNAProcessorParams& p = story.data.Template(level)->valueParams;
-        std::printf("  start");
-        for (int i = 0; i < 10; i++)
-            if (p.basePlants[i] >= 0) std::printf("%c%d", i ? ',' : ' ', p.basePlants[i]);
-        std::printf("  ideal %d  step %d", p.idealValue, p.increment);
-        std::printf("  storms %d  droughts %d  epidemics %d  first-insects %.2f  sprayed %d  bonuses %d  magic %d  "
-                    "rainbow %d  ideal-plant %d",
-                    run.log.storms, met.droughts, met.epidemics,
-                    met.firstInsects >= 0 && run.limit > 0 ? met.firstInsects / run.limit : -1.0f, player.sprayed,
-                    met.bonuses, run.log.magic, met.rainbow ? 1 : 0, run.log.ideal ? 1 : 0);
-    }
+    std::printf("level %2d  %s  hours %6.1f of %6.1f  generations %d  chain %d%s", level, won ? "won " : "lost",
+                field.Clock().Elapsed(), run.limit, run.log.generations, run.GoalChain(),
+                !won && !run.log.failed ? "  (step limit)" : "");
+    // The level's own limit; the days PlusDay bonuses added come after.
+    if (census)
+        met.Print(*story.data.Template(level), run.limit, (field.Clock().Limit() - run.limit) / 24, player.sprayed);
     std::printf("\n");
     std::fflush(stdout);
     return won;

@@ -95,9 +95,7 @@ void CLevelField::Log::OnEvent(int, int code) {
     if (code == CField::kEvComplete) complete = true;
     if (code == CField::kEvFailed) failed = true;
     if (code == CField::kEvPollinated) generations++;
-    if (code == CField::kEvStorm) storms++;
-    if (code == CField::kEvMagic) magic++;
-    if (code == CField::kEvGoalReached) ideal = true;
+    census.OnFieldEvent(code);
 }
 
 CLevelField::CLevelField(CStory& story, int level) : m_Story(story) {

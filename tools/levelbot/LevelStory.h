@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "LevelCensus.h"
 #include "gameplay/field/Field.h"
 #include "gameplay/field/FieldSetup.h"
 #include "gui/GuiListener.h"
@@ -51,8 +52,9 @@ public:
     // What the field told its owner.
     struct Log : IGuiListener {
         void OnEvent(int, int code) override;
-        bool complete = false, failed = false, ideal = false;
-        int generations = 0, storms = 0, magic = 0;
+        bool complete = false, failed = false;
+        int generations = 0;
+        CLevelCensus census; // hears every notification too
     };
 
     // Opens the level from its template; problem names what is missing.

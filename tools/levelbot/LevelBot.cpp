@@ -19,7 +19,8 @@
 //
 //   levelbot [--data DIR] [--seed N] [--census] [--pace SECONDS [--runs R] [--jobs J]] (--all | N)
 //     DIR holds the game.paq to play (default: the program's folder)
-//     N is the player's game seed (the run ids of the levels come from it)
+//     N is the player's game seed (the run ids of the levels and the clock
+//     seeds come from it)
 //     SECONDS between two clicks of the paced player, R runs of every
 //     level, spread over J processes (default: the cores, at most 8)
 #include <algorithm>
@@ -35,6 +36,7 @@
 #include "LevelPlayer.h"
 #include "LevelStory.h"
 #include "PaceRuns.h"
+#include "Random.h"
 #include "gameplay/field/LevelTimer.h"
 #include "hge.h"
 
@@ -141,6 +143,9 @@ int main(int argc, char** argv) {
             return 2;
         }
         story->save.seed = seed;
+        // The clock seeds follow from the player's seed too, so that a run
+        // can be played again exactly and two seeds play as two players do.
+        CRandom::SetClockSequence(uint32_t(seed));
         const int first = all ? 1 : level, last = all ? CGameData::kLevels : level;
         for (int n = first; n <= last; n++) lost += !PlayLevel(*story, n, census);
     }

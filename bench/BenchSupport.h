@@ -18,7 +18,21 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/Game.h"
+#include "app/Globals.h"
+#include "app/ScreenSwitcher.h"
+#include "gameplay/GameplayScreen.h"
+#include "gameplay/dialogs/LevelStartWindow.h"
+#include "gameplay/field/Field.h"
+#include "gameplay/field/FieldSky.h"
+#include "gameplay/field/LevelTimer.h"
+#include "gameplay/panel/ControlPanel.h"
+#include "gui/WindowStack.h"
 #include "plants/ShippedPlantData.h"
+#include "records/FieldBackup.h"
+#include "saves/Profile.h"
+
+#include <string>
 
 namespace bench {
 
@@ -99,5 +113,73 @@ private:
     CShippedPlantData m_Data;
     bool m_bLibrary = false;
 };
+
+// The script of a whole-program run that leads a new player past the logos,
+// the loading screen and the name dialog to the main menu; the run then
+// lasts at most waitSeconds more while the benchmark's own frames lead on.
+inline std::vector<std::string> NewPlayerScript(int waitSeconds) {
+    return {"wait 0.3",   "key Escape", "wait 0.2",  "key Escape", "wait 0.2",     "key Escape", "wait 0.2",
+            "key Escape", "wait 4",     "key Enter", "wait 1.5",   "move 420 330", "wait " + std::to_string(waitSeconds)};
+}
+
+// A headless run of the whole program at 60 frames a second of game time
+// on the user folder dir, led to the main menu by NewPlayerScript.
+inline PlatformOptions& HeadlessProgram(const char* dir, int waitSeconds) {
+    PlatformOptions& o = Platform_Options();
+    o.headless = true;
+    o.fixedStep = true;
+    o.dt = 1.0f / 60.0f;
+    o.userDir = dir;
+    o.scriptLines = NewPlayerScript(waitSeconds);
+    return o;
+}
+
+// The level screen when it is the current screen, else null.
+inline CGameplayScreen* CurrentLevel() {
+    return g_pGame ? dynamic_cast<CGameplayScreen*>(g_pGame->GetSwitcher()->GetCurrent()) : nullptr;
+}
+
+// The new player's level 1 with its tenth hole opened in the gap of the
+// front row, as the field benchmark has it; the switch to the level is asked for.
+inline void PrepareLevelOne(CProfile* p) {
+    p->SetShowTutorial(false, false);
+    p->SetLevel(1);
+    g_pGame->SetGameMode(CGame::MODE_STORY);
+    g_pGame->InitLevelState(1);
+    for (CFieldBackup* b : {g_pGame->GetLevelTemplate(1), g_pGame->GetFieldBackup(1, false)}) {
+        CHoleBackup& ten = *b->Hole(10);
+        ten = *b->Hole(9);
+        ten.x = 400;
+        ten.y = 560;
+        ten.exists = 1;
+    }
+    g_pGame->SetCurrentLevel(1);
+    g_pGame->GoGameplay();
+}
+
+// The level's start window is up and taking input: closed, true.
+inline bool CloseLevelStart(CGameplayScreen* s) {
+    if (!s || !s->GetStartWindow() || s->GetStack()->Top() != s->GetStartWindow() || !s->GetStartWindow()->IsActive())
+        return false;
+    s->GetStartWindow()->Close();
+    return true;
+}
+
+// The level plays: its control panel alone on the stack, nothing pending.
+inline bool LevelPlaying(CGameplayScreen* s) {
+    return s && !s->IsStartPending() && s->GetStack()->Count() == 1 && s->GetStack()->Top() == s->GetPanel() &&
+           !s->GetStack()->GetPending();
+}
+
+// A plant in every hole, grown for 20 game seconds with the clock held, at
+// eleven in the morning.
+inline void GrowTenPlants(CGameplayScreen* s) {
+    CField* f = s->GetField();
+    for (int n = 1; n <= CField::kHoles; n++) f->PlantSeed(n % 3, 100 + n, n);
+    f->Clock().running = false;
+    for (int i = 0; i < 600; i++) f->Update(1.0f / 30.0f);
+    f->Sky().SetHour(11.0f);
+    s->GetPanel()->SyncSeedSlots();
+}
 
 } // namespace bench

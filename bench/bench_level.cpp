@@ -49,27 +49,6 @@ bool SavePNG(const char* path) {
 
 enum Phase { TO_MENU, TO_LEVEL, START_WINDOW, GROW, MEASURE, DONE };
 
-CGameplayScreen* Level() {
-    return g_pGame ? dynamic_cast<CGameplayScreen*>(g_pGame->GetSwitcher()->GetCurrent()) : nullptr;
-}
-
-// The new player's level 1 with its tenth hole opened in the gap of the
-// front row, as the field benchmark has it.
-void PrepareLevelOne(CProfile* p) {
-    p->SetShowTutorial(false, false);
-    p->SetLevel(1);
-    g_pGame->SetGameMode(CGame::MODE_STORY);
-    g_pGame->InitLevelState(1);
-    for (CFieldBackup* b : {g_pGame->GetLevelTemplate(1), g_pGame->GetFieldBackup(1, false)}) {
-        CHoleBackup& ten = *b->Hole(10);
-        ten = *b->Hole(9);
-        ten.x = 400;
-        ten.y = 560;
-        ten.exists = 1;
-    }
-    g_pGame->SetCurrentLevel(1);
-    g_pGame->GoGameplay();
-}
 
 } // namespace
 
@@ -82,53 +61,34 @@ int main(int argc, char** argv) {
     }
     char dir[] = "/tmp/verdigrove-bench-XXXXXX";
     if (!mkdtemp(dir)) return 1;
-    PlatformOptions& o = Platform_Options();
-    o.headless = true;
-    o.fixedStep = true;
-    o.dt = 1.0f / 60.0f;
-    o.userDir = dir;
     // The logos, the loading screen and a new player's name; then the frames
     // below lead on, and the wait only bounds the run.
-    o.scriptLines = {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
-                     "wait 0.2", "key Escape", "wait 4",   "key Enter",  "wait 1.5", "move 420 330", "wait 600"};
+    PlatformOptions& o = bench::HeadlessProgram(dir, 600);
     Phase phase = TO_MENU;
     int measured = 0;
     bool shotOk = true;
     CFrameTimes fieldAlone;
     o.onFrame = [&](HGE*, int) {
-        CGameplayScreen* s = Level();
+        CGameplayScreen* s = bench::CurrentLevel();
         switch (phase) {
         case TO_MENU:
             if (CProfile* p = g_pGame ? g_pGame->GetCurrentProfile() : nullptr;
                 p && dynamic_cast<CMainMenuScreen*>(g_pGame->GetSwitcher()->GetCurrent())) {
-                PrepareLevelOne(p);
+                bench::PrepareLevelOne(p);
                 phase = TO_LEVEL;
             }
             break;
         case TO_LEVEL:
-            if (s && s->GetStartWindow() && s->GetStack()->Top() == s->GetStartWindow() &&
-                s->GetStartWindow()->IsActive()) {
-                s->GetStartWindow()->Close();
-                phase = START_WINDOW;
-            }
+            if (bench::CloseLevelStart(s)) phase = START_WINDOW;
             break;
         case START_WINDOW:
-            if (s && !s->IsStartPending() && s->GetStack()->Count() == 1 && s->GetStack()->Top() == s->GetPanel() &&
-                !s->GetStack()->GetPending())
-                phase = GROW;
+            if (bench::LevelPlaying(s)) phase = GROW;
             break;
-        case GROW: {
-            CField* f = s->GetField();
-            for (int n = 1; n <= CField::kHoles; n++) f->PlantSeed(n % 3, 100 + n, n);
-            // Grown: 20 game seconds with the clock held, at eleven in the morning.
-            f->Clock().running = false;
-            for (int i = 0; i < 600; i++) f->Update(1.0f / 30.0f);
-            f->Sky().SetHour(11.0f);
-            s->GetPanel()->SyncSeedSlots();
+        case GROW:
+            bench::GrowTenPlants(s);
             g_LevelFrameTimes.Clear();
             phase = MEASURE;
             break;
-        }
         case MEASURE:
             if (!s) {
                 std::fprintf(stderr, "bench_level: the level screen was left\n");

@@ -8,7 +8,7 @@ VG_PACKAGES=(
   libegl-mesa0 libgles2 libgl1-mesa-dri
   zip unzip
   python3 clang-format-14 cppcheck
-  xvfb openbox xdotool
+  xvfb openbox xdotool x11-utils
   desktop-file-utils appstream
   fonts-dejavu-core fonts-liberation2 fonts-dancingscript
   fonts-urw-base35

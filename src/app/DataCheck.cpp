@@ -50,7 +50,8 @@ bool CheckGameData(bool packAttached, std::string& problem) {
         void* block = hge->Resource_Load(name, &size);
         bool ok = block != nullptr;
         if (ok && i == 0) ok = DefinesAResource(static_cast<const char*>(block), size);
-        if (block) hge->Resource_Free(block);
+        // Kept for the game, which reads each of these files next.
+        if (block) hge->Resource_Keep(block);
         if (ok) continue;
         problem = std::string("cannot start: ") + name +
                   (block ? " defines no resources" : " cannot be found or read");

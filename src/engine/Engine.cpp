@@ -8,12 +8,14 @@
 
 #include <SDL_image.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 CEngine* CEngine::s_instance = nullptr;
@@ -151,6 +153,8 @@ void CEngine::System_SetStateBool(hgeBoolState state, bool value)
         break;
     case HGE_ZBUFFER: m_zbuffer = value; break;
     case HGE_TEXTUREFILTER:
+        StopRecording();
+        TexturesChanged();
         m_textureFilter = value;
         for (auto& t : m_textures)
             if (t && t->sdl)
@@ -422,6 +426,7 @@ bool CEngine::CreateWindowAndRenderer()
     }
     if (m_fpsLimit > 0 && !o.headless)
         SDL_RenderSetVSync(m_renderer, 0);
+    ReadDisplayRate();
     if (!m_windowed && !o.headless)
         ApplyWindowed();
     if (m_icon) {
@@ -566,6 +571,15 @@ void CEngine::System_Shutdown()
 
 // ---------------------------------------------------------------- loop
 
+void CEngine::ReadDisplayRate()
+{
+    m_displayRate = kDefaultDisplayRate;
+    SDL_DisplayMode mode;
+    const int display = m_window ? SDL_GetWindowDisplayIndex(m_window) : -1;
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= kLowestDisplayRate)
+        m_displayRate = mode.refresh_rate;
+}
+
 bool CEngine::RequestClose()
 {
     hgeCallback exitFunc = m_funcs[HGE_EXITFUNC - HGE_FRAMEFUNC];
@@ -603,9 +617,19 @@ void CEngine::HandleEvent(const SDL_Event& e, bool* quit)
         case SDL_WINDOWEVENT_ENTER: m_mouseOver = true; break;
         case SDL_WINDOWEVENT_LEAVE: m_mouseOver = false; break;
         case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            if (m_scenes.empty())
-                Present();
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            // The window (uncovered, shown again, resized or on another
+            // display) needs its picture again, even when the next frame
+            // draws nothing new.
+            m_presentUntil = SDL_GetTicks64() + kPresentAfterWindowEventMs;
+            if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                ReadDisplayRate();
             break;
         }
         return;
@@ -735,6 +759,8 @@ bool CEngine::System_Start()
         // Without focus the game stands still (unless told otherwise); the
         // pause does not count as frame time.
         if (!m_focused && !m_dontSuspend && !o.headless) {
+            if (PresentWanted() && m_scenes.empty())
+                Present();
             SDL_WaitEventTimeout(nullptr, 100);
             last = SDL_GetPerformanceCounter();
             continue;
@@ -759,8 +785,11 @@ bool CEngine::System_Start()
 
         if (frameFunc())
             break;
+        const uint64_t presented = m_presented;
         if (hgeCallback renderFunc = m_funcs[1])
             renderFunc();
+        if (m_presented == presented && PresentWanted() && m_scenes.empty())
+            Present();
         m_audio->AdvanceSilently(m_delta);
         ++frame;
         if (o.onFrame && o.onFrame(this, frame))
@@ -773,11 +802,14 @@ bool CEngine::System_Start()
             Platform_SetExitStatus(3);
             break;
         }
-        if (m_fpsLimit > 0 && !o.headless) {
-            double spent = double(SDL_GetPerformanceCounter() - frameStart) / freq;
-            double want = 1.0 / m_fpsLimit;
-            if (spent < want)
-                SDL_Delay(Uint32((want - spent) * 1000.0));
+        // At most the display's rate (or the one asked for): a frame that
+        // presented nothing, or a present that does not wait for the
+        // display, must not make the loop spin.
+        if (!o.headless) {
+            const double spent = double(SDL_GetPerformanceCounter() - frameStart) / freq;
+            const double period = 1.0 / (m_fpsLimit > 0 ? m_fpsLimit : m_displayRate);
+            if (spent < period)
+                std::this_thread::sleep_for(std::chrono::duration<double>(period - spent));
         }
     }
     m_running = false;
@@ -872,6 +904,11 @@ void CEngine::Resource_Free(void* res)
 {
     if (res)
         m_packs.Free(res);
+}
+void CEngine::Resource_Keep(void* res)
+{
+    if (res)
+        m_packs.Keep(res);
 }
 const char* CEngine::Resource_MakePath(const char* filename) { return m_packs.MakePath(filename ? filename : ""); }
 const char* CEngine::Resource_EnumFiles(const char* wildcard) { return m_packs.EnumFiles(wildcard); }

@@ -3,8 +3,11 @@
 //
 // It owns the window, the renderer, the persistent 800 x 600 screen target
 // the game draws into, every texture and render target (each texture keeps a
-// CPU copy, so locking and device loss work), the input state latched once
-// per frame, the frame loop with its timer, and the headless script runner.
+// CPU copy, so locking and device loss work), the records of the frame on
+// screen and of the frame being drawn (a frame the same as the one on screen
+// is neither drawn nor presented), the input state latched once per frame,
+// the frame loop with its timer and its cap at the display's rate, and the
+// headless script runner.
 // Resources, ini files, the random generator and sound are forwarded to
 // CResourcePacks, CProfileIni, CRandom and CAudio.
 //
@@ -16,6 +19,7 @@
 #include "hge.h"
 
 #include "Audio.h"
+#include "FrameRecord.h"
 #include "Pack.h"
 #include "ProfileIni.h"
 #include "Random.h"
@@ -74,6 +78,7 @@ public:
     void Resource_RemoveAllPacks() override;
     void* Resource_Load(const char* filename, DWORD* size = nullptr) override;
     void Resource_Free(void* res) override;
+    void Resource_Keep(void* res) override;
     const char* Resource_MakePath(const char* filename = nullptr) override;
     const char* Resource_EnumFiles(const char* wildcard = nullptr) override;
     const char* Resource_EnumFolders(const char* wildcard = nullptr) override;
@@ -161,6 +166,9 @@ public:
     // For the benchmark and tools: the SDL objects (null before Initiate).
     SDL_Renderer* Renderer() const { return m_renderer; }
     SDL_Window* Window() const { return m_window; }
+    // Pictures presented since the engine was made. A frame that would draw
+    // what the screen shows already is neither drawn nor presented.
+    uint64_t PresentedFrames() const { return m_presented; }
 
 private:
     // ---- graphics records
@@ -170,6 +178,7 @@ private:
         int width = 0, height = 0;
         std::vector<uint32_t> pixels; // ARGB CPU copy (targets: filled when locked)
         HTARGET target = 0;           // owning render target, 0 for plain textures
+        bool opaque = false;          // every texel's alpha is 255 (never for targets)
         bool locked = false;
         bool lockReadOnly = true;
         int lockX = 0, lockY = 0, lockW = 0, lockH = 0;
@@ -199,6 +208,7 @@ private:
     void ApplyWindowed();
     void HandleEvent(const SDL_Event& e, bool* quit);
     bool RequestClose(); // the exit callback may refuse; true when the loop should end
+    void ReadDisplayRate(); // the refresh rate of the window's display
     std::string LogPath() const;
     bool WriteScreenImage(const std::string& path, bool png);
 
@@ -224,7 +234,28 @@ private:
     SDL_Texture* Silhouette(Texture& t);
     SDL_Texture* UploadTexture(int w, int h, const uint32_t* pixels);
     void Flush();
-    void Emit(SDL_Texture* tex, SDL_BlendMode mode, const hgeVertex* v, int n, bool transformed, bool whiteColour);
+    void Emit(SDL_Texture* tex, int texW, int texH, SDL_BlendMode mode, const hgeVertex* v, int n, bool transformed,
+              bool whiteColour);
+    // The frame being recorded is drawn now, and the rest of it at once: a
+    // texture it uses is about to change or go, or pixels are read back.
+    void StopRecording();
+    // The end of a frame on the screen: drawn and presented unless it is the
+    // picture on screen already.
+    void FinishRecordedFrame();
+    // The screen target gets the window's picture (drawn straight into the
+    // window) when it lags behind it.
+    void CatchUpScreen();
+    // Before a texture's pixels change or it goes: the frames that used it
+    // differ from now on, and the screen target must not lag behind a
+    // picture that can no longer be drawn.
+    void ChangingTexture(const Texture& t);
+    void TexturesChanged() { ++m_generation; }
+    // The window's drawing area is the picture's size (the renderer is left
+    // drawing into the window).
+    bool WindowAtPictureSize();
+    // The first quad of a batch is upright and covers the whole screen.
+    bool CoversScreen(const SDL_Vertex* v, const int* indices, int count) const;
+    void PresentWindow(); // SDL's present, counted
     void SubmitPolygon(HTEXTURE tex, int blend, const hgeVertex* v, int n);
     void SubmitQuadSplit(HTEXTURE tex, int blend, const hgeVertex* v);
     SDL_Rect Letterbox(int outW, int outH) const;
@@ -247,6 +278,10 @@ private:
     int m_sampleRate = 44100;
     int m_fxVolume = 100, m_musVolume = 100, m_streamVolume = 100;
     int m_fpsLimit = 0;
+    // Frames a second at most when no limit is set: the display's rate, or
+    // this when the display does not say (or says something implausible).
+    static constexpr int kDefaultDisplayRate = 60, kLowestDisplayRate = 30;
+    int m_displayRate = kDefaultDisplayRate;
     int m_icon = 0;
     std::string m_title = "Verdigrove";
     std::string m_iniFile;
@@ -294,8 +329,22 @@ private:
     SceneState m_current;                             // state of the innermost scene
     SDL_Texture* m_batchTex = nullptr;
     SDL_BlendMode m_batchMode = SDL_BLENDMODE_BLEND;
+    SDL_ScaleMode m_batchScale = SDL_ScaleModeLinear;
     std::vector<SDL_Vertex> m_verts;
     std::vector<int> m_indices;
+    // A frame on the screen is recorded, not drawn, until it ends (or until
+    // something needs the picture sooner); m_shown is the frame on screen.
+    CFrameRecord m_record, m_shown;
+    bool m_recording = false;
+    uint64_t m_generation = 0;    // bumped whenever a texture's pixels or sampling change
+    // The window lost its picture (exposed, resized, restored, moved): it is
+    // presented at every frame for a while, until the window system has
+    // settled on the window's new size.
+    static constexpr uint64_t kPresentAfterWindowEventMs = 1000;
+    uint64_t m_presentUntil = 0; // SDL ticks
+    bool PresentWanted() const { return m_presentUntil != 0 && SDL_GetTicks64() < m_presentUntil; }
+    bool m_screenBehind = false;  // the window shows m_shown, drawn into it; m_screen lags
+    uint64_t m_presented = 0;
 
     // timer
     uint64_t m_startCounter = 0;

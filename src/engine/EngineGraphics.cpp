@@ -3,6 +3,16 @@
 // geometry with per-vertex colour, the blend modes (colour-add in two
 // passes), repeating texture coordinates, the CPU transform, clipping,
 // read-back and the rebuild after a lost device.
+//
+// A frame on the screen is recorded (CFrameRecord) and drawn when it ends,
+// only when it differs from the frame on screen: a still picture costs no
+// drawing and no present. A window of the picture's own size gets the frame
+// drawn straight into it; the screen target then catches up (the record is
+// drawn into it) only when something needs it: a read-back, a present that
+// scales, a texture the picture uses about to change. Pictures drawn at
+// their own size on whole pixels are sampled with nearest filtering, which
+// gives the same pixels as linear filtering there for less work; opaque
+// pictures replace what is under them without blending.
 #include "Engine.h"
 
 #include "Platform.h"
@@ -44,6 +54,14 @@ bool AddBreaks(double a, double b, std::vector<double>& out)
         out.push_back((k - a) / (b - a));
     }
     return true;
+}
+
+bool AllOpaque(const std::vector<uint32_t>& px)
+{
+    for (uint32_t p : px)
+        if ((p >> 24) != 0xFF)
+            return false;
+    return !px.empty();
 }
 
 bool Finite(const hgeVertex* v, int n)
@@ -122,8 +140,7 @@ void CEngine::ClearSDLTexture(SDL_Texture* t, uint32_t argb)
     Flush();
     SDL_SetRenderTarget(m_renderer, t);
     SDL_RenderSetClipRect(m_renderer, nullptr);
-    SDL_SetRenderDrawColor(m_renderer, Uint8(argb >> 16), Uint8(argb >> 8), Uint8(argb), Uint8(argb >> 24));
-    SDL_RenderClear(m_renderer);
+    CFrameRecord::DrawClear(m_renderer, argb, nullptr);
     SetRenderTargetOf(m_current);
 }
 
@@ -175,6 +192,11 @@ void CEngine::DestroyAllGraphics()
     m_verts.clear();
     m_indices.clear();
     m_batchTex = nullptr;
+    m_recording = false;
+    m_screenBehind = false;
+    m_record.Clear();
+    m_shown.Clear();
+    TexturesChanged();
     for (auto& t : m_textures) {
         if (!t)
             continue;
@@ -198,10 +220,16 @@ void CEngine::RebuildGraphics(bool recreateTextures)
 {
     if (!m_renderer)
         return;
-    // Whatever was queued was drawn into the lost device.
+    // Whatever was queued or recorded was drawn into the lost device, and
+    // the picture on screen is gone with it.
     m_verts.clear();
     m_indices.clear();
     m_batchTex = nullptr;
+    m_recording = false;
+    m_screenBehind = false;
+    m_record.Clear();
+    m_shown.Clear();
+    TexturesChanged();
     for (auto& t : m_textures) {
         if (!t)
             continue;
@@ -295,6 +323,7 @@ HTEXTURE CEngine::Texture_Load(const char* filename, DWORD size, bool)
         std::memcpy(&t->pixels[size_t(y) * s->w], static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch, size_t(s->w) * 4);
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
+    t->opaque = AllOpaque(t->pixels);
     t->sdl = UploadTexture(t->width, t->height, t->pixels.data());
     if (!t->sdl)
         return 0;
@@ -306,7 +335,9 @@ void CEngine::Texture_Free(HTEXTURE tex)
     Texture* t = FindTexture(tex);
     if (!t || t->target)
         return; // a target's texture goes with Target_Free
+    StopRecording();
     Flush();
+    ChangingTexture(*t);
     if (t->sdl)
         SDL_DestroyTexture(t->sdl);
     if (t->silhouette)
@@ -362,9 +393,12 @@ void CEngine::Texture_Unlock(HTEXTURE tex)
     if (t->lockReadOnly || !t->sdl)
         return;
     // What was drawn before the lock shows the old picture.
+    StopRecording();
     Flush();
+    ChangingTexture(*t);
     SDL_Rect r{t->lockX, t->lockY, t->lockW, t->lockH};
     SDL_UpdateTexture(t->sdl, &r, &t->pixels[size_t(t->lockY) * t->width + t->lockX], t->width * 4);
+    t->opaque = !t->target && AllOpaque(t->pixels);
     if (t->silhouette) {
         SDL_DestroyTexture(t->silhouette);
         t->silhouette = nullptr;
@@ -426,8 +460,10 @@ void CEngine::Target_Free(HTARGET target)
     Target* tg = FindTarget(target);
     if (!tg)
         return;
+    StopRecording();
     Flush();
     if (Texture* tx = FindTexture(tg->texture)) {
+        ChangingTexture(*tx);
         if (tx->sdl)
             SDL_DestroyTexture(tx->sdl);
         if (tx->silhouette)
@@ -456,12 +492,23 @@ bool CEngine::Gfx_BeginScene(HTARGET target)
             return false;
     }
     Flush();
+    // A frame on the screen is recorded; a scene opened inside it (a
+    // picture drawn into a target, which the frame may use) needs what the
+    // frame drew so far on the device first.
+    if (m_recording)
+        StopRecording();
+    const bool frame = target == 0 && m_scenes.empty();
     m_scenes.push_back(m_current);
     m_current = SceneState{};
     m_current.target = target;
+    if (frame) {
+        m_record.Clear();
+        m_recording = true;
+    }
     if (tg) {
         // The picture is about to change: its colour-add silhouette is stale.
         if (Texture* tx = FindTexture(tg->texture)) {
+            ChangingTexture(*tx);
             if (tx->silhouette)
                 SDL_DestroyTexture(tx->silhouette);
             tx->silhouette = nullptr;
@@ -479,9 +526,105 @@ void CEngine::Gfx_EndScene()
     const bool screen = m_current.target == 0;
     m_current = m_scenes.back();
     m_scenes.pop_back();
-    if (screen)
+    if (screen && m_recording)
+        FinishRecordedFrame();
+    else if (screen)
         Present();
     SetRenderTargetOf(m_current);
+}
+
+void CEngine::StopRecording()
+{
+    if (!m_recording)
+        return;
+    Flush();
+    m_recording = false;
+    // The rest of the frame is drawn over what the screen target shows.
+    CatchUpScreen();
+    SDL_SetRenderTarget(m_renderer, m_screen);
+    m_record.Replay(m_renderer);
+    m_record.Clear(); // not a whole frame: the next one is drawn in any case
+    m_shown.Clear();
+    SetRenderTargetOf(m_current);
+}
+
+void CEngine::FinishRecordedFrame()
+{
+    m_recording = false;
+    m_record.generation = m_generation;
+    m_record.complete = true;
+    if (m_record.Empty()) {
+        // Nothing drawn: the picture stays as it is.
+        if (PresentWanted())
+            Present();
+        return;
+    }
+    if (!m_record.Whole()) {
+        // Drawn over the picture there: on the screen target, which holds it.
+        CatchUpScreen();
+        SDL_SetRenderTarget(m_renderer, m_screen);
+        m_record.Replay(m_renderer);
+        m_record.Clear();
+        m_shown.Clear();
+        Present();
+        return;
+    }
+    const bool same = m_shown.complete && m_shown.generation == m_generation && m_record.SameAs(m_shown);
+    std::swap(m_record, m_shown);
+    m_record.Clear();
+    if (same) {
+        if (PresentWanted())
+            Present();
+    } else if (WindowAtPictureSize()) {
+        m_shown.Replay(m_renderer);
+        PresentWindow();
+        m_screenBehind = true;
+    } else {
+        SDL_SetRenderTarget(m_renderer, m_screen);
+        m_shown.Replay(m_renderer);
+        m_screenBehind = false;
+        Present();
+    }
+}
+
+void CEngine::CatchUpScreen()
+{
+    if (!m_screenBehind || !m_screen)
+        return;
+    m_screenBehind = false;
+    Flush();
+    SDL_SetRenderTarget(m_renderer, m_screen);
+    m_shown.Replay(m_renderer);
+    SetRenderTargetOf(m_current);
+}
+
+void CEngine::ChangingTexture(const Texture& t)
+{
+    if (m_screenBehind && (m_shown.Uses(t.sdl) || m_shown.Uses(t.silhouette)))
+        CatchUpScreen();
+    TexturesChanged();
+}
+
+bool CEngine::WindowAtPictureSize()
+{
+    // SDL answers a target's size while one is set: the window's is asked for
+    // with none.
+    SDL_SetRenderTarget(m_renderer, nullptr);
+    int ow = 0, oh = 0;
+    return SDL_GetRendererOutputSize(m_renderer, &ow, &oh) == 0 && ow == m_screenW && oh == m_screenH;
+}
+
+void CEngine::PresentWindow()
+{
+    SDL_RenderPresent(m_renderer);
+    ++m_presented;
+    if (Platform_Options().headless) {
+        // Nothing shows a headless window, and nothing would make the
+        // frame be drawn: one pixel read back does, as a display would.
+        uint32_t pixel = 0;
+        SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(m_renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    }
 }
 
 SDL_Rect CEngine::Letterbox(int outW, int outH) const
@@ -498,15 +641,45 @@ void CEngine::Present()
     if (!m_renderer || !m_screen)
         return;
     Flush();
+    if (m_screenBehind && WindowAtPictureSize()) {
+        // The window's picture again, drawn as it was.
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+        m_shown.Replay(m_renderer);
+        PresentWindow();
+        SetRenderTargetOf(m_current);
+        return;
+    }
+    CatchUpScreen();
     SDL_SetRenderTarget(m_renderer, nullptr);
     SDL_RenderSetClipRect(m_renderer, nullptr);
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(m_renderer, &ow, &oh);
     SDL_Rect box = Letterbox(ow, oh);
+    // The picture replaces what it covers; only the bars beside it (full
+    // screen on a display of another shape) are filled.
+    if (ow > 0 && oh > 0) {
+        SDL_Rect bars[2];
+        int n = 0;
+        if (box.w < ow) {
+            bars[n++] = SDL_Rect{0, 0, box.x, oh};
+            bars[n++] = SDL_Rect{box.x + box.w, 0, ow - box.x - box.w, oh};
+        } else if (box.h < oh) {
+            bars[n++] = SDL_Rect{0, 0, ow, box.y};
+            bars[n++] = SDL_Rect{0, box.y + box.h, ow, oh - box.y - box.h};
+        }
+        if (n) {
+            SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+            SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRects(m_renderer, bars, n);
+        }
+    }
+    // At its own size the picture is copied pixel for pixel.
+    const SDL_ScaleMode scale = box.w == m_screenW && box.h == m_screenH ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    SDL_ScaleMode now = scale;
+    if (SDL_GetTextureScaleMode(m_screen, &now) != 0 || now != scale)
+        SDL_SetTextureScaleMode(m_screen, scale);
     SDL_RenderCopy(m_renderer, m_screen, nullptr, &box);
-    SDL_RenderPresent(m_renderer);
+    PresentWindow();
     SetRenderTargetOf(m_current);
 }
 
@@ -515,23 +688,12 @@ void CEngine::Gfx_Clear(DWORD color)
     if (!m_renderer)
         return;
     Flush();
-    if (m_current.clipping) {
-        // Only the clipping rectangle is cleared.
-        const SDL_Rect& r = m_current.clip;
-        SDL_Color c = ToColor(color);
-        SDL_Vertex v[4] = {
-            {{float(r.x), float(r.y)}, c, {0, 0}},
-            {{float(r.x + r.w), float(r.y)}, c, {0, 0}},
-            {{float(r.x + r.w), float(r.y + r.h)}, c, {0, 0}},
-            {{float(r.x), float(r.y + r.h)}, c, {0, 0}},
-        };
-        const int idx[6] = {0, 1, 2, 0, 2, 3};
-        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-        SDL_RenderGeometry(m_renderer, nullptr, v, 4, idx, 6);
-        return;
-    }
-    SDL_SetRenderDrawColor(m_renderer, Uint8(color >> 16), Uint8(color >> 8), Uint8(color), Uint8(color >> 24));
-    SDL_RenderClear(m_renderer);
+    // With clipping only the clipping rectangle is cleared.
+    const SDL_Rect* clip = m_current.clipping ? &m_current.clip : nullptr;
+    if (m_recording)
+        m_record.AddClear(color, clip);
+    else
+        CFrameRecord::DrawClear(m_renderer, color, clip);
 }
 
 void CEngine::Gfx_SetClipping(int x, int y, int w, int h)
@@ -586,41 +748,103 @@ void CEngine::Flush()
         m_indices.clear();
         return;
     }
-    if (m_batchTex)
-        SDL_SetTextureBlendMode(m_batchTex, m_batchMode);
-    else
-        SDL_SetRenderDrawBlendMode(m_renderer, m_batchMode);
-    SDL_RenderGeometry(m_renderer, m_batchTex, m_verts.data(), int(m_verts.size()), m_indices.data(), int(m_indices.size()));
+    if (m_recording) {
+        // Does an opaque picture replace the whole screen?
+        const bool covers = m_batchMode == SDL_BLENDMODE_NONE && !m_current.clipping &&
+                            CoversScreen(m_verts.data(), m_indices.data(), int(m_indices.size()));
+        m_record.AddGeometry(m_batchTex, m_batchMode, m_batchScale, m_current.clipping ? &m_current.clip : nullptr,
+                             m_verts.data(), int(m_verts.size()), m_indices.data(), int(m_indices.size()), covers);
+    } else {
+        CFrameRecord::DrawGeometry(m_renderer, m_batchTex, m_batchMode, m_batchScale, m_verts.data(),
+                                   int(m_verts.size()), m_indices.data(), int(m_indices.size()));
+    }
     m_verts.clear();
     m_indices.clear();
 }
 
+bool CEngine::CoversScreen(const SDL_Vertex* v, const int* indices, int count) const
+{
+    // The batch's first quad, as Emit makes it: corners 0, 1, 2 and 3.
+    if (count < 6 || indices[0] != 0 || indices[1] != 1 || indices[2] != 2 || indices[3] != 0 || indices[4] != 2 ||
+        indices[5] != 3)
+        return false;
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, v[i].position.x);
+        x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y);
+        y1 = std::max(y1, v[i].position.y);
+    }
+    // Upright: the corners are the box's corners, 0 facing 2 and 1 facing 3,
+    // so the two triangles (0, 1, 2) and (0, 2, 3) fill the box.
+    for (int i = 0; i < 4; ++i)
+        if ((v[i].position.x != x0 && v[i].position.x != x1) || (v[i].position.y != y0 && v[i].position.y != y1))
+            return false;
+    auto facing = [&](int a, int b) {
+        return v[a].position.x != v[b].position.x && v[a].position.y != v[b].position.y;
+    };
+    return facing(0, 2) && facing(1, 3) && x0 <= 0 && y0 <= 0 && x1 >= float(m_screenW) && y1 >= float(m_screenH);
+}
+
+namespace {
+
+// Pixel centres fall on texel centres: an upright rectangle (or its mirror)
+// whose texels are one screen pixel each, with its corner on a whole pixel
+// of the texture's grid. Nearest filtering then gives what linear gives.
+bool PixelForTexel(const SDL_Vertex* o, int texW, int texH)
+{
+    constexpr float kEps = 1e-3f;
+    auto near = [](float a, float b) { return std::fabs(a - b) <= kEps; };
+    auto whole = [](float a) { return std::fabs(a - std::round(a)) <= kEps; };
+    const SDL_FPoint &p0 = o[0].position, &p1 = o[1].position, &p2 = o[2].position, &p3 = o[3].position;
+    const SDL_FPoint &t0 = o[0].tex_coord, &t1 = o[1].tex_coord, &t2 = o[2].tex_coord, &t3 = o[3].tex_coord;
+    if (!near(p0.y, p1.y) || !near(p3.y, p2.y) || !near(p0.x, p3.x) || !near(p1.x, p2.x))
+        return false;
+    if (t0.y != t1.y || t3.y != t2.y || t0.x != t3.x || t1.x != t2.x)
+        return false;
+    const float dx = p1.x - p0.x, dy = p3.y - p0.y;
+    const float du = (t1.x - t0.x) * float(texW), dv = (t3.y - t0.y) * float(texH);
+    if (!near(std::fabs(dx), std::fabs(du)) || !near(std::fabs(dy), std::fabs(dv)) || std::fabs(dx) < 0.5f ||
+        std::fabs(dy) < 0.5f)
+        return false;
+    const float sx = (du < 0) == (dx < 0) ? 1.0f : -1.0f, sy = (dv < 0) == (dy < 0) ? 1.0f : -1.0f;
+    return whole(t0.x * float(texW) - sx * p0.x) && whole(t0.y * float(texH) - sy * p0.y);
+}
+
+} // namespace
+
 // Queues one triangle (n = 3) or quad (n = 4) of already transformed vertices.
 // whiteColour: keep only the alpha of the vertex colours (colour-add, first pass).
-void CEngine::Emit(SDL_Texture* tex, SDL_BlendMode mode, const hgeVertex* v, int n, bool transformed, bool whiteColour)
+void CEngine::Emit(SDL_Texture* tex, int texW, int texH, SDL_BlendMode mode, const hgeVertex* v, int n,
+                   bool transformed, bool whiteColour)
 {
-    if (tex != m_batchTex || mode != m_batchMode || m_verts.size() + 4 > kMaxBatchVertices) {
-        Flush();
-        m_batchTex = tex;
-        m_batchMode = mode;
-    }
-    const int base = int(m_verts.size());
+    SDL_Vertex o[4];
     const bool xf = !transformed && m_current.transform;
     const float* m = m_current.m;
     for (int i = 0; i < n; ++i) {
-        SDL_Vertex o;
         if (xf) {
-            o.position.x = m[0] * v[i].x + m[1] * v[i].y + m[4];
-            o.position.y = m[2] * v[i].x + m[3] * v[i].y + m[5];
+            o[i].position.x = m[0] * v[i].x + m[1] * v[i].y + m[4];
+            o[i].position.y = m[2] * v[i].x + m[3] * v[i].y + m[5];
         } else {
-            o.position.x = v[i].x;
-            o.position.y = v[i].y;
+            o[i].position.x = v[i].x;
+            o[i].position.y = v[i].y;
         }
-        o.color = ToColor(whiteColour ? (v[i].col | 0x00FFFFFFu) : v[i].col);
-        o.tex_coord.x = v[i].tx;
-        o.tex_coord.y = v[i].ty;
-        m_verts.push_back(o);
+        o[i].color = ToColor(whiteColour ? (v[i].col | 0x00FFFFFFu) : v[i].col);
+        o[i].tex_coord.x = v[i].tx;
+        o[i].tex_coord.y = v[i].ty;
     }
+    const SDL_ScaleMode scale = !m_textureFilter || (tex && n == 4 && PixelForTexel(o, texW, texH))
+                                    ? SDL_ScaleModeNearest
+                                    : SDL_ScaleModeLinear;
+    if (tex != m_batchTex || mode != m_batchMode || (tex && scale != m_batchScale) ||
+        m_verts.size() + 4 > kMaxBatchVertices) {
+        Flush();
+        m_batchTex = tex;
+        m_batchMode = mode;
+        m_batchScale = scale;
+    }
+    const int base = int(m_verts.size());
+    m_verts.insert(m_verts.end(), o, o + n);
     m_indices.push_back(base);
     m_indices.push_back(base + 1);
     m_indices.push_back(base + 2);
@@ -637,18 +861,28 @@ void CEngine::SubmitPolygon(HTEXTURE htex, int blend, const hgeVertex* v, int n)
     if (htex && !t)
         return; // a freed texture (a thumbnail target being rebuilt): nothing, not a white box
     SDL_Texture* tex = t ? t->sdl : nullptr;
-    const SDL_BlendMode mode = (blend & BLEND_ALPHABLEND) ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_ADD;
+    const int w = t ? t->width : 0, h = t ? t->height : 0;
+    SDL_BlendMode mode = (blend & BLEND_ALPHABLEND) ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_ADD;
     if (!(blend & BLEND_COLORADD) || !tex) {
-        Emit(tex, mode, v, n, false, false);
+        // Alpha blending of what is opaque everywhere only replaces what is
+        // under it: the same pixels without reading them first.
+        if (mode == SDL_BLENDMODE_BLEND && (!t || t->opaque)) {
+            bool opaque = true;
+            for (int i = 0; i < n && opaque; ++i)
+                opaque = (v[i].col >> 24) == 0xFF;
+            if (opaque)
+                mode = SDL_BLENDMODE_NONE;
+        }
+        Emit(tex, w, h, mode, v, n, false, false);
         return;
     }
     // Colour-add: (texel + colour) * alpha. First the texel with the vertex
     // alpha, then the texture's white silhouette tinted by the vertex colour,
     // added on top.
     SDL_Texture* silhouette = Silhouette(*t);
-    Emit(tex, mode, v, n, false, true);
+    Emit(tex, w, h, mode, v, n, false, true);
     if (silhouette)
-        Emit(silhouette, SDL_BLENDMODE_ADD, v, n, false, false);
+        Emit(silhouette, w, h, SDL_BLENDMODE_ADD, v, n, false, false);
 }
 
 void CEngine::SubmitQuadSplit(HTEXTURE tex, int blend, const hgeVertex* v)
@@ -760,7 +994,7 @@ void CEngine::Gfx_RenderLine(float x1, float y1, float x2, float y2, DWORD color
     q[1] = {x2 + ex + nx, y2 + ey + ny, z, color, 0, 0};
     q[2] = {x2 + ex - nx, y2 + ey - ny, z, color, 0, 0};
     q[3] = {x1 - ex - nx, y1 - ey - ny, z, color, 0, 0};
-    Emit(nullptr, SDL_BLENDMODE_BLEND, q, 4, true, false);
+    Emit(nullptr, 0, 0, SDL_BLENDMODE_BLEND, q, 4, true, false);
 }
 
 // ---------------------------------------------------------------- read-back
@@ -769,7 +1003,10 @@ bool CEngine::ReadSDLTexture(SDL_Texture* t, const SDL_Rect& r, uint32_t* out)
 {
     if (!t)
         return false;
+    StopRecording();
     Flush();
+    if (t == m_screen)
+        CatchUpScreen();
     SDL_SetRenderTarget(m_renderer, t);
     int rc = SDL_RenderReadPixels(m_renderer, &r, SDL_PIXELFORMAT_ARGB8888, out, r.w * 4);
     SetRenderTargetOf(m_current);

@@ -99,6 +99,21 @@ CResourcePacks::~CResourcePacks()
     RemoveAllPacks();
 }
 
+void CResourcePacks::Forget(const Pack* pack)
+{
+    for (auto it = m_kept.begin(); it != m_kept.end();) {
+        if (it->second.second.pack == pack) {
+            std::free(it->second.first);
+            it = m_kept.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& lent : m_lent)
+        if (lent.second.pack == pack)
+            lent.second.pack = nullptr;
+}
+
 void CResourcePacks::SetProgramFolder(const std::string& folder)
 {
     m_programFolder = Slashes(folder.c_str());
@@ -145,6 +160,7 @@ void CResourcePacks::RemovePack(const char* filename)
     const std::string path = FullPath(m_programFolder, filename);
     for (auto it = m_packs.begin(); it != m_packs.end(); ++it) {
         if ((*it)->filename == path) {
+            Forget(*it);
             zip_discard((*it)->archive);
             delete *it;
             m_packs.erase(it);
@@ -156,6 +172,7 @@ void CResourcePacks::RemovePack(const char* filename)
 void CResourcePacks::RemoveAllPacks()
 {
     for (Pack* p : m_packs) {
+        Forget(p);
         zip_discard(p->archive);
         delete p;
     }
@@ -179,6 +196,14 @@ void* CResourcePacks::Load(const char* filename, uint32_t* size)
         auto found = pack->index.find(key);
         if (found == pack->index.end())
             continue;
+        if (auto kept = m_kept.find(key); kept != m_kept.end() && kept->second.second.pack == pack) {
+            void* block = kept->second.first;
+            if (size)
+                *size = kept->second.second.size;
+            m_lent[block] = kept->second.second;
+            m_kept.erase(kept);
+            return block;
+        }
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(pack->archive, found->second, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
@@ -187,6 +212,7 @@ void* CResourcePacks::Load(const char* filename, uint32_t* size)
         zip_file_t* zf = zip_fopen_index(pack->archive, found->second, 0);
         if (!zf)
             continue;
+        ++m_nEntriesRead;
         const size_t len = static_cast<size_t>(st.size);
         char* block = static_cast<char*>(std::malloc(len + 1));
         zip_int64_t got = block ? zip_fread(zf, block, len) : -1;
@@ -198,6 +224,7 @@ void* CResourcePacks::Load(const char* filename, uint32_t* size)
         block[len] = 0;
         if (size)
             *size = static_cast<uint32_t>(len);
+        m_lent[block] = PackBlock{pack, key, static_cast<uint32_t>(len)};
         return block;
     }
     return ReadDiskFile(m_programFolder + name, size);
@@ -205,7 +232,25 @@ void* CResourcePacks::Load(const char* filename, uint32_t* size)
 
 void CResourcePacks::Free(void* block)
 {
+    m_lent.erase(block);
     std::free(block);
+}
+
+void CResourcePacks::Keep(void* block)
+{
+    auto lent = m_lent.find(block);
+    if (lent == m_lent.end() || !lent->second.pack) {
+        Free(block);
+        return;
+    }
+    const PackBlock b = lent->second;
+    m_lent.erase(lent);
+    auto old = m_kept.find(b.key);
+    if (old != m_kept.end()) {
+        std::free(old->second.first);
+        m_kept.erase(old);
+    }
+    m_kept.emplace(b.key, std::make_pair(block, b));
 }
 
 const char* CResourcePacks::MakePath(const char* filename)

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CResourcePacks {
@@ -19,6 +21,11 @@ public:
     // A malloc'ed block (one spare zero byte after the end), null when absent.
     void* Load(const char* filename, uint32_t* size);
     void Free(void* block);
+    // Free, but a block read from a pack is kept for the next Load of its
+    // name from that pack, which takes it as it is instead of reading it.
+    void Keep(void* block);
+    // Entries read out of the packs so far (a kept block taken is not read).
+    size_t EntriesRead() const { return m_nEntriesRead; }
 
     // The program folder + name (absolute unchanged), "\" made "/".
     const char* MakePath(const char* filename);
@@ -36,7 +43,17 @@ private:
     // Load searches the packs from the last attached to the first, so a pack
     // attached later overrides the earlier ones, and then the program folder.
     struct Pack;
+    struct PackBlock {
+        const Pack* pack = nullptr; // null once the pack is gone
+        std::string key;
+        uint32_t size = 0;
+    };
+    // Drops what is kept of a pack about to go.
+    void Forget(const Pack* pack);
     std::vector<Pack*> m_packs;
+    std::unordered_map<void*, PackBlock> m_lent;  // blocks from packs a caller holds
+    std::unordered_map<std::string, std::pair<void*, PackBlock>> m_kept; // by key
+    size_t m_nEntriesRead = 0;
     std::string m_programFolder;
     std::string m_madePath;
     std::vector<std::string> m_enumFiles, m_enumFolders;

@@ -171,6 +171,10 @@ public:
     // path only from disk). Null when absent. Free with Resource_Free.
     virtual void* Resource_Load(const char* filename, DWORD* size = nullptr) = 0;
     virtual void Resource_Free(void* res) = 0;
+    // Gives a block back as Resource_Free does, but one read from a pack is
+    // kept: the next Resource_Load of that name takes it without reading and
+    // inflating the entry again (a file read to be checked, then to be used).
+    virtual void Resource_Keep(void* res) = 0;
     // Program folder + name (absolute paths unchanged), with "\" made "/".
     virtual const char* Resource_MakePath(const char* filename = nullptr) = 0;
     // First match of a wildcard pattern ("folder/*.jpg"), then one more for each

@@ -376,14 +376,19 @@ void hgeFont::printfb(float x, float y, float w, float h, int align, const char*
     std::string text = FormatV(format, ap);
     va_end(ap);
     if (!texture) return;
+    RenderLines(x, y, w, h, align, WrapLines(text.c_str(), w));
+}
 
-    // Break into lines: paragraphs at "\n", then greedily at spaces.
+std::vector<std::string> hgeFont::WrapLines(const char* text, float w) const
+{
+    // Paragraphs at "\n", then greedily at spaces.
     std::vector<std::string> lines;
-    float k = fScale * fProportion;
+    const std::string all = text ? text : "";
+    const float k = fScale * fProportion;
     size_t p = 0;
     for (;;) {
-        size_t e = text.find('\n', p);
-        std::string para = text.substr(p, e == std::string::npos ? std::string::npos : e - p);
+        size_t e = all.find('\n', p);
+        std::string para = all.substr(p, e == std::string::npos ? std::string::npos : e - p);
         std::string line;
         bool first = true;
         size_t q = 0;
@@ -409,7 +414,12 @@ void hgeFont::printfb(float x, float y, float w, float h, int align, const char*
         if (e == std::string::npos) break;
         p = e + 1;
     }
+    return lines;
+}
 
+void hgeFont::RenderLines(float x, float y, float w, float h, int align, const std::vector<std::string>& lines)
+{
+    if (!texture || lines.empty()) return;
     float step = fHeight * fScale * fSpacing;
     float total = float(lines.size() - 1) * step + fHeight * fScale;
     float ty = y;

@@ -18,6 +18,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "hge.h"
 #include "hgesprite.h"
@@ -58,6 +60,11 @@ public:
     // the box stands on its own line), "\n" breaks, and both alignments.
     void printfb(float x, float y, float w, float h, int align, const char* format, ...)
         __attribute__((format(printf, 7, 8)));
+    // printfb in two halves, for a text drawn again and again (hgeWrappedText
+    // keeps the lines): the lines of the text in a box w wide with the
+    // font's measures as set now, and those lines drawn in the box.
+    std::vector<std::string> WrapLines(const char* text, float w) const;
+    void RenderLines(float x, float y, float w, float h, int align, const std::vector<std::string>& lines);
 
     void SetColor(DWORD col) { color = col; }
     void SetZ(float z) { fZ = z; }

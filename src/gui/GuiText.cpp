@@ -99,7 +99,8 @@ void CGuiText::Render() {
     FontState state(m_pFont, fSpacing, fScale, fTracking);
     m_pFont->SetColor(c);
     if (m_nAlign & ALIGN_BOX)
-        m_pFont->printfb(rect.x1, rect.y1, rect.x2 - rect.x1, rect.y2 - rect.y1, m_nAlign & 0x0F, "%s", m_szText);
+        m_pFont->RenderLines(rect.x1, rect.y1, rect.x2 - rect.x1, rect.y2 - rect.y1, m_nAlign & 0x0F,
+                             m_Wrapped.Lines(*m_pFont, m_szText, rect.x2 - rect.x1));
     else
         m_pFont->Render(rect.x1 + m_fTextDx, rect.y1 + fTextDy, m_nAlign & 0x0F, m_szText);
 }

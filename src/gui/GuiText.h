@@ -10,6 +10,7 @@
 
 #include "hgefont.h"
 #include "hgegui.h"
+#include "hgewrappedtext.h"
 
 class CGuiText : public hgeGUIObject {
 public:
@@ -64,6 +65,7 @@ protected:
 
     hgeFont* m_pFont = nullptr;
     char m_szText[kTextSize] = {};
+    hgeWrappedText m_Wrapped; // the lines of a boxed text
     float m_fTextDx = 0;
     int m_nAlign = 0;
     DWORD m_dwTint = 0xFFFFFFFF;

@@ -35,8 +35,8 @@ void CGuiTextButton::Render() {
     m_pFont->SetColor(CurrentTextColor());
     m_pFont->SetSpacing(fSpacing);
     if (bBoxed)
-        m_pFont->printfb(rect.x1, rect.y1 + fTextDy, rect.x2 - rect.x1, rect.y2 - rect.y1 - fTextDy, m_nAlign, "%s",
-                         m_szText);
+        m_pFont->RenderLines(rect.x1, rect.y1 + fTextDy, rect.x2 - rect.x1, rect.y2 - rect.y1 - fTextDy, m_nAlign,
+                             m_Wrapped.Lines(*m_pFont, m_szText, rect.x2 - rect.x1));
     else
         m_pFont->Render(rect.x1 + fTextDx, rect.y1 + fTextDy, m_nAlign, m_szText);
     m_pFont->SetSpacing(savedSpacing);

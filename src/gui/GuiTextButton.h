@@ -8,6 +8,7 @@
 
 #include "gui/GuiControl.h"
 #include "hgefont.h"
+#include "hgewrappedtext.h"
 
 class CGuiTextButton : public CGuiControl {
 public:
@@ -42,6 +43,7 @@ private:
     hgeFont* m_pFont;
     const hgeSprite* m_pSprite;
     char m_szText[kTextSize] = {};
+    hgeWrappedText m_Wrapped; // the lines of a boxed text
     int m_nAlign = ALIGN_LEFT;
     bool m_bWidthFromText = false; // made with no width and no sprite
 };

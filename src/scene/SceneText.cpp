@@ -27,7 +27,7 @@ void CSceneText::Render()
     if (boxed) {
         const float w = boxWidth != 0.0f ? boxWidth : 800.0f;
         const float h = boxHeight != 0.0f ? boxHeight : 600.0f;
-        font->printfb(x, y, w, h, align, "%s", m_szText);
+        font->RenderLines(x, y, w, h, align, m_Wrapped.Lines(*font, m_szText, w));
     } else {
         font->Render(x, y, align, m_szText);
     }

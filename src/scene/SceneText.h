@@ -5,6 +5,7 @@
 #pragma once
 
 #include "hgefont.h"
+#include "hgewrappedtext.h"
 #include "scene/SceneNode.h"
 
 class CSceneText : public CSceneNode {
@@ -32,4 +33,5 @@ public:
 
 private:
     char m_szText[kMaxText + 1] = {};
+    hgeWrappedText m_Wrapped; // the lines of a boxed text
 };

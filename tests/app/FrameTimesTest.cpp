@@ -1,6 +1,7 @@
 // The frame-time figures of the end-of-run report and the level benchmark.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "app/FrameTimes.h"
@@ -35,6 +36,31 @@ TEST(FrameTimes, MeanAndNearestRankPercentiles) {
     t.Clear();
     EXPECT_EQ(t.Count(), 0u);
     EXPECT_EQ(t.Mean(), 0);
+}
+
+TEST(FrameTimes, AnHourLongRunKeepsABoundedEvenSpreadOfItsFrames) {
+    // Four hours at 60 frames a second; one frame in a hundred, scattered,
+    // is slow.
+    const size_t n = 4 * 3600 * 60;
+    CFrameTimes t;
+    double sum = 0;
+    for (size_t i = 0; i < n; i++) {
+        const uint32_t h = uint32_t(i) * 2654435761u;
+        const double ms = (h >> 8) % 100 == 0 ? 40.0 : 1.0 + double((h >> 16) % 10) / 10;
+        sum += ms;
+        t.Add(ms);
+    }
+    EXPECT_EQ(t.Count(), n);
+    EXPECT_LE(t.Kept(), CFrameTimes::kMaxKept);
+    EXPECT_GE(t.Kept(), CFrameTimes::kMaxKept / 2);
+    EXPECT_NEAR(t.Mean(), sum / double(n), 1e-9);
+    // The slow hundredth is where the 99th percentile of the whole run is.
+    EXPECT_LT(t.Percentile(98), 2.0);
+    EXPECT_DOUBLE_EQ(t.Percentile(99.5), 40.0);
+    t.Clear();
+    EXPECT_EQ(t.Kept(), 0u);
+    t.Add(3);
+    EXPECT_DOUBLE_EQ(t.Percentile(50), 3.0);
 }
 
 TEST(FrameTimes, ThreadCpuClockAdvancesWithWork) {

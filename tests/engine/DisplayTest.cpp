@@ -1,8 +1,11 @@
 // The real window on a real X server (Xvfb, with and without a window
 // manager): full screen fills the display with the 800 x 600 picture scaled
 // to fit, bars beside it, and the pointer maps back into 800 x 600; switching
-// to a window and back keeps both right. Also: with no display at all a run
-// that asked for a window ends at once and says why.
+// to a window and back keeps both right. A still picture comes back after the
+// window was covered, hidden or moved, and a still window keeps to the
+// display's rate. Also: with no display at all a run that asked for a window
+// ends at once and says why.
+#include "Engine.h"
 #include "HeadlessEngine.h"
 #include "XServer.h"
 
@@ -14,6 +17,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
 #include <sys/wait.h>
 
 namespace {
@@ -52,23 +59,42 @@ struct Step {
     bool windowed;
 };
 
-class FullScreenOnX : public ::testing::TestWithParam<bool> {};
+uint64_t Presented() { return CEngine::Instance()->PresentedFrames(); }
+
+// An X server of the test's own, with a window manager when the parameter
+// says so, and the engine made (not yet started) to open its window there;
+// it runs frames while it has no focus.
+class OnX : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        m_x = std::make_unique<XServer>(GetParam(), kDisplayW, kDisplayH);
+        if (m_x->ServerMissing())
+            GTEST_SKIP() << "no X server can run here: " << m_x->Why();
+        ASSERT_TRUE(m_x->Ok()) << m_x->Why();
+        setenv("DISPLAY", m_x->Display().c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        m_eng = std::make_unique<HeadlessEngine>(1.0f / 60, false);
+        m_eng->Options().headless = false;
+        m_eng->Options().videoDriver = "x11";
+        (*m_eng)->System_SetStateBool(HGE_DONTSUSPEND, true);
+    }
+    void TearDown() override
+    {
+        m_eng.reset(); // the window goes before its server
+        m_x.reset();
+    }
+    std::unique_ptr<XServer> m_x;
+    std::unique_ptr<HeadlessEngine> m_eng;
+};
+
+class FullScreenOnX : public OnX {};
 
 TEST_P(FullScreenOnX, PictureFitsWithBarsAndThePointerMapsBack)
 {
-    const bool withWm = GetParam();
-    XServer x(withWm, kDisplayW, kDisplayH);
-    if (x.ServerMissing())
-        GTEST_SKIP() << "no X server can run here: " << x.Why();
-    ASSERT_TRUE(x.Ok()) << x.Why();
-    setenv("DISPLAY", x.Display().c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-
-    HeadlessEngine eng(1.0f / 60, false);
-    eng.Options().headless = false;
-    eng.Options().videoDriver = "x11";
+    XServer& x = *m_x;
+    HeadlessEngine& eng = *m_eng;
     eng->System_SetStateBool(HGE_WINDOWED, false); // a new player's default
-    eng->System_SetStateBool(HGE_DONTSUSPEND, true);
     ASSERT_TRUE(eng->System_Initiate()) << eng->System_GetErrorMessage();
 
     // Full screen, a window, full screen again: after each the picture and a
@@ -168,6 +194,148 @@ TEST_P(FullScreenOnX, PictureFitsWithBarsAndThePointerMapsBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, FullScreenOnX, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Openbox" : "None"; });
+
+class WindowOnX : public OnX {};
+
+// The window shows one still picture, drawn and presented once. Covered by
+// another window, hidden (minimised where there is a window manager) or
+// moved, it must show that picture again, whole, where it is now; then it
+// stands still again, and the loop runs no faster than the display.
+TEST_P(WindowOnX, ShowsItsStillPictureAgainAfterBeingCoveredHiddenOrMovedAndKeepsToTheDisplaysRate)
+{
+    const bool withWm = GetParam();
+    XServer& x = *m_x;
+    HeadlessEngine& eng = *m_eng;
+    const std::string xdo = "env DISPLAY=" + x.Display() + " xdotool ";
+    eng->System_SetStateBool(HGE_WINDOWED, true);
+    eng->System_SetStateString(HGE_TITLE, "still-picture");
+    ASSERT_TRUE(eng->System_Initiate()) << eng->System_GetErrorMessage();
+    const DWORD kMarker = 0xFFE0C010; // a square of it at (100, 100) tells where the picture lies
+
+    // Where the picture shows now: its box, whole and with its marker.
+    auto shown = [&](Box* where) {
+        std::vector<uint32_t> px;
+        bool black = false;
+        if (!x.Grab(&px))
+            return false;
+        const Box b = PictureOn(px, &black);
+        if (where)
+            *where = b;
+        const int mx = b.x + 110, my = b.y + 110;
+        return b.w == 800 && b.h == 600 && mx < kDisplayW && my < kDisplayH &&
+               px[size_t(my) * kDisplayW + mx] == (kMarker & 0xFFFFFF);
+    };
+    std::string window;
+    Box at;
+    const struct Disturbance {
+        const char* what;
+        std::function<void()> away; // the picture is gone from the screen afterwards
+        std::function<void()> back;
+        bool moves;
+    } disturbances[] = {
+        {"covered by another window",
+         [&] {
+             Shell("env DISPLAY=" + x.Display() + " xmessage -geometry 500x400+" + std::to_string(at.x + 100) + "+" +
+                   std::to_string(at.y + 50) + " covering >/dev/null 2>&1 & echo $! > " + eng.UserDir() + "/cover");
+         },
+         [&] { Shell("kill $(cat " + eng.UserDir() + "/cover)"); }, false},
+        {withWm ? "minimised" : "hidden",
+         [&] { Shell(xdo + (withWm ? "windowminimize --sync " : "windowunmap --sync ") + window); },
+         [&] { Shell(xdo + (withWm ? "windowactivate --sync " : "windowmap --sync ") + window); }, false},
+        {"moved", [] {}, [&] { Shell(xdo + "windowmove --sync " + window + " 300 200"); }, true},
+    };
+
+    size_t step = 0;
+    int phase = 0; // 0 first picture, 1 disturbed, 2 shown again, 3 still again, 4 the rate
+    Uint32 deadline = SDL_GetTicks() + 20000, capStart = 0;
+    uint64_t presentedBefore = 0;
+    int capFrames = 0;
+    auto frame = [&](int) -> bool {
+        if (phase < 4)
+            SDL_Delay(10);
+        const bool late = SDL_TICKS_PASSED(SDL_GetTicks(), deadline);
+        if (phase == 0) {
+            if (window.empty()) {
+                std::istringstream ids(Shell(xdo + "search --onlyvisible --name '^still-picture$'"));
+                std::string id;
+                if (ids >> id && id.find_first_not_of("0123456789") == std::string::npos)
+                    window = id;
+            }
+            if (!window.empty() && shown(&at)) {
+                phase = 1;
+                disturbances[step].away();
+                deadline = SDL_GetTicks() + 10000;
+            } else if (late) {
+                ADD_FAILURE() << "the first picture never showed (window '" << window << "')";
+                return true;
+            }
+            return false;
+        }
+        const Disturbance& d = disturbances[step];
+        if (phase == 1) {
+            // Gone (covered or hidden), or straight on for a move.
+            if (!d.moves && shown(nullptr) && !late)
+                return false;
+            EXPECT_FALSE(!d.moves && shown(nullptr)) << d.what << ": the picture never went away";
+            presentedBefore = Presented();
+            d.back();
+            phase = 2;
+            deadline = SDL_GetTicks() + 10000;
+            return false;
+        }
+        if (phase == 2) {
+            Box now;
+            const bool ok = shown(&now) && (!d.moves || now.x != at.x || now.y != at.y);
+            if (!ok && !late)
+                return false;
+            EXPECT_TRUE(ok) << d.what << ": the picture is not shown again, whole, where the window is (" << now.x
+                            << "," << now.y << " " << now.w << "x" << now.h << ")";
+            // A moved window keeps its pixels on this server; the others
+            // are drawn again.
+            if (!d.moves) {
+                EXPECT_GT(Presented(), presentedBefore) << d.what << ": presented again";
+            }
+            at = now;
+            phase = 3;
+            deadline = SDL_GetTicks() + 3000; // the window system settles within a second
+            return false;
+        }
+        if (phase == 3) {
+            if (!late)
+                return false;
+            presentedBefore = Presented();
+            phase = 4;
+            capStart = SDL_GetTicks();
+            capFrames = 0;
+            return false;
+        }
+        // phase 4: a second of still frames as fast as the loop lets them come.
+        if (!SDL_TICKS_PASSED(SDL_GetTicks(), capStart + 1000)) {
+            ++capFrames;
+            return false;
+        }
+        EXPECT_EQ(Presented(), presentedBefore) << d.what << ": still again, nothing more is presented";
+        EXPECT_LE(capFrames, 75) << d.what << ": frames in a second of a still picture";
+        EXPECT_GE(capFrames, 20) << d.what;
+        if (++step == std::size(disturbances))
+            return true;
+        phase = 1;
+        disturbances[step].away();
+        deadline = SDL_GetTicks() + 10000;
+        return false;
+    };
+    eng.RunFrames(100000, frame, [&] {
+        eng->Gfx_BeginScene();
+        eng->Gfx_Clear(kPicture);
+        hgeQuad q = MakeQuad(100, 100, 120, 120, 0, BLEND_DEFAULT, kMarker);
+        eng->Gfx_RenderQuad(&q);
+        eng->Gfx_EndScene();
+    });
+    EXPECT_EQ(step, std::size(disturbances)) << "every disturbance was tried";
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, WindowOnX, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Openbox" : "None"; });
 
 TEST(NoDisplay, AWindowedRunEndsWithStatusOneAndSaysWhy)

@@ -1,11 +1,17 @@
-// Drawing through the real engine, headless, read back from the device.
+// Drawing through the real engine, headless, read back from the device; the
+// frames on the screen: one like the frame on screen is neither drawn nor
+// presented, any change is, and pictures drawn at their own size on whole
+// pixels give exactly their texels.
+#include "Engine.h"
 #include "HeadlessEngine.h"
 #include "hgevector.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -382,6 +388,228 @@ TEST_F(EngineGraphics, AQuadWithAFreedTextureDrawsNothing)
     }
     hgeQuad plain = MakeQuad(0, 0, 16, 16, 0, BLEND_DEFAULT, 0xFFFFFFFF);
     EXPECT_EQ(DrawOne(plain, 0xFF000000), 0xFFFFFFFFu) << "no texture at all still draws the colour";
+}
+
+uint64_t Presented() { return CEngine::Instance()->PresentedFrames(); }
+
+// A frame of the screen as a game draws it: cleared, then one textured quad.
+struct ScreenFrame {
+    HTEXTURE tex = 0;
+    float x = 100, y = 100, w = 64, h = 64;
+    DWORD colour = 0xFFFFFFFF;
+    int blend = BLEND_DEFAULT;
+    bool clipped = false;
+
+    void Draw(HGE* e) const
+    {
+        ASSERT_TRUE(e->Gfx_BeginScene());
+        e->Gfx_Clear(0xFF203040);
+        if (clipped)
+            e->Gfx_SetClipping(int(x), int(y), int(w / 2), int(h));
+        hgeQuad q = MakeQuad(x, y, x + w, y + h, tex, blend, colour);
+        e->Gfx_RenderQuad(&q);
+        e->Gfx_SetClipping();
+        e->Gfx_EndScene();
+    }
+};
+
+TEST_F(EngineGraphics, AFrameLikeTheOneOnScreenIsNeitherDrawnNorPresentedAndAnyChangeIs)
+{
+    HTEXTURE tex = eng.MakeTexture(4, 4, std::vector<DWORD>(16, 0xFFFF0000));
+    ScreenFrame f;
+    f.tex = tex;
+    f.Draw(eng.Get());
+    const uint64_t first = Presented();
+    f.Draw(eng.Get());
+    f.Draw(eng.Get());
+    EXPECT_EQ(Presented(), first) << "the same frame twice more";
+    EXPECT_EQ(eng.Pixel(0, 110, 110), 0xFFFF0000u) << "the screen still shows it";
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        int px, py;  // a pixel that shows the change
+        DWORD want;
+    } changes[] = {
+        {"moved by a pixel", [&] { f.x += 1; }, 100, 110, 0xFF203040},
+        {"another colour", [&] { f.colour = 0xFF00FF00; }, 110, 110, 0xFF000000},
+        {"added instead of blended", [&] { f.blend = BLEND_COLORMUL | BLEND_ALPHAADD; }, 110, 110, 0xFF203040},
+        {"clipped", [&] { f.clipped = true; }, 150, 110, 0xFF203040},
+        {"the texture's pixels", [&] {
+             DWORD* px = eng->Texture_Lock(tex, false);
+             ASSERT_NE(px, nullptr);
+             for (int i = 0; i < 16; i++)
+                 px[i] = 0xFF0000FF;
+             eng->Texture_Unlock(tex);
+         }, 110, 110, 0xFF000000},
+        {"the filtering", [&] { eng->System_SetStateBool(HGE_TEXTUREFILTER, false); }, 110, 110, 0xFF000000},
+        {"the window asks for its picture", [&] { eng->Gfx_SimulateDeviceLoss(); }, 110, 110, 0xFF000000},
+    };
+    for (const auto& c : changes) {
+        c.change();
+        const uint64_t before = Presented();
+        f.Draw(eng.Get());
+        EXPECT_EQ(Presented(), before + 1) << c.what << ": drawn and presented at once";
+        const DWORD got = eng.Pixel(0, c.px, c.py);
+        if (c.want == 0xFF000000) { // "anything but what it was": the blue texture or the green tint
+            EXPECT_NE(got, 0xFFFF0000u) << c.what << ": " << ColorText(got);
+        } else {
+            EXPECT_EQ(got, c.want) << c.what << ": " << ColorText(got);
+        }
+        f.Draw(eng.Get());
+        EXPECT_EQ(Presented(), before + 1) << c.what << ": and then still again";
+    }
+    eng->System_SetStateBool(HGE_TEXTUREFILTER, true);
+    eng->Texture_Free(tex);
+}
+
+TEST_F(EngineGraphics, AFrameThatDrawsOverThePictureBuildsOnItAndAnEmptyOneKeepsIt)
+{
+    ASSERT_TRUE(eng->Gfx_BeginScene());
+    eng->Gfx_Clear(0xFF000000);
+    eng->Gfx_EndScene();
+    int last = -1;
+    for (int i = 0; i < 3; i++) {
+        // The same half-transparent quad each frame, with no clear: it piles up.
+        const uint64_t before = Presented();
+        ASSERT_TRUE(eng->Gfx_BeginScene());
+        hgeQuad q = MakeQuad(0, 0, 50, 50, 0, BLEND_DEFAULT, 0x80FFFFFF);
+        eng->Gfx_RenderQuad(&q);
+        eng->Gfx_EndScene();
+        EXPECT_EQ(Presented(), before + 1) << "frame " << i;
+        const int red = int(GETR(eng.Pixel(0, 10, 10)));
+        EXPECT_GT(red, last) << "frame " << i;
+        last = red;
+    }
+    const uint64_t before = Presented();
+    ASSERT_TRUE(eng->Gfx_BeginScene());
+    eng->Gfx_EndScene();
+    EXPECT_EQ(Presented(), before) << "a frame that draws nothing changes nothing";
+    EXPECT_EQ(int(GETR(eng.Pixel(0, 10, 10))), last);
+    EXPECT_EQ(eng.Pixel(0, 400, 300), 0xFF000000u);
+}
+
+TEST_F(EngineGraphics, ThePictureOnScreenStaysReadableWhenTheTexturesItUsedChangeOrGo)
+{
+    HTEXTURE tex = eng.MakeTexture(4, 4, std::vector<DWORD>(16, 0xFFFF0000));
+    HTARGET target = eng->Target_Create(8, 8, false);
+    ASSERT_TRUE(eng->Gfx_BeginScene(target));
+    eng->Gfx_Clear(0xFF00FF00);
+    eng->Gfx_EndScene();
+    ScreenFrame picture;
+    picture.tex = tex;
+    ScreenFrame thumbnail;
+    thumbnail.tex = eng->Target_GetTexture(target);
+    thumbnail.x = 300;
+    ASSERT_TRUE(eng->Gfx_BeginScene());
+    eng->Gfx_Clear(0xFF203040);
+    for (const ScreenFrame* f : {&picture, &thumbnail}) {
+        hgeQuad q = MakeQuad(f->x, f->y, f->x + f->w, f->y + f->h, f->tex, BLEND_DEFAULT, 0xFFFFFFFF);
+        eng->Gfx_RenderQuad(&q);
+    }
+    eng->Gfx_EndScene();
+
+    // After the frame: the target is drawn anew, the texture changes and goes.
+    ASSERT_TRUE(eng->Gfx_BeginScene(target));
+    eng->Gfx_Clear(0xFFFFFF00);
+    eng->Gfx_EndScene();
+    DWORD* px = eng->Texture_Lock(tex, false);
+    ASSERT_NE(px, nullptr);
+    px[0] = 0xFF0000FF;
+    eng->Texture_Unlock(tex);
+    eng->Texture_Free(tex);
+    eng->Target_Free(target);
+    EXPECT_EQ(eng.Pixel(0, 110, 110), 0xFFFF0000u) << "the picture on screen is the one presented";
+    EXPECT_EQ(eng.Pixel(0, 310, 110), 0xFF00FF00u);
+    EXPECT_EQ(eng.Pixel(0, 50, 50), 0xFF203040u);
+}
+
+// Texels that are fully opaque or fully transparent blend to exactly the
+// texel or the background, so the expected picture needs no rounding rule.
+std::vector<DWORD> Noise(int w, int h, uint32_t seed)
+{
+    std::vector<DWORD> px(size_t(w) * h);
+    for (DWORD& p : px) {
+        seed = seed * 1664525u + 1013904223u;
+        p = ((seed >> 31) ? 0xFF000000u : 0) | (seed >> 7 & 0xFFFFFF);
+    }
+    return px;
+}
+
+TEST_F(EngineGraphics, PicturesAtTheirOwnSizeOnWholePixelsGiveTheirTexelsAndScaledOnesStaySmooth)
+{
+    const int tw = 64, th = 32;
+    const std::vector<DWORD> texels = Noise(tw, th, 7);
+    HTEXTURE tex = eng.MakeTexture(tw, th, texels);
+    const DWORD back = 0xFF102030;
+    auto texel = [&](int u, int v) { return texels[size_t(v) * tw + u]; };
+    auto over = [&](DWORD t) { return (t >> 24) ? t : back; };
+
+    // Unscaled, unrotated quads on whole pixels: the whole texture, a part
+    // of it, the same mirrored, and one moved there by the transform.
+    const struct {
+        const char* what;
+        float x, y;   // top left on the screen
+        int u0, v0;   // texel at the top left
+        int w, h;     // size in texels
+        bool mirrored;
+        bool transformed;
+    } cases[] = {
+        {"the whole texture", 10, 10, 0, 0, tw, th, false, false},
+        {"a part of it", 100, 10, 8, 4, 40, 20, false, false},
+        {"mirrored", 200, 10, 0, 0, tw, th, true, false},
+        {"moved by the transform", 300, 10, 0, 0, tw, th, false, true},
+    };
+    ASSERT_TRUE(eng->Gfx_BeginScene());
+    eng->Gfx_Clear(back);
+    for (const auto& c : cases) {
+        const float u0 = float(c.u0) / tw, v0 = float(c.v0) / th, u1 = float(c.u0 + c.w) / tw,
+                    v1 = float(c.v0 + c.h) / th;
+        const float dx = c.transformed ? 50 : 0;
+        if (c.transformed)
+            eng->Gfx_SetTransform(0, 0, dx, 0, 0, 1, 1);
+        hgeQuad q = MakeQuad(c.x - dx, c.y, c.x - dx + c.w, c.y + c.h, tex, BLEND_DEFAULT, 0xFFFFFFFF,
+                             c.mirrored ? u1 : u0, v0, c.mirrored ? u0 : u1, v1);
+        eng->Gfx_RenderQuad(&q);
+        eng->Gfx_SetTransform();
+    }
+    // Half a pixel off, and twice the size: filtered smoothly.
+    hgeQuad half = MakeQuad(10.5f, 100, 10.5f + tw, 100 + th, tex, BLEND_DEFAULT, 0xFFFFFFFF);
+    eng->Gfx_RenderQuad(&half);
+    hgeQuad twice = MakeQuad(100, 100, 100 + 2 * tw, 100 + 2 * th, tex, BLEND_DEFAULT, 0xFFFFFFFF);
+    eng->Gfx_RenderQuad(&twice);
+    eng->Gfx_EndScene();
+
+    std::vector<DWORD> screen(800 * 600);
+    ASSERT_TRUE(eng->Gfx_ReadPixels(0, 0, 0, 800, 600, screen.data()));
+    auto at = [&](int x, int y) { return screen[size_t(y) * 800 + x] | 0xFF000000u; };
+    for (const auto& c : cases) {
+        int wrong = 0;
+        for (int y = 0; y < c.h; y++)
+            for (int x = 0; x < c.w; x++) {
+                const int u = c.mirrored ? c.u0 + c.w - 1 - x : c.u0 + x;
+                if (at(int(c.x) + x, int(c.y) + y) != (over(texel(u, c.v0 + y)) | 0xFF000000u))
+                    wrong++;
+            }
+        EXPECT_EQ(wrong, 0) << c.what << ": every pixel is its texel";
+    }
+    // Between two texels of different colours a smooth filter gives neither.
+    int between = 0, blends = 0;
+    for (int y = 1; y < th - 1; y++)
+        for (int u = 1; u < tw - 1; u++) {
+            const DWORD a = over(texel(u - 1, y)), b = over(texel(u, y)), got = at(10 + u, 100 + y);
+            if (GETG(a) + 40 < GETG(b) || GETG(b) + 40 < GETG(a)) {
+                between++;
+                blends += got != (a | 0xFF000000u) && got != (b | 0xFF000000u);
+            }
+        }
+    EXPECT_GT(between, 100);
+    EXPECT_GT(blends, between * 9 / 10) << "half a pixel off: linear filtering";
+    int soft = 0;
+    for (int x = 101; x < 100 + 2 * tw - 1; x += 2)
+        soft += at(x, 141) != at(x - 1, 141) && at(x, 141) != at(x + 1, 141);
+    EXPECT_GT(soft, tw / 4) << "magnified: linear filtering";
+    eng->Texture_Free(tex);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "PixelTest.h"
 #include "hgeanim.h"
 #include "hgefont.h"
+#include "hgewrappedtext.h"
 #include "hgeparticle.h"
 #include "hgeresource.h"
 #include "hgesprite.h"
@@ -493,6 +494,43 @@ TEST_F(KitFont, PrintfbWrapsGreedilyAndAligns)
     EXPECT_EQ(Lines(p, 0, 0, kW, kH).size(), 2u);
     p = Draw([&] { font->printfb(x, y, 5, boxH, HGETEXT_LEFT, "aaaaaaaa b"); });
     EXPECT_EQ(Lines(p, 0, 0, kW, kH).size(), 2u);
+}
+
+TEST_F(KitFont, AKeptTextIsWrappedAgainOnlyWhenItsTextBoxOrMeasuresChange)
+{
+    const float boxW = font->GetStringWidth("aaa bbb") + 2;
+    hgeWrappedText kept;
+    const std::vector<std::string> two{"aaa bbb", "ccc"};
+    for (int frame = 0; frame < 5; frame++)
+        EXPECT_EQ(kept.Lines(*font, "aaa bbb ccc", boxW), two);
+    EXPECT_EQ(kept.Wraps(), 1) << "five frames of the same text, one wrap";
+
+    // Each change wraps once more, and the lines are what the font makes of
+    // it then, as printfb would draw them.
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        const char* text;
+        float w;
+    };
+    const std::unique_ptr<hgeFont> other = std::make_unique<hgeFont>("data/fonts/DejaVuSans.ttf", 20);
+    const hgeFont* used = font.get();
+    const Change changes[] = {
+        {"another text", [] {}, "aaa bbb", boxW},
+        {"a narrower box", [] {}, "aaa bbb", boxW / 2},
+        {"a larger scale", [&] { font->SetScale(2); }, "aaa bbb", boxW / 2},
+        {"another proportion", [&] { font->SetProportion(0.5f); }, "aaa bbb", boxW / 2},
+        {"more tracking", [&] { font->SetTracking(30); }, "aaa bbb", boxW / 2},
+        {"another font", [&] { used = other.get(); }, "aaa bbb", boxW / 2},
+    };
+    int wraps = 1;
+    for (const Change& c : changes) {
+        c.apply();
+        const std::vector<std::string> want = used->WrapLines(c.text, c.w);
+        EXPECT_EQ(kept.Lines(*used, c.text, c.w), want) << c.what;
+        EXPECT_EQ(kept.Lines(*used, c.text, c.w), want) << c.what;
+        EXPECT_EQ(kept.Wraps(), ++wraps) << c.what;
+    }
 }
 
 TEST_F(KitFont, AtlasSurvivesALostDevice)

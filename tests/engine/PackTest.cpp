@@ -126,6 +126,42 @@ TEST_F(PackTest, PackWinsOverDiskAndLaterPacksOverEarlier)
     EXPECT_EQ(LoadText("a/same.txt"), "from disk");
 }
 
+TEST_F(PackTest, AKeptBlockIsTakenByTheNextLoadOfItsNameInsteadOfReadingItAgain)
+{
+    Write(root / "src/data/big.dat", std::string(100000, 'x') + "end");
+    Write(root / "src/data/other.ini", "[Other]");
+    MakePack("game.paq", "data");
+    Write(prog / "data/loose.txt", "loose");
+    ASSERT_TRUE(packs.AttachPack((root / "game.paq").c_str(), nullptr));
+
+    // Read to be checked and kept, then read to be used: one read, the same bytes.
+    uint32_t size = 0;
+    void* checked = packs.Load("data/big.dat", &size);
+    ASSERT_NE(checked, nullptr);
+    packs.Keep(checked);
+    EXPECT_EQ(packs.EntriesRead(), 1u);
+    const std::string used = LoadText("DATA\\BIG.DAT");
+    EXPECT_EQ(used.size(), 100003u);
+    EXPECT_EQ(used.substr(used.size() - 3), "end");
+    EXPECT_EQ(packs.EntriesRead(), 1u);
+    // Taken once: the next load reads the entry again.
+    EXPECT_EQ(LoadText("data/big.dat"), used);
+    EXPECT_EQ(packs.EntriesRead(), 2u);
+
+    // A file from the program folder is not kept (it may change on disk).
+    void* loose = packs.Load("data/loose.txt", &size);
+    ASSERT_NE(loose, nullptr);
+    packs.Keep(loose);
+    Write(prog / "data/loose.txt", "changed");
+    EXPECT_EQ(LoadText("data/loose.txt"), "changed");
+
+    // Kept blocks go with their pack: a name then comes from the next place.
+    packs.Keep(packs.Load("data/other.ini", &size));
+    Write(prog / "data/other.ini", "[Disk]");
+    packs.RemoveAllPacks();
+    EXPECT_EQ(LoadText("data/other.ini"), "[Disk]");
+}
+
 TEST_F(PackTest, MissingOrBrokenPackIsRefusedQuietly)
 {
     EXPECT_FALSE(packs.AttachPack((root / "nope.paq").c_str(), nullptr));

@@ -5,7 +5,9 @@
 // Space and agreed to, level 1 on the map, the zone intro passed, the level
 // start window closed with Enter, the level's Menu button, Quit to the main
 // menu and Quit there. The window opens at 800 x 600 and the program ends
-// with status 0.
+// with status 0. The paused level, a still picture the game no longer
+// presents by itself, is covered by another window and uncovered: the
+// window shows it again.
 //
 // Every stage is waited for on the X screen itself: the window must show what
 // the same program shows headless at that stage (a headless run of the same
@@ -149,6 +151,7 @@ struct Stage {
     const char* xKey = nullptr;      // KEY: X key name
     std::vector<Rect> parts;         // shown as headless, besides the control clicked
     std::vector<Rect> changed;       // nearer this stage's pictures than the last stage's (moving scenery behind)
+    bool exposed = false;            // then covered by another window and uncovered: shown again
 };
 
 std::vector<Stage> Stages(const Layout& l)
@@ -163,7 +166,7 @@ std::vector<Stage> Stages(const Layout& l)
         {"map", nullptr, nullptr, 4, Stage::CLICK, l.levelOne, nullptr, nullptr, {}, {}},
         {"level_start", "Space", "space", 5, Stage::KEY, none, "Enter", "Return", {l.startWindow}, {}},
         {"level", nullptr, nullptr, 3, Stage::CLICK, l.levelMenu, nullptr, nullptr, {}, {}},
-        {"level_menu", nullptr, nullptr, 1.5, Stage::CLICK, l.levelQuit, nullptr, nullptr, {}, {}},
+        {"level_menu", nullptr, nullptr, 1.5, Stage::CLICK, l.levelQuit, nullptr, nullptr, {}, {}, true},
         {"back_at_menu", nullptr, nullptr, 3, Stage::CLICK, l.menuQuit, nullptr, nullptr, {}, {}},
     };
 }
@@ -260,20 +263,6 @@ double Agreement(const Frame& window, const std::vector<Frame>& refs, const Rect
     if (r.Whole() && still < size_t(kW) * kH / 3)
         return 0;
     return still < 50 ? 1 : double(same) / double(still);
-}
-
-// Runs a command, its standard output (and error) as text.
-std::string Shell(const std::string& command)
-{
-    std::string out;
-    if (FILE* p = popen((command + " 2>&1").c_str(), "r")) {
-        char buf[512];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        pclose(p);
-    }
-    return out;
 }
 
 void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
@@ -456,6 +445,30 @@ TEST(RealWindow, ANewPlayerReachesLevelOneWithRealInputAndQuitsThroughTheMenu)
         ASSERT_TRUE(reached) << "the window did not show " << st.name << " within " << kStageLimit
                              << " s: agreement with the headless picture " << whole << " (the part " << part
                              << "); the window's last picture is " << shot << gameErrors();
+
+        if (st.exposed) {
+            // Another window over the middle of the game's, then gone.
+            const pid_t cover = Spawn({"env", "DISPLAY=" + x.Display(), "xmessage", "-geometry",
+                                       "500x300+" + std::to_string(wx + 150) + "+" + std::to_string(wy + 150), "covering"});
+            ASSERT_GT(cover, 0);
+            bool covered = false;
+            for (auto end = Clock::now() + std::chrono::seconds(20); !covered && Clock::now() < end;) {
+                Sleep(0.1);
+                covered = grab(&f) && Agreement(f, refs, Rect{}) < 0.9;
+            }
+            Stop(cover);
+            ASSERT_TRUE(covered) << "the covering window never showed over " << st.name;
+            bool again = false;
+            for (auto end = Clock::now() + std::chrono::seconds(kStageLimit); !again && Clock::now() < end;) {
+                Sleep(0.15);
+                again = grab(&f) && Agreement(f, refs, Rect{}) >= 0.9 && Agreement(f, refs, st.at) >= 0.98;
+            }
+            std::snprintf(numbered, sizeof numbered, "%02d_%s_uncovered.png", n, st.name);
+            WriteFrame(artefacts + "/" + numbered, f);
+            ASSERT_TRUE(again) << "uncovered, the window does not show " << st.name << " again: agreement "
+                               << Agreement(f, refs, Rect{}) << "; its picture is " << artefacts << "/" << numbered
+                               << gameErrors();
+        }
 
         // The player's move.
         std::string xdoCommand;

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <set>
 
+#include "HeadlessEngine.h"
 #include "PlantBodyFixtures.h"
 #include "records/FieldBackup.h"
 #include "scene/SceneNode.h"
@@ -542,6 +543,42 @@ TEST(PlantPart, QuadsTintsAndGrowth)
     copy->DeleteTree();
     child->DeleteTree();
     EXPECT_EQ(root.child, nullptr);
+}
+
+TEST(PlantPart, APartTooSmallToSeeOnTheScreenIsNotDrawn)
+{
+    HeadlessEngine eng;
+    ASSERT_TRUE(eng.Ok());
+    PartSprites sprites;
+    // A leaf whose longer side comes out at `pixels` times the drawing
+    // transform's scale, over the centre of pixel (100, 100).
+    const struct {
+        int type;
+        float pixels, viewScale;
+        bool drawn;
+    } cases[] = {
+        {kPartLeaf, 1.4f, 1, false},      // under a pixel and a half: left out
+        {kPartLeaf, 1.6f, 1, true},
+        {kPartLeaf, 1.4f, 4, true},       // the transform shows it four times larger
+        {kPartLeaf, 1.4f, -4, true},      // mirrored
+        {kPartFlower, 1.4f, 1, false},
+        {kPartTrunk, 1.4f, 1, true},      // the trunk always stands
+    };
+    for (const auto& c : cases) {
+        CPlantPart part;
+        part.type = c.type;
+        part.sprite = sprites.made[c.type == kPartTrunk ? "trunk1_1" : "leaves1"].get();
+        part.widthScale = part.lengthScale = part.widthFactor = part.lengthFactor = 1;
+        part.curEnd[1] = -64;
+        part.BuildQuad();
+        const float s = c.pixels / std::max(part.sprite->GetWidth(), part.sprite->GetHeight());
+        ASSERT_TRUE(eng->Gfx_BeginScene());
+        eng->Gfx_Clear(0xFF000000);
+        part.Render(100.5f, 100.5f + c.pixels / 2, s, 0, c.viewScale);
+        eng->Gfx_EndScene();
+        EXPECT_EQ(eng.Pixel(0, 100, 100) != 0xFF000000u, c.drawn)
+            << "type " << c.type << ", " << c.pixels << " px at scale " << c.viewScale;
+    }
 }
 
 TEST(PartSpriteLibrary, ListsStopAtTheFirstMissingNameAndAtThirty)

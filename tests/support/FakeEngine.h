@@ -23,6 +23,7 @@ public:
 
     void* Resource_Load(const char* filename, DWORD* size) override;
     void Resource_Free(void* res) override;
+    void Resource_Keep(void* res) override { Resource_Free(res); }
     const char* Resource_MakePath(const char* filename) override;
     bool Resource_AttachPack(const char*, const char*) override { return false; }
 

@@ -18,6 +18,8 @@
 pid_t Spawn(const std::vector<std::string>& argv, int keepFd = -1, const std::string& errorsTo = "");
 // Ends the child: SIGTERM, then SIGKILL when it is still there after 2 s.
 void Stop(pid_t pid);
+// Runs a shell command; its standard output and error as text.
+std::string Shell(const std::string& command);
 
 class XServer {
 public:

@@ -171,7 +171,7 @@ void CEncyclListPage::FillContents() {
     bool fmtOk = FormatMatches(fmt.c_str(), "s");
     int zoneCount = m_pZoneNames ? int(m_pZoneNames->size()) : 0;
     for (int z = 1; z <= zoneCount && zones; z++) {
-        int n = int(m_Catalog.GetPlantList(z, false).size());
+        int n = m_Catalog.CountPlants(z, false);
         if (n <= 0) continue;
         char text[64];
         if (fmtOk) snprintf(text, sizeof(text), fmt.c_str(), ZoneName(z));
@@ -189,7 +189,7 @@ void CEncyclListPage::FillContents() {
             l->AddZone(0, count, text.c_str());
         }
     };
-    setEntry(ID_ARTIFICIAL, int(m_Catalog.GetPlantList(0, true).size()));
+    setEntry(ID_ARTIFICIAL, m_Catalog.CountPlants(0, true));
     setEntry(ID_FULL_INDEX, CountAll());
 }
 
@@ -253,7 +253,7 @@ void CEncyclListPage::PushHistory() {
     if (m_pHistory) m_pHistory->Push(0, m_nType, m_nPage, m_nZone, -1);
 }
 
-int CEncyclListPage::CountAll() const { return int(m_Catalog.GetPlantList(0, false).size()); }
+int CEncyclListPage::CountAll() const { return m_Catalog.CountPlants(0, false); }
 
 void CEncyclListPage::OnEnter() {
     ShowType(m_nType);

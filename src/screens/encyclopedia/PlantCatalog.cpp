@@ -12,24 +12,34 @@ CPlantCatalog::CPlantCatalog(const CDNATable* library)
 {
 }
 
+namespace {
+
+bool Listed(const CDNARecord* r, int zone, bool artificialOnly)
+{
+    return r && (zone == 0 || r->zone == zone) && (!artificialOnly || r->zone == -1) && r->discoveryTime > 0;
+}
+
+} // namespace
+
 std::vector<int> CPlantCatalog::CollectPlants(int zone, bool artificialOnly) const
 {
     std::vector<int> out;
     if (!m_pLibrary)
         return out;
-    for (int i = 0; i <= m_pLibrary->GetMaxIndex(); ++i) {
-        const CDNARecord* r = m_pLibrary->Get(i);
-        if (!r)
-            continue;
-        if (zone != 0 && r->zone != zone)
-            continue;
-        if (artificialOnly && r->zone != -1)
-            continue;
-        if (r->discoveryTime <= 0)
-            continue;
-        out.push_back(i);
-    }
+    for (int i = 0; i <= m_pLibrary->GetMaxIndex(); ++i)
+        if (Listed(m_pLibrary->Get(i), zone, artificialOnly))
+            out.push_back(i);
     return out;
+}
+
+int CPlantCatalog::CountPlants(int zone, bool artificialOnly) const
+{
+    if (!m_pLibrary || m_nListMode < 0 || m_nListMode > 2)
+        return 0;
+    int n = 0;
+    for (int i = 0; i <= m_pLibrary->GetMaxIndex(); ++i)
+        n += Listed(m_pLibrary->Get(i), zone, artificialOnly) ? 1 : 0;
+    return n;
 }
 
 bool CPlantCatalog::ComparePlantNames(const char* a, const char* b)

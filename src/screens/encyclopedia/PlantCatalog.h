@@ -19,6 +19,8 @@ public:
     std::vector<int> GetSortedPlants(int zone, bool artificialOnly) const;
     // GetSortedPlants in list modes 0 to 2, else an empty list.
     std::vector<int> GetPlantList(int zone, bool artificialOnly) const;
+    // The length of GetPlantList, counted without making and sorting the list.
+    int CountPlants(int zone, bool artificialOnly) const;
     // Position of the first plant of the list whose name begins with letter;
     // -1 when none, 0 when letter is 0.
     int FindFirstByLetter(char letter, const std::vector<int>& list) const;

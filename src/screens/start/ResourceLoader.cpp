@@ -5,6 +5,14 @@
 #include "app/Sound.h"
 #include "hgeresource.h"
 
+#include <chrono>
+
+namespace {
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+} // namespace
+
 void CResourceLoader::Reset() {
     m_nStepsTotal = 0;
     m_nStepsDone = 0;
@@ -41,6 +49,10 @@ void CResourceLoader::LoadGroup(int group) {
 }
 
 void CResourceLoader::Run() {
+    if (!m_Clock) m_Clock = SteadySeconds;
+    // The screen shows the view already: the first frame waits its turn too.
+    m_fLastFrame = m_Clock();
+    m_nFramesDrawn = 0;
     for (int g : m_Groups) LoadGroup(g);
     for (const std::string& name : m_IniFiles) {
         g_Settings.Registry().Load(name.c_str());
@@ -57,9 +69,11 @@ void CResourceLoader::Run() {
 void CResourceLoader::Step() {
     m_nStepsDone++;
     SetProgress(m_nStepsTotal > 0 ? m_nStepsDone * 100 / m_nStepsTotal : 100);
-    if (!hge) return;
+    if (!hge || !m_Clock || m_Clock() - m_fLastFrame < kFrameInterval) return;
     if (hge->Gfx_BeginScene(0)) {
         Render();
         hge->Gfx_EndScene();
+        m_nFramesDrawn++;
     }
+    m_fLastFrame = m_Clock();
 }

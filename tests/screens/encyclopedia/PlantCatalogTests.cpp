@@ -56,9 +56,18 @@ TEST_F(CatalogTest, ListsByZoneInFullAndArtificialSortedByName)
     EXPECT_EQ(cat.GetPlantList(0, true), (std::vector<int>{made}));
     EXPECT_EQ(cat.GetPlantList(-1, false), (std::vector<int>{made}));
     EXPECT_TRUE(cat.GetPlantList(5, false).empty());
+    // The counts the contents page shows are the lengths of those lists.
+    const struct {
+        int zone;
+        bool artificial;
+    } queries[] = {{1, false}, {2, false}, {0, false}, {0, true}, {-1, false}, {5, false}, {1, true}};
+    for (const auto& q : queries)
+        EXPECT_EQ(cat.CountPlants(q.zone, q.artificial), int(cat.GetPlantList(q.zone, q.artificial).size()))
+            << "zone " << q.zone << (q.artificial ? ", artificial" : "");
 
     cat.SetListMode(3);
     EXPECT_TRUE(cat.GetPlantList(0, false).empty());
+    EXPECT_EQ(cat.CountPlants(0, false), 0);
     cat.SetListMode(2);
     const auto all = cat.GetPlantList(0, false);
     EXPECT_EQ(all.size(), 6u);

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@
 #include "gui/GuiText.h"
 #include "gui/GuiTextListBox.h"
 #include "gui/OptionsWindow.h"
+#include "gui/Window.h"
 #include "gui/WindowStack.h"
 #include "hgeresource.h"
 #include "saves/Profile.h"
@@ -656,5 +658,46 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlayersDelete, ::testing::ValuesIn(kDeleteCases)
                          [](const ::testing::TestParamInfo<DeleteCase>& info) {
                              return std::string(info.param.label);
                          });
+
+} // namespace
+
+namespace {
+
+// The big tree in front of the menu's sky fills only the right of its
+// 800 x 600 picture, and the menu draws only the box that shows: that box
+// drawn as the menu draws it gives every pixel of the whole picture.
+TEST(MenuLayers, TheBigTreeDrawsOnlyTheBoxThatShowsAndLooksAsTheWholePicture) {
+    realgame::ShippedData data(true);
+    ASSERT_TRUE(data.Ok());
+    CControlCreator* pic = CWindow::Creator(CT_PICTURE);
+    ASSERT_NE(pic, nullptr);
+    std::unique_ptr<hgeGUIObject> tree(pic->Create(0, "MM.BigTree"));
+    ASSERT_NE(tree, nullptr);
+    HTEXTURE whole = g_pResources->GetTexture("texMMBigTree");
+    hgeSprite* box = g_pResources->GetSprite("sprMM.BigTree");
+    ASSERT_NE(whole, 0u);
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(hge->Texture_GetWidth(whole), 800);
+    ASSERT_EQ(hge->Texture_GetHeight(whole), 600);
+    EXPECT_LT(box->GetWidth() * box->GetHeight(), 800 * 600 / 2) << "less than half the picture is drawn";
+
+    auto draw = [&](const std::function<void()>& layer) {
+        std::vector<DWORD> px(800 * 600);
+        EXPECT_TRUE(hge->Gfx_BeginScene());
+        hge->Gfx_Clear(0xFF402060);
+        layer();
+        hge->Gfx_EndScene();
+        EXPECT_TRUE(hge->Gfx_ReadPixels(0, 0, 0, 800, 600, px.data()));
+        return px;
+    };
+    const std::vector<DWORD> menu = draw([&] { tree->Render(); });
+    const std::vector<DWORD> all = draw([&] {
+        hgeQuad q = MakeQuad(0, 0, 800, 600, whole, BLEND_DEFAULT, 0xFFFFFFFF);
+        hge->Gfx_RenderQuad(&q);
+    });
+    int differ = 0;
+    for (size_t i = 0; i < menu.size(); i++) differ += menu[i] != all[i];
+    EXPECT_EQ(differ, 0) << "pixels that differ from the whole picture";
+}
 
 } // namespace

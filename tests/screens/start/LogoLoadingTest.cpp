@@ -182,6 +182,53 @@ TEST(ResourceLoader, StepsAreTheGroupsResourcesThenIniFilesThenSounds) {
     EXPECT_EQ(loader.percents[21], 100);
 }
 
+// A loader whose steps take a given time on a clock of its own, and that
+// records the progress each frame it draws shows.
+class PacedLoader : public CResourceLoader {
+public:
+    PacedLoader(hgeResourceManager* res, double stepSeconds) : CResourceLoader(res), m_fStep(stepSeconds) {
+        SetClock([this] { return m_fNow; });
+    }
+    void SetProgress(int percent) override {
+        m_fNow += m_fStep; // the step's work
+        m_nPercent = percent;
+    }
+    void Render() override { shown.push_back(m_nPercent); }
+    std::vector<int> shown;
+
+private:
+    double m_fStep, m_fNow = 100;
+    int m_nPercent = 0;
+};
+
+TEST(ResourceLoader, DrawsAFrameOnlyOnceItsIntervalHasPassedSoTheBarStillMoves) {
+    HeadlessEngine eng;
+    ASSERT_TRUE(eng.Ok());
+    HGE* saved = hge;
+    hge = eng.Get();
+    hgeResourceManager res;
+    const struct {
+        double stepSeconds;
+        std::vector<int> shown; // the progress in each frame drawn
+    } cases[] = {
+        {0.02, {18, 36, 54, 72, 90}}, // 4 steps fill the interval: 22 steps, 5 frames
+        {1.0, {}},                    // filled below: a frame after every slow step
+        {0.0, {}},                    // the whole load within the interval: no frame
+    };
+    for (const auto& c : cases) {
+        PacedLoader loader(&res, c.stepSeconds);
+        loader.Reset();
+        for (int i = 0; i < 22; i++) loader.AddIni("nosuchfile");
+        loader.Run();
+        std::vector<int> want = c.shown;
+        if (c.stepSeconds >= CResourceLoader::kFrameInterval)
+            for (int i = 1; i <= 22; i++) want.push_back(i * 100 / 22);
+        EXPECT_EQ(loader.shown, want) << c.stepSeconds << " s a step";
+        EXPECT_EQ(loader.GetFramesDrawn(), int(want.size()));
+    }
+    hge = saved;
+}
+
 TEST(StartUp, PrecacheInTheSettingsLoadsTheOtherScreensGroupsToo) {
     StartUpState plain = RunStartUp({"wait 5", "quit"}, 280);
     StartUpState precached = RunStartUp({"wait 5", "quit"}, 280, "[Settings]\nPrecache=1\n");

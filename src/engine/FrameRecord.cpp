@@ -1,0 +1,142 @@
+// CFrameRecord: recording, comparing and drawing one frame's batches.
+#include "FrameRecord.h"
+
+#include <cstring>
+
+void CFrameRecord::DrawClear(SDL_Renderer* r, uint32_t argb, const SDL_Rect* clip)
+{
+    const SDL_Color c{Uint8(argb >> 16), Uint8(argb >> 8), Uint8(argb), Uint8(argb >> 24)};
+    if (!clip) {
+        SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(r);
+        return;
+    }
+    // Only the clipping rectangle: one untextured quad that replaces what is there.
+    const SDL_Vertex v[4] = {
+        {{float(clip->x), float(clip->y)}, c, {0, 0}},
+        {{float(clip->x + clip->w), float(clip->y)}, c, {0, 0}},
+        {{float(clip->x + clip->w), float(clip->y + clip->h)}, c, {0, 0}},
+        {{float(clip->x), float(clip->y + clip->h)}, c, {0, 0}},
+    };
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(r, nullptr, v, 4, idx, 6);
+}
+
+void CFrameRecord::DrawGeometry(SDL_Renderer* r, SDL_Texture* tex, SDL_BlendMode mode, SDL_ScaleMode scale,
+                                const SDL_Vertex* v, int vertices, const int* indices, int count)
+{
+    if (tex) {
+        SDL_ScaleMode now = scale;
+        if (SDL_GetTextureScaleMode(tex, &now) == 0 && now != scale) {
+            // The filtering belongs to the texture, not to the draw: what is
+            // queued already is drawn with the old one first.
+            SDL_RenderFlush(r);
+            SDL_SetTextureScaleMode(tex, scale);
+        }
+        SDL_SetTextureBlendMode(tex, mode);
+    } else {
+        SDL_SetRenderDrawBlendMode(r, mode);
+    }
+    SDL_RenderGeometry(r, tex, v, vertices, indices, count);
+}
+
+void CFrameRecord::Clear()
+{
+    m_Commands.clear();
+    m_Vertices.clear();
+    m_Indices.clear();
+    m_bWhole = false;
+    generation = 0;
+    complete = false;
+}
+
+void CFrameRecord::SetClip(Command& c, const SDL_Rect* clip)
+{
+    c.clipping = clip != nullptr;
+    if (clip)
+        c.clip = *clip;
+}
+
+void CFrameRecord::AddClear(uint32_t argb, const SDL_Rect* clip)
+{
+    if (m_Commands.empty())
+        m_bWhole = clip == nullptr;
+    Command c;
+    c.clear = true;
+    c.argb = argb;
+    SetClip(c, clip);
+    m_Commands.push_back(c);
+}
+
+void CFrameRecord::AddGeometry(SDL_Texture* tex, SDL_BlendMode mode, SDL_ScaleMode scale, const SDL_Rect* clip,
+                               const SDL_Vertex* v, int vertices, const int* indices, int count, bool covers)
+{
+    // A clear that the first picture covers all over would only be drawn over.
+    if (covers && m_Commands.size() == 1 && m_Commands[0].clear && !m_Commands[0].clipping)
+        m_Commands.clear();
+    if (m_Commands.empty())
+        m_bWhole = covers;
+    Command c;
+    c.tex = tex;
+    c.mode = mode;
+    c.scale = tex ? scale : SDL_ScaleModeLinear;
+    SetClip(c, clip);
+    c.vertex0 = uint32_t(m_Vertices.size());
+    c.vertices = uint32_t(vertices);
+    c.index0 = uint32_t(m_Indices.size());
+    c.indices = uint32_t(count);
+    m_Vertices.insert(m_Vertices.end(), v, v + vertices);
+    m_Indices.insert(m_Indices.end(), indices, indices + count);
+    m_Commands.push_back(c);
+}
+
+bool CFrameRecord::Command::operator==(const Command& o) const
+{
+    if (clear != o.clear || clipping != o.clipping || scale != o.scale || tex != o.tex || mode != o.mode ||
+        argb != o.argb || vertex0 != o.vertex0 || vertices != o.vertices || index0 != o.index0 || indices != o.indices)
+        return false;
+    return !clipping || (clip.x == o.clip.x && clip.y == o.clip.y && clip.w == o.clip.w && clip.h == o.clip.h);
+}
+
+bool CFrameRecord::Uses(const SDL_Texture* tex) const
+{
+    if (!tex)
+        return false;
+    for (const Command& c : m_Commands)
+        if (c.tex == tex)
+            return true;
+    return false;
+}
+
+bool CFrameRecord::SameAs(const CFrameRecord& other) const
+{
+    // SDL_Vertex is three plain members without padding: byte equality is
+    // value equality (a -0 against a 0 only costs one needless frame).
+    static_assert(sizeof(SDL_Vertex) == 20, "SDL_Vertex is compared byte for byte");
+    return m_Commands == other.m_Commands && m_Indices == other.m_Indices &&
+           m_Vertices.size() == other.m_Vertices.size() &&
+           (m_Vertices.empty() ||
+            std::memcmp(m_Vertices.data(), other.m_Vertices.data(), m_Vertices.size() * sizeof(SDL_Vertex)) == 0);
+}
+
+void CFrameRecord::Replay(SDL_Renderer* r) const
+{
+    bool clipping = false;
+    SDL_Rect clip{0, 0, 0, 0};
+    SDL_RenderSetClipRect(r, nullptr);
+    for (const Command& c : m_Commands) {
+        const bool clipChanged = c.clipping != clipping || (c.clipping && (c.clip.x != clip.x || c.clip.y != clip.y ||
+                                                                            c.clip.w != clip.w || c.clip.h != clip.h));
+        if (clipChanged) {
+            SDL_RenderSetClipRect(r, c.clipping ? &c.clip : nullptr);
+            clipping = c.clipping;
+            clip = c.clip;
+        }
+        if (c.clear)
+            DrawClear(r, c.argb, c.clipping ? &c.clip : nullptr);
+        else
+            DrawGeometry(r, c.tex, c.mode, c.scale, &m_Vertices[c.vertex0], int(c.vertices), &m_Indices[c.index0],
+                         int(c.indices));
+    }
+}

@@ -103,4 +103,6 @@ std::string Centre(const CPlace& place) {
 
 std::string Click(const CPlace& place) { return "click " + Centre(place); }
 
-std::vector<std::string> ClickAt(const CPlace& place) { return {"move " + Centre(place), "wait 0.1", Click(place)}; }
+std::string Move(const CPlace& place) { return "move " + Centre(place); }
+
+std::vector<std::string> ClickAt(const CPlace& place) { return {Move(place), "wait 0.1", Click(place)}; }

@@ -63,6 +63,8 @@ private:
 
 // "click X Y" at the centre of the place.
 std::string Click(const CPlace& place);
+// "move X Y" to the centre of the place (the pointer over it).
+std::string Move(const CPlace& place);
 // "move X Y", "wait 0.1", "click X Y" there: the pointer rests over the
 // control for a frame before the press, as a player's would.
 std::vector<std::string> ClickAt(const CPlace& place);

@@ -1,7 +1,10 @@
 #include "app/DataCheck.h"
 
+#include <cstdint>
+#include <cstring>
 #include <sys/stat.h>
 
+#include "app/GameConstants.h"
 #include "app/Globals.h"
 #include "app/Utils.h"
 
@@ -32,6 +35,21 @@ bool DefinesAResource(const char* text, size_t size) {
     return false;
 }
 
+// The story lives in the level image: one of another size, or whose map
+// names no level or more levels or zones than it holds, cannot be played,
+// and would have the players' progress rewritten. What is wrong; "" when
+// nothing is.
+std::string GameDataFault(const void* block, size_t size) {
+    if (size != kGameDataFileSize)
+        return " is " + std::to_string(size) + " bytes long, not " + std::to_string(kGameDataFileSize);
+    int32_t counts[2];
+    memcpy(counts, static_cast<const char*>(block) + kGameDataMapOffset, sizeof counts);
+    if (counts[0] < 1 || counts[0] > kZoneCount || counts[1] < 1 || counts[1] > kLevelCount)
+        return " names " + std::to_string(counts[1]) + " levels in " + std::to_string(counts[0]) + " zones (1 to " +
+               std::to_string(kLevelCount) + " levels in 1 to " + std::to_string(kZoneCount) + " zones)";
+    return "";
+}
+
 } // namespace
 
 bool CheckGameData(bool packAttached, std::string& problem) {
@@ -48,13 +66,14 @@ bool CheckGameData(bool packAttached, std::string& problem) {
         const char* name = kRequiredDataFiles[i];
         DWORD size = 0;
         void* block = hge->Resource_Load(name, &size);
-        bool ok = block != nullptr;
-        if (ok && i == 0) ok = DefinesAResource(static_cast<const char*>(block), size);
+        std::string fault = block ? "" : " cannot be found or read";
+        if (block && i == 0 && !DefinesAResource(static_cast<const char*>(block), size))
+            fault = " defines no resources";
+        if (block && strcmp(name, "data/gamedata.dat") == 0) fault = GameDataFault(block, size);
         // Kept for the game, which reads each of these files next.
         if (block) hge->Resource_Keep(block);
-        if (ok) continue;
-        problem = std::string("cannot start: ") + name +
-                  (block ? " defines no resources" : " cannot be found or read");
+        if (fault.empty()) continue;
+        problem = std::string("cannot start: ") + name + fault;
         if (!packState.empty()) problem += " (" + packState + ")";
         return false;
     }

@@ -23,17 +23,8 @@ std::string JoinPath(const std::string& a, const std::string& b) {
 }
 
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
-    FileBlock block;
-    block.path = path;
-    block.data = data;
-    block.size = size;
-    return WriteFilesAtomic({block});
-}
-
-bool WriteFilesAtomic(std::vector<FileBlock> files) {
-    for (FileBlock& f : files) f.path = NormalizeSlashes(f.path);
     std::string error;
-    if (Platform_WriteFilesAtomic(files, &error)) return true;
+    if (Platform_WriteFileAtomic(NormalizeSlashes(path), data, size, &error)) return true;
     LogAndTell("File -- cannot write %s; the old file is kept", error.c_str());
     return false;
 }

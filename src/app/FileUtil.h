@@ -5,11 +5,8 @@
 
 #include <cstddef>
 #include <string>
-#include <vector>
 
 #include "Platform.h"
-
-using FileBlock = PlatformFileBlock;
 
 // The largest file ReadWholeFile reads (a saved game is about 2.4 MB).
 constexpr size_t kMaxReadSize = size_t(64) << 20;
@@ -19,9 +16,6 @@ constexpr size_t kMaxReadSize = size_t(64) << 20;
 // untouched) when anything fails; the file and the reason are then logged
 // and told on standard error.
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
-// Several files as one save (Platform_WriteFilesAtomic): all or, when
-// anything fails before the renames, none; failures as above.
-bool WriteFilesAtomic(std::vector<FileBlock> files);
 
 // a + "/" + b, without doubling a slash; backslashes in either become "/".
 std::string JoinPath(const std::string& a, const std::string& b);

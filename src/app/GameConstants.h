@@ -3,6 +3,8 @@
 // the names of the interface sounds every screen uses.
 #pragma once
 
+#include <cstddef>
+
 // The story: seven zones of ten levels; free gardening has the same 70 levels.
 constexpr int kZoneCount = 7;
 constexpr int kLevelsPerZone = 10;
@@ -11,6 +13,12 @@ constexpr int kLevelCount = kZoneCount * kLevelsPerZone;
 // The game's picture in pixels (the engine scales it to the window).
 constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 600;
+
+// "data/gamedata.dat", the image of the levels and zones: exactly this many
+// bytes, its map layout at this offset beginning with the number of zones
+// and the number of levels (32-bit each).
+constexpr size_t kGameDataFileSize = 1179508;
+constexpr size_t kGameDataMapOffset = 1178772;
 
 // Plant records the library holds (indices 0..8191), in memory and in files.
 constexpr int kLibrarySize = 8192;

@@ -36,8 +36,9 @@ void CSettings::Load() {
         if (!Platform_MakeFolders(m_sUserFolder))
             LogAndTell("Settings -- cannot create the per-user folder %s: nothing of the players can be saved",
                        m_sUserFolder.c_str());
-        // What writes cut short by a crash left behind.
-        Platform_RemoveStaleTemporaries(m_sUserFolder, {"settings.ini", "profiles.dat", "screenshot.bmp"});
+        // What writes cut short by a crash left behind (the players' files
+        // are the profile list's: a save cut short may still be finished).
+        Platform_RemoveStaleTemporaries(m_sUserFolder, {"settings.ini", "screenshot.bmp"});
     }
     m_Registry.Load("common");
     if (hge) {

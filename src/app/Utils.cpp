@@ -130,11 +130,18 @@ bool FormatMatches(const char* fmt, const char* expected) {
         if (*p != '%') continue;
         p++;
         if (*p == '%') continue;
+        // Widths and precisions of at most two digits: a text is never
+        // padded to millions of characters.
+        auto digits = [&p] {
+            int n = 0;
+            for (; *p >= '0' && *p <= '9'; p++) n++;
+            return n;
+        };
         while (*p && strchr("-+ #0", *p)) p++;
-        while (*p >= '0' && *p <= '9') p++;
+        if (digits() > 2) return false;
         if (*p == '.') {
             p++;
-            while (*p >= '0' && *p <= '9') p++;
+            if (digits() > 2) return false;
         }
         char conv = *p;
         if (conv == 'i') conv = 'd';

@@ -41,8 +41,8 @@ std::string FormatTimeLeft(float seconds);
 void ResetTimeLeftFormats();
 
 // True when fmt holds exactly the conversions of `expected` in order, e.g.
-// "dsds" for "%d %s, %02d %s" (flags and widths allowed, "%%" ignored; "c"
-// for a character).
+// "dsds" for "%d %s, %02d %s" (flags, and widths and precisions of at most
+// two digits allowed, "%%" ignored; "c" for a character).
 bool FormatMatches(const char* fmt, const char* expected);
 
 // A data text that takes the player's name: its first "%s" becomes the name

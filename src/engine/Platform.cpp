@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,13 +16,18 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 int g_exitStatus = 0;
+
+struct PlatformFileBlock {
+    std::string path;
+    const void* data = nullptr;
+    size_t size = 0;
+};
 
 bool IsDir(const std::string& p)
 {
@@ -163,7 +169,14 @@ bool WriteTemporary(const PlatformFileBlock& file, std::string& tmp, std::string
         return false;
     }
     tmp = name;
+    Platform_WriteStep("wrote " + name);
     return true;
+}
+
+std::function<void(const std::string&)>& WriteStepHook()
+{
+    static std::function<void(const std::string&)> hook;
+    return hook;
 }
 
 bool IsTemporaryOf(const std::string& entry, const std::string& name)
@@ -340,6 +353,8 @@ std::string Platform_DesktopFolder()
 
 std::string Platform_ProgramFolder()
 {
+    if (!Platform_Options().programFolder.empty())
+        return StripSlash(Platform_Options().programFolder) + "/";
     char buf[4096];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
     if (n > 0) {
@@ -384,43 +399,68 @@ std::string Platform_DataFolderOf(const std::string& programFolder) {
 
 std::string Platform_DataFolder() { return Platform_DataFolderOf(Platform_ProgramFolder()); }
 
-bool Platform_WriteFilesAtomic(const std::vector<PlatformFileBlock>& files, std::string* error)
+bool Platform_WriteTemporary(const std::string& path, const void* data, size_t size, std::string* tmp,
+                             std::string* error)
 {
-    std::vector<std::string> temps;
-    auto dropTemps = [&](size_t from) {
-        for (size_t i = from; i < temps.size(); ++i)
-            unlink(temps[i].c_str());
-    };
-    for (const PlatformFileBlock& file : files) {
-        std::string tmp;
-        if (!WriteTemporary(file, tmp, error)) {
-            dropTemps(0);
-            return false;
-        }
-        temps.push_back(tmp);
+    PlatformFileBlock block{path, data, size};
+    std::string name;
+    const bool ok = WriteTemporary(block, name, error);
+    if (tmp)
+        *tmp = name;
+    return ok;
+}
+
+bool Platform_Rename(const std::string& from, const std::string& to, std::string* error)
+{
+    if (std::rename(from.c_str(), to.c_str()) != 0) {
+        if (error)
+            *error = Reason(to, errno);
+        return false;
     }
-    std::set<std::string> folders;
-    for (size_t i = 0; i < files.size(); ++i) {
-        if (std::rename(temps[i].c_str(), files[i].path.c_str()) != 0) {
-            if (error)
-                *error = Reason(files[i].path, errno);
-            dropTemps(i);
-            return false;
-        }
-        folders.insert(FolderOf(files[i].path));
-    }
-    for (const std::string& folder : folders)
-        SyncFolder(folder);
+    Platform_WriteStep("renamed " + from + " to " + to);
     return true;
+}
+
+void Platform_SyncFolder(const std::string& folder)
+{
+    SyncFolder(folder);
+}
+
+void Platform_SetWriteStepHook(std::function<void(const std::string& what)> hook)
+{
+    WriteStepHook() = std::move(hook);
+}
+
+void Platform_WriteStep(const std::string& what)
+{
+    if (WriteStepHook())
+        WriteStepHook()(what);
+    // The kill switch of the tests: read once, counted over the whole run.
+    static const long stopAfter = [] {
+        const char* v = std::getenv("VERDIGROVE_STOP_AFTER_WRITES");
+        return v ? std::strtol(v, nullptr, 10) : 0L;
+    }();
+    static long steps = 0;
+    ++steps;
+    if (Platform_Options().trace)
+        std::fprintf(stderr, "verdigrove: write step %ld: %s\n", steps, what.c_str());
+    if (stopAfter > 0 && steps == stopAfter) {
+        std::fprintf(stderr, "verdigrove: stopped after write step %ld: %s\n", steps, what.c_str());
+        kill(getpid(), SIGKILL);
+    }
 }
 
 bool Platform_WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* error)
 {
-    PlatformFileBlock block;
-    block.path = path;
-    block.data = data;
-    block.size = size;
-    return Platform_WriteFilesAtomic({block}, error);
+    std::string tmp;
+    if (!Platform_WriteTemporary(path, data, size, &tmp, error))
+        return false;
+    if (!Platform_Rename(tmp, path, error)) {
+        unlink(tmp.c_str());
+        return false;
+    }
+    SyncFolder(FolderOf(path));
+    return true;
 }
 
 int Platform_RemoveStaleTemporaries(const std::string& folder, const std::vector<std::string>& names)

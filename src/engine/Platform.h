@@ -26,6 +26,7 @@ struct PlatformOptions {
     bool trace = false;             // --trace: game diagnostics to stderr
     std::string videoDriver;        // forced SDL video driver (tests: an impossible one)
     std::string audioDriver;        // forced SDL audio driver ("dummy", "disk")
+    std::string programFolder;      // tests: the folder of the game's pack and data, in place of the program's
 
     // Tests: called after every frame (after render) with the frame number,
     // counting from 1. Answering true ends the loop as closing the window does.
@@ -61,7 +62,8 @@ bool Platform_MakeFolders(const std::string& path);
 // it exists), else the home folder. No trailing slash.
 std::string Platform_DesktopFolder();
 
-// The folder the program lives in, with a trailing slash.
+// The folder the program lives in (or the tests' programFolder), with a
+// trailing slash.
 std::string Platform_ProgramFolder();
 
 // The folder the game's data is read from (its "game.paq" and "data/"),
@@ -80,15 +82,24 @@ std::string Platform_DataFolderOf(const std::string& programFolder);
 // error then names the file and the reason.
 bool Platform_WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* error = nullptr);
 
-// Several files as one save: every block goes to its temporary file first,
-// and only when all of them were written are they renamed over their paths.
-// A failure before the renames leaves every old file as it was.
-struct PlatformFileBlock {
-    std::string path;
-    const void* data = nullptr;
-    size_t size = 0;
-};
-bool Platform_WriteFilesAtomic(const std::vector<PlatformFileBlock>& files, std::string* error = nullptr);
+// The steps a save is made of, for writers that put several files and
+// folders in place as one (the players' files): a block into a new
+// temporary file beside path (flushed to disk; its name in *tmp), a rename,
+// a flush of a folder's names. False with the file and the reason in error.
+bool Platform_WriteTemporary(const std::string& path, const void* data, size_t size, std::string* tmp,
+                             std::string* error = nullptr);
+bool Platform_Rename(const std::string& from, const std::string& to, std::string* error = nullptr);
+void Platform_SyncFolder(const std::string& folder);
+
+// Every write and rename of the game's files ends in Platform_WriteStep
+// (what names the step). With VERDIGROVE_STOP_AFTER_WRITES=N in the
+// environment the Nth step kills the process on the spot (SIGKILL), the way
+// a power cut or a kill would stop it there: how the tests see what a save
+// cut short at each of its steps leaves on disk. With --trace each step is
+// told on standard error with its number. A test in the same process sets a
+// hook instead (empty: none), called after each step.
+void Platform_WriteStep(const std::string& what);
+void Platform_SetWriteStepHook(std::function<void(const std::string& what)> hook);
 
 // Removes the temporary files a write cut short (by a crash or a kill) left
 // in the folder: "<name>.tmp" + six characters, for each of the given names.

@@ -13,10 +13,15 @@
 
 namespace {
 
+// NUL bytes count as blanks: a file an editor or a crash filled with them
+// still reads by its text.
 bool IsSpace(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v' || c == '\0';
 }
+
+// The UTF-8 byte order mark some editors put at the start of a file.
+const char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 std::string Trim(const std::string& s)
 {
@@ -37,15 +42,17 @@ bool SameName(const std::string& a, const char* b)
 constexpr size_t kMaxFileSize = 1 << 20;
 
 // Reads the whole file into lines without their line ends; `crlf` tells
-// whether the file uses "\r\n" (kept when new lines are written). Only a
-// regular file is read (a pipe would block, a device might never end); err
-// is 0 or why the file could not be read.
-bool ReadLines(const std::string& path, std::vector<std::string>& lines, bool& crlf, bool& endsWithNewline,
+// whether the file uses "\r\n" and `bom` whether it begins with a byte
+// order mark (both kept when the file is written). Only a regular file is
+// read (a pipe would block, a device might never end); err is 0 or why the
+// file could not be read.
+bool ReadLines(const std::string& path, std::vector<std::string>& lines, bool& crlf, bool& endsWithNewline, bool& bom,
                int* err = nullptr)
 {
     lines.clear();
     crlf = false;
     endsWithNewline = true;
+    bom = false;
     std::string data;
     const int e = Platform_ReadRegularFile(path, data, kMaxFileSize);
     if (err)
@@ -54,6 +61,10 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines, bool& c
         return false;
 
     size_t start = 0;
+    if (data.compare(0, 3, kByteOrderMark) == 0) {
+        bom = true;
+        start = 3;
+    }
     while (start < data.size()) {
         size_t nl = data.find('\n', start);
         if (nl == std::string::npos) {
@@ -107,8 +118,8 @@ bool CProfileIni::Lookup(const char* section, const char* key, std::string& out)
     if (m_path.empty() || !section || !key)
         return false;
     std::vector<std::string> lines;
-    bool crlf, endsWithNewline;
-    if (!ReadLines(m_path, lines, crlf, endsWithNewline))
+    bool crlf, endsWithNewline, bom;
+    if (!ReadLines(m_path, lines, crlf, endsWithNewline, bom))
         return false;
     bool inSection = false;
     std::string name, k, v;
@@ -188,12 +199,12 @@ bool CProfileIni::SetStrings(const char* section, const std::vector<std::pair<st
             return false;
 
     std::vector<std::string> lines;
-    bool crlf = false, endsWithNewline = true;
+    bool crlf = false, endsWithNewline = true, bom = false;
     // A missing file starts empty, and so does one that is no regular file
     // (it is replaced by one); a file that is there but cannot be read, or is
     // far too large to be ours, is left as it is.
     int err = 0;
-    if (!ReadLines(m_path, lines, crlf, endsWithNewline, &err) && err != ENOENT && err != EINVAL) {
+    if (!ReadLines(m_path, lines, crlf, endsWithNewline, bom, &err) && err != ENOENT && err != EINVAL) {
         m_error = m_path + ": " + std::strerror(err);
         return false;
     }
@@ -245,7 +256,7 @@ bool CProfileIni::SetStrings(const char* section, const std::vector<std::pair<st
     // The last line keeps a missing line end only when it was not touched
     // by a new line.
     const char* eol = crlf ? "\r\n" : "\n";
-    std::string out;
+    std::string out = bom ? kByteOrderMark : "";
     for (size_t i = 0; i < lines.size(); ++i) {
         out += lines[i];
         if (i + 1 < lines.size() || !lastLineOpen)

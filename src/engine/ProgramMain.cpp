@@ -3,8 +3,14 @@
 // reads no command line.
 #include "Platform.h"
 
+#include <csignal>
+
 int main(int argc, char** argv)
 {
+    // A write beyond the file-size limit (ulimit -f) fails as a write, with
+    // EFBIG, and is told like any other file that cannot be written, instead
+    // of the signal ending the game without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     int status = Platform_ParseCommandLine(argc, argv);
     if (status != 0)
         return status;

@@ -1,7 +1,9 @@
 #include "game/GameManager.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "app/Cursor.h"
 #include "app/Globals.h"
@@ -264,11 +266,19 @@ void CGameManager::StartLevel() {
     }
 }
 
+bool CGameManager::IsEndOfStory(int level) const {
+    // A player who has reached a level the game's data does not hold (data
+    // of fewer levels than the player's game) has not finished the story,
+    // whatever that data says: the player's numbers stay as they are.
+    const CProfile* p = GetCurrentProfile();
+    return level > GetLevelCount() && p && p->Progress().highestLevel <= GetLevelCount();
+}
+
 void CGameManager::OnLevelFinished() {
     CProfile* p = GetCurrentProfile();
     if (!p) return;
     int n = p->Progress().storyLevel + 1;
-    if (n > GetLevelCount()) {
+    if (IsEndOfStory(n)) {
         m_fIntroFadeIn = m_Tuning.introGameFadeIn;
         m_fIntroFadeOut = m_Tuning.introGameFadeOut;
         if (CIntroScreen* intro = AsIntro(m_pIntro.get())) intro->SetPurgeMapGroup(true);
@@ -432,7 +442,7 @@ void CGameManager::AdvanceLevel() {
     CPlayerProgress& pr = p->Progress();
     int n = pr.storyLevel + 1;
     if (n > GetLevelCount()) {
-        pr.gameCompleted = 1;
+        if (IsEndOfStory(n)) pr.gameCompleted = 1;
         return;
     }
     if (n <= pr.highestLevel) return; // an old level was replayed
@@ -470,10 +480,22 @@ void CGameManager::LoadProfileGame() {
     CProfile* p = GetCurrentProfile();
     if (p && !p->IsLoaded()) {
         ClearSave();
-        m_pSave->Load(p->GetSavePath().c_str());
+        int saveError = 0, plantsError = 0;
+        m_pSave->Load(p->GetSavePath().c_str(), &saveError);
         p->LoadProgress(m_pSave.get());
         p->SetLoaded(true);
-        if (!g_pDNATable || !g_pDNATable->Load(p->GetDNAPath().c_str())) LoadDefaultDNA();
+        if (!g_pDNATable || !g_pDNATable->LoadPlayerFile(p->GetDNAPath().c_str(), &plantsError)) LoadDefaultDNA();
+        // A file that is there but cannot be read (its rights, another
+        // user's backup) is the player's all the same: never replaced.
+        p->SetFilesKept(false);
+        for (const auto& [path, err] :
+             {std::pair(&p->GetSavePath(), saveError), std::pair(&p->GetDNAPath(), plantsError)}) {
+            if (err == 0 || err == ENOENT || err == ENOTDIR) continue;
+            p->SetFilesKept(true);
+            LogAndTell("Save -- cannot read %s (%s): it is kept as it is, and %s's game is not saved over it in this "
+                       "run",
+                       path->c_str(), strerror(err), p->GetName());
+        }
         ReseedCrossingTables();
     }
     Save(true);

@@ -127,6 +127,9 @@ public:
     static void SetStartScreenMaker(std::function<CScreen*(CGame*)> maker);
 
 private:
+    // Level (one after the last won) lies beyond the story's last level, and
+    // the player has not reached beyond it either.
+    bool IsEndOfStory(int level) const;
     // Switches to a screen of the game by its name in the log; see SwitchTo.
     void Go(CScreen* screen, const char* name, float fadeOut, float fadeIn);
 

@@ -95,19 +95,9 @@ void CDNATable::Clear()
     m_nMaxIndex = -1;
 }
 
-bool CDNATable::LoadFile(const char* path, int start)
+void CDNATable::StoreFileRecords(const void* data, size_t size, int start)
 {
-    if (!hge || !path)
-        return false;
-    DWORD size = 0;
-    void* data = hge->Resource_Load(path, &size);
-    if (!data)
-        return false;
     const size_t count = size / sizeof(CDNARecord);
-    if (count < 1) {
-        hge->Resource_Free(data);
-        return false;
-    }
     // The block need not be aligned for a record: copy each one out.
     const auto* bytes = static_cast<const uint8_t*>(data);
     CDNARecord record;
@@ -118,8 +108,21 @@ bool CDNATable::LoadFile(const char* path, int start)
         std::memcpy(static_cast<void*>(&record), bytes + i * sizeof(CDNARecord), sizeof(CDNARecord));
         Set(record, static_cast<int>(index));
     }
+}
+
+bool CDNATable::LoadFile(const char* path, int start)
+{
+    if (!hge || !path)
+        return false;
+    DWORD size = 0;
+    void* data = hge->Resource_Load(path, &size);
+    if (!data)
+        return false;
+    const bool any = size >= sizeof(CDNARecord);
+    if (any)
+        StoreFileRecords(data, size, start);
     hge->Resource_Free(data);
-    return true;
+    return any;
 }
 
 bool CDNATable::Load(const char* path)
@@ -128,6 +131,23 @@ bool CDNATable::Load(const char* path)
     if (!path)
         return false;
     return LoadFile(path, 0);
+}
+
+bool CDNATable::LoadPlayerFile(const char* path, int* readError)
+{
+    Clear();
+    if (readError)
+        *readError = ENOENT;
+    if (!path || !*path)
+        return false;
+    std::string data;
+    const int err = Platform_ReadRegularFile(NormalizeSlashes(path), data, kMaxReadSize);
+    if (readError)
+        *readError = err;
+    if (err != 0 || data.size() < sizeof(CDNARecord))
+        return false;
+    StoreFileRecords(data.data(), data.size(), 0);
+    return true;
 }
 
 int CDNATable::SaveRange(const char* path, int first, int last)

@@ -69,6 +69,11 @@ public:
     bool LoadFile(const char* path, int start);
     // Clear, then LoadFile(path, 0); false for a null path.
     bool Load(const char* path);
+    // A player's plant file, read from disk only (never from the game's
+    // packs): Clear, then its records from slot 0. False (library empty)
+    // when the file is missing or shorter than one record; readError is then
+    // why it could not be read (0 when it was read, ENOENT when missing).
+    bool LoadPlayerFile(const char* path, int* readError = nullptr);
     // Writes the records of slots first..last (up to the first empty slot) to
     // the file, through a temporary file and a rename; 0 on success.
     int SaveRange(const char* path, int first, int last);
@@ -90,6 +95,9 @@ public:
     CPlantNameGenerator& GetNameGenerator() { return *m_pNames; }
 
 private:
+    // The whole records of a plant file's bytes, stored from start on.
+    void StoreFileRecords(const void* data, size_t size, int start);
+
     int m_nMaxIndex = -1;
     std::array<std::unique_ptr<CDNARecord>, kMaxRecords> m_slots;
     std::unique_ptr<CPlantNameGenerator> m_pNames;

@@ -4,10 +4,11 @@
 #include <cmath>
 
 #include "app/Globals.h"
-#include "records/FieldBackup.h"
 #include "hgesprite.h"
 #include "plants/DNATable.h"
+#include "plants/GeneRanges.h"
 #include "plants/PartSpriteLibrary.h"
+#include "records/FieldBackup.h"
 #include "scene/SceneNode.h"
 
 namespace {
@@ -16,7 +17,6 @@ const float kPi = 3.14159265358979f;
 
 // The highest counts a gene may ask for: a plant file is the player's own,
 // and a gene word that picks a loop count is clamped where it is used.
-const int kMaxPetals = 20;
 const int kMaxLeavesPerLimb = 30;
 const int kMaxFlowersPerLimb = 30;
 
@@ -205,7 +205,8 @@ void CPlant::Generate(int seed, bool quick)
         seed = hge->Random_Int(1, 99999);
     }
     m_nSeed = seed;
-    g_pGenes = &m_pRecord->genes;
+    m_Genes = CGeneRanges::Held(m_pRecord->genes);
+    g_pGenes = &m_Genes;
 
     hge->Random_Seed(seed);
     m_pRoot = BuildBranch(nullptr, 0, true);
@@ -545,7 +546,7 @@ void CPlant::MakePetal(CPlantPart* fl, int depth, float r)
     const float size = W(94) + W(95) * static_cast<float>(depth) + hge->Random_Float(-W(96), W(96));
     fl->widthScale = fl->lengthScale = size * std::sqrt(std::max(0.0f, W(97)));
     hgeSprite* spr = PickSprite(CPartSpriteLibrary::kFlowers, WI(67));
-    const int petals = spr ? std::clamp(WI(69), 0, kMaxPetals) : 0;
+    const int petals = spr ? std::clamp(WI(69), 0, CGeneRanges::kMaxPetals) : 0;
     const bool single = g_pGenes->GetByte(CGeneBlock::kSinglePetal) != 0 && petals == 1;
     const float shape = std::sqrt(Shape(W(101)));
     const float rate = Rate(1.0f, m_GrowTimes[kGrowFlower]);
@@ -626,7 +627,7 @@ void CPlant::MakeSamples()
     // The samples must not change the plant's counters and extent.
     const int segs = m_nSegments, depth = m_nMaxDepth, leaves = m_nLeaves, flowers = m_nFlowers;
     const float h = m_fHeight, x1 = m_fMinX, x2 = m_fMaxX;
-    CGeneBlock genes = m_pRecord->genes;
+    CGeneBlock genes = m_Genes;
     g_pGenes = &genes;
     auto finish = [](CPlantPart* p) {
         for (CPlantPart* q = p; q; q = q->next) {
@@ -654,7 +655,7 @@ void CPlant::MakeSamples()
             finish(fl);
         }
     }
-    genes = m_pRecord->genes;
+    genes = m_Genes;
 
     // Sample leaf.
     hge->Random_Seed(6);
@@ -673,7 +674,7 @@ void CPlant::MakeSamples()
             finish(leaf);
         }
     }
-    genes = m_pRecord->genes;
+    genes = m_Genes;
 
     // Sample limb.
     hge->Random_Seed(6);
@@ -686,7 +687,7 @@ void CPlant::MakeSamples()
         finish(m_pSampleLimb);
     }
 
-    g_pGenes = &m_pRecord->genes;
+    g_pGenes = &m_Genes;
     m_nSegments = segs;
     m_nMaxDepth = depth;
     m_nLeaves = leaves;
@@ -780,7 +781,7 @@ void CPlant::Grow(float dt)
     if (!m_bGrowing || !m_pRecord) return;
     const float prevAge = m_fAgeFraction;
     const bool allOpen = m_nOpenedFlowers == m_nFlowers;
-    const float step = m_pRecord->genes.GetFloat(CGeneBlock::kGrowthSpeed) * dt * m_fGrowthMultiplier;
+    const float step = m_Genes.GetFloat(CGeneBlock::kGrowthSpeed) * dt * m_fGrowthMultiplier;
     m_fGrowthClock += step;
     m_fGrowthSum = 0.0f;
     if (!m_bQuick) {

@@ -18,8 +18,8 @@
 #include "hgerect.h"
 #include "plants/PlantPart.h"
 #include "plants/PlantSettings.h"
+#include "records/DNARecord.h"
 
-class CDNARecord;
 class CSceneNode;
 class hgeSprite;
 struct CPlantState;
@@ -163,6 +163,7 @@ private:
     uint8_t m_bGrowthComplete = 0;
     int32_t m_nIndex = -1;
     CDNARecord* m_pRecord = nullptr;
+    CGeneBlock m_Genes; // the record's genes held to the game's ranges (CGeneRanges), made by Generate
     CSceneNode* m_pOwner = nullptr;
     CPlantPart* m_pRoot = nullptr;
     CPlantPart* m_pSampleFlower = nullptr;

@@ -40,7 +40,7 @@ static_assert(offsetof(CMapLayout, buttonY) == 456);
 
 class CGameData {
 public:
-    static constexpr size_t kFileSize = 1179508;
+    static constexpr size_t kFileSize = kGameDataFileSize;
     static constexpr int kLevels = kLevelCount;
     static constexpr int kZones = kZoneCount;
     static constexpr int kVariants = 3;
@@ -68,5 +68,6 @@ public:
 
 static_assert(sizeof(CGameData) == CGameData::kFileSize);
 static_assert(offsetof(CGameData, scenes) == 1134000);
+static_assert(offsetof(CGameData, map) == kGameDataMapOffset);
 static_assert(offsetof(CGameData, map) == 1178772);
 static_assert(std::is_trivially_copyable_v<CGameData> && std::is_standard_layout_v<CGameData>);

@@ -74,11 +74,13 @@ CBaseSet* CSaveData::BaseSet(int zone) {
     return (zone >= 1 && zone <= kZones) ? &baseSets[zone - 1] : nullptr;
 }
 
-bool CSaveData::Load(const char* path) {
+bool CSaveData::Load(const char* path, int* readError) {
+    if (readError) *readError = ENOENT;
     if (!path || !*path) return false;
     // A player's file is read from disk only, never from the game's packs.
     std::string data;
     const int err = Platform_ReadRegularFile(NormalizeSlashes(path), data, kFileSize);
+    if (readError) *readError = err == EFBIG ? 0 : err;
     if (err == EFBIG || (err == 0 && data.size() != kFileSize)) {
         MoveAside(path);
         return false;

@@ -99,8 +99,9 @@ public:
     // "save.dat", read from disk only: replaces the whole image when the file
     // is exactly kFileSize bytes; otherwise the image is kept and false is
     // returned. A file of another size is moved aside (MoveAside) before
-    // anything can be written over it.
-    bool Load(const char* path);
+    // anything can be written over it. readError: 0 when the file was read
+    // (whatever its size), else why it could not be (ENOENT: there is none).
+    bool Load(const char* path, int* readError = nullptr);
     // Renames the file to the first free "<path>.wrong-size[-n]" and logs it;
     // the new name, "" when it could not be moved.
     static std::string MoveAside(const char* path);

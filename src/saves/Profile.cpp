@@ -16,7 +16,7 @@ std::string CProfileBase::FolderName(int n) {
 
 void CProfileBase::SetNumber(int n) {
     m_sPlayerFolder = JoinPath(m_sBaseFolder, FolderName(n));
-    m_sSavePath = JoinPath(m_sPlayerFolder, "save.dat");
+    m_sSavePath = JoinPath(m_sPlayerFolder, kSaveFile);
 }
 
 void CProfileBase::SetName(const char* name) {
@@ -40,7 +40,7 @@ void CProfile::LoadProgress(const CSaveData* image) {
 
 void CProfile::SetNumber(int n) {
     CProfileBase::SetNumber(n);
-    m_sDNAPath = JoinPath(m_sPlayerFolder, "dna.dat");
+    m_sDNAPath = JoinPath(m_sPlayerFolder, kPlantFile);
 }
 
 void CProfile::SetLevel(int level) {

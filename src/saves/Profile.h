@@ -12,6 +12,7 @@
 class CProfileBase {
 public:
     static constexpr int kNameSize = 40; // at most 39 characters
+    static constexpr const char* kSaveFile = "save.dat";
 
     explicit CProfileBase(const std::string& baseFolder);
     virtual ~CProfileBase() = default;
@@ -30,6 +31,11 @@ public:
     // This profile's game is in the game manager's images.
     bool IsLoaded() const { return m_bLoaded; }
     void SetLoaded(bool loaded) { m_bLoaded = loaded; }
+    // A file of this player's game is there but could not be read: the
+    // player's files are left as they are, and nothing of the game is saved
+    // over them in this run (the list still is).
+    bool AreFilesKept() const { return m_bFilesKept; }
+    void SetFilesKept(bool kept) { m_bFilesKept = kept; }
 
     const std::string& GetBaseFolder() const { return m_sBaseFolder; }
     const std::string& GetPlayerFolder() const { return m_sPlayerFolder; }
@@ -40,6 +46,7 @@ public:
 
 protected:
     bool m_bLoaded = false;
+    bool m_bFilesKept = false;
     char m_szName[kNameSize] = {};
     std::string m_sBaseFolder;
     std::string m_sPlayerFolder;
@@ -48,6 +55,7 @@ protected:
 
 class CProfile : public CProfileBase {
 public:
+    static constexpr const char* kPlantFile = "dna.dat";
     // Empty name, no paths, not loaded, fresh progress.
     explicit CProfile(const std::string& baseFolder);
 

@@ -14,6 +14,7 @@
 #include "hgestrings.h"
 #include "plants/DNATable.h"
 #include "records/SaveData.h"
+#include "saves/SaveJournal.h"
 
 namespace fs = std::filesystem;
 
@@ -47,7 +48,7 @@ const char* NonameText() {
 
 CProfileList::CProfileList(const std::string& userFolder)
     : m_sUserFolder(NormalizeSlashes(userFolder.empty() ? g_Settings.UserFolder() : userFolder)),
-      m_sPath(JoinPath(m_sUserFolder, "profiles.dat")) {}
+      m_sPath(JoinPath(m_sUserFolder, kListFile)), m_Journal(m_sUserFolder) {}
 
 CProfileList::~CProfileList() {
     DeleteAll();
@@ -78,9 +79,14 @@ void CProfileList::LoadList() {
     m_bListUnreadable = false;
     if (m_sUserFolder.empty()) return;
     MakeFolder(m_sUserFolder);
-    // What writes cut short by a crash left behind.
-    Platform_RemoveStaleTemporaries(m_sUserFolder, {"profiles.dat"});
-    for (int n = 1; n <= kSlots; n++) Platform_RemoveStaleTemporaries(PlayerFolder(n), {"save.dat", "dna.dat"});
+    // A save or a deletion a crash cut short is finished first; what is left
+    // of one that had not begun to count goes (the old files stand). While
+    // one cannot be finished, its temporary files are still needed.
+    if (m_Journal.Recover()) {
+        Platform_RemoveStaleTemporaries(m_sUserFolder, {kListFile, CSaveJournal::kFileName});
+        for (int n = 1; n <= kSlots; n++)
+            Platform_RemoveStaleTemporaries(PlayerFolder(n), {CProfile::kSaveFile, CProfile::kPlantFile});
+    }
 
     // The list is read from disk only. Without it (or when it cannot be
     // read) the players' folders still count, so nobody's game is lost; a
@@ -150,55 +156,53 @@ CProfile* CProfileList::AddProfile(const char* name) {
     return nullptr;
 }
 
+int CProfileList::CurrentAfterDelete(int n) const {
+    if (m_nCurrent == n) return std::max(1, n - 1);
+    return m_nCurrent > n ? m_nCurrent - 1 : m_nCurrent;
+}
+
 bool CProfileList::DeleteProfile(int n) {
     if (!GetProfile(n) || m_sUserFolder.empty()) return false;
-
-    // The player's folder goes first and whole: moved aside in one rename
-    // (so a folder that cannot go stops the delete with nothing changed),
-    // then removed with everything in it. The path is built from the number
-    // only and lies directly in the per-user folder.
-    const std::string folder = PlayerFolder(n);
-    if (FolderExists(folder)) {
-        std::string aside = ".";
-        aside += CProfileBase::FolderName(n);
-        aside += ".deleting";
-        const std::string doomed = JoinPath(m_sUserFolder, aside);
-        std::error_code ec;
-        fs::remove_all(doomed, ec);
-        fs::rename(folder, doomed, ec);
-        if (ec) return false;
-        fs::remove_all(doomed, ec); // leftovers under the hidden name count as no player
+    if (m_bListUnreadable) {
+        LogAndTell("Profiles -- cannot delete player %d: %s cannot be read, and the players' folders are not "
+                   "renumbered without it",
+                   n, m_sPath.c_str());
+        return false;
     }
 
-    CProfile* current = (m_nCurrent != n) ? GetProfile(m_nCurrent) : nullptr;
-    delete m_pSlots[n - 1];
-    m_pSlots[n - 1] = nullptr;
+    // The players as they will be: the later ones one number down.
+    CProfile* slots[kSlots];
+    std::copy(m_pSlots, m_pSlots + kSlots, slots);
+    std::copy(m_pSlots + n, m_pSlots + kSlots, slots + n - 1);
+    slots[kSlots - 1] = nullptr;
+    const int current = CurrentAfterDelete(n);
+    CProfilesRecord record;
+    FillRecord(slots, current, record);
 
-    // The later players move one number down, each with its folder. A folder
-    // that cannot be moved stops the moving there: the players from it on
-    // keep their numbers, and the gap stays an empty slot.
-    for (int k = n; k < kSlots; k++) {
-        const std::string from = PlayerFolder(k + 1);
-        if (FolderExists(from)) {
-            std::error_code ec;
-            fs::rename(from, PlayerFolder(k), ec);
-            if (ec) break;
-        }
-        m_pSlots[k - 1] = m_pSlots[k];
-        m_pSlots[k] = nullptr;
+    // On disk as one change: the player's folder goes with everything in it,
+    // each later player's folder takes the number below, and the new list.
+    // Paths are built from numbers only and lie directly in the user folder.
+    CSaveJournal::CChange change;
+    if (FolderExists(PlayerFolder(n))) change.removals.push_back(CProfileBase::FolderName(n));
+    for (int k = n; k < kSlots; k++)
+        if (FolderExists(PlayerFolder(k + 1)))
+            change.moves.emplace_back(CProfileBase::FolderName(k + 1), CProfileBase::FolderName(k));
+    change.files.push_back({kListFile, &record, sizeof record});
+    std::string report;
+    const CSaveJournal::EResult result = m_Journal.Apply(change, report);
+    if (!report.empty()) LogAndTell("%s", report.c_str());
+    if (result == CSaveJournal::kNothingChanged) return false;
+
+    delete m_pSlots[n - 1];
+    for (int k = 1; k <= kSlots; k++) {
+        m_pSlots[k - 1] = slots[k - 1];
         if (m_pSlots[k - 1]) m_pSlots[k - 1]->SetNumber(k);
     }
-
     // The current player who survives keeps the game in memory (with what
     // was changed since the last save); only a new current player must be
     // loaded.
-    if (m_nCurrent == n) {
-        m_nCurrent = std::max(1, n - 1);
-        ClearLoadedFlags();
-    } else if (current) {
-        for (int k = 1; k <= kSlots; k++)
-            if (m_pSlots[k - 1] == current) m_nCurrent = k;
-    }
+    if (m_nCurrent == n) ClearLoadedFlags();
+    m_nCurrent = current;
     return true;
 }
 
@@ -211,10 +215,12 @@ void CProfileList::SetCurrent(int n) {
     ClearLoadedFlags();
 }
 
-void CProfileList::FillRecord(CProfilesRecord& record) const {
-    record.current = m_nCurrent;
+void CProfileList::FillRecord(CProfilesRecord& record) const { FillRecord(m_pSlots, m_nCurrent, record); }
+
+void CProfileList::FillRecord(const CProfile* const* slots, int current, CProfilesRecord& record) {
+    record.current = current;
     for (int n = 1; n <= kSlots; n++)
-        if (const CProfile* p = GetProfile(n))
+        if (const CProfile* p = slots[n - 1])
             memcpy(record.names[n - 1], p->GetName(), strnlen(p->GetName(), CProfileBase::kNameSize - 1));
 }
 
@@ -225,30 +231,35 @@ bool CProfileList::SaveList() {
 bool CProfileList::SavePlayerData(CSaveData* image, CDNATable* library, bool profilesOnly) {
     if (m_sUserFolder.empty()) return false;
     MakeFolder(m_sUserFolder);
-    // The files of one save are written together: every temporary file
-    // first, the renames only when all were written, so that a failure or a
+    // The files of one save are one change (CSaveJournal): a failure or a
     // crash never leaves one save's "save.dat" beside another's "dna.dat".
-    std::vector<FileBlock> files;
+    CSaveJournal::CChange change;
     CProfilesRecord record;
     if (!m_bListUnreadable) {
         FillRecord(record);
-        files.push_back(FileBlock{m_sPath, &record, sizeof record});
+        change.files.push_back({kListFile, &record, sizeof record});
     }
     CProfile* p = GetCurrent();
     std::vector<uint8_t> plants;
-    if (!profilesOnly && p && p->IsLoaded() && (image || library)) {
+    if (!profilesOnly && p && p->IsLoaded() && p->AreFilesKept())
+        Log(0, "Profiles -- %s's game is not saved: its files could not be read", p->GetName());
+    else if (!profilesOnly && p && p->IsLoaded() && (image || library)) {
+        const std::string folder = CProfileBase::FolderName(m_nCurrent) + "/";
         MakeFolder(p->GetPlayerFolder());
         if (image) {
             p->SaveProgress(image);
-            files.push_back(FileBlock{p->GetSavePath(), image, sizeof *image});
+            change.files.push_back({folder + CProfile::kSaveFile, image, sizeof *image});
         }
         if (library) {
             plants = library->Bytes();
-            files.push_back(FileBlock{p->GetDNAPath(), plants.data(), plants.size()});
+            change.files.push_back({folder + CProfile::kPlantFile, plants.data(), plants.size()});
         }
     }
-    if (files.empty()) return !m_bListUnreadable;
-    return WriteFilesAtomic(files) && !m_bListUnreadable;
+    if (change.files.empty()) return !m_bListUnreadable;
+    std::string report;
+    const CSaveJournal::EResult result = m_Journal.Apply(change, report);
+    if (!report.empty()) LogAndTell("%s", report.c_str());
+    return result == CSaveJournal::kDone && !m_bListUnreadable;
 }
 
 std::vector<std::string> CProfileList::GetNames() const {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "saves/Profile.h"
+#include "saves/SaveJournal.h"
 
 class CDNATable;
 class CSaveData;
@@ -27,6 +28,7 @@ static_assert(offsetof(CProfilesRecord, names) == 4);
 class CProfileList {
 public:
     static constexpr int kSlots = CProfilesRecord::kSlots;
+    static constexpr const char* kListFile = "profiles.dat";
 
     // The list of the given per-user folder (empty: g_Settings's); no
     // profiles, current -1.
@@ -35,11 +37,12 @@ public:
     CProfileList(const CProfileList&) = delete;
     CProfileList& operator=(const CProfileList&) = delete;
 
-    // Empties the slots, removes the temporary files of writes cut short,
-    // then reads "profiles.dat" from disk. A file shorter than 404 bytes
-    // counts as far as it goes; without it the player folders still count.
-    // A file that exists but cannot be read is logged and never written
-    // over in this run (IsListUnreadable).
+    // Empties the slots; finishes a save or a deletion a crash cut short
+    // (CSaveJournal) or removes the temporary files of one that had not
+    // begun; then reads "profiles.dat" from disk. A file shorter than 404
+    // bytes counts as far as it goes; without it the player folders still
+    // count. A file that exists but cannot be read is logged and never
+    // written over in this run (IsListUnreadable).
     void LoadList();
     // Profiles 1..CountProfiles, current clamped into 1..count (-1 with none).
     void ParseList(const CProfilesRecord& record);
@@ -55,12 +58,13 @@ public:
     // The first empty slot whose folder holds no files gets a new profile,
     // which becomes current; null when none is free.
     CProfile* AddProfile(const char* name);
-    // Deletes player n with the whole of its folder, and moves the later
-    // players one number down, folders and all. Stops moving at the first
-    // folder that cannot be moved, so no player ever takes another's folder.
-    // False (nothing changed) when slot n is empty or its folder cannot be
-    // removed. When the current player was deleted, every loaded flag is
-    // cleared (the game manager must load the new current player's game);
+    // Deletes player n with the whole of its folder, moves the later players
+    // one number down, folders and all, and writes the new list: one change
+    // on disk (CSaveJournal), so that after a crash at any point each player's
+    // game is in that player's own folder. False (nothing changed, the reason
+    // told) when slot n is empty, the list cannot be read or the folders
+    // cannot be moved. When the current player was deleted, every loaded flag
+    // is cleared (the game manager must load the new current player's game);
     // a current player who survives stays loaded, with the game in memory.
     bool DeleteProfile(int n);
     // n below 1 or an empty slot: -1. Otherwise n, and no profile's game
@@ -68,15 +72,16 @@ public:
     void SetCurrent(int n);
     // The current number and the name of every profile.
     void FillRecord(CProfilesRecord& record) const;
+    static void FillRecord(const CProfile* const* slots, int current, CProfilesRecord& record);
     // Writes "profiles.dat"; false when it could not be written (or must not
     // be: IsListUnreadable).
     bool SaveList();
     // Saves the players' data as one: "profiles.dat" and, unless
     // profilesOnly and only while the current profile's game is loaded, the
     // progress block into the image, the image as "save.dat" and the library
-    // as "dna.dat". All the files are written to temporary files first and
-    // renamed only when all were written: a failure keeps every old file.
-    // False (logged) when a file could not be written.
+    // as "dna.dat", all as one change (CSaveJournal): after a failure or a
+    // crash every file is the old one or every file the new one. False (what
+    // failed and what is on disk told) when the save is not all on disk.
     bool SavePlayerData(CSaveData* image, CDNATable* library, bool profilesOnly);
     // Names of slots 1, 2, ... up to the first empty slot.
     std::vector<std::string> GetNames() const;
@@ -95,10 +100,13 @@ public:
 private:
     std::string PlayerFolder(int n) const;
     void ClearLoadedFlags();
+    // The current number once player n is deleted.
+    int CurrentAfterDelete(int n) const;
 
     int m_nCurrent = -1;
     bool m_bListUnreadable = false;
     std::string m_sUserFolder;
     std::string m_sPath;
+    CSaveJournal m_Journal;
     CProfile* m_pSlots[kSlots] = {};
 };

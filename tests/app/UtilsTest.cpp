@@ -113,7 +113,11 @@ TEST(UtilsTest, TimeLeftFromTheStringTable) {
 }
 
 TEST(UtilsTest, FormatsAreCheckedAgainstTheirArguments) {
-    const struct { const char* fmt; const char* want; bool ok; } cases[] = {
+    const struct {
+        const char* fmt;
+        const char* want;
+        bool ok;
+    } cases[] = {
         {"%d %s, %02d %s", "dsds", true},
         {"%02d min, %02d sec", "dd", true},
         {"%i%% %s", "ds", true},
@@ -130,6 +134,13 @@ TEST(UtilsTest, FormatsAreCheckedAgainstTheirArguments) {
         {"%f %s", "ds", false},
         {"100%", "", false},
         {"plain", "", true},
+        // Widths and precisions of at most two digits: a width of two billion
+        // would cost seconds of work for every print.
+        {"%99d %.99s", "ds", true},
+        {"%2147483647d", "d", false},
+        {"%100d", "d", false},
+        {"%.1000s", "s", false},
+        {"%0000000002d", "d", true}, // zeros are flags
     };
     for (const auto& c : cases) EXPECT_EQ(FormatMatches(c.fmt, c.want), c.ok) << c.fmt;
 }

@@ -161,18 +161,17 @@ TEST(DataFolder, ThePackBesideTheProgramWinsThenTheInstalledOneAndNeverTheWorkin
     }
 }
 
-TEST(AtomicWrite, SeveralFilesAreAllWrittenOrNoneAndKeepTheUmasksRights)
+TEST(AtomicWrite, AFailedWriteLeavesNothingAndANewFileKeepsTheUmasksRights)
 {
     TempFolder dir;
-    const std::string a = dir.Path() + "/save.dat", b = dir.Path() + "/dna.dat";
+    const std::string a = dir.Path() + "/save.dat";
     WriteFile(a, "old save");
-    WriteFile(b, "old plants");
 
-    // The second cannot be written (its folder is missing): the first keeps
-    // its old content, and no temporary file is left.
+    // A file whose folder is missing cannot be written: the reason is named,
+    // and nothing is left behind.
     const std::string blocked = dir.Path() + "/missing/dna.dat";
     std::string error;
-    EXPECT_FALSE(Platform_WriteFilesAtomic({{a, "new save", 8}, {blocked, "new plants", 10}}, &error));
+    EXPECT_FALSE(Platform_WriteFileAtomic(blocked, "new plants", 10, &error));
     EXPECT_NE(error.find(blocked), std::string::npos) << error;
     EXPECT_NE(error.find("No such file"), std::string::npos) << error;
     EXPECT_EQ(ReadFile(a), "old save");
@@ -181,14 +180,13 @@ TEST(AtomicWrite, SeveralFilesAreAllWrittenOrNoneAndKeepTheUmasksRights)
         (void)e;
         files++;
     }
-    EXPECT_EQ(files, 2);
+    EXPECT_EQ(files, 1);
 
     const mode_t old = umask(027);
-    const bool ok = Platform_WriteFilesAtomic({{a, "new save", 8}, {b, "new plants", 10}}, &error);
+    const bool ok = Platform_WriteFileAtomic(a, "new save", 8, &error);
     umask(old);
     ASSERT_TRUE(ok) << error;
     EXPECT_EQ(ReadFile(a), "new save");
-    EXPECT_EQ(ReadFile(b), "new plants");
     struct stat st;
     ASSERT_EQ(stat(a.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u) << "the rights a new file gets under umask 027";

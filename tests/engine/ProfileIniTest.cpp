@@ -160,3 +160,21 @@ TEST_F(ProfileIniTest, SetRefusesTextThatWouldBreakTheFile)
     EXPECT_EQ(ini.GetString("Player", "Name", ""), "Rose");
     EXPECT_EQ(Read(), "[Player]\nName=Rose\n");
 }
+
+TEST_F(ProfileIniTest, AByteOrderMarkOrNulBytesAtTheStartStillReadAndAreKept)
+{
+    // As an editor or a crash can leave it: a byte order mark, or NUL bytes,
+    // before the section. The values read, and a write changes its key in
+    // that section instead of adding a second one.
+    const std::string starts[] = {"\xEF\xBB\xBF", std::string(4, '\0'), std::string("\xEF\xBB\xBF") + '\0'};
+    for (const std::string& start : starts) {
+        SCOPED_TRACE(testing::PrintToString(start));
+        const std::string rest = "[Settings]\nFullscreen=0\nMusicVol=30\nSoundVol=40\n";
+        Write(start + rest);
+        EXPECT_EQ(ini.GetInt("Settings", "Fullscreen", 1), 0);
+        EXPECT_EQ(ini.GetInt("Settings", "MusicVol", 100), 30);
+        ASSERT_TRUE(ini.SetInt("Settings", "SoundVol", 45));
+        const std::string after = Read();
+        EXPECT_EQ(after, start + "[Settings]\nFullscreen=0\nMusicVol=30\nSoundVol=45\n");
+    }
+}

@@ -125,6 +125,23 @@ TEST_F(GameFlowTest, WinningTheLastLevelPlaysTheOutroAndTheNextSaveStartsOver) {
     EXPECT_TRUE(std::filesystem::exists(profile->GetSavePath()));
 }
 
+TEST_F(GameFlowTest, DataOfFewerLevelsThanThePlayerReachedNeverEndsTheirStory) {
+    // A map naming four levels, and a player who has reached level 5: the win
+    // of level 4 is no end of the game, and the save keeps every number.
+    game->GetGameData()->map.levelCount = 4;
+    profile->SetHighestLevel(5);
+    profile->Progress().score = 900;
+    profile->Progress().introSeen = 1;
+    Won(4);
+    EXPECT_EQ(profile->Progress().gameCompleted, 0);
+    EXPECT_STRNE(game->GetIntroName(), "Intro.GameOutro");
+    EXPECT_TRUE(game->SaveProgress());
+    EXPECT_EQ(profile->Progress().highestLevel, 5);
+    EXPECT_EQ(profile->Progress().storyLevel, 4);
+    EXPECT_EQ(profile->Progress().score, 900);
+    EXPECT_EQ(profile->Progress().introSeen, 1);
+}
+
 TEST_F(GameFlowTest, RestartHidesTheLevelRecordsUntilTheNextScreen) {
     game->RestartStory();
     EXPECT_TRUE(game->IsRestarting());

@@ -155,36 +155,6 @@ TEST(ProgramRun, ABadUserFolderIsRefusedLikeABadOption) {
     }
 }
 
-// The program in a folder of its own, beside the pack the case gives it.
-class OwnProgramFolder {
-public:
-    OwnProgramFolder() {
-        program = folder.Path() + "/verdigrove";
-        std::error_code ec;
-        fs::create_hard_link(GameProgramPath(), program, ec);
-        if (ec) fs::copy_file(GameProgramPath(), program);
-    }
-    std::string Pack() const { return folder.Path() + "/game.paq"; }
-    // The real pack, with one entry taken out or replaced.
-    bool CopyPack(const char* drop, const char* replace = nullptr, const std::string& with = "") {
-        fs::copy_file(std::string(VG_BIN_DIR) + "/game.paq", Pack());
-        int err = 0;
-        zip_t* z = zip_open(Pack().c_str(), 0, &err);
-        if (!z) return false;
-        if (drop) {
-            zip_int64_t i = zip_name_locate(z, drop, 0);
-            if (i < 0 || zip_delete(z, zip_uint64_t(i)) != 0) return false;
-        }
-        if (replace) {
-            zip_source_t* src = zip_source_buffer(z, with.data(), with.size(), 0);
-            if (!src || zip_file_add(z, replace, src, ZIP_FL_OVERWRITE) < 0) return false;
-        }
-        return zip_close(z) == 0;
-    }
-    TempFolder folder;
-    std::string program;
-};
-
 TEST(ProgramRun, WithoutItsOwnDataTheGameStopsAndNamesTheFile) {
     struct Case {
         const char* name;

@@ -180,6 +180,53 @@ TEST_F(PlantTest, TreeShapeRules)
     EXPECT_EQ(p.LookupCurve(1.0e6f), 0.0f);
 }
 
+TEST_F(PlantTest, GenesBeyondTheGamesRangesGrowThePlantOfTheirBounds)
+{
+    // A player's plant file can hold anything. A wild gene grows the plant
+    // the bound of its range grows (the designer's slider, or the envelope
+    // of the game's own plants), and the record keeps the file's value.
+    struct Case {
+        const char* what;
+        int word;
+        float wild, bound;
+    } cases[] = {
+        {"flowers a billion times their size", 94, 1.0e9f, 2.0f},
+        {"leaves of a negative size", 58, -1.0e9f, 0.4f},
+        {"a trunk length that is not a number", 19, std::nanf(""), 0.4f},
+        {"trunk segments ever longer with depth", 21, 1.0e9f, 0.1f},
+        {"a trunk of endless mass", 16, INFINITY, 1.0f},
+        {"leaves by the million", 55, 1.0e30f, 10.0f},
+        {"limbs bent beyond a half turn", 37, -100.0f, -1.5707964f},
+        {"growth a billion times as fast", 102, 1.0e9f, 4.0f},
+    };
+    // The two records grow the same plant, at generation and a second on.
+    auto expectSamePlant = [](CDNARecord& one, CDNARecord& other) {
+        CPlant a, b;
+        a.SetDNARecord(&one);
+        a.Generate(5, false);
+        b.SetDNARecord(&other);
+        b.Generate(5, false);
+        EXPECT_EQ(Describe(a), Describe(b));
+        a.Update(1.0f);
+        b.Update(1.0f);
+        EXPECT_EQ(Describe(a), Describe(b)) << "and grows as it";
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDNARecord wild = record, bounded = record;
+        wild.genes.SetFloat(c.word, c.wild);
+        bounded.genes.SetFloat(c.word, c.bound);
+        const uint32_t bits = wild.genes.GetRaw(c.word);
+        expectSamePlant(wild, bounded);
+        EXPECT_EQ(wild.genes.GetRaw(c.word), bits) << "the record is as the file has it";
+    }
+    // A billion petals are the designer's twenty.
+    CDNARecord petals = record, twenty = record;
+    petals.genes.SetInt(CGeneBlock::kPetalCount, 1000000000);
+    twenty.genes.SetInt(CGeneBlock::kPetalCount, 20);
+    expectSamePlant(petals, twenty);
+}
+
 TEST_F(PlantTest, GeneEdgeCases)
 {
     CPlant p;
@@ -193,16 +240,18 @@ TEST_F(PlantTest, GeneEdgeCases)
     EXPECT_EQ(p.GetRoot()->type, kPartLimb);
     EXPECT_TRUE(p.GetTrunkLine().empty());
 
-    // A mass factor of 1 runs into the segment cap.
+    // A mass factor of 1 never lets a segment get lighter: the segment cap
+    // ends the tree, and the longest segments the game allows shrink it to
+    // the game's size.
     CDNARecord heavy = record;
     heavy.genes.SetFloat(16, 1.0f);
     heavy.genes.SetFloat(32, 1.0f);
-    heavy.genes.SetFloat(19, 1.0f);
-    heavy.genes.SetFloat(34, 1.0f);
+    heavy.genes.SetFloat(19, 0.9f);
+    heavy.genes.SetFloat(34, 0.9f);
     p.SetDNARecord(&heavy);
     p.Generate(3, false);
     EXPECT_LE(p.GetSegmentCount(), CPlant::kMaxSegments);
-    EXPECT_GT(p.GetSegmentCount(), 900);
+    EXPECT_LT(p.GetHeight(), 1000.0f);
 
     // w55 = 2.25: two leaves on every leafy limb, a third one time in four.
     CDNARecord leafy = record;

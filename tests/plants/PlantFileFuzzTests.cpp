@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "Mutations.h"
 #include "PlantFixtures.h"
 #include "plants/DNAClusterProcessor.h"
 
@@ -34,37 +35,6 @@ std::vector<std::vector<uint8_t>> SeedCorpus()
     return corpus;
 }
 
-const uint32_t kExtremes[] = {0, 1, 0xFFFFFFFFu, 0x80000000u, 0x7FFFFFFFu, 0x7F800000u, 0xFF800000u,
-                              0x7FC00000u, 0x00000001u, 0x4B800000u, 1000000000u, 0xC2C80000u};
-
-std::vector<uint8_t> Mutate(const std::vector<uint8_t>& seed, CRandom& rnd)
-{
-    std::vector<uint8_t> d = seed;
-    switch (rnd.Int(0, 4)) {
-    case 0: // bit flips
-        for (int n = rnd.Int(1, 16); n > 0 && !d.empty(); --n)
-            d[static_cast<size_t>(rnd.Int(0, static_cast<int>(d.size()) - 1))] ^= static_cast<uint8_t>(1u << rnd.Int(0, 7));
-        break;
-    case 1: // truncation
-        d.resize(static_cast<size_t>(rnd.Int(0, static_cast<int>(d.size()))));
-        break;
-    case 2: { // random size and bytes
-        d.resize(static_cast<size_t>(rnd.Int(0, 4 * 560)));
-        for (auto& b : d)
-            b = static_cast<uint8_t>(rnd.Next());
-        break;
-    }
-    default: // extreme words at aligned places
-        for (int n = rnd.Int(1, 40); n > 0 && d.size() >= 4; --n) {
-            const size_t at = static_cast<size_t>(rnd.Int(0, static_cast<int>(d.size() / 4) - 1)) * 4;
-            const uint32_t v = kExtremes[rnd.Int(0, static_cast<int>(std::size(kExtremes)) - 1)];
-            std::memcpy(&d[at], &v, 4);
-        }
-        break;
-    }
-    return d;
-}
-
 } // namespace
 
 TEST(PlantFileFuzz, AnyFileLoadsAndItsRecordsCross)
@@ -79,7 +49,7 @@ TEST(PlantFileFuzz, AnyFileLoadsAndItsRecordsCross)
 
     int loaded = 0;
     for (int iter = 0; iter < 8000; ++iter) {
-        const auto data = Mutate(corpus[static_cast<size_t>(iter) % corpus.size()], rnd);
+        const auto data = fuzz::MutateBytes(corpus[static_cast<size_t>(iter) % corpus.size()], rnd);
         WriteBytes(path, data.data(), data.size());
         const bool ok = lib.Load(path.c_str());
         ASSERT_EQ(ok, data.size() >= 560);

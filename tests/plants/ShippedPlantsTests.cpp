@@ -6,6 +6,7 @@
 #include <set>
 
 #include "PlantFixtures.h"
+#include "plants/GeneRanges.h"
 
 using namespace plantfix;
 
@@ -53,6 +54,9 @@ TEST(ShippedPlants, SeventyDistinctBasePlantsInZoneOrder)
                 EXPECT_TRUE(std::isfinite(g.GetFloat(w))) << i << " word " << w;
             }
         }
+        // Inside the game's gene ranges, so that holding genes to them
+        // changes no shipped plant.
+        EXPECT_TRUE(CGeneRanges::Held(g) == g) << "plant " << i << " lies outside the game's gene ranges";
         EXPECT_EQ(g.GetFloat(102), 1.0f);
         EXPECT_GT(g.GetFloat(61), 0.0f);
         EXPECT_GT(g.GetFloat(101), 0.0f);

@@ -126,12 +126,13 @@ std::string ColorText(DWORD c)
 }
 
 int RunGameHeadless(int (*entry)(), const std::vector<std::string>& script, const std::string& userDir,
-                    std::function<bool(HGE*, int)> onFrame, float maxSeconds, float dt, const std::string& shotsDir)
-{
+                    std::function<bool(HGE*, int)> onFrame, float maxSeconds, float dt, const std::string& shotsDir,
+                    const std::string& programFolder) {
     HeadlessOptions options(userDir, dt);
     PlatformOptions& o = options.Get();
     o.scriptLines = script;
     o.shotsDir = shotsDir;
+    o.programFolder = programFolder;
     o.maxSeconds = maxSeconds;
     o.onFrame = std::move(onFrame);
     Platform_SetExitStatus(0);

@@ -66,7 +66,8 @@ std::string ColorText(DWORD c);
 // Runs a game entry (GameMain) headless through the real loop with a script,
 // in the given user folder, and answers the run's exit status
 // (Platform_ExitStatus). onFrame is called after every frame (true stops).
-// The script's "shot NAME" pictures go to shotsDir when it is given.
+// The script's "shot NAME" pictures go to shotsDir when it is given; the
+// game's pack and data are read from programFolder when it is given.
 int RunGameHeadless(int (*entry)(), const std::vector<std::string>& script, const std::string& userDir,
                     std::function<bool(HGE*, int)> onFrame = {}, float maxSeconds = 0, float dt = 1.0f / 60.0f,
-                    const std::string& shotsDir = "");
+                    const std::string& shotsDir = "", const std::string& programFolder = "");

@@ -6,11 +6,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <zip.h>
 
 std::string GameProgramPath() { return std::string(VG_BIN_DIR) + "/verdigrove"; }
 
@@ -57,6 +61,12 @@ ProgramResult RunProgram(const ProgramRun& run) {
                 unsetenv(name.c_str());
         }
         if (!getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (run.fileSizeLimit > 0) {
+            rlimit l{rlim_t(run.fileSizeLimit), rlim_t(run.fileSizeLimit)};
+            if (setrlimit(RLIMIT_FSIZE, &l) != 0) _exit(126);
+        }
+        if (run.group >= 0 && (setgroups(0, nullptr) != 0 || setgid(gid_t(run.group)) != 0)) _exit(126);
+        if (run.user >= 0 && setuid(uid_t(run.user)) != 0) _exit(126);
         std::vector<char*> args;
         for (std::string& a : argv) args.push_back(a.data());
         args.push_back(nullptr);
@@ -82,6 +92,7 @@ ProgramResult RunProgram(const ProgramRun& run) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     if (!result.timedOut && WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
+    if (!result.timedOut && WIFSIGNALED(wstatus)) result.signal = WTERMSIG(wstatus);
 
     auto readAll = [](int fd, std::string& into) {
         lseek(fd, 0, SEEK_SET);
@@ -100,6 +111,51 @@ std::vector<std::string> ToTheMenuScript(double seconds) {
     wait << "wait " << seconds;
     return {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
             "wait 0.2", "key Escape", "wait 3",   wait.str(),   "quit"};
+}
+
+OwnProgramFolder::OwnProgramFolder(const std::string& parent) {
+    namespace fs = std::filesystem;
+    std::string base = parent;
+    if (base.empty()) {
+        const char* tmp = getenv("TMPDIR");
+        base = tmp && *tmp ? tmp : "/tmp";
+    }
+    std::string name = base + "/verdigrove-program-XXXXXX";
+    if (mkdtemp(name.data())) m_path = name;
+    program = m_path + "/verdigrove";
+    std::error_code ec;
+    fs::create_hard_link(GameProgramPath(), program, ec);
+    if (ec) fs::copy_file(GameProgramPath(), program, ec);
+}
+
+OwnProgramFolder::~OwnProgramFolder() {
+    std::error_code ec;
+    if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
+}
+
+bool OwnProgramFolder::CopyPack(const char* drop, const char* replace, const std::string& with) {
+    std::error_code ec;
+    std::filesystem::copy_file(std::string(VG_BIN_DIR) + "/game.paq", Pack(),
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) return false;
+    int err = 0;
+    zip_t* z = zip_open(Pack().c_str(), 0, &err);
+    if (!z) return false;
+    if (drop) {
+        zip_int64_t i = zip_name_locate(z, drop, 0);
+        if (i < 0 || zip_delete(z, zip_uint64_t(i)) != 0) {
+            zip_discard(z);
+            return false;
+        }
+    }
+    if (replace) {
+        zip_source_t* src = zip_source_buffer(z, with.data(), with.size(), 0);
+        if (!src || zip_file_add(z, replace, src, ZIP_FL_OVERWRITE) < 0) {
+            zip_discard(z);
+            return false;
+        }
+    }
+    return zip_close(z) == 0;
 }
 
 void WriteLines(const std::string& path, const std::vector<std::string>& lines) {

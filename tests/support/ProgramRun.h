@@ -12,6 +12,7 @@
 
 struct ProgramResult {
     int status = -1;      // exit status; -1 when killed or not started
+    int signal = 0;       // the signal that ended it, 0 when it exited
     bool timedOut = false; // killed at the time limit
     std::string errors;    // standard error
     std::string output;    // standard output
@@ -23,6 +24,8 @@ struct ProgramRun {
     std::string workDir;                                   // default: the test's own
     std::map<std::string, std::optional<std::string>> env; // a value sets, nullopt removes
     double timeLimit = 240;                                // seconds (the machine may be busy)
+    long fileSizeLimit = 0;                                // ulimit -f in bytes; 0 none
+    int user = -1, group = -1;                             // run as this user and group (from root)
 };
 
 // The built game program.
@@ -36,5 +39,24 @@ std::string HowItEnded(const ProgramRun& run, const ProgramResult& result);
 // A script that passes the logos and the loading screen and waits in the
 // main menu for `seconds`, then quits.
 std::vector<std::string> ToTheMenuScript(double seconds = 1.0);
+// The program in a folder of its own (a hard link or a copy), beside its own
+// copy of the pack, which a test may change.
+class OwnProgramFolder {
+public:
+    // The folder is made in parent (default: the tests' temporary folder).
+    explicit OwnProgramFolder(const std::string& parent = "");
+    ~OwnProgramFolder();
+    OwnProgramFolder(const OwnProgramFolder&) = delete;
+    OwnProgramFolder& operator=(const OwnProgramFolder&) = delete;
+    const std::string& Path() const { return m_path; }
+    std::string Pack() const { return m_path + "/game.paq"; }
+    // The real pack, with one entry taken out or replaced.
+    bool CopyPack(const char* drop, const char* replace = nullptr, const std::string& with = "");
+    std::string program;
+
+private:
+    std::string m_path;
+};
+
 // Writes the lines to path, one a line.
 void WriteLines(const std::string& path, const std::vector<std::string>& lines);

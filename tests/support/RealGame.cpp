@@ -65,10 +65,11 @@ void WriteStoryPlayer(const std::string& userDir, int level, bool showTutorial) 
     imagetest::WriteBytes(userDir + "/player1/save.dat", save.get(), sizeof(CSaveData));
 }
 
-int RunGame(const std::vector<std::string>& script, const std::string& userDir,
-            std::function<bool(HGE*, int)> onFrame, float maxSeconds, float dt, const std::string& shotsDir) {
+int RunGame(const std::vector<std::string>& script, const std::string& userDir, std::function<bool(HGE*, int)> onFrame,
+            float maxSeconds, float dt, const std::string& shotsDir, const std::string& programFolder) {
     g_Settings.Registry().SetFilesForTest({});
-    const int status = RunGameHeadless(GameMain, script, userDir, std::move(onFrame), maxSeconds, dt, shotsDir);
+    const int status =
+        RunGameHeadless(GameMain, script, userDir, std::move(onFrame), maxSeconds, dt, shotsDir, programFolder);
     g_Settings.Registry().SetFilesForTest({});
     return status;
 }

@@ -42,8 +42,8 @@ void WriteStoryPlayer(const std::string& userDir, int level, bool showTutorial =
 
 // The whole program (GameMain) headless through the real loop, on the
 // shipped ini files; see RunGameHeadless. Answers the exit status.
-int RunGame(const std::vector<std::string>& script, const std::string& userDir,
-            std::function<bool(HGE*, int)> onFrame, float maxSeconds, float dt = 1.0f / 60.0f,
-            const std::string& shotsDir = "");
+int RunGame(const std::vector<std::string>& script, const std::string& userDir, std::function<bool(HGE*, int)> onFrame,
+            float maxSeconds, float dt = 1.0f / 60.0f, const std::string& shotsDir = "",
+            const std::string& programFolder = "");
 
 } // namespace realgame

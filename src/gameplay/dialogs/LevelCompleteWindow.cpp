@@ -31,22 +31,6 @@ const Line kLines[4] = {
     {CLevelScore::MAGIC, CLevelScore::K_MAGIC, 1, -1, -1, -1},
 };
 
-// A title format from the string table must take exactly one integer.
-bool IsOneIntFormat(const char* f) {
-    int conversions = 0;
-    for (const char* c = f; *c; c++) {
-        if (*c != '%') continue;
-        if (c[1] == '%') {
-            c++;
-            continue;
-        }
-        c++;
-        while (*c && std::strchr("-+ #0123456789", *c)) c++;
-        if (*c != 'd' && *c != 'i') return false;
-        conversions++;
-    }
-    return conversions == 1;
-}
 } // namespace
 
 void CLevelCompleteSettings::Read() {
@@ -124,7 +108,8 @@ CLevelCompleteWindow::CLevelCompleteWindow(const CLevelCompleteSettings* setting
     }
     // The title format is copied bounded and used only when it takes exactly one number.
     const char* title = GetText("Title");
-    if (title && IsOneIntFormat(title)) snprintf(m_szTitle, sizeof(m_szTitle), "%s", title);
+    // A title format from the string table must take exactly one integer.
+    if (title && FormatMatches(title, "d")) snprintf(m_szTitle, sizeof(m_szTitle), "%s", title);
 
     m_pTick = new CSound;
     m_pTick->Load("Sound.ScoreTick");

@@ -4,11 +4,9 @@
 
 #include "app/Globals.h"
 #include "plants/DNATable.h"
+#include "plants/GeneRanges.h"
 
 namespace {
-
-constexpr float kPi = 3.1415927f;
-constexpr float kHalfPi = 1.5707964f;
 
 // A float moved bit for bit in and out of a gene word.
 void PutFloat(CGeneBlock& g, int word, float v)
@@ -169,29 +167,63 @@ void CTreeDesignParams::LoadParamsFromRecord(const CDNARecord& record)
 const std::vector<CDesignSlider>& CTreeDesignParams::GetSliders()
 {
     static const std::vector<CDesignSlider> sliders = [] {
-        std::vector<CDesignSlider> s = {
+        // Each slider's range is that of the gene word it is bound to (the
+        // petal count's is the designer's count of petals).
+        const struct {
+            int id, word;
+            bool centred, jitter;
+        } params[] = {
             // Trunk page
-            {23, 0.4f, 0.9f, false, true}, {24, 0.1f, 2.0f, false, true}, {25, 0.0f, 1.7453293f, false, true},
-            {26, 0.4f, 0.9f, false, true}, {27, 0.1f, 0.7f, false, true}, {28, 0.0f, 9.0f, false, true},
-            {29, 0.0f, kPi, false, true}, {30, -kHalfPi, kHalfPi, true, true}, {31, 0.0f, kPi, false, true},
+            {23, CGeneBlock::kTrunkLength, false, true},
+            {24, CGeneBlock::kRootWidth, false, true},
+            {25, CGeneBlock::kTrunkJitter, false, true},
+            {26, CGeneBlock::kLimbLength, false, true},
+            {27, CGeneBlock::kLimbWidth, false, true},
+            {28, CGeneBlock::kSubLimbsMin, false, true},
+            {29, CGeneBlock::kLimbAngle, false, true},
+            {30, CGeneBlock::kLimbBend, true, true},
+            {31, CGeneBlock::kLimbJitter, false, true},
             // Leaves page
-            {48, 0.4f, 4.0f, false, true}, {49, 0.0f, 2.0f, false, true}, {50, -1.0f, 1.0f, true, false},
-            {51, 0.1f, 3.0f, false, true}, {52, 0.0f, kPi, false, true}, {53, 0.0f, kPi, false, true},
-            {54, 0.06f, 1.0f, false, true}, {55, 0.1f, 10.0f, false, true},
+            {48, CGeneBlock::kLeafSize, false, true},
+            {49, CGeneBlock::kLeafSizeJitter, false, true},
+            {50, CGeneBlock::kLeafSizeShift, true, false},
+            {51, CGeneBlock::kLeafShape, false, true},
+            {52, CGeneBlock::kLeafAngle, false, true},
+            {53, CGeneBlock::kLeafAngleJitter, false, true},
+            {54, CGeneBlock::kLeafWidthLimit, false, true},
+            {55, CGeneBlock::kLeafDensity, false, true},
             // Flowers page
-            {79, 0.2f, 2.0f, false, true}, {80, 0.0f, 2.0f, false, true}, {81, -0.5f, 0.5f, true, false},
-            {82, 0.0f, 3.0f, false, true}, {83, 1.0f, 20.0f, false, true}, {84, 0.3f, 3.0f, false, true},
-            {85, 0.06f, 1.0f, false, true}, {86, 0.02f, 0.8f, false, true},
+            {79, CGeneBlock::kFlowerSize, false, true},
+            {80, CGeneBlock::kFlowerSizeJitter, false, true},
+            {81, CGeneBlock::kFlowerSizeShift, true, false},
+            {82, CGeneBlock::kCenterSize, false, true},
+            {83, CGeneBlock::kPetalCount, false, true},
+            {84, CGeneBlock::kPetalShape, false, true},
+            {85, CGeneBlock::kFlowerWidthLimit, false, true},
+            {86, CGeneBlock::kFlowerDensity, false, true},
         };
         // Colour sliders: hue, saturation, value of each colour.
-        const struct { int first; float min, max; bool centred, jitter; } colours[] = {
-            {34, 0, 1, false, false},      {39, -0.25f, 0.25f, true, true}, {58, 0, 1, false, false},
-            {68, 0, 1, false, true},       {63, -0.25f, 0.25f, true, true}, {91, 0, 1, false, false},
-            {96, 0, 1, false, true},       {101, 0, 1, false, false},       {106, 0, 1, false, false},
+        const struct {
+            int first, word;
+            bool centred, jitter;
+        } colours[] = {
+            {34, CGeneBlock::kTrunkColor, false, false},       {39, CGeneBlock::kTrunkColorShift, true, true},
+            {58, CGeneBlock::kLeafColor, false, false},        {68, CGeneBlock::kLeafColorJitter, false, true},
+            {63, CGeneBlock::kLeafColorShift, true, true},     {91, CGeneBlock::kCenterColor, false, false},
+            {96, CGeneBlock::kFlowerColorJitter, false, true}, {101, CGeneBlock::kPetalInnerColor, false, false},
+            {106, CGeneBlock::kPetalOuterColor, false, false},
         };
+        std::vector<CDesignSlider> s;
+        for (const auto& p : params) {
+            CGeneRange r{float(CGeneRanges::kMinPetals), float(CGeneRanges::kMaxPetals)};
+            if (const CGeneRange* gene = CGeneRanges::Of(p.word)) r = *gene;
+            s.push_back({p.id, r.min, r.max, p.centred, p.jitter});
+        }
         for (const auto& c : colours)
-            for (int i = 0; i < 3; ++i)
-                s.push_back({c.first + i, c.min, c.max, c.centred, c.jitter});
+            for (int i = 0; i < 3; ++i) {
+                const CGeneRange& r = *CGeneRanges::Of(c.word + i);
+                s.push_back({c.first + i, r.min, r.max, c.centred, c.jitter});
+            }
         return s;
     }();
     return sliders;

@@ -1,0 +1,89 @@
+// The players' files changed as one: a save ("profiles.dat" and the current
+// player's "save.dat" and "dna.dat") or a player's deletion (the player's
+// folder removed, the later players' folders moved one number down, the new
+// "profiles.dat") reaches the disk whole or not at all, even when the game is
+// killed in the middle of it.
+//
+// How: every new file is written to a temporary file first; then the journal
+// "save.journal" in the per-user folder is written, naming every rename and
+// removal still to do (writing it is the moment the change counts as made);
+// then the steps are done in order, and the journal is removed last. A start
+// that finds a journal finishes its steps (Recover); one that finds only
+// temporary files throws them away, and the old files stand. Player folders
+// are first moved aside to names of their own, then into place, so that no
+// step ever has to guess whether a folder name already holds the new player.
+// The profile list owns the one journal of its per-user folder.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CSaveJournal {
+public:
+    static constexpr const char* kFileName = "save.journal";
+
+    // One file of a change: its place in the per-user folder ("profiles.dat",
+    // "player1/save.dat") and its new content.
+    struct CFile {
+        std::string path;
+        const void* data = nullptr;
+        size_t size = 0;
+    };
+    // Folders are the per-user folder's own ("player2"), moved or removed
+    // with everything in them.
+    struct CChange {
+        std::vector<CFile> files;
+        std::vector<std::pair<std::string, std::string>> moves; // from, to
+        std::vector<std::string> removals;
+    };
+    enum EResult {
+        kDone,           // the whole change is on disk
+        kNothingChanged, // every old file and folder is as it was
+        kUnfinished,     // made, but not all on disk yet: the next Recover (or start) finishes it
+    };
+
+    explicit CSaveJournal(const std::string& userFolder);
+
+    // Finishes a change a run cut short (the journal's steps), then removes
+    // the hidden folders of deleted players that are left. True when nothing
+    // is left half done; false (told in the log and on standard error) when a
+    // journal is there that cannot be read or finished: nothing is saved
+    // then until it can be (IsPending), and the temporary files it names stay.
+    bool Recover();
+    bool IsPending() const { return m_bPending; }
+
+    // Makes the change. With one file and no folders it is a plain write
+    // through a temporary file. report says, for the player, what failed and
+    // what is on disk now (empty when done).
+    EResult Apply(const CChange& change, std::string& report);
+
+private:
+    struct CStep {
+        int phase = 0;       // 1 folders aside, 2 into place, 3 removals
+        bool remove = false; // else a rename of from to to
+        std::string from, to;
+    };
+    struct CPlan {
+        int at = 1; // the first phase not known to be done
+        std::vector<CStep> steps;
+    };
+
+    std::string Full(const std::string& name) const;
+    bool WritePlan(const CPlan& plan, std::string& error);
+    bool ReadPlan(CPlan& plan, std::string& error) const;
+    // Does the steps of the plan from its phase on; the first that fails
+    // stops it (its index in *failed, the reason in error).
+    bool Run(CPlan& plan, size_t* failed, std::string& error);
+    // Phase 1 steps done before failed, undone in reverse order.
+    bool Undo(const CPlan& plan, size_t failed);
+    void RemoveJournal();
+    void RemoveDeletedFolders();
+    // "player1/save.dat and profiles.dat are new, player1/dna.dat is still
+    // as it was" for the steps of phase 2 before and from failed.
+    std::string OnDisk(const CPlan& plan, size_t failed) const;
+
+    std::string m_sUserFolder;
+    bool m_bPending = false;
+};

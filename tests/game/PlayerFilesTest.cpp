@@ -1,0 +1,576 @@
+// What the game promises about a player's files, shown on the real program
+// (the verdigrove binary, or the game headless in this process) as a player
+// runs it: a file of the player's that is there but cannot be read is never
+// replaced; a write the file-size limit refuses fails as a write and keeps
+// the old files; a kill at any step of a save or of a player's deletion
+// leaves every player's whole old game or the whole new one, in the player's
+// own folder; game data the game cannot trust stops it before a player's
+// file is touched; a settings file an editor marked keeps its choices; a
+// plant file with wild genes grows plants of the game's own sizes.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <grp.h>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "ImageTestUtil.h"
+#include "Mutations.h"
+#include "ProgramRun.h"
+#include "RealGame.h"
+#include "TestFiles.h"
+#include "app/Game.h"
+#include "app/GameConstants.h"
+#include "app/Globals.h"
+#include "app/ScreenSwitcher.h"
+#include "gameplay/GameplayScreen.h"
+#include "gameplay/field/Field.h"
+#include "gameplay/field/FieldHole.h"
+#include "plants/DNATable.h"
+#include "plants/Plant.h"
+#include "plants/PlantPart.h"
+#include "records/GameData.h"
+#include "records/SaveData.h"
+#include "saves/ProfileList.h"
+#include "saves/SaveJournal.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> kLogos = {"wait 0.3",   "key Escape", "wait 0.2",   "key Escape", "wait 0.2",
+                                         "key Escape", "wait 0.2",   "key Escape", "wait 4"};
+
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::string Artefacts(const std::string& topic) {
+    const std::string dir = std::string(VG_BIN_DIR) + "/../artefacts/" + topic;
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::string Stage(const char* file) { return std::string(VG_BIN_DIR) + "/../stage/data/" + file; }
+
+// A folder for a run of the program as another user: below /tmp, which
+// everyone may enter (the tests' own temporary folder may be closed to
+// others), open to that user, and removed at the end.
+class SharedFolder {
+public:
+    SharedFolder() {
+        std::string name = "/tmp/verdigrove-shared-XXXXXX";
+        if (mkdtemp(name.data())) m_path = name;
+        chmod(m_path.c_str(), 0755);
+    }
+    ~SharedFolder() {
+        std::error_code ec;
+        if (!m_path.empty()) fs::remove_all(m_path, ec);
+    }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// Who runs the game when a file must be unreadable to it. Rights are no
+// bar to root: as root the game runs as "nobody", whose files are then
+// made unreadable to their owner.
+struct Runner {
+    int user = -1, group = -1; // -1: the tests' own user
+    std::string skip;          // why a file cannot be made unreadable here
+
+    // The runner for a file made unreadable: "nobody" when the tests run
+    // as root, else the tests' own user.
+    static Runner ForUnreadableFiles() {
+        Runner r;
+        if (geteuid() == 0) r.user = r.group = 65534;
+        return r;
+    }
+    // Hands the folder (and all in it) to the runner.
+    void Own(const std::string& folder) const {
+        if (user < 0) return;
+        for (const auto& e : fs::recursive_directory_iterator(folder))
+            (void)lchown(e.path().c_str(), uid_t(user), gid_t(group));
+        (void)lchown(folder.c_str(), uid_t(user), gid_t(group));
+    }
+    // True when the runner really cannot open the file (a child process as
+    // the runner tries); else skip says why.
+    bool CannotRead(const std::string& path) {
+        fflush(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (group >= 0 && (setgroups(0, nullptr) != 0 || setgid(gid_t(group)) != 0)) _exit(2);
+            if (user >= 0 && setuid(uid_t(user)) != 0) _exit(2);
+            const int fd = open(path.c_str(), O_RDONLY);
+            _exit(fd < 0 && errno == EACCES ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (code == 2) skip = "this process may not take another user's identity (no setuid)";
+        if (code == 1) skip = "a file of mode 000 can still be read here";
+        return code == 0;
+    }
+};
+
+ProgramResult RunScript(const std::string& folder, const std::string& user, const std::vector<std::string>& script,
+                        const Runner& runner = Runner(), long fileSizeLimit = 0,
+                        const std::map<std::string, std::optional<std::string>>& env = {}, bool trace = false) {
+    WriteLines(folder + "/script.txt", script);
+    ProgramRun run;
+    run.workDir = folder;
+    run.args = {"--headless",           "--dt",    "0.0333333",      "--user-dir", user, "--script",
+                folder + "/script.txt", "--shots", folder + "/shots"};
+    if (trace) run.args.push_back("--trace");
+    run.env = env;
+    run.env["HOME"] = folder;
+    run.user = runner.user;
+    run.group = runner.group;
+    run.fileSizeLimit = fileSizeLimit;
+    fs::create_directories(folder + "/shots");
+    runner.Own(folder);
+    return RunProgram(run);
+}
+
+// The user folder put back to the copy in start, and the script run there
+// with the game killed right after its step-th write or rename.
+ProgramResult KilledAfter(int step, const std::string& folder, const std::string& user, const std::string& start,
+                          const std::vector<std::string>& script) {
+    fs::remove_all(user);
+    fs::copy(start, user, fs::copy_options::recursive);
+    return RunScript(folder, user, script, Runner(), 0, {{"VERDIGROVE_STOP_AFTER_WRITES", std::to_string(step)}});
+}
+
+// The shipped plants with the first one marked discovered: a player's own
+// plant library.
+std::vector<uint8_t> PlayersPlants() {
+    std::vector<uint8_t> dna = ReadFileBytes(Stage("dna.dat"));
+    const int64_t when = 1700000000;
+    if (dna.size() >= sizeof(CDNARecord)) memcpy(&dna[offsetof(CDNARecord, discoveryTime)], &when, sizeof when);
+    return dna;
+}
+
+} // namespace
+
+TEST(PlayerFiles, AFileOfThePlayersThatCannotBeReadIsKeptAndNothingIsSavedOverIt) {
+    for (const char* unreadable : {"save.dat", "dna.dat"}) {
+        SCOPED_TRACE(unreadable);
+        SharedFolder folder;
+        const std::string user = folder.Path() + "/u";
+        fs::create_directories(user);
+        realgame::WriteStoryPlayer(user, 5, false);
+        const std::vector<uint8_t> plants = PlayersPlants();
+        imagetest::WriteBytes(user + "/player1/dna.dat", plants.data(), plants.size());
+        const std::string file = user + "/player1/" + unreadable;
+        const std::vector<uint8_t> saveBefore = ReadFileBytes(user + "/player1/save.dat");
+        Runner runner = Runner::ForUnreadableFiles();
+        runner.Own(folder.Path());
+        ASSERT_EQ(chmod(file.c_str(), 0), 0);
+        if (!runner.CannotRead(file)) GTEST_SKIP() << "cannot make a file unreadable: " << runner.skip;
+
+        // Play Story, a look at the story map, and quit there: leaving the
+        // map saves the player's game.
+        const ProgramResult r =
+            RunScript(folder.Path(), user,
+                      Join(kLogos, {"wait 1", "click 150 199", "wait 5", "shot after_play", "quit"}), runner);
+        EXPECT_EQ(r.status, 0) << r.errors;
+        const std::string told = "cannot read " + file + " (Permission denied)";
+        EXPECT_NE(r.errors.find(told), std::string::npos) << r.errors;
+        EXPECT_NE(ReadFileText(user + "/verdigrove.log").find(told), std::string::npos);
+        EXPECT_TRUE(fs::exists(folder.Path() + "/shots/after_play.png")) << "the game played on";
+        if (fs::exists(folder.Path() + "/shots/after_play.png"))
+            fs::copy_file(folder.Path() + "/shots/after_play.png",
+                          Artefacts("playerfiles") + "/unreadable_" + std::string(unreadable) + "_after_play.png",
+                          fs::copy_options::overwrite_existing);
+
+        chmod(file.c_str(), 0600);
+        struct stat st;
+        ASSERT_EQ(stat(file.c_str(), &st), 0);
+        EXPECT_EQ(ReadFileBytes(user + "/player1/save.dat"), saveBefore) << "the saved game is as it was";
+        EXPECT_EQ(ReadFileBytes(user + "/player1/dna.dat"), plants) << "the plants are as they were";
+        EXPECT_FALSE(fs::exists(user + "/" + CSaveJournal::kFileName));
+    }
+}
+
+TEST(PlayerFiles, UnderAFileSizeLimitASaveFailsAsAWriteAndKeepsTheOldFiles) {
+    // "ulimit -f" well below the 2.4 MB of a saved game: the list fits, the
+    // game does not.
+    TempFolder folder;
+    const std::string user = folder.Path() + "/u";
+    fs::create_directories(user);
+    realgame::WriteStoryPlayer(user, 5, false);
+    const std::vector<uint8_t> plants = PlayersPlants();
+    imagetest::WriteBytes(user + "/player1/dna.dat", plants.data(), plants.size());
+    const std::vector<uint8_t> save = ReadFileBytes(user + "/player1/save.dat");
+    const ProgramResult r = RunScript(folder.Path(), user, Join(kLogos, {"wait 1", "click 150 199", "wait 5", "quit"}),
+                                      Runner(), 256 * 1024);
+    EXPECT_EQ(r.signal, 0) << "the game was ended by a signal";
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_NE(r.errors.find("cannot write " + user + "/player1/save.dat: File too large; the old file is kept"),
+              std::string::npos)
+        << r.errors;
+    EXPECT_EQ(ReadFileBytes(user + "/player1/save.dat"), save);
+    EXPECT_EQ(ReadFileBytes(user + "/player1/dna.dat"), plants);
+    for (const auto& e : fs::directory_iterator(user + "/player1"))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << "left behind: " << e.path();
+}
+
+namespace {
+
+// The write steps a traced run told ("write step N: what"), in order.
+std::vector<std::string> WriteSteps(const std::string& errors) {
+    std::vector<std::string> steps;
+    std::istringstream in(errors);
+    std::string line;
+    const std::string mark = "verdigrove: write step ";
+    while (std::getline(in, line)) {
+        if (line.compare(0, mark.size(), mark) != 0) continue;
+        const size_t colon = line.find(": ", mark.size());
+        if (colon != std::string::npos) steps.push_back(line.substr(colon + 2));
+    }
+    return steps;
+}
+
+// The steps (numbers from 1) of the last save that wrote the player's
+// "save.dat": from its first temporary file to the removal of its journal.
+std::vector<int> LastSaveSteps(const std::vector<std::string>& steps, const std::string& user) {
+    int last = -1;
+    for (size_t i = 0; i < steps.size(); i++)
+        if (steps[i].rfind("wrote " + user + "/player1/save.dat.tmp", 0) == 0) last = int(i);
+    std::vector<int> out;
+    if (last < 1) return out;
+    for (size_t i = size_t(last) - 1; i < steps.size(); i++) {
+        out.push_back(int(i) + 1);
+        if (steps[i] == "removed " + user + "/" + CSaveJournal::kFileName) break;
+    }
+    return out;
+}
+
+// Ann in level 1 of the story, played for a while: plants of the zone grow
+// in two holes, and the one in hole 6, pollinated with the pollen of the one
+// in hole 5, is a moment from its ripe seed. The cross breeds a plant the
+// library does not hold yet: plant 70, after the seventy shipped ones.
+constexpr int kMother = 6, kFather = 5;
+
+void WriteBreedingPlayer(const std::string& user) {
+    fs::create_directories(user);
+    realgame::WriteStoryPlayer(user, 1, false);
+    auto game = std::make_unique<CGameData>();
+    ASSERT_TRUE(game->Load(Stage("gamedata.dat").c_str()));
+    auto save = std::make_unique<CSaveData>();
+    ASSERT_TRUE(save->Load((user + "/player1/save.dat").c_str()));
+    CFieldBackup& level = *save->StoryLevel(1);
+    level = *game->Template(1);
+    level.elapsed = 60.0f;
+    ASSERT_TRUE(level.Hole(kMother)->exists && level.Hole(kFather)->exists);
+    for (int hole : {kFather, kMother}) {
+        CPlantState& p = level.Hole(hole)->plant;
+        p.plantIndex = hole == kMother ? 0 : 3;
+        p.seed = 500 + hole;
+        p.hadFlowers = p.hadLeaves = 1;
+        p.growthClock = 14.0f;
+        p.health = 1.0f;
+    }
+    level.Hole(kMother)->pollenPlant = 3;
+    level.Hole(kMother)->ripeCountdown = 0.3f;
+    imagetest::WriteBytes(user + "/player1/save.dat", save.get(), sizeof(CSaveData));
+    const std::vector<uint8_t> dna = ReadFileBytes(Stage("dna.dat"));
+    ASSERT_EQ(dna.size(), 70 * sizeof(CDNARecord));
+    imagetest::WriteBytes(user + "/player1/dna.dat", dna.data(), dna.size());
+}
+
+// What Ann's files hold of the cross: the plants of her library, and the
+// ripe seeds waiting in hole 6 with their plant.
+struct Breeding {
+    int plants = 0;
+    int seeds = 0, seedPlant = -1, pollen = -1;
+    bool operator==(const Breeding& o) const {
+        return plants == o.plants && seeds == o.seeds && seedPlant == o.seedPlant && pollen == o.pollen;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Breeding& b) {
+    return out << b.plants << " plants, hole 6: " << b.seeds << " seeds of plant " << b.seedPlant << ", pollen "
+               << b.pollen;
+}
+
+Breeding ReadBreeding(const std::string& user) {
+    Breeding b;
+    b.plants = int(ReadFileBytes(user + "/player1/dna.dat").size() / sizeof(CDNARecord));
+    auto save = std::make_unique<CSaveData>();
+    if (!save->Load((user + "/player1/save.dat").c_str())) return b;
+    const CHoleBackup& h = *save->StoryLevel(1)->Hole(kMother);
+    b.seeds = h.seedCount;
+    b.seedPlant = h.seedCount > 0 ? h.seedPlant : -1;
+    b.pollen = h.pollenPlant;
+    return b;
+}
+
+// Play Story, level 1 on the map, its start window closed; the seed ripens;
+// the level left through its menu, then the game.
+const std::vector<std::string> kBreedAndLeave =
+    Join(kLogos, {"wait 1", "click 150 199", "wait 3", "click 115 445", "wait 2.5", "shot breeding_seed", "key Escape",
+                  "wait 1.5", "click 400 441", "wait 3", "quit"});
+
+class BreedingSaveKilled : public testing::TestWithParam<int> {};
+
+} // namespace
+
+TEST_P(BreedingSaveKilled, TheNextStartFindsTheWholeOldGameOrTheWholeNewOne) {
+    // The whole run once, its write steps told, to learn which steps make
+    // up the save on leaving the level.
+    TempFolder folder;
+    const std::string user = folder.Path() + "/u";
+    WriteBreedingPlayer(user);
+    const Breeding old = ReadBreeding(user);
+    ASSERT_EQ(old, (Breeding{70, 0, -1, 3}));
+    const std::string start = folder.Path() + "/start";
+    fs::copy(user, start, fs::copy_options::recursive);
+    ProgramResult r = RunScript(folder.Path(), user, kBreedAndLeave, Runner(), 0, {}, true);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const Breeding bred = ReadBreeding(user);
+    ASSERT_EQ(bred, (Breeding{71, 1, 70, 3})) << "the cross bred plant 70 into hole 6";
+    if (GetParam() == 0)
+        fs::copy_file(folder.Path() + "/shots/breeding_seed.png", Artefacts("playerfiles") + "/breeding_seed.png",
+                      fs::copy_options::overwrite_existing);
+    const std::vector<std::string> steps = WriteSteps(r.errors);
+    const std::vector<int> save = LastSaveSteps(steps, user);
+    ASSERT_GE(save.size(), 9u) << "three files, the journal, three renames, its removal";
+
+    for (size_t i = size_t(GetParam()); i < save.size(); i += 3) {
+        const int step = save[i];
+        SCOPED_TRACE("killed after step " + std::to_string(step) + ": " + steps[size_t(step) - 1]);
+        r = KilledAfter(step, folder.Path(), user, start, kBreedAndLeave);
+        EXPECT_EQ(r.signal, SIGKILL) << r.errors;
+        // The next start, as the game makes it.
+        {
+            CProfileList next(user);
+            next.LoadList();
+        }
+        const Breeding found = ReadBreeding(user);
+        EXPECT_TRUE(found == old || found == bred) << "a mix: " << found;
+        EXPECT_FALSE(fs::exists(user + "/" + CSaveJournal::kFileName));
+
+        // Killed right after the new "save.dat" was in place: the real next
+        // start keeps the seed of plant 70 through a visit of the level.
+        if (steps[size_t(step) - 1].find(" to " + user + "/player1/save.dat") == std::string::npos) continue;
+        r = KilledAfter(step, folder.Path(), user, start, kBreedAndLeave);
+        ASSERT_EQ(r.signal, SIGKILL);
+        r = RunScript(folder.Path(), user,
+                      Join(kLogos, {"wait 1", "click 150 199", "wait 3", "click 115 445", "wait 2.5", "key Escape",
+                                    "wait 1.5", "click 400 441", "wait 3", "quit"}));
+        EXPECT_EQ(r.status, 0) << r.errors;
+        EXPECT_EQ(r.errors.find("missing from the library"), std::string::npos) << r.errors;
+        EXPECT_EQ(ReadBreeding(user), bred);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryThirdStep, BreedingSaveKilled, testing::Values(0, 1, 2));
+
+namespace {
+
+// The steps of the deletion: from the new list's temporary file to the
+// removal of the journal.
+std::vector<int> DeletionSteps(const std::vector<std::string>& steps, const std::string& user) {
+    size_t first = 0;
+    while (first < steps.size() && steps[first].find(".deleted-") == std::string::npos) first++;
+    while (first > 0 && steps[first].rfind("wrote " + user + "/profiles.dat.tmp", 0) != 0) first--;
+    std::vector<int> out;
+    for (size_t i = first; i < steps.size(); i++) {
+        out.push_back(int(i) + 1);
+        if (steps[i] == "removed " + user + "/" + CSaveJournal::kFileName) break;
+    }
+    return out;
+}
+
+// The players of the folder as the next start finds them, each with the
+// seed of the game in that player's own folder.
+std::vector<std::pair<std::string, int>> PlayersAndGames(const std::string& user) {
+    std::vector<std::pair<std::string, int>> out;
+    CProfileList list(user);
+    list.LoadList();
+    for (const std::string& name : list.GetNames()) {
+        auto save = std::make_unique<CSaveData>();
+        const int n = int(out.size()) + 1;
+        out.emplace_back(name,
+                         save->Load((user + "/player" + std::to_string(n) + "/save.dat").c_str()) ? save->seed : -1);
+    }
+    return out;
+}
+
+class DeletionKilled : public testing::TestWithParam<int> {};
+
+} // namespace
+
+TEST_P(DeletionKilled, EveryPlayerKeepsTheirOwnGameInTheirOwnFolder) {
+    // Ann (player 1, current) and Bob; Change Player, Delete (the selection
+    // is the current player, Ann), Yes, Done.
+    TempFolder folder;
+    const std::string user = folder.Path() + "/u";
+    fs::create_directories(user);
+    realgame::WriteStoryPlayer(user, 3, false);
+    {
+        CProfileList list(user);
+        list.LoadList();
+        list.AddProfile("Bob");
+        list.SetCurrent(1);
+        ASSERT_TRUE(list.SaveList());
+    }
+    auto bob = std::make_unique<CSaveData>();
+    bob->seed = 2222;
+    imagetest::WriteBytes(user + "/player2/save.dat", bob.get(), sizeof(CSaveData));
+    using Players = std::vector<std::pair<std::string, int>>;
+    const Players before = {{"Ann", 4242}, {"Bob", 2222}}, after = {{"Bob", 2222}};
+    ASSERT_EQ(PlayersAndGames(user), before);
+    const std::string start = folder.Path() + "/start";
+    fs::copy(user, start, fs::copy_options::recursive);
+
+    const std::vector<std::string> script =
+        Join(kLogos, {"wait 1", "click 400 165", "wait 1", "click 470 364", "wait 1", "key Enter", "wait 1",
+                      "key Escape", "wait 1", "quit"});
+    ProgramResult r = RunScript(folder.Path(), user, script, Runner(), 0, {}, true);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    ASSERT_EQ(PlayersAndGames(user), after) << "Ann was deleted";
+    const std::vector<std::string> steps = WriteSteps(r.errors);
+    const std::vector<int> deletion = DeletionSteps(steps, user);
+    ASSERT_GE(deletion.size(), 9u);
+
+    for (size_t i = size_t(GetParam()); i < deletion.size(); i += 2) {
+        const int step = deletion[i];
+        SCOPED_TRACE("killed after step " + std::to_string(step) + ": " + steps[size_t(step) - 1]);
+        r = KilledAfter(step, folder.Path(), user, start, script);
+        EXPECT_EQ(r.signal, SIGKILL) << r.errors;
+        const Players found = PlayersAndGames(user);
+        EXPECT_TRUE(found == before || found == after) << testing::PrintToString(found);
+        for (const auto& e : fs::directory_iterator(user))
+            EXPECT_NE(e.path().filename().string()[0], '.') << "left behind: " << e.path();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySecondStep, DeletionKilled, testing::Values(0, 1));
+
+TEST(PlayerFiles, DataTheGameCannotTrustStopsTheGameBeforeItTouchesAPlayersProgress) {
+    // A pack whose level data has the wrong size, or names no level: the game
+    // stops at once and says which file, and the player (at level 5) finds
+    // every file as it was, instead of a story rewritten to level 1.
+    std::vector<uint8_t> noLevels = ReadFileBytes(Stage("gamedata.dat"));
+    ASSERT_EQ(noLevels.size(), kGameDataFileSize);
+    const int32_t zero = 0;
+    memcpy(&noLevels[kGameDataMapOffset + 4], &zero, sizeof zero);
+    const struct {
+        const char* what;
+        std::string data;
+        const char* says;
+    } cases[] = {
+        {"the wrong size", std::string(1000, 'x'), "data/gamedata.dat is 1000 bytes long, not 1179508"},
+        {"no levels", std::string(noLevels.begin(), noLevels.end()), "data/gamedata.dat names 0 levels in 7 zones"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OwnProgramFolder own;
+        ASSERT_TRUE(own.CopyPack(nullptr, "data/gamedata.dat", c.data));
+        TempFolder folder;
+        const std::string user = folder.Path() + "/u";
+        fs::create_directories(user);
+        realgame::WriteStoryPlayer(user, 5, false);
+        std::map<std::string, std::vector<uint8_t>> before;
+        for (const auto& e : fs::recursive_directory_iterator(user))
+            if (e.is_regular_file()) before[e.path().string()] = ReadFileBytes(e.path().string());
+
+        WriteLines(folder.Path() + "/script.txt",
+                   Join(kLogos, {"wait 1", "click 150 199", "wait 3", "click 720 572", "wait 3", "quit"}));
+        ProgramRun run;
+        run.program = own.program;
+        run.workDir = folder.Path();
+        run.args = {"--headless", "--user-dir", user, "--script", folder.Path() + "/script.txt"};
+        const ProgramResult r = RunProgram(run);
+        EXPECT_EQ(r.status, 1) << r.errors;
+        EXPECT_NE(r.errors.find(c.says), std::string::npos) << r.errors;
+        for (const auto& [path, bytes] : before) EXPECT_EQ(ReadFileBytes(path), bytes) << path;
+    }
+}
+
+TEST(PlayerFiles, ASettingsFileThatBeginsWithAByteOrderMarkOrNulBytesKeepsThePlayersChoices) {
+    // Played in a window with the music at 30 and the sounds at 40; an editor
+    // (or a crash) left a byte order mark or NUL bytes before the section.
+    // A run reads the choices and writes them back into that one section.
+    const std::string choices = "[Settings]\nFullscreen=0\nMusicVol=30\nSoundVol=40\n";
+    for (const std::string& start : {std::string("\xEF\xBB\xBF"), std::string(3, '\0')}) {
+        SCOPED_TRACE(testing::PrintToString(start));
+        TempFolder folder;
+        const std::string user = folder.Path() + "/u";
+        WriteFileText(user + "/settings.ini", start + choices);
+        const ProgramResult r = RunScript(folder.Path(), user, Join(kLogos, {"wait 1", "quit"}));
+        EXPECT_EQ(r.status, 0) << r.errors;
+        EXPECT_EQ(ReadFileText(user + "/settings.ini"), start + choices);
+    }
+}
+
+TEST(PlayerFiles, APlantFileWithWildGenesGrowsPlantsOfTheGamesSizeAtTheGamesSpeed) {
+    // Ann's plant file says the plant in hole 6 has flowers a billion times
+    // their size, and the one in hole 5 leaves a billion times theirs. The
+    // level shows both plants of the designer's largest sizes, frame after
+    // frame in a fraction of a second, and the file keeps what it says.
+    // (Before, a level showing such a plant ran at a fraction of a frame a
+    // second.)
+    TempFolder folder;
+    const std::string user = folder.Path() + "/u";
+    WriteBreedingPlayer(user);
+    std::vector<uint8_t> dna = ReadFileBytes(user + "/player1/dna.dat");
+    const float huge = 1.0e9f;
+    memcpy(&dna[0 * sizeof(CDNARecord) + 94 * 4], &huge, 4); // plant 0: flower size
+    memcpy(&dna[3 * sizeof(CDNARecord) + 58 * 4], &huge, 4); // plant 3: leaf size
+    imagetest::WriteBytes(user + "/player1/dna.dat", dna.data(), dna.size());
+
+    double last = 0, slowest = 0;
+    int levelFrames = 0;
+    float largest = 0;
+    const int status = realgame::RunGame(
+        Join(kLogos, {"wait 1", "click 150 199", "wait 3", "click 115 445", "wait 3", "shot wild_genes", "key Escape",
+                      "wait 1.5", "click 400 441", "wait 2", "quit"}),
+        user,
+        [&](HGE*, int) {
+            timespec t{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+            const double cpu = double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+            auto* level = g_pGame ? dynamic_cast<CGameplayScreen*>(g_pGame->GetSwitcher()->GetCurrent()) : nullptr;
+            if (level && level->GetField()) {
+                if (levelFrames++ > 0) slowest = std::max(slowest, cpu - last);
+                for (int hole : {kFather, kMother})
+                    if (CFieldHole* h = level->GetField()->GetHole(hole); h && h->GetPlant())
+                        for (const CPlantPart* part : h->GetPlant()->GetRenderList())
+                            if (part->Is(kPartFlower | kPartLeaf)) largest = std::max(largest, part->widthScale);
+            }
+            last = cpu;
+            return false;
+        },
+        60, 1.0f / 30.0f, Artefacts("playerfiles"));
+    EXPECT_EQ(status, 0);
+    EXPECT_GT(levelFrames, 60);
+    EXPECT_LT(slowest, fuzz::kSlowestFrame) << "the slowest frame of the level, in seconds of processor time";
+    EXPECT_GT(largest, 0.0f) << "the plants have flowers and leaves";
+    EXPECT_LT(largest, 10.0f) << "the largest flower or leaf, in the scale of its sprite";
+    // Saved again on leaving the level (with the plant the level bred), the
+    // file still says what it said.
+    const std::vector<uint8_t> saved = ReadFileBytes(user + "/player1/dna.dat");
+    ASSERT_GE(saved.size(), 4 * sizeof(CDNARecord));
+    float flower = 0, leaf = 0;
+    memcpy(&flower, &saved[0 * sizeof(CDNARecord) + 94 * 4], 4);
+    memcpy(&leaf, &saved[3 * sizeof(CDNARecord) + 58 * 4], 4);
+    EXPECT_EQ(flower, huge);
+    EXPECT_EQ(leaf, huge);
+}

@@ -1,0 +1,299 @@
+// A save and a player's deletion are each one change on disk: a writer
+// stopped after any one of its writes and renames (a child process killed
+// there, as a power cut would stop it) leaves, at the next start, every
+// player with the whole old state or the whole new one, each player's game
+// in the player's own folder. A step that fails in the middle is told with
+// what is on disk, and the next start finishes it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "AppTestUtil.h"
+#include "plants/DNATable.h"
+#include "records/SaveData.h"
+#include "saves/ProfileList.h"
+#include "saves/SaveJournal.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFinished = 0; // the child's status when its writer ran to the end
+constexpr int kStopped = 42; // ... when it was stopped at the step asked for
+
+// Runs body in a child process whose writer is stopped right after its
+// step-th write or rename (_exit, so nothing is tidied up). The child's
+// status: kStopped or kFinished (or another number for a failure of its own).
+int RunStoppedAfter(int step, const std::function<bool()>& body) {
+    fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        int steps = 0;
+        Platform_SetWriteStepHook([&](const std::string&) {
+            if (++steps == step) _exit(kStopped);
+        });
+        _exit(body() ? kFinished : 3);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// "player1" .. of a user folder, and a file in it.
+std::string In(const std::string& user, int n, const char* file) {
+    return user + "/player" + std::to_string(n) + "/" + file;
+}
+
+// Every file and folder in the user folder, but the engine's log.
+std::vector<std::string> Entries(const std::string& user) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(user)) {
+        const std::string rel = fs::relative(e.path(), user).string();
+        if (rel != "test.log") out.push_back(rel);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class SaveJournal : public ::testing::Test {
+protected:
+    std::string User() const { return engine.user.Path(); }
+    // A copy of the prepared folder to run one stop in.
+    std::string Fresh(const std::string& name) {
+        const std::string dir = User() + "/" + name;
+        fs::remove_all(dir);
+        fs::copy(User() + "/start", dir, fs::copy_options::recursive);
+        return dir;
+    }
+    // Runs the writer once for every step it takes, stopped right after that
+    // step, each time in a fresh copy of the prepared folder, then starts
+    // again there (LoadList) and hands the folder to check (finished: the
+    // writer ran to its end). Answers how many stops were made.
+    int StopAtEveryStep(const std::function<bool(const std::string& user)>& writer,
+                        const std::function<void(const std::string& user, bool finished)>& check) {
+        for (int step = 1;; step++) {
+            SCOPED_TRACE("stopped after step " + std::to_string(step));
+            const std::string user = Fresh("run");
+            const int status = RunStoppedAfter(step, [&] { return writer(user); });
+            EXPECT_TRUE(status == kStopped || status == kFinished) << status;
+            {
+                CProfileList next(user);
+                next.LoadList();
+            }
+            check(user, status != kStopped);
+            if (status != kStopped || step >= 50) return step - 1;
+        }
+    }
+    apptest::EngineScope engine;
+};
+
+// A player's save: seed, score and the count of plants tell the old from
+// the new, file by file.
+struct SaveState {
+    int listCurrent = 0; // of "profiles.dat"
+    int seed = 0;        // of "save.dat"
+    int plants = 0;      // records in "dna.dat"
+};
+
+SaveState Read(const std::string& user) {
+    SaveState s;
+    const std::vector<uint8_t> list = ReadFileBytes(user + "/profiles.dat");
+    if (list.size() == sizeof(CProfilesRecord)) memcpy(&s.listCurrent, list.data(), 4);
+    auto image = std::make_unique<CSaveData>();
+    if (image->Load(In(user, 1, "save.dat").c_str())) s.seed = image->seed;
+    s.plants = int(ReadFileBytes(In(user, 1, "dna.dat")).size() / sizeof(CDNARecord));
+    return s;
+}
+
+} // namespace
+
+TEST_F(SaveJournal, AKillAtAnyStepOfASaveLeavesTheWholeOldSaveOrTheWholeNewOne) {
+    // Ann (player 1) has played: seed 1, seventy plants; the list names Bob
+    // as current. Her new save makes her current, seed 2, with the plant she
+    // just bred.
+    const std::string start = User() + "/start";
+    auto image = std::make_unique<CSaveData>();
+    CDNATable library;
+    CDNARecord plant;
+    for (int i = 0; i < 70; i++) {
+        plant.genes.SetFloat(0, float(i));
+        library.Set(plant, i);
+    }
+    {
+        CProfileList list(start);
+        list.AddProfile("Ann")->SetLoaded(true);
+        list.AddProfile("Bob");
+        list.SetCurrent(1);
+        list.GetProfile(1)->SetLoaded(true);
+        image->seed = 1;
+        ASSERT_TRUE(list.SavePlayerData(image.get(), &library, false));
+        list.SetCurrent(2);
+        ASSERT_TRUE(list.SaveList());
+    }
+    const SaveState before = Read(start);
+    ASSERT_EQ(before.listCurrent, 2);
+    ASSERT_EQ(before.seed, 1);
+    ASSERT_EQ(before.plants, 70);
+    const std::vector<std::string> files = Entries(start);
+
+    image->seed = 2;
+    plant.genes.SetFloat(0, 70.0f);
+    library.Set(plant, 70);
+    const int stops = StopAtEveryStep(
+        [&](const std::string& user) {
+            CProfileList list(user);
+            list.LoadList();
+            list.SetCurrent(1);
+            list.GetProfile(1)->SetLoaded(true);
+            return list.SavePlayerData(image.get(), &library, false);
+        },
+        [&](const std::string& user, bool finished) {
+            const SaveState found = Read(user);
+            const bool old = found.listCurrent == 2 && found.seed == 1 && found.plants == 70;
+            const bool now = found.listCurrent == 1 && found.seed == 2 && found.plants == 71;
+            EXPECT_TRUE(old || now) << "a mix: list current " << found.listCurrent << ", seed " << found.seed << ", "
+                                    << found.plants << " plants";
+            EXPECT_EQ(Entries(user), files) << "nothing is left behind";
+            if (finished) {
+                EXPECT_TRUE(now);
+            }
+        });
+    // The temporary files, the journal, the renames and its removal.
+    EXPECT_GE(stops, 8);
+}
+
+TEST_F(SaveJournal, AKillAtAnyStepOfADeletionLeavesEveryPlayersGameInTheirOwnFolder) {
+    struct Case {
+        std::vector<std::string> players;
+        int current, deleted;
+    } cases[] = {
+        {{"Ann", "Bob"}, 2, 1},
+        {{"Ann", "Bob", "Cid"}, 3, 2},
+        {{"Ann", "Bob", "Cid"}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("deleting player " + std::to_string(c.deleted) + " of " + std::to_string(c.players.size()));
+        const std::string start = User() + "/start";
+        fs::remove_all(start);
+        {
+            CProfileList list(start);
+            for (const std::string& name : c.players) list.AddProfile(name.c_str());
+            list.SetCurrent(c.current);
+            ASSERT_TRUE(list.SaveList());
+        }
+        // Each player's game names its player, in the folder and below it.
+        for (size_t i = 0; i < c.players.size(); i++) {
+            WriteFileText(In(start, int(i + 1), "save.dat"), c.players[i]);
+            WriteFileText(In(start, int(i + 1), "shots/keep.txt"), c.players[i]);
+        }
+        std::vector<std::string> after = c.players;
+        after.erase(after.begin() + (c.deleted - 1));
+
+        StopAtEveryStep(
+            [&](const std::string& user) {
+                CProfileList list(user);
+                list.LoadList();
+                return list.DeleteProfile(c.deleted);
+            },
+            [&](const std::string& user, bool finished) {
+                CProfileList next(user);
+                next.LoadList();
+                const std::vector<std::string> names = next.GetNames();
+                EXPECT_TRUE(names == c.players || names == after) << "players: " << testing::PrintToString(names);
+                for (size_t i = 0; i < names.size(); i++) {
+                    EXPECT_EQ(ReadFileText(In(user, int(i + 1), "save.dat")), names[i]) << "player " << i + 1;
+                    EXPECT_EQ(ReadFileText(In(user, int(i + 1), "shots/keep.txt")), names[i]) << "player " << i + 1;
+                }
+                // Only the players' own folders and files, and the list.
+                size_t folders = 0;
+                for (const std::string& e : Entries(user)) {
+                    if (e.find('/') == std::string::npos && e != "profiles.dat") folders++;
+                    EXPECT_EQ(e.rfind(".", 0), std::string::npos) << "left behind: " << e;
+                }
+                EXPECT_EQ(folders, names.size());
+                if (finished) {
+                    EXPECT_EQ(names, after);
+                }
+            });
+    }
+}
+
+TEST_F(SaveJournal, AStepThatFailsInTheMiddleIsToldWithWhatIsOnDiskAndFinishedAtTheNextStart) {
+    const std::string user = User() + "/u";
+    auto image = std::make_unique<CSaveData>();
+    CDNATable library;
+    CDNARecord plant;
+    library.Set(plant, 0);
+    CProfileList list(user);
+    list.AddProfile("Ann")->SetLoaded(true);
+    ASSERT_TRUE(list.SavePlayerData(image.get(), &library, false));
+
+    // Right after "save.dat" is renamed into place, something takes the
+    // place of "dna.dat" that no file can be renamed over.
+    const std::string dna = In(user, 1, "dna.dat");
+    Platform_SetWriteStepHook([&](const std::string& what) {
+        if (what.find("to " + In(user, 1, "save.dat")) == std::string::npos) return;
+        fs::remove(dna);
+        WriteFileText(dna + "/in-the-way", "x");
+    });
+    image->seed = 77;
+    library.Set(plant, 1);
+    EXPECT_FALSE(list.SavePlayerData(image.get(), &library, false));
+    Platform_SetWriteStepHook({});
+    const std::string log = engine.Log();
+    EXPECT_NE(log.find("new: profiles.dat, player1/save.dat; still as before: player1/dna.dat"), std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("the old file is kept"), std::string::npos) << "the new save.dat is on disk: " << log;
+    EXPECT_TRUE(fs::exists(user + "/" + CSaveJournal::kFileName));
+
+    // While it cannot be finished nothing more is saved over it.
+    {
+        CProfileList next(user);
+        next.LoadList();
+        next.GetCurrent()->SetLoaded(true);
+        EXPECT_FALSE(next.SavePlayerData(image.get(), &library, false));
+        EXPECT_TRUE(fs::is_directory(dna));
+    }
+    // Once the way is clear, the next start finishes the save.
+    fs::remove_all(dna);
+    CProfileList again(user);
+    again.LoadList();
+    EXPECT_FALSE(fs::exists(user + "/" + CSaveJournal::kFileName));
+    EXPECT_EQ(fs::file_size(dna), 2 * sizeof(CDNARecord));
+    auto saved = std::make_unique<CSaveData>();
+    ASSERT_TRUE(saved->Load(In(user, 1, "save.dat").c_str()));
+    EXPECT_EQ(saved->seed, 77);
+}
+
+TEST_F(SaveJournal, AJournalTheGameCannotUnderstandTouchesNothingAndNothingIsSavedOverIt) {
+    const std::string user = User() + "/u";
+    {
+        CProfileList list(user);
+        list.AddProfile("Ann");
+        ASSERT_TRUE(list.SaveList());
+    }
+    WriteFileText(In(user, 1, "save.dat.tmpAbCdEf"), "a new save");
+    const std::string journal = user + "/" + CSaveJournal::kFileName;
+    const std::string texts[] = {
+        "not a journal",
+        "verdigrove save journal\nat 2\n2 move player1/save.dat.tmpAbCdEf player1/save.dat\n", // no end
+        "verdigrove save journal\nat 2\n2 move ../../etc/passwd player1/save.dat\nend\n",
+        "verdigrove save journal\nat 2\n3 remove /\nend\n",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        WriteFileText(journal, text);
+        CProfileList list(user);
+        list.LoadList();
+        EXPECT_FALSE(list.SaveList());
+        EXPECT_EQ(ReadFileText(journal), text);
+        EXPECT_EQ(ReadFileText(In(user, 1, "save.dat.tmpAbCdEf")), "a new save") << "what it names stays";
+        EXPECT_NE(engine.Log().find("cannot read " + journal), std::string::npos) << engine.Log();
+    }
+}

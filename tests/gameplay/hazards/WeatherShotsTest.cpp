@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "DataPlaces.h"
 #include "HeadlessEngine.h"
 #include "ImageTestUtil.h"
 #include "PngShot.h"
@@ -60,8 +61,14 @@ TEST(WeatherShots, ThirstUmbrellaAndAStormOverALevel) {
     const std::string shots = ShotDir();
     // To the story map, into the level (started by the frame hook), past the
     // start window; then the hook sets the scene up while the script waits.
-    std::vector<std::string> script = {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2",
-                                       "key Escape", "wait 0.2", "key Escape", "wait 3", "click 150 199", "wait 4"};
+    CPlace playStory;
+    {
+        CDataPlaces places;
+        playStory = places.Control("Window.MainScreen", "Button.MM.PlayStory");
+        ASSERT_EQ(places.Missing(), "") << "not found in the game's data";
+    }
+    std::vector<std::string> script = {"wait 0.3", "key Escape", "wait 0.2", "key Escape",     "wait 0.2", "key Escape",
+                                       "wait 0.2", "key Escape", "wait 3",   Click(playStory), "wait 4"};
     for (int i = 0; i < 10; i++) {
         script.push_back("key Enter");
         script.push_back("wait 1.5");

@@ -173,6 +173,12 @@ TEST(TutorialRun, ANewPlayerFollowsEveryHintOfLevelOneAndWinsIt) {
     // the map and level 2, and it ends the run.
     std::vector<std::string> script = levelrun::ToLevelOne("tutorial_story_map");
     script.push_back("wait 500");
+    CPlace levelTwoOnMap;
+    {
+        CDataPlaces places;
+        levelTwoOnMap = places.MapLevel(2);
+        ASSERT_EQ(places.Missing(), "") << "not found in the game's data";
+    }
 
     HintPlayer player;
     player.shots = shots;
@@ -209,7 +215,7 @@ TEST(TutorialRun, ANewPlayerFollowsEveryHintOfLevelOneAndWinsIt) {
                 backOnMap = true;
                 if (since > 3 && since < 3.1f) {
                     player.sink->ScriptShot("tutorial_map_after_win");
-                    player.sink->ScriptMouseMove(152, 445);
+                    player.sink->ScriptMouseMove(levelTwoOnMap.CentreX(), levelTwoOnMap.CentreY());
                     player.sink->ScriptKey(HGEK_LBUTTON, true);
                     player.buttonDown = true;
                 } else if (player.buttonDown) {

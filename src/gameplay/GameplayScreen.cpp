@@ -61,6 +61,7 @@ CGameplayScreen::~CGameplayScreen() {
 
 void CGameplayScreen::Load() {
     m_bFree = m_pGame->IsFreeGardening();
+    m_nResourceGroup = RES_GROUP_ZONE_BASE + CGame::ZoneOfLevel(m_pGame->GetCurrentLevel());
     if (!m_pStack) m_pStack = std::make_unique<CWindowStack>();
     if (!m_pField) m_pField = std::make_unique<CField>(&m_Events, g_pDNATable);
     if (!dynamic_cast<CBonusManager*>(&m_pField->Bonuses())) m_pField->SetBonuses(std::make_unique<CBonusManager>());
@@ -145,7 +146,8 @@ void CGameplayScreen::Unload() {
     m_pTutorial.reset();
     m_pStack.reset();
     m_pFader.reset();
-    m_pGame->PurgeResourceGroup(10);
+    m_pGame->PurgeResourceGroup(RES_GROUP_LEVEL);
+    m_pGame->PurgeResourceGroup(m_nResourceGroup);
 }
 
 void CGameplayScreen::Enter() {
@@ -367,6 +369,9 @@ void CGameplayScreen::StartSpeedUp() {
     m_bSpeedingUp = true;
     m_fSpeedUpStartHour = m_pField->Sky().Hour();
     m_pField->Clock().running = false;
+    // The days run on without their hazards: no storm, drought or epidemic
+    // comes, and no plant thirsts or suffers meanwhile.
+    m_pField->Events().Pause();
     m_RewindStart.Play();
     if (m_pTutorial) m_pTutorial->SetEnabled(false);
     if (m_pPanel) {
@@ -407,6 +412,7 @@ void CGameplayScreen::UpdateSpeedUp(float dt) {
         clock.speedFactor = s;
         if (!m_bSpeedingUp && s <= ls.time_speed_min) {
             clock.running = true;
+            m_pField->Events().Resume();
             if (m_pTutorial) m_pTutorial->SetEnabled(true);
             if (m_pPanel) {
                 m_pPanel->speedingUp = false;

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "app/GameConstants.h"
 #include "app/Screen.h"
 #include "app/Sound.h"
 #include "gameplay/dialogs/LevelCompleteWindow.h"
@@ -165,6 +166,7 @@ private:
     bool m_bMenuEnabled = true;
     float m_fSpeedUpStartHour = 0;
     int m_nRestartLevel = 0;
+    int m_nResourceGroup = RES_GROUP_LEVEL; // the zone's art, freed with the level's own
     bool m_bUnlocked[4] = {}; // encyclopedia, free gardening, tree designer, bonuses
     bool m_bCourseBeforeOptions = false; // the first level's course ran when the options opened
     CLevelScore m_LastScore;

@@ -1,4 +1,5 @@
-// The level's flow through the real game: free gardening's book picks a
+// The level's flow through the real game: a new player's first free garden
+// shows the book's hint at the book; the book picks a
 // plant by mouse and hands its seed to the cursor, which plants it; the
 // level plays its zone's own tune; the start window shows the zone's line of
 // target plants, and the one under the mouse grows in its large view; a
@@ -31,6 +32,9 @@
 #include "gameplay/panel/ControlPanel.h"
 #include "gameplay/panel/ToolCursor.h"
 #include "gameplay/panel/ViewModePanel.h"
+#include "gameplay/tutorial/Tutorial.h"
+#include "gameplay/tutorial/TutorialCourse.h"
+#include "gameplay/tutorial/TutorialWindow.h"
 #include "gui/ConfirmWindow.h"
 #include "gui/GuiPlantView.h"
 #include "gui/GuiPulsePicture.h"
@@ -208,14 +212,17 @@ TEST(LevelFlow, FreeGardeningPicksASeedFromTheBookAndPlantsIt) {
     const LevelButtons b = ReadLevelButtons();
     ASSERT_EQ(b.missing, "") << "not found in the game's data";
     std::vector<std::string> script = ToTheMenu();
-    // The book's first zone, then its first plant; a hole of the garden.
-    Append(script,
-           {"wait 3", "shot free_level", Click(b.book), "wait 1.5", "shot free_book_contents", Click(b.firstZone),
-            "wait 1.0", "shot free_book_zone", Click(b.firstPlant), "wait 1.0", "shot free_book_plant", Click(b.pick),
-            "wait 1.5", "shot free_seed_held", Click(b.middleHole), "wait 2", "shot free_seed_planted",
-            // Once more, and Cancel: nothing comes back.
-            Click(b.book), "wait 1.5", Click(b.cancel), "wait 1.5", "quit"});
+    // The book's hint comes first: its OK button closes it. Then the book's
+    // first zone, then its first plant; a hole of the garden.
+    Append(script, {"wait 3", "shot free_level_book_hint", "click 540 475", "wait 1", "shot free_level", Click(b.book),
+                    "wait 1.5", "shot free_book_contents", Click(b.firstZone), "wait 1.0", "shot free_book_zone",
+                    Click(b.firstPlant), "wait 1.0", "shot free_book_plant", Click(b.pick), "wait 1.5",
+                    "shot free_seed_held", Click(b.middleHole), "wait 2", "shot free_seed_planted",
+                    // Once more, and Cancel: nothing comes back.
+                    Click(b.book), "wait 1.5", Click(b.cancel), "wait 1.5", "quit"});
     bool sent = false, bookShown = false;
+    int bookHintAt = 0;
+    bool okUnderClick = false;
     int visits = 0, picked = -2, held = -2, planted = -2, heldAfterCancel = -2;
     CWindow* lastTop = nullptr;
     HSTREAM levelTune = 0, zoneOneTune = 0;
@@ -223,9 +230,15 @@ TEST(LevelFlow, FreeGardeningPicksASeedFromTheBookAndPlantsIt) {
     int status = RunGameHeadless(
         GameMainEntry, script, user.Path(),
         [&](HGE*, int) {
-            if (!sent) sent = GoFreeGardening();
+            if (!sent) sent = GoFreeGardening(true);
             CGameplayScreen* s = Level();
             if (!s || !s->GetField()) return false;
+            if (CTutorial* t = s->GetTutorial(); t->IsShown() && t->NumberOnScreen() == 24) {
+                bookHintAt = t->LastShown().control;
+                // Where the script clicks its OK button.
+                if (auto* ok = t->GetWindow()->GetCtrl<hgeGUIObject>(CTutorialWindow::ID_OK); ok && ok->bVisible)
+                    okUnderClick = ok->rect.TestPoint(540, 475);
+            }
             if (!levelTune && CurrentMusic()) {
                 levelTune = CurrentMusic()->GetStream();
                 for (int z = 1; z <= CGame::kZones; z++)
@@ -253,6 +266,8 @@ TEST(LevelFlow, FreeGardeningPicksASeedFromTheBookAndPlantsIt) {
         120, 1.0f / 30.0f, shots);
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(sent);
+    EXPECT_EQ(bookHintAt, CTutorialCourse::CTRL_BOOK) << "the book's hint points at the book";
+    EXPECT_TRUE(okUnderClick) << "the hint's OK button moved from where the script clicks it";
     EXPECT_TRUE(bookShown) << "the book tool opens the encyclopedia";
     ASSERT_GE(picked, 0) << "a plant page was shown";
     EXPECT_EQ(held, picked) << "the picked plant is the seed under the mouse";

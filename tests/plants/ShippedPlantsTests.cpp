@@ -69,6 +69,19 @@ TEST(ShippedPlants, SeventyDistinctBasePlantsInZoneOrder)
         EXPECT_TRUE(g.GetInt(67) >= 0 && g.GetInt(67) <= 5) << i;
         EXPECT_TRUE(g.GetInt(68) >= 0 && g.GetInt(68) <= 3) << i;
     }
+    // Each names two plants it likes and two it dislikes: four others of the
+    // library, by gene hash.
+    for (int i = 0; i < 70; ++i) {
+        const CDNARecord& r = *lib.Get(i);
+        std::set<int> named;
+        for (uint32_t h : {r.likes[0], r.likes[1], r.dislikes[0], r.dislikes[1]}) {
+            const int other = lib.FindByHash(h);
+            EXPECT_GE(other, 0) << "plant " << i << " names a plant the library lacks";
+            EXPECT_NE(other, i) << "plant " << i << " names itself";
+            named.insert(other);
+        }
+        EXPECT_EQ(named.size(), 4u) << "plant " << i;
+    }
 
     // Every pair of a zone crosses into a new plant.
     for (int zone = 1; zone <= 7; ++zone) {

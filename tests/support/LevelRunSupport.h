@@ -30,10 +30,11 @@ inline std::vector<std::string> ToTheMenu() {
 
 // For a frame hook, once the new player is in the main menu (false before):
 // the player knows the first plants of zone 1, level 1 is open in free
-// gardening and the game goes there.
-inline bool GoFreeGardening() {
+// gardening and the game goes there (with the tutorial's hints if asked).
+inline bool GoFreeGardening(bool hints = false) {
     CProfile* p = g_pGame ? g_pGame->GetCurrentProfile() : nullptr;
     if (!p || !dynamic_cast<CMainMenuScreen*>(g_pGame->GetSwitcher()->GetCurrent())) return false;
+    if (!hints) p->SetShowTutorial(false, false);
     for (int i = 0; i < 5; i++)
         if (CDNARecord* r = g_pDNATable->Get(i)) r->discoveryTime = 1700000000 + i;
     p->SetLevel(1);

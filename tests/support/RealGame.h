@@ -10,6 +10,8 @@
 
 #include "HeadlessEngine.h"
 
+class CGameplayScreen;
+
 namespace realgame {
 
 // The started headless engine as the game's `hge`, with "game.paq"
@@ -39,6 +41,19 @@ private:
 // `level`: every level before it played, the game intro and the map's
 // celebrations seen, levels open in free gardening up to the one before.
 void WriteStoryPlayer(const std::string& userDir, int level, bool showTutorial = true);
+
+// The start of a run's script with such a player: past the logos, Play in
+// the main menu (the story map opens; the test's frame hook then starts the
+// level), `enters` presses of Enter 1.5 s apart (past the level's start
+// window). The test adds the rest.
+std::vector<std::string> ToStoryLevel(int enters);
+
+// The level screen when a level is in play: its start window closed, the
+// opening camera move over and the field running; null otherwise.
+CGameplayScreen* LevelInPlay();
+
+// The frame as drawn last, into a PNG at path.
+void ShotScreen(HGE* hge, const std::string& path);
 
 // The whole program (GameMain) headless through the real loop, on the
 // shipped ini files; see RunGameHeadless. Answers the exit status.

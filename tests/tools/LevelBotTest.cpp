@@ -1,13 +1,18 @@
 // levelbot plays shipped levels through the real field with the shipped
 // data: it wins all of them, ends on its own, prints one well-formed line a
-// level and reports through its exit status.
+// level and reports through its exit status. Its census says what a player
+// meets in each level: every mechanic of the level happens where the design
+// puts it.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <map>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,7 +33,93 @@ BotRun RunBot(const std::string& args) {
     return r;
 }
 
+// One census line: the level, the breeding problem as printed, and every
+// "name number" pair after it.
+struct CensusLine {
+    int level = 0;
+    bool won = false;
+    std::string breeding; // start plants, ideal, step, generations
+    std::map<std::string, double> count;
+};
+
+std::vector<CensusLine> ParseCensus(const std::string& out) {
+    const std::regex line(R"(level +(\d+) +(won |lost) +hours +[0-9.]+ of +[0-9.]+ +generations (\d+)(.*))");
+    std::vector<CensusLine> lines;
+    std::istringstream in(out);
+    std::string text;
+    while (std::getline(in, text)) {
+        std::smatch m;
+        if (!std::regex_match(text, m, line)) {
+            ADD_FAILURE() << "not a census line: " << text;
+            continue;
+        }
+        CensusLine c;
+        c.level = std::stoi(m[1]);
+        c.won = m[2] == "won ";
+        std::istringstream rest(m[4].str());
+        std::string key, value, start;
+        while (rest >> key >> value) {
+            if (key == "start")
+                start = value;
+            else
+                c.count[key] = std::stod(value);
+        }
+        c.breeding = "start " + start + " ideal " + std::to_string(int(c.count["ideal"])) + " step " +
+                     std::to_string(int(c.count["step"])) + " generations " + m[3].str();
+        lines.push_back(c);
+    }
+    return lines;
+}
+
 } // namespace
+
+// The census of the whole story, played through three times (each run its
+// own player seed; the clock seeds the rest): from the zone where a hazard
+// or the bonuses first come, every zone meets them in most of its levels;
+// insects sit on a plant in at least 8 levels of every zone from the first
+// epidemic on, the first of them before 60 % of the time limit; every magic
+// level lights its magic and its rainbow before it ends.
+TEST(LevelBot, CensusEveryMechanicIsMetWhereTheDesignPutsIt) {
+    for (const char* seed : {"4242", "17", "90001"}) {
+        SCOPED_TRACE(std::string("seed ") + seed);
+        const BotRun r = RunBot(std::string("--all --census --seed ") + seed);
+        EXPECT_EQ(r.status, 0) << "a level was lost";
+        const std::vector<CensusLine> lines = ParseCensus(r.out);
+        ASSERT_EQ(lines.size(), 70u) << r.out;
+        // Levels that met each mechanic, per zone.
+        struct Mechanic {
+            const char* name;
+            int most; // levels of ten, in every zone from the first that has it
+        };
+        for (const Mechanic& m : {Mechanic{"storms", 6}, Mechanic{"droughts", 6}, Mechanic{"bonuses", 6}}) {
+            int met[7] = {};
+            for (const CensusLine& c : lines) met[(c.level - 1) / 10] += c.count.at(m.name) > 0;
+            int first = 0;
+            while (first < 7 && met[first] == 0) first++;
+            EXPECT_LT(first, 7) << m.name << " are never met";
+            for (int z = first; z < 7; z++)
+                EXPECT_GE(met[z], m.most) << m.name << " in zone " << z + 1 << ": met in " << met[z] << " levels";
+        }
+        int insects[7] = {};
+        for (const CensusLine& c : lines) {
+            const double firstInsects = c.count.at("first-insects");
+            insects[(c.level - 1) / 10] += c.count.at("epidemics") > 0 && firstInsects >= 0 && firstInsects < 0.6;
+            if (c.level % 10 == 0) {
+                EXPECT_GE(c.count.at("magic"), 1) << "level " << c.level << " ended without its magic";
+                EXPECT_EQ(c.count.at("rainbow"), 1) << "level " << c.level << " showed no rainbow";
+            } else {
+                EXPECT_EQ(c.count.at("magic"), 0) << "level " << c.level;
+            }
+            EXPECT_EQ(c.count.at("ideal-plant"), c.won ? 1 : 0) << "level " << c.level;
+        }
+        int first = 0;
+        while (first < 7 && insects[first] == 0) first++;
+        EXPECT_LT(first, 7) << "insects are never met";
+        for (int z = first; z < 7; z++)
+            EXPECT_GE(insects[z], 8) << "insects on a plant early enough in only " << insects[z] << " levels of zone "
+                                     << z + 1;
+    }
+}
 
 // The whole story as shipped: every level won, in order, with the library
 // and the inventory carried on; the share of its time limit a level needs

@@ -193,5 +193,17 @@ VG_DATAGEN(dna)
             plants.push_back(r); // hash and name stay 0: the library computes both
         }
     }
+    // Neighbours, named by gene hash: each plant likes two plants of its own
+    // zone and dislikes one more of them and its namesake of the next zone
+    // (the tree designer shows them on its Neighbours tab).
+    auto hashOf = [&](int zone, int n) { return hasher.Hash(plants[size_t(10 * (zone - 1) + n % 10)]); };
+    for (int zone = 1; zone <= 7; ++zone)
+        for (int n = 0; n < 10; ++n) {
+            CDNARecord& r = plants[size_t(10 * (zone - 1) + n)];
+            r.likes[0] = hashOf(zone, n + 1);
+            r.likes[1] = hashOf(zone, n + 4);
+            r.dislikes[0] = hashOf(zone, n + 7);
+            r.dislikes[1] = hashOf(zone % 7 + 1, n);
+        }
     return ctx.WriteFile("data/dna.dat", plants.data(), plants.size() * sizeof(CDNARecord));
 }

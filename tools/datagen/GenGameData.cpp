@@ -245,8 +245,10 @@ void MakeTemplate(CFieldBackup& t, int level) {
     // list time stands still while the storm runs, so storm i starts at most
     // i longest storms after its listed time: the storms are spaced so that
     // even then each starts and ends before the time limit, fewer of them
-    // when the level is short. A drought does nothing during a storm, so
-    // each drought lies halfway between two storms of that latest run.
+    // when the level is short. A drought does nothing during a storm, so the
+    // first comes before the first storm, when the seeds have grown a
+    // little, and each later one halfway between two storms of that latest
+    // run.
     t.storm.durationMin = 10.0f;
     t.storm.durationMax = 15.0f + static_cast<float>(zone);
     const float levelSeconds = t.timeLimit / kHoursPerSecond;
@@ -260,17 +262,23 @@ void MakeTemplate(CFieldBackup& t, int level) {
     t.stormTimes = CTimeListRecord();
     for (int i = 0; i < storms; i++)
         t.stormTimes.times[i] = first + period * static_cast<float>(i) - longest * static_cast<float>(i);
-    const int droughts = tutorial || zone < 3 ? 0 : std::min(2 + zone / 3, storms);
+    const int droughts = tutorial || zone < 3 ? 0 : std::min(2 + zone / 3, storms + 1);
     t.droughtTimes = CTimeListRecord();
     for (int j = 0; j < droughts; j++)
-        t.droughtTimes.times[j] = first + period * static_cast<float>(j) + longest + 0.5f * (period - longest);
+        t.droughtTimes.times[j] =
+            j == 0 ? 0.6f * first : first + period * static_cast<float>(j - 1) + longest + 0.5f * (period - longest);
 
     // Insect epidemics from zone 4 on; "never" (a huge interval) before.
+    // The epidemic's timer counts only while no storm blows and starts again
+    // from 0 when one ends, so its intervals must fit into the clear time
+    // between two storms (gap, at least 20 s): then an epidemic comes before
+    // the first storm and in the clear spells after it, a little sooner in
+    // the later zones.
     t.epidemicTrigger.enabled = 1;
     t.epidemicTrigger.current = 0.0f;
     if (!tutorial && zone >= 4) {
-        t.epidemicTrigger.shortest = 90.0f - 10.0f * static_cast<float>(zone - 4);
-        t.epidemicTrigger.longest = t.epidemicTrigger.shortest + 40.0f;
+        t.epidemicTrigger.shortest = 12.0f - static_cast<float>(zone - 4);
+        t.epidemicTrigger.longest = std::min(t.epidemicTrigger.shortest + 7.0f, gap - 1.0f);
         t.epidemic.cooldown = 30.0f;
         t.epidemic.multiChance = 10 * (zone - 3);
         t.epidemic.minHoles = 1;

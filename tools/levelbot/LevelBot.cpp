@@ -5,10 +5,16 @@
 // level. "levelbot --all" plays every level in order, carrying the seed
 // inventory, the plant library and the hour of day from level to level as
 // the story does; "levelbot N" plays level N of a fresh story.
+// With --census each level's line also tells what the player met there:
+// the breeding problem (start plants, ideal value, step, generations bred),
+// then the storms, the droughts that made the plants thirsty, the insect
+// epidemics that put insects on a plant (and when the first came, as a share
+// of the time limit), the insects sprayed, the bonuses taken, the magic lit,
+// the rainbow and whether the ideal plant grew.
 // Exit status 0 when every level played was won, 1 when one was lost, 2 on
 // bad arguments or missing data.
 //
-//   levelbot [--data DIR] [--seed N] (--all | N)
+//   levelbot [--data DIR] [--seed N] [--census] (--all | N)
 //     DIR holds the game.paq to play (default: the program's folder)
 //     N is the player's game seed (the run ids of the levels come from it)
 #include <cstdio>
@@ -25,16 +31,23 @@
 #include "app/Settings.h"
 #include "gameplay/GameplayScreen.h"
 #include "gameplay/effects/PlantEffects.h"
+#include "gameplay/field/BonusManager.h"
 #include "gameplay/field/Field.h"
 #include "gameplay/field/FieldSky.h"
 #include "gameplay/field/LevelSettings.h"
 #include "gameplay/field/LevelTimer.h"
+#include "gameplay/field/TimeList.h"
+#include "gameplay/hazards/FieldEvents.h"
+#include "gameplay/hazards/StormEvent.h"
 #include "gameplay/panel/SeedInventory.h"
+#include "gameplay/scenery/SceneObjects.h"
+#include "gameplay/scenery/SceneRainbow.h"
 #include "hge.h"
 #include "hgeresource.h"
 #include "plants/DNAProcessor.h"
 #include "plants/DNATable.h"
 #include "plants/PartSpriteLibrary.h"
+#include "plants/Plant.h"
 #include "plants/PlantSettings.h"
 #include "plants/ShippedPlantData.h"
 #include "records/GameData.h"
@@ -50,9 +63,62 @@ struct Listener : IGuiListener {
         if (code == CField::kEvComplete) complete = true;
         if (code == CField::kEvFailed) failed = true;
         if (code == CField::kEvPollinated) generations++;
+        if (code == CField::kEvStorm) storms++;
+        if (code == CField::kEvMagic) magic++;
+        if (code == CField::kEvGoalReached) ideal = true;
     }
-    bool complete = false, failed = false;
-    int generations = 0;
+    bool complete = false, failed = false, ideal = false;
+    int generations = 0, storms = 0, magic = 0;
+};
+
+// What the player met on the field, looked at after every step.
+struct Census {
+    int droughts = 0, epidemics = 0, bonuses = 0;
+    bool rainbow = false;
+    float firstInsects = -1; // game hours into the level; -1 none
+
+    // Around the player's step: a bonus taken sets its timer anew (only the
+    // field's step runs the timers down).
+    void BeforePlayer(CField& field) {
+        for (int k = 1; k < CBonusBlock::kKinds; k++) m_Timers[k] = Timer(field, k);
+    }
+    void AfterPlayer(CField& field) {
+        for (int k = 1; k < CBonusBlock::kKinds; k++)
+            if (Timer(field, k) != m_Timers[k] && Timer(field, k) != 0) {
+                bonuses++;
+                break; // taking one clears the others
+            }
+    }
+    void BeforeStep(CField& field) { m_nDroughtIndex = field.Events().DroughtList().nextIndex; }
+    void AfterStep(CField& field) {
+        int planted = 0, thirsty = 0;
+        bool insects = false;
+        for (int n = 1; n <= CField::kHoles; n++) {
+            CFieldHole* h = field.GetHole(n);
+            if (!h || !h->visible || !h->GetPlant() || h->GetPlant()->GetDyingSpeed() > 0) continue;
+            planted++;
+            thirsty += h->IsThirsty();
+            insects = insects || h->HasInsects();
+        }
+        // A drought fired and every plant is thirsty at once.
+        if (field.Events().DroughtList().nextIndex != m_nDroughtIndex && planted > 0 && thirsty == planted) droughts++;
+        if (insects && !m_bInsects) {
+            epidemics++;
+            if (firstInsects < 0) firstInsects = field.Clock().Elapsed();
+        }
+        m_bInsects = insects;
+        if (field.rainbow && field.rainbow->GetState() == CSceneRainbow::kShown && field.rainbow->Growth() > 0)
+            rainbow = true;
+    }
+
+private:
+    static float Timer(CField& field, int kind) {
+        auto* m = dynamic_cast<CBonusManager*>(&field.Bonuses());
+        return m && m->Get(kind) ? m->Get(kind)->timer : 0;
+    }
+    float m_Timers[CBonusBlock::kKinds] = {};
+    uint32_t m_nDroughtIndex = 0;
+    bool m_bInsects = false;
 };
 
 // The story's records of one player, as the game manager keeps them.
@@ -73,7 +139,7 @@ struct Story {
 };
 
 // Plays one level; true when won. The inventory and the hour carry over.
-bool PlayLevel(Story& story, int level) {
+bool PlayLevel(Story& story, int level, bool census) {
     if (!story.data.Template(level)) {
         std::printf("level %2d  lost  no level template\n", level);
         return false;
@@ -104,31 +170,61 @@ bool PlayLevel(Story& story, int level) {
     }
 
     Listener log;
+    Census met;
     bool won = false;
-    float hours = 0, limit = 0;
+    float hours = 0, limit = 0, plusDays = 0;
+    int sprayed = 0;
     {
         CField field(&log);
+        // The bonuses as the game has them: on once the story has reached
+        // the level that opens them.
+        auto bonuses = std::make_unique<CBonusManager>();
+        CBonusManager* manager = bonuses.get();
+        field.SetBonuses(std::move(bonuses));
+        manager->SetField(&field);
         field.Restore(setup);
+        manager->SetEnabled(level >= g_Settings.nBonusUnlockLevel);
+        manager->ReapplyAll();
         field.CheckCompletion(true);
+        limit = field.Clock().Limit(); // the level's own, before any PlusDay
         CLevelPlayer player(field);
         for (int i = 0; i < kMaxSteps && !log.complete && !log.failed; i++) {
+            met.BeforePlayer(field);
             player.Step();
+            met.AfterPlayer(field);
+            met.BeforeStep(field);
             field.Update(kStep);
+            met.AfterStep(field);
         }
         hours = field.Clock().Elapsed();
-        limit = field.Clock().Limit();
+        plusDays = (field.Clock().Limit() - limit) / 24;
+        sprayed = player.sprayed;
         won = log.complete && !log.failed;
         field.Backup(setup); // the inventory goes on to the next level
         story.hour = field.Sky().Hour();
     }
-    std::printf("level %2d  %s  hours %6.1f of %6.1f  generations %d%s\n", level, won ? "won " : "lost", hours, limit,
+    std::printf("level %2d  %s  hours %6.1f of %6.1f  generations %d%s", level, won ? "won " : "lost", hours, limit,
                 log.generations, !won && !log.failed ? "  (step limit)" : "");
+    if (census) {
+        const CDNAProcessorParams& p = setup.levelTemplate->valueParams;
+        std::printf("  start");
+        for (int i = 0; i < 10; i++)
+            if (p.basePlants[i] >= 0) std::printf("%c%d", i ? ',' : ' ', p.basePlants[i]);
+        std::printf("  ideal %d  step %d", p.idealValue, p.increment);
+        std::printf(
+            "  storms %d  droughts %d  epidemics %d  first-insects %.2f  sprayed %d  bonuses %d  plus-days %.1f  "
+            "magic %d  rainbow %d  ideal-plant %d",
+            log.storms, met.droughts, met.epidemics,
+            met.firstInsects >= 0 && limit > 0 ? met.firstInsects / limit : -1.0f, sprayed, met.bonuses, plusDays,
+            log.magic, met.rainbow ? 1 : 0, log.ideal ? 1 : 0);
+    }
+    std::printf("\n");
     std::fflush(stdout);
     return won;
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: levelbot [--data DIR] [--seed N] (--all | LEVEL)\n");
+    std::fprintf(stderr, "usage: levelbot [--data DIR] [--seed N] [--census] (--all | LEVEL)\n");
     return 2;
 }
 
@@ -173,6 +269,7 @@ struct Game {
             return;
         }
         plants = std::make_unique<CShippedPlantData>();
+        InstallSceneDecorations(); // the rainbow among them
         // The level's tunables, as the game manager reads them.
         CGameplayScreen::LoadSettings();
         LoadLevelSettings();
@@ -210,12 +307,14 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::string dir = std::filesystem::absolute(std::filesystem::path(argv[0]).parent_path(), ec).lexically_normal().string();
     int level = 0, seed = 4242;
-    bool all = false;
+    bool all = false, census = false;
     for (int i = 1; i < argc; i++) {
         if (!std::strcmp(argv[i], "--data") && i + 1 < argc) dir = argv[++i];
         else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) {
             if (!ParseInt(argv[++i], 1, 100000, seed)) return Usage();
         } else if (!std::strcmp(argv[i], "--all")) all = true;
+        else if (!std::strcmp(argv[i], "--census"))
+            census = true;
         else if (!ParseInt(argv[i], 1, CGameData::kLevels, level)) return Usage();
     }
     if (all == (level != 0)) return Usage();
@@ -231,7 +330,7 @@ int main(int argc, char** argv) {
         }
         story->save.seed = seed;
         const int first = all ? 1 : level, last = all ? CGameData::kLevels : level;
-        for (int n = first; n <= last; n++) lost += !PlayLevel(*story, n);
+        for (int n = first; n <= last; n++) lost += !PlayLevel(*story, n, census);
     }
     return lost ? 1 : 0;
 }

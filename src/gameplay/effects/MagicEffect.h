@@ -62,6 +62,7 @@ public:
     void Update(float dt) override;
     void Render() override {}
     void PlaySound() override { m_Sound.Play(); }
+    const CSound& Sound() const { return m_Sound; }
     virtual void RenderBack();
     virtual void RenderFront();
     // Stops every stream and kills its particles.

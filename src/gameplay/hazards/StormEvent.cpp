@@ -312,18 +312,19 @@ void CStormEvent::SaveState(CStormState* out) const {
 
 void CStormEvent::RestoreState(const CStormState& in) {
     active = in.running != 0;
-    // Every value as stored (a storm left while fading fades on); numbers
-    // that are not numbers count as 0.
-    strength = std::clamp(FiniteOr(in.strength, 0), 0.0f, 1.0f);
+    // A running storm goes on as stored; one that was only fading out is
+    // over: it comes back as a clear sky, without rain (its time and its
+    // lightning roll, which only a running storm reads, stay as stored).
+    // Numbers that are not numbers count as 0.
+    strength = active ? std::clamp(FiniteOr(in.strength, 0), 0.0f, 1.0f) : 0.0f;
     elapsed = FiniteOr(in.elapsed, 0);
-    lightDelay = FiniteOr(in.lightDelay, 0);
-    rainDelay = FiniteOr(in.rainDelay, 0);
+    lightDelay = active ? FiniteOr(in.lightDelay, 0) : 0.0f;
+    rainDelay = active ? FiniteOr(in.rainDelay, 0) : 0.0f;
     duration = FiniteOr(in.duration, 0);
     durationMin = FiniteOr(in.durationMin, 0);
     durationMax = FiniteOr(in.durationMax, 0);
     // A flash that was lighting the screen is over; a roll made stays made.
-    const float l = FiniteOr(in.light, 0);
-    light = l != 0 ? -1.0f : 0.0f;
+    light = FiniteOr(in.light, 0) != 0 ? -1.0f : 0.0f;
     rain = strength != 0 ? 1.0f : 0.0f;
     for (Spot& sp : m_Spots) sp.active = false;
     const int wanted = WantedDrops();

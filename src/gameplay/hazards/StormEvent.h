@@ -82,6 +82,7 @@ public:
     float RainDelay() const { return rainDelay; }
     void SetDurationRange(float lo, float hi) { durationMin = lo; durationMax = hi; }
     const std::vector<Drop>& Drops() const { return m_Drops; }
+    const CSound& RainLoop() const { return m_RainLoop; }
     const std::vector<Spot>& Spots() const { return m_Spots; }
     int ActiveDrops() const;
     // The drops the rain wants now: rain x strength of the slots.

@@ -5,6 +5,8 @@
 
 #include "app/Globals.h"
 #include "app/Sound.h"
+#include "gameplay/effects/PlantEffects.h"
+#include "gameplay/effects/SoundEffects.h"
 #include "gameplay/field/Field.h"
 #include "gameplay/panel/ToolCursor.h"
 #include "hgefont.h"
@@ -107,7 +109,11 @@ void CSeedSlot::Render() {
     }
 }
 
-CRipeSeedMarker::CRipeSeedMarker(int _id, CDNATable* library) : CSeedButton(_id, nullptr, library) {}
+CRipeSeedMarker::CRipeSeedMarker(int _id, CDNATable* library)
+    : CSeedButton(_id, nullptr, library), m_pSeedEffect(std::make_unique<CSeedEffect>()),
+      m_pNameText(std::make_unique<CNewSeedTextEffect>()) {}
+
+CRipeSeedMarker::~CRipeSeedMarker() = default;
 
 void CRipeSeedMarker::TakeSeed() {
     if (!field) {
@@ -122,11 +128,19 @@ void CRipeSeedMarker::TakeSeed() {
 void CRipeSeedMarker::OnReset() {
     m_fPop = 0;
     m_fIconFactor = 1.0f;
+    m_pNameText->Stop();
 }
 
 void CRipeSeedMarker::AnnounceRipe() {
     if (m_fIconFactor != 0 || IsEmpty()) return;
     m_fPop = showTime;
+    m_pSeedEffect->PlaySound();
+    if (!newPlant) return;
+    m_pNameText->SetPlant(m_pRecord->plantIndex);
+    m_pNameText->x = rect.x1 + iconDx;
+    m_pNameText->y = rect.y1 + iconDy;
+    m_pNameText->Start();
+    m_pNameText->PlaySound();
 }
 
 void CRipeSeedMarker::Update(float dt) {
@@ -139,6 +153,7 @@ void CRipeSeedMarker::Update(float dt) {
     } else {
         m_fIconFactor = IsEmpty() ? 0.0f : 1.0f;
     }
+    m_pNameText->Update(dt);
 }
 
 void CRipeSeedMarker::Render() {
@@ -190,4 +205,5 @@ void CRipeSeedMarker::Render() {
         }
     }
     if (!IsEmpty()) m_pIcon->Render(cx, cy, iconScale * m_fIconFactor);
+    m_pNameText->Render();
 }

@@ -14,6 +14,8 @@
 
 class CToolCursor;
 class CSeedIcon;
+class CSeedEffect;
+class CNewSeedTextEffect;
 class CField;
 class CDNATable;
 class hgeFont;
@@ -67,11 +69,15 @@ public:
 class CRipeSeedMarker : public CSeedButton {
 public:
     CRipeSeedMarker(int id, CDNATable* library);
+    ~CRipeSeedMarker() override;
     void Update(float dt) override;
     void Render() override;
     void OnReset() override;
-    // The seed just became ripe: it pops in.
+    // The seed just became ripe: it pops in with "Sound.TreeSeed", and a
+    // plant never bred before shows its name over the seed.
     void AnnounceRipe();
+    CSeedEffect* SeedEffect() const { return m_pSeedEffect.get(); }
+    CNewSeedTextEffect* NameText() const { return m_pNameText.get(); }
 
     bool mayEnable = true;
     // Set while the insect tool is held over this hole's insects: the
@@ -91,4 +97,6 @@ protected:
 private:
     float m_fPop = 0;
     float m_fIconFactor = 1.0f;
+    std::unique_ptr<CSeedEffect> m_pSeedEffect;
+    std::unique_ptr<CNewSeedTextEffect> m_pNameText;
 };

@@ -141,6 +141,7 @@ bool CTutorial::Update(float dt) {
 
 void CTutorial::ShowFront() {
     CTutorialRequest front = m_Queue[0];
+    m_LastShown = front;
     if (m_pOwner) m_pOwner->OnEvent(GUI_WINDOW_ID, RESULT_SHOWING);
     const CTutorialEntry* e = FindEntry(front.number);
     CProfile* p = m_Game.GetCurrentProfile();

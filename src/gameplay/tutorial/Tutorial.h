@@ -83,6 +83,8 @@ public:
     bool IsSeen(int number) const;
     bool FrontKeepFlag() const;
     int NumberOnScreen() const { return m_nOnScreen; }
+    // The request shown last (the one on screen while a hint shows).
+    const CTutorialRequest& LastShown() const { return m_LastShown; }
 
     void SetEnabled(bool on) { m_bEnabled = on; }
     bool IsEnabled() const { return m_bEnabled; }
@@ -117,4 +119,5 @@ private:
     bool m_bEnabled = true;
     float m_fDelayTimer = 0;
     int m_nOnScreen = 0;
+    CTutorialRequest m_LastShown;
 };

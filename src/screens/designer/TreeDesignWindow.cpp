@@ -294,6 +294,7 @@ void CTreeDesignWindow::AddSubTabButtons(CWindow* page, int tab) {
                                             Sprite("sprTreeDesign.color.frame.small.selected"));
             if (CColorAnimSprite* c = b->GetColorSprite()) {
                 c->nMode = s.mode;
+                c->pMultiplier = &m_nColorInput;
                 if (tab == 0) c->SetSources(&p.trunkColor, nullptr, &p.trunkColorShift);
                 else if (tab == 1) c->SetSources(&p.leavesColor, &p.leavesColorVariation, &p.leavesColorShift);
                 else c->SetSources(s.id == 77 ? &p.innerColor : s.id == 78 ? &p.outerColor : &p.flowerColor, nullptr, nullptr);
@@ -314,6 +315,7 @@ void CTreeDesignWindow::AddSubTabButtons(CWindow* page, int tab) {
             for (int i = 0; i < 3; i++)
                 if (c[i]) {
                     c[i]->nMode = s.mode;
+                    c[i]->pMultiplier = &m_nColorInput;
                     c[i]->SetSources(base[i], &p.flowerColorVariation, nullptr);
                 }
             b->pGroup = panel ? &panel->Group() : nullptr;
@@ -365,6 +367,7 @@ void CTreeDesignWindow::AddColourPage(CGuiTabPanel* panel, int picker) {
         for (int i = 0; i < 3; i++)
             if (c[i]) {
                 c[i]->nMode = pk.mode;
+                c[i]->pMultiplier = &m_nColorInput;
                 c[i]->SetSources(base[i], &p.flowerColorVariation, nullptr);
             }
         swatch = b;
@@ -373,6 +376,7 @@ void CTreeDesignWindow::AddColourPage(CGuiTabPanel* panel, int picker) {
                                     Sprite("sprTreeDesign.color.frame.big"), nullptr);
         if (CColorAnimSprite* c = swatch->GetColorSprite()) {
             c->nMode = pk.mode;
+            c->pMultiplier = &m_nColorInput;
             hgeColorHSV* colours[9][3] = {
                 {&p.trunkColor, nullptr, nullptr}, {&p.trunkColor, nullptr, &p.trunkColorShift},
                 {&p.leavesColor, &p.leavesColorVariation, &p.leavesColorShift},
@@ -801,6 +805,7 @@ void CTreeDesignWindow::GeneratePreview(int seed) {
     m_pPlant->Generate(seed, true);
     m_pPlant->SetTint(nullptr, 1.0f, false);
     m_pPlant->RefreshColors();
+    m_nColorInput = m_pPlant->GetMaxDepth();
     m_nPreviewSeed = m_pPlant->GetSeed();
 }
 

@@ -67,6 +67,7 @@ public:
     CDNARecord& GetWorkRecord() { return m_Work; }
     CTreeDesignParams& Params() { return m_Params; }
     int GetPreviewSeed() const { return m_nPreviewSeed; }
+    int GetColorInput() const { return m_nColorInput; }
     void SetPreviewSeed(int seed) { m_nPreviewSeed = seed; }
     bool GetSkipRegrow() const { return m_bSkipRegrow; }
     void SetSkipRegrow(bool skip) { m_bSkipRegrow = skip; }
@@ -136,7 +137,9 @@ private:
     int m_nEditedSlot = SLOT_NONE;
     CPlant* m_pPlant = nullptr; // owned by the preview control
     hgeSprite* m_pGround = nullptr;
-    uint32_t m_dwColorInput = 0xFFFFFFFF;
+    // The colour input of the swatches: the preview plant's depth, so that a
+    // colour shift shows the colour it reaches at the plant's top.
+    int m_nColorInput = 0;
     CTreeDesignParams m_Params;
     CDNARecord m_Work;
     std::unique_ptr<CSound> m_pFlip;

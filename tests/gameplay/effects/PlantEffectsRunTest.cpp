@@ -52,6 +52,7 @@ TEST(PlantEffectsRun, InsectsGlowAndAuraInALevelOfTheRealGame) {
             if (!sent) {
                 CProfile* p = g_pGame ? g_pGame->GetCurrentProfile() : nullptr;
                 if (p && dynamic_cast<CMainMenuScreen*>(g_pGame->GetSwitcher()->GetCurrent())) {
+                    p->SetShowTutorial(false, false); // no hint stops the field
                     for (int i = 0; i < 5; i++)
                         if (CDNARecord* r = g_pDNATable->Get(i)) r->discoveryTime = 1700000000 + i;
                     g_pDNATable->Get(4)->magicZone = 1;

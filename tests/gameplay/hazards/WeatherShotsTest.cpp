@@ -12,24 +12,20 @@
 #include <string>
 #include <vector>
 
-#include "DataPlaces.h"
 #include "HeadlessEngine.h"
 #include "ImageTestUtil.h"
-#include "PngShot.h"
 #include "RealGame.h"
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "app/ScreenSwitcher.h"
 #include "app/Settings.h"
 #include "gameplay/GameplayScreen.h"
-#include "gameplay/dialogs/LevelStartWindow.h"
 #include "gameplay/effects/StormShelterEffect.h"
 #include "gameplay/effects/WaterEffect.h"
 #include "gameplay/field/Field.h"
 #include "gameplay/hazards/FieldEvents.h"
 #include "gameplay/hazards/StormEvent.h"
 #include "gameplay/panel/SeedInventory.h"
-#include "gui/WindowStack.h"
 #include "hgeresource.h"
 #include "plants/Plant.h"
 #include "records/SaveData.h"
@@ -61,23 +57,9 @@ TEST(WeatherShots, ThirstUmbrellaAndAStormOverALevel) {
     const std::string shots = ShotDir();
     // To the story map, into the level (started by the frame hook), past the
     // start window; then the hook sets the scene up while the script waits.
-    CPlace playStory;
-    {
-        CDataPlaces places;
-        playStory = places.Control("Window.MainScreen", "Button.MM.PlayStory");
-        ASSERT_EQ(places.Missing(), "") << "not found in the game's data";
-    }
-    std::vector<std::string> script = {"wait 0.3", "key Escape", "wait 0.2", "key Escape",     "wait 0.2", "key Escape",
-                                       "wait 0.2", "key Escape", "wait 3",   Click(playStory), "wait 4"};
-    for (int i = 0; i < 10; i++) {
-        script.push_back("key Enter");
-        script.push_back("wait 1.5");
-    }
+    std::vector<std::string> script = realgame::ToStoryLevel(10);
     script.insert(script.end(), {"wait 30", "quit"});
-    auto shot = [&](HGE* hge, const char* name) {
-        std::vector<DWORD> px(800 * 600);
-        if (hge->Gfx_ReadPixels(0, 0, 0, 800, 600, px.data())) WritePngShot(shots + "/" + name + ".png", 800, 600, px);
-    };
+    auto shot = [&](HGE* hge, const char* name) { realgame::ShotScreen(hge, shots + "/" + name + ".png"); };
 
     bool started = false, ready = false, thirstSet = false, stormSet = false;
     int readyFrame = 0;
@@ -97,8 +79,7 @@ TEST(WeatherShots, ThirstUmbrellaAndAStormOverALevel) {
             auto* level = dynamic_cast<CGameplayScreen*>(now);
             CField* f = level ? level->GetField() : nullptr;
             if (!f) return false;
-            if (!ready && !level->IsStartPending() && f->active && f->startZoomTimer == 0 &&
-                !level->GetStack()->Contains(static_cast<CWindow*>(level->GetStartWindow()))) {
+            if (!ready && realgame::LevelInPlay()) {
                 ready = true;
                 readyFrame = frame;
                 // Only what the test starts happens on the field.

@@ -228,9 +228,13 @@ TEST(TutorialRun, ANewPlayerFollowsEveryHintOfLevelOneAndWinsIt) {
             if (!s || !s->GetField() || !s->GetTutorial()) return false;
             CField* f = s->GetField();
             CProfile* p = g_pGame->GetCurrentProfile();
+            // The notices queued, or on screen already.
             for (int i = 0; i < s->GetTutorial()->GetQueueCount(); i++)
                 if (const CTutorialRequest& r = s->GetTutorial()->GetRequest(i); r.number >= 19 && r.number <= 22)
                     unlockSound[r.number] = r.sound != nullptr;
+            if (const CTutorialRequest& r = s->GetTutorial()->LastShown();
+                s->GetTutorial()->IsShown() && r.number >= 19 && r.number <= 22)
+                unlockSound[r.number] = r.sound != nullptr;
             if (CLevelCompleteWindow* w = s->GetCompleteWindow(); w && s->GetStack()->Contains(w)) {
                 if (!completeShown) {
                     completeShown = true;
@@ -315,7 +319,9 @@ TEST(TutorialRun, ANewPlayerFollowsEveryHintOfLevelOneAndWinsIt) {
     ASSERT_TRUE(levelTwo);
     std::vector<int> second(player.shown.begin() + long(shownInLevelOne), player.shown.end());
     auto at = [&](int n) { return std::find(second.begin(), second.end(), n) - second.begin(); };
-    for (int n : {19, 20, 24, 25}) EXPECT_LT(at(n), long(second.size())) << "hint " << n << "; shown: " << order;
+    for (int n : {19, 20, 25}) EXPECT_LT(at(n), long(second.size())) << "hint " << n << "; shown: " << order;
+    // The book's hint belongs to free gardening, where the book is.
+    EXPECT_EQ(std::count(player.shown.begin(), player.shown.end(), 24), 0) << order;
     EXPECT_LT(at(19), at(20)) << order;
     EXPECT_TRUE(player.okMode[19] && player.okMode[20]);
     EXPECT_TRUE(unlockSound[19]);

@@ -18,6 +18,9 @@
 #include "app/Sound.h"
 #include "app/Utils.h"
 #include "game/GameManager.h"
+#include "gameplay/GameplayScreen.h"
+#include "gameplay/field/Field.h"
+#include "gameplay/panel/ControlPanel.h"
 #include "gameplay/tutorial/Tutorial.h"
 #include "gameplay/tutorial/TutorialCourse.h"
 #include "gameplay/tutorial/TutorialHost.h"
@@ -685,6 +688,97 @@ TEST(TutorialPicture, EveryShippedHintFitsItsBubbleWithALongName) {
             const float height = float(lines - 1) * step + font->GetHeight() * text->fScale;
             EXPECT_LE(height, room) << "hint " << n << " takes " << lines << " lines: " << shown;
         }
+        game.GetProfileList()->DeleteAll();
+    }
+}
+
+// Every shipped hint points at something that is there: where the level asks
+// for a hint (its target, by the level's events), the control panel of the
+// mode and level in which the hint may show has that control. A hint without
+// a place where it is asked for is a fault of the data too, and so is one
+// that can show nowhere.
+TEST(TutorialData, EveryShippedHintPointsAtAControlOfItsModeAndLevel) {
+    realgame::ShippedData data(true);
+    ASSERT_TRUE(data.Ok());
+    {
+        CGameManager game;
+        game.GetProfileList()->DeleteAll();
+        CProfile* p = game.GetProfileList()->AddProfile("Ann");
+        p->SetLoaded(true);
+        p->Progress().showTutorial = 1;
+        CWindowStack stack;
+        guisupport::Recorder owner;
+        CTutorial tutorial(game, stack, &owner);
+        CGameplayScreen::LoadSettings();
+        CField field(nullptr, g_pDNATable);
+        CControlPanel story(&field, false, &CGameplayScreen::ToolSettings(), g_pDNATable);
+        CControlPanel free(&field, true, &CGameplayScreen::ToolSettings(), g_pDNATable);
+        // What the level points each hint at (a hole of the field, or none:
+        // a hint in the middle with its OK button).
+        enum { kNone = 0, kHole = -1 };
+        using Course = CTutorialCourse;
+        const std::map<int, int> target = {{1, Course::CTRL_SEED_SLOT},
+                                           {2, kHole},
+                                           {3, Course::CTRL_WATER},
+                                           {4, kHole},
+                                           {5, Course::CTRL_SEED_SLOT},
+                                           {6, kHole},
+                                           {7, Course::CTRL_POLL},
+                                           {8, kHole},
+                                           {9, kHole},
+                                           {10, Course::CTRL_MARKER + 1},
+                                           {11, kHole},
+                                           {12, Course::CTRL_SEED_INFO},
+                                           {13, Course::CTRL_SEED_INFO},
+                                           {14, kNone},
+                                           {15, Course::CTRL_CLOCK},
+                                           {16, Course::CTRL_TRASH},
+                                           {17, Course::CTRL_INSECT},
+                                           {18, Course::CTRL_UMBRELLA},
+                                           {19, kNone},
+                                           {20, kNone},
+                                           {21, kNone},
+                                           {22, kNone},
+                                           {23, Course::CTRL_SPEED_UP},
+                                           {24, Course::CTRL_BOOK},
+                                           {30, Course::CTRL_KILL},
+                                           {31, kHole},
+                                           {32, kNone},
+                                           {33, kNone}};
+        ASSERT_GE(tutorial.GetEntryCount(), 33);
+        for (int n = 1; n <= tutorial.GetEntryCount(); n++) {
+            const CTutorialEntry* e = tutorial.FindEntry(n);
+            if (!e || e->disabled) continue;
+            SCOPED_TRACE("hint " + std::to_string(n));
+            // An autostart hint comes by itself at the start of play of its
+            // story level, without a target.
+            const bool autostart = e->autostart != 0;
+            if (autostart) {
+                EXPECT_NE(e->storyMode, 0) << "autostart hints come in the story only";
+            }
+            if (!autostart && !target.count(n)) {
+                ADD_FAILURE() << "the level asks for this hint nowhere";
+                continue;
+            }
+            const int control = autostart ? kNone : target.at(n);
+            int places = 0;
+            for (bool freeMode : {false, true}) {
+                game.SetGameMode(freeMode ? CGame::MODE_FREE_GARDENING : CGame::MODE_STORY);
+                CControlPanel& panel = freeMode ? free : story;
+                for (int level = 1; level <= 70; level++) {
+                    game.SetCurrentLevel(level);
+                    if (!tutorial.CanShow(n)) continue;
+                    places++;
+                    if (control > 0) {
+                        EXPECT_NE(panel.FindControl(control), nullptr)
+                            << "no control " << control << " in " << (freeMode ? "free gardening" : "the story")
+                            << ", level " << level;
+                    }
+                }
+            }
+            EXPECT_GT(places, 0) << "the hint can show nowhere";
+        }
+        game.SetGameMode(CGame::MODE_STORY);
         game.GetProfileList()->DeleteAll();
     }
 }

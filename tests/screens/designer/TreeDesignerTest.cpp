@@ -7,8 +7,8 @@
 // words, the pick flow, the like slots and the new-plant dialog.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -21,11 +21,16 @@
 #include "app/Globals.h"
 #include "app/ScreenSwitcher.h"
 #include "app/Settings.h"
+#include "gui/ColorAnimSprite.h"
+#include "gui/GuiAnimButton.h"
+#include "gui/GuiPlantNameText.h"
+#include "gui/GuiPlantPreview.h"
 #include "gui/GuiSlider.h"
 #include "gui/GuiSpriteGrid.h"
 #include "gui/GuiTabPanel.h"
 #include "gui/WindowStack.h"
 #include "plants/DNATable.h"
+#include "plants/Plant.h"
 #include "records/DesignerBackup.h"
 #include "saves/Profile.h"
 #include "screens/designer/NewPlantWindow.h"
@@ -246,6 +251,7 @@ struct RulesRun {
     bool cancelKeepsPlant = false, cancelledLikeLeavesNoSlot = false, pickLoads = false, likeStored = false,
          likeInRecord = false, duplicateLikeIgnored = false, removeReachesRecord = false;
     bool environmentReachable = false;
+    int neighboursShown = 0;
     bool keyIgnoredUnderDialog = false;
     int phase = 0, wait = 0;
 };
@@ -340,6 +346,19 @@ TEST(TreeDesigner, EveryControlWritesItsOwnWordsAndThePickFlowKeepsTheSlots) {
             const CDNARecord* five = g_pDNATable->Get(5);
             r.pickLoads = five && w->GetWorkRecord().genes == five->genes && w->GetWorkRecord().parentA == -1 &&
                           w->GetWorkRecord().zone == -1;
+            // A shipped plant names its neighbours; the Neighbours tab shows them.
+            for (int slot = 0; slot < 4; slot++) {
+                const uint32_t h = five ? (slot < 2 ? five->likes[slot] : five->dislikes[slot - 2]) : 0;
+                const int id = slot == 0   ? CTreeDesignWindow::ID_LIKES1
+                               : slot == 1 ? CTreeDesignWindow::ID_LIKES2
+                               : slot == 2 ? CTreeDesignWindow::ID_DISLIKES1
+                                           : CTreeDesignWindow::ID_DISLIKES2;
+                auto* text = dynamic_cast<CGuiPlantNameText*>(w->FindCtrl(id));
+                const CDNARecord* named = g_pDNATable->Get(g_pDNATable->FindByHash(h));
+                if (text) text->Reset();
+                if (text && named && std::string(text->GetText()) == named->name) r.neighboursShown++;
+            }
+            const uint32_t secondLike = w->Params().liked2;
             // Add a like and choose plant 7: the slot and the record hold its hash.
             if (add) static_cast<CGuiControl*>(add)->pListener->OnEvent(add->id, GUI_EVENT_PRESS);
             book->GetPlantPage()->Open(CEncyclPlantPage::MODE_FULL_INDEX, 0, 7);
@@ -352,7 +371,8 @@ TEST(TreeDesigner, EveryControlWritesItsOwnWordsAndThePickFlowKeepsTheSlots) {
             if (add2) static_cast<CGuiControl*>(add2)->pListener->OnEvent(add2->id, GUI_EVENT_PRESS);
             book->GetPlantPage()->Open(CEncyclPlantPage::MODE_FULL_INDEX, 0, 7);
             book->OnPick();
-            r.duplicateLikeIgnored = w->Params().liked2 == 0 && w->GetEditedLikeSlot() == CTreeDesignWindow::SLOT_NONE;
+            r.duplicateLikeIgnored =
+                w->Params().liked2 == secondLike && w->GetEditedLikeSlot() == CTreeDesignWindow::SLOT_NONE;
             // Remove the like: the record follows.
             if (hgeGUIObject* rm = w->FindCtrl(CTreeDesignWindow::ID_LIKES1 + 2))
                 static_cast<CGuiControl*>(rm)->pListener->OnEvent(rm->id, GUI_EVENT_PRESS);
@@ -375,11 +395,92 @@ TEST(TreeDesigner, EveryControlWritesItsOwnWordsAndThePickFlowKeepsTheSlots) {
     EXPECT_TRUE(r.cancelKeepsPlant);
     EXPECT_TRUE(r.cancelledLikeLeavesNoSlot);
     EXPECT_TRUE(r.pickLoads);
+    EXPECT_EQ(r.neighboursShown, 4) << "the picked shipped plant's likes and dislikes by name";
     EXPECT_TRUE(r.likeStored);
     EXPECT_TRUE(r.likeInRecord);
     EXPECT_TRUE(r.duplicateLikeIgnored);
     EXPECT_TRUE(r.removeReachesRecord);
     EXPECT_TRUE(r.keyIgnoredUnderDialog);
     EXPECT_NE(r.phase, 4) << "E under the dialog started a pick";
+    EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
+}
+
+// The colour input of the designer: the colour-shift swatch and its sub-tab
+// button show, at their top, the colour the trunk reaches at the top of the
+// preview plant (its colour plus the shift once for every level of the
+// tree), and follow the plant when it grows anew in another shape. The
+// colour-shift page is shot for the build folder.
+TEST(TreeDesigner, TheColourShiftSwatchesShowTheColourAtThePreviewPlantsTop) {
+    TempFolder user;
+    std::vector<std::string> script = kLogos;
+    std::vector<std::string> rest = {"key Enter",     "wait 1.5", "move 150 349", "wait 0.1",
+                                     "click 150 349", "wait 4",   "wait 1",       "shot designer_trunk_colour_shift",
+                                     "quit"};
+    script.insert(script.end(), rest.begin(), rest.end());
+    int phase = 0, depth = -1, input = -1, regrownDepth = -1, regrownInput = -1;
+    DWORD swatchTop = 0, swatchBottom = 0, buttonTop = 0, expectedTop = 0, expectedBottom = 0, defaultTop = 0;
+    int status = RunDesigner(user.Path(), script, [&](HGE*, int) {
+        if (CMainMenuScreen* menu = MenuShown(); menu && phase == 0 && g_pGame->GetCurrentProfile()) {
+            g_pGame->GetCurrentProfile()->SetHighestLevel(5);
+            g_pGame->GetCurrentProfile()->UpdateFeatureLocks();
+            menu->GetWindow()->Refresh();
+            phase = 1;
+        }
+        auto* s = Current<CTreeDesignScreen>();
+        if (!s || !s->GetDesigner() || phase != 1) return false;
+        CTreeDesignWindow* w = s->GetDesigner();
+        if (!w->IsActive() || s->GetStack()->Top() != w) return false;
+        phase = 2;
+        // A shift the eye sees: lighter and redder towards the top.
+        for (auto [id, v] : {std::pair{39, 0.03f}, std::pair{40, -0.02f}, std::pair{41, 0.04f}}) {
+            auto* sl = dynamic_cast<CGuiSlider*>(w->FindCtrl(id));
+            if (!sl) continue;
+            sl->SetValue(v);
+            sl->pListener->OnEvent(id, GUI_EVENT_RELEASE);
+        }
+        w->SelectTab(CTreeDesignWindow::TAB_TRUNK);
+        w->SelectSubPage(3);
+        const CTreeDesignParams& p = w->Params();
+        depth = w->GetPreview()->GetPlant()->GetMaxDepth();
+        input = w->GetColorInput();
+        auto* swatch = dynamic_cast<CGuiAnimButton*>(w->FindCtrl(42));
+        auto* button = dynamic_cast<CGuiAnimButton*>(w->FindCtrl(22));
+        if (swatch && button) {
+            swatch->GetColorSprite()->Apply();
+            button->GetColorSprite()->Apply();
+            swatchTop = swatch->GetColorSprite()->GetSprite()->GetColor(0);
+            swatchBottom = swatch->GetColorSprite()->GetSprite()->GetColor(3);
+            buttonTop = button->GetColorSprite()->GetSprite()->GetColor(0);
+        }
+        // The same colours as a swatch told the plant's depth, and one told
+        // nothing (which takes two levels).
+        CColorAnimSprite told(nullptr), untold(nullptr);
+        told.nMode = untold.nMode = 2;
+        told.pMultiplier = &depth;
+        told.SetSources(&p.trunkColor, nullptr, &p.trunkColorShift);
+        untold.SetSources(&p.trunkColor, nullptr, &p.trunkColorShift);
+        expectedTop = told.GetSprite()->GetColor(0);
+        expectedBottom = told.GetSprite()->GetColor(3);
+        defaultTop = untold.GetSprite()->GetColor(0);
+        // A click on the plant grows it anew in another shape.
+        if (auto* zone = dynamic_cast<CGuiControl*>(w->FindCtrl(CTreeDesignWindow::ID_PLANT_ZONE)))
+            zone->pListener->OnEvent(zone->id, GUI_EVENT_PRESS);
+        regrownDepth = w->GetPreview()->GetPlant()->GetMaxDepth();
+        regrownInput = w->GetColorInput();
+        // Back to the first shape for the picture.
+        w->RebuildPreview(-1);
+        return false;
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(phase, 2) << "the designer was not shown";
+    EXPECT_GT(depth, 2) << "the preview plant has a few levels";
+    EXPECT_EQ(input, depth) << "the colour input is the preview plant's depth";
+    EXPECT_EQ(swatchTop, expectedTop) << std::hex << swatchTop << " " << expectedTop;
+    EXPECT_EQ(swatchBottom, expectedBottom) << std::hex << swatchBottom << " " << expectedBottom;
+    EXPECT_EQ(buttonTop, expectedTop) << std::hex << buttonTop << " " << expectedTop;
+    if (depth != 2) {
+        EXPECT_NE(swatchTop, defaultTop) << "the swatch shows the default shift of two levels";
+    }
+    EXPECT_EQ(regrownInput, regrownDepth) << "the colour input follows the regrown plant";
     EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
 }

@@ -1,0 +1,202 @@
+// The level screen's speed-up and release through the real game: a prepared
+// player enters level 31 (storms, droughts and insect epidemics), plants
+// every hole and meets the level's first insect epidemic as the shipped data
+// brings it (the picture is kept in "artefacts/mechanics"). A thirsty plant
+// loses health; then the speed-up button runs a whole day forward: the
+// hazards stand still meanwhile (no storm, drought or epidemic comes nearer,
+// the thirsty plant loses nothing), and once the day has passed they all run
+// again. Leaving the level for the map frees the level's art and the zone's.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "HeadlessEngine.h"
+#include "RealGame.h"
+#include "app/Game.h"
+#include "app/Globals.h"
+#include "app/ScreenSwitcher.h"
+#include "gameplay/GameplayScreen.h"
+#include "gameplay/field/Field.h"
+#include "gameplay/field/FieldSky.h"
+#include "gameplay/field/LevelTimer.h"
+#include "gameplay/hazards/FieldEvents.h"
+#include "gameplay/hazards/InsectsEffect.h"
+#include "gameplay/panel/ControlPanel.h"
+#include "gameplay/panel/SeedInventory.h"
+#include "gameplay/panel/TimeControl.h"
+#include "gui/GuiButton.h"
+#include "hgeresource.h"
+#include "plants/Plant.h"
+#include "screens/maps/StoryMapScreen.h"
+
+namespace {
+
+std::string ShotDir() {
+    std::string dir = std::string(VG_BIN_DIR) + "/../artefacts/mechanics";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// The timers of the level's hazards.
+struct Hazards {
+    uint32_t stormIndex = 0, droughtIndex = 0;
+    float stormElapsed = 0, droughtElapsed = 0, epidemicElapsed = 0, clock = 0;
+    Hazards() = default;
+    explicit Hazards(CField& f) {
+        clock = f.Clock().Elapsed();
+        CFieldEvents& e = f.Events();
+        stormIndex = e.StormList().nextIndex;
+        droughtIndex = e.DroughtList().nextIndex;
+        stormElapsed = e.StormList().elapsed;
+        droughtElapsed = e.DroughtList().elapsed;
+        epidemicElapsed = e.EpidemicTrigger().elapsed;
+    }
+    bool operator==(const Hazards& o) const {
+        return stormIndex == o.stormIndex && droughtIndex == o.droughtIndex && stormElapsed == o.stormElapsed &&
+               droughtElapsed == o.droughtElapsed && epidemicElapsed == o.epidemicElapsed && clock == o.clock;
+    }
+};
+
+} // namespace
+
+TEST(LevelSpeedUp, TheDayRunsOnWhileEveryHazardWaitsAndLeavingFreesTheZone) {
+    TempFolder user;
+    realgame::WriteStoryPlayer(user.Path(), 31, false);
+    const std::string shots = ShotDir();
+    std::vector<std::string> script = realgame::ToStoryLevel(10);
+    script.insert(script.end(), {"wait 60", "quit"});
+
+    enum Phase { kToLevel, kPlay, kInsects, kThirst, kSpeedUp, kAfter, kLeft, kDone };
+    Phase phase = kToLevel;
+    int planted = 0, insectsHole = 0, livingInsects = 0, charges = -1;
+    CFieldHole* dry = nullptr;
+    float phaseTime = 0, healthBefore = -1, healthAtPress = -1, healthAfter = -1, dayHours = 0, lastHour = 0;
+    float speedSeen = 0;
+    bool stillDuringSpeedUp = true, healthKept = true, hazardsRunAfter = false;
+    Hazards atPress;
+    HTEXTURE zoneArt = 0, levelArt = 0;
+    int zoneArtWidth = -1, levelArtWidth = -1;
+    int status = realgame::RunGame(
+        script, user.Path(),
+        [&](HGE* hge, int) {
+            CScreen* now = g_pGame->GetSwitcher()->GetCurrent();
+            if (phase == kToLevel && dynamic_cast<CStoryMapScreen*>(now)) {
+                g_pGame->StartLevel();
+                phase = kPlay;
+                return false;
+            }
+            if (phase == kLeft && dynamic_cast<CStoryMapScreen*>(now)) {
+                zoneArtWidth = hge->Texture_GetWidth(zoneArt);
+                levelArtWidth = hge->Texture_GetWidth(levelArt);
+                phase = kDone;
+                return true;
+            }
+            CGameplayScreen* level = realgame::LevelInPlay();
+            if (!level) return false;
+            CField* f = level->GetField();
+            phaseTime += 1.0f / 60.0f;
+            if (phase == kPlay) {
+                // Every hole planted, as a player does at the start.
+                for (int n = 1; n <= CField::kHoles; n++)
+                    if (CFieldHole* h = f->GetHole(n);
+                        h && h->visible && !h->GetPlant() && f->PlantSeed(f->Inventory().Bar().GetIndex(0), 300 + n, n))
+                        planted++;
+                level->GetPanel()->SyncSeedSlots();
+                zoneArt = g_pResources->GetTexture("texFieldBackground.4");
+                levelArt = g_pResources->GetTexture("texFieldGround");
+                phase = kInsects;
+                phaseTime = 0;
+            } else if (phase == kInsects) {
+                // The level's own first epidemic, within its first minute; its
+                // insects climb for a while.
+                for (int n = 1; n <= CField::kHoles && !insectsHole; n++)
+                    if (CFieldHole* h = f->GetHole(n); h && h->HasInsects()) {
+                        insectsHole = n;
+                        phaseTime = 0;
+                    }
+                if (insectsHole && phaseTime > 10.0f) {
+                    livingInsects = f->GetHole(insectsHole)->InsectsEffect()->LivingCount();
+                    realgame::ShotScreen(hge, shots + "/insects_in_a_story_level.png");
+                    // Sprayed away; one plant goes thirsty.
+                    for (int n = 1; n <= CField::kHoles; n++)
+                        if (CFieldHole* h = f->GetHole(n); h && h->HasInsects()) h->SetInsects(false);
+                    for (int n = 1; n <= CField::kHoles && !dry; n++)
+                        if (CFieldHole* h = f->GetHole(n); h && h->GetPlant()) dry = h;
+                    phase = dry ? kThirst : kDone;
+                    phaseTime = 0;
+                }
+                if (phaseTime > 60) phase = kDone;
+            } else if (phase == kThirst) {
+                // Thirst harms after a few seconds (HealthDecDelay); a storm
+                // quenches it, and the plant is made thirsty again after it.
+                if (f->IsStormActive()) {
+                    phaseTime = 0;
+                    healthBefore = -1;
+                    return false;
+                }
+                if (!dry->IsThirsty()) dry->SetThirsty(true);
+                if (healthBefore < 0 && phaseTime > 5.0f) healthBefore = dry->GetPlant()->GetHealth();
+                if (phaseTime > 7.0f) {
+                    // The speed-up button pressed.
+                    CGuiButton* b = level->GetPanel()->GetTimeControl()->GetSpeedUpButton();
+                    charges = level->GetPanel()->GetCharges();
+                    b->pListener->OnEvent(b->id, 0);
+                    atPress = Hazards(*f);
+                    healthAtPress = dry->GetPlant()->GetHealth();
+                    lastHour = f->Sky().Hour();
+                    phase = kSpeedUp;
+                    phaseTime = 0;
+                }
+            } else if (phase == kSpeedUp) {
+                const float hour = f->Sky().Hour();
+                dayHours += std::fmod(hour - lastHour + 24.0f, 24.0f);
+                lastHour = hour;
+                speedSeen = std::max(speedSeen, f->Clock().speedFactor);
+                if (f->Clock().running) {
+                    phase = kAfter;
+                    phaseTime = 0;
+                    atPress = Hazards(*f);
+                    healthAtPress = dry->GetPlant()->GetHealth();
+                } else {
+                    stillDuringSpeedUp = stillDuringSpeedUp && Hazards(*f) == atPress;
+                    healthKept = healthKept && dry->GetPlant()->GetHealth() == healthAtPress;
+                }
+                if (phaseTime > 30) phase = kDone;
+            } else if (phase == kAfter && phaseTime > 3.0f) {
+                // The timers moved on (or fired).
+                const Hazards now(*f);
+                hazardsRunAfter = (now.stormElapsed != atPress.stormElapsed || now.stormIndex != atPress.stormIndex) &&
+                                  now.epidemicElapsed != atPress.epidemicElapsed && now.clock > atPress.clock;
+                healthAfter = dry->GetPlant()->GetHealth();
+                g_pGame->GoStoryMap();
+                phase = kLeft;
+            }
+            return false;
+        },
+        120.0f, 1.0f / 60.0f);
+    EXPECT_EQ(status, 0);
+    ASSERT_GE(planted, 4) << "the level was entered and planted";
+    ASSERT_GT(insectsHole, 0) << "the level's insects never came";
+    EXPECT_GE(livingInsects, 1) << "insects sit on the plant";
+    ASSERT_NE(dry, nullptr);
+    ASSERT_GT(healthBefore, 0);
+    EXPECT_LT(healthAtPress, healthBefore) << "the thirsty plant was losing health before the speed-up";
+    EXPECT_GE(charges, 1) << "the level gives the speed-up";
+    ASSERT_GE(phase, kAfter) << "the speed-up never ended";
+    EXPECT_GT(speedSeen, 10.0f) << "the days ran fast";
+    EXPECT_NEAR(dayHours, 24.0f, 2.0f) << "a limited speed-up runs one day";
+    EXPECT_TRUE(stillDuringSpeedUp) << "the time limit was spent, or a storm, drought or epidemic came nearer, "
+                                       "during the speed-up";
+    EXPECT_TRUE(healthKept) << "the thirsty plant lost health during the speed-up";
+    EXPECT_TRUE(hazardsRunAfter) << "the hazards did not run again after the speed-up";
+    EXPECT_LT(healthAfter, healthAtPress) << "thirst harms again after the speed-up";
+    ASSERT_EQ(phase, kDone) << "the map did not come back";
+    EXPECT_GT(zoneArt, 0u);
+    EXPECT_EQ(zoneArtWidth, 0) << "the zone's art stays loaded after the level";
+    EXPECT_EQ(levelArtWidth, 0) << "the level's art stays loaded after the level";
+    EXPECT_TRUE(std::filesystem::exists(shots + "/insects_in_a_story_level.png"));
+    EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
+}

@@ -3,7 +3,7 @@
 VG_PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  libzip-dev libjpeg-dev libgtest-dev
+  libzip-dev libjpeg-dev libgtest-dev libx11-dev
   libvorbis-dev libogg-dev libfluidsynth-dev fluid-soundfont-gm
   libegl-mesa0 libgles2 libgl1-mesa-dri
   zip unzip

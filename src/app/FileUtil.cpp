@@ -4,12 +4,23 @@
 #include "app/Utils.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 std::string NormalizeSlashes(const std::string& path) {
     std::string s = path;
     for (char& c : s)
         if (c == '\\') c = '/';
     return s;
+}
+
+std::string PathForPlayer(const std::string& path) {
+    const char* env = std::getenv("HOME");
+    std::string home = env ? env : "";
+    while (home.size() > 1 && home.back() == '/') home.pop_back();
+    if (home.size() > 1 && path.compare(0, home.size(), home) == 0 &&
+        (path.size() == home.size() || path[home.size()] == '/'))
+        return "~" + path.substr(home.size());
+    return path;
 }
 
 std::string JoinPath(const std::string& a, const std::string& b) {

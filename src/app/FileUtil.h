@@ -23,6 +23,10 @@ std::string JoinPath(const std::string& a, const std::string& b);
 // Backslashes made "/".
 std::string NormalizeSlashes(const std::string& path);
 
+// A path as it is told to the player: the home folder ($HOME) at its start
+// written "~".
+std::string PathForPlayer(const std::string& path);
+
 // Whole file into out; false when it cannot be read, is no regular file or
 // is larger than kMaxReadSize.
 bool ReadWholeFile(const std::string& path, std::string& out);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "app/GameConstants.h"
 #include "hgevector.h"
@@ -123,8 +124,9 @@ public:
     virtual bool DeleteProfile(int n) = 0;
     virtual void PurgeResourceGroup(int group) = 0;
     virtual bool IsPrecache() const = 0;
-    // The next free "Verdigrove_NNN.jpg" in the desktop folder.
-    virtual void TakeScreenshot() = 0;
+    // The current screen as the next free "Verdigrove_NNN.jpg" in the
+    // desktop folder: the file written, or "" when none could be.
+    virtual std::string TakeScreenshot() = 0;
 
     // ---- Accessors
     virtual CProfile* GetCurrentProfile() const = 0;

@@ -468,6 +468,7 @@ void CEngine::ApplyWindowed()
         SDL_SetWindowSize(m_window, m_screenW, m_screenH);
         SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
+    m_nPointerRefreshes = kPointerRefreshes;
 }
 
 bool CEngine::System_Initiate()
@@ -516,6 +517,8 @@ bool CEngine::System_Initiate()
         m_error = keep;
         return false;
     }
+    if (!o.headless)
+        m_xWatch.Watch(m_window);
     m_imgUp = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & (IMG_INIT_PNG | IMG_INIT_JPG)) != 0;
 
     // Sound never stops the game from starting: without a device it runs silent.
@@ -562,6 +565,7 @@ void CEngine::System_Shutdown()
         IMG_Quit();
     m_imgUp = false;
     SDL_Quit();
+    m_xWatch.Forget();
     m_sdlUp = false;
     m_initiated = false;
     ClearHeldInput();
@@ -630,6 +634,10 @@ void CEngine::HandleEvent(const SDL_Event& e, bool* quit)
             if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED ||
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 ReadDisplayRate();
+            // Between window and full screen no motion may come although
+            // the pointer now stands elsewhere in the picture.
+            if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                m_nPointerRefreshes = kPointerRefreshes;
             break;
         }
         return;
@@ -745,6 +753,12 @@ bool CEngine::System_Start()
         SDL_Event e;
         while (SDL_PollEvent(&e))
             HandleEvent(e, &quit);
+        // A window that moved or changed size under a pointer that stands
+        // still gets no motion, or one measured against its old place.
+        if (m_nPointerRefreshes > 0) {
+            --m_nPointerRefreshes;
+            RefreshPointer();
+        }
         for (const InputEvent& ev : m_injected)
             ApplyInputEvent(ev);
         m_injected.clear();
@@ -752,6 +766,12 @@ bool CEngine::System_Start()
             m_quitRequested = false;
             if (RequestClose())
                 quit = true;
+        }
+        // A window that is gone cannot be kept open: the game ends as when
+        // its window is closed, saving what leaving its screen saves.
+        if (m_xWatch.Lost()) {
+            System_Log("the X server took the window away; ending as for a close");
+            quit = true;
         }
         if (quit)
             break;

@@ -24,6 +24,7 @@
 #include "ProfileIni.h"
 #include "Random.h"
 #include "ScriptRunner.h"
+#include "X11WindowWatch.h"
 
 #include <SDL.h>
 
@@ -31,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Key names and code page helpers, shared with the script runner and tests.
@@ -216,7 +218,11 @@ private:
     void BeginInputFrame();
     void ApplyInputEvent(const InputEvent& e);
     void WindowToScreen(float wx, float wy, float* sx, float* sy) const;
+    // The pointer where it stands now, after the window moved or changed size
+    // under it (no motion event comes then, or one against its old place).
+    void RefreshPointer();
     void ClearHeldInput();
+    void ApplyButton(int key, bool down); // a mouse button's press or release, now
     void QueuePress(int key, int chr, bool repeat);
     void TakeQueuedPress(); // the frame's key and character from the queue
 
@@ -317,6 +323,7 @@ private:
     SDL_Texture* m_screen = nullptr;
     bool m_running = false;
     bool m_focused = true;
+    CX11WindowWatch m_xWatch; // a window the X server took away ends the loop
 
     // graphics
     // Handles are base + index and never come back, not even from a later
@@ -370,12 +377,16 @@ private:
     };
     static constexpr size_t kMaxQueuedPresses = 64; // beyond this a frozen game drops presses
     std::deque<KeyPress> m_presses;
+    // Changes of the mouse buttons that wait for a later frame, oldest first.
+    std::deque<std::pair<int, bool>> m_pendingButtons;
     int m_frameKey = 0;
     bool m_frameKeyRepeat = false; // m_frameKey came from a repeat, not a press
     int m_frameChar = 0;
     int m_wheel = 0;
     float m_mouseX = 0, m_mouseY = 0;
     bool m_mouseOver = true;
+    static constexpr int kPointerRefreshes = 30; // frames the pointer is read anew after a window change
+    int m_nPointerRefreshes = 0;
     std::vector<InputEvent> m_injected;
     bool m_quitRequested = false;
 

@@ -261,10 +261,34 @@ void CEngine::BeginInputFrame()
     m_frameKeyRepeat = false;
     m_frameChar = 0;
     m_wheel = 0;
+    // A mouse button's changes that waited: the next one of each button.
+    for (int k : {HGEK_LBUTTON, HGEK_RBUTTON, HGEK_MBUTTON}) {
+        auto next = std::find_if(m_pendingButtons.begin(), m_pendingButtons.end(),
+                                 [k](const std::pair<int, bool>& b) { return b.first == k; });
+        if (next == m_pendingButtons.end())
+            continue;
+        const bool down = next->second;
+        m_pendingButtons.erase(next);
+        ApplyButton(k, down);
+    }
+}
+
+void CEngine::ApplyButton(int k, bool down)
+{
+    if (down) {
+        if (!m_held[k]) {
+            m_held[k] = true;
+            m_down[k] = true;
+        }
+    } else if (m_held[k]) {
+        m_held[k] = false;
+        m_up[k] = true;
+    }
 }
 
 void CEngine::ClearHeldInput()
 {
+    m_pendingButtons.clear();
     std::memset(m_held, 0, sizeof(m_held));
     std::memset(m_down, 0, sizeof(m_down));
     std::memset(m_up, 0, sizeof(m_up));
@@ -292,17 +316,28 @@ void CEngine::ApplyInputEvent(const InputEvent& e)
         const int k = e.key;
         if (k <= 0 || k > 255)
             break;
+        if (IsMouseKey(k)) {
+            // A mouse button changes once a frame at most: a click whose
+            // release comes in the frame of its press (a quick click, or
+            // several) is a press in this frame and a release in the next,
+            // so the game sees every click as one.
+            const bool waiting = std::any_of(m_pendingButtons.begin(), m_pendingButtons.end(),
+                                             [k](const std::pair<int, bool>& b) { return b.first == k; });
+            if (waiting || m_down[k] || m_up[k])
+                m_pendingButtons.push_back({k, e.down});
+            else
+                ApplyButton(k, e.down);
+            break;
+        }
         if (e.down) {
             const bool press = !e.repeat && !m_held[k];
             if (press) {
                 m_held[k] = true;
                 m_down[k] = true;
             }
-            if (!IsMouseKey(k)) {
-                // The edit box reads Enter and Backspace as characters too.
-                const int chr = k == HGEK_ENTER ? 13 : k == HGEK_BACKSPACE ? 8 : 0;
-                QueuePress(k, chr, !press);
-            }
+            // The edit box reads Enter and Backspace as characters too.
+            const int chr = k == HGEK_ENTER ? 13 : k == HGEK_BACKSPACE ? 8 : 0;
+            QueuePress(k, chr, !press);
         } else if (m_held[k]) {
             m_held[k] = false;
             m_up[k] = true;
@@ -374,6 +409,23 @@ void CEngine::WindowToScreen(float wx, float wy, float* sx, float* sy) const
     // there stands at the picture's edge.
     *sx = std::clamp(x, 0.0f, std::nextafter(float(m_screenW), 0.0f));
     *sy = std::clamp(y, 0.0f, std::nextafter(float(m_screenH), 0.0f));
+}
+
+void CEngine::RefreshPointer()
+{
+    if (!m_window || Platform_Options().headless)
+        return;
+    // The X server knows where the pointer is in the window; SDL's idea of
+    // where the window is may still be the old one.
+    int x = 0, y = 0;
+    if (!m_xWatch.PointerInWindow(&x, &y)) {
+        int wx = 0, wy = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        SDL_GetWindowPosition(m_window, &wx, &wy);
+        x -= wx;
+        y -= wy;
+    }
+    WindowToScreen(float(x), float(y), &m_mouseX, &m_mouseY);
 }
 
 void CEngine::Input_SetMousePos(float x, float y)

@@ -327,28 +327,35 @@ bool Platform_MakeFolders(const std::string& path) { return MakeDirs(path); }
 std::string Platform_DesktopFolder()
 {
     const std::string home = HomeFolder();
-    std::string config = Env("XDG_CONFIG_HOME");
-    if (config.empty())
-        config = home + "/.config";
-    std::ifstream in(StripSlash(config) + "/user-dirs.dirs");
-    std::string line;
-    while (std::getline(in, line)) {
-        // XDG_DESKTOP_DIR="$HOME/Desktop"
-        const std::string key = "XDG_DESKTOP_DIR=";
-        size_t at = line.find_first_not_of(" \t");
-        if (at == std::string::npos || line.compare(at, key.size(), key) != 0)
-            continue;
-        std::string value = line.substr(at + key.size());
+    // "$HOME/..." or an absolute path; anything else names no folder.
+    auto folder = [&home](std::string value) -> std::string {
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
             value = value.substr(1, value.size() - 2);
         if (value.compare(0, 5, "$HOME") == 0)
-            value = home + value.substr(5);
-        if (!value.empty() && value[0] == '/' && IsDir(value))
-            return StripSlash(value);
+            value = home.empty() ? "" : home + value.substr(5);
+        return !value.empty() && value[0] == '/' ? value : "";
+    };
+    std::string desktop;
+    std::string config = Env("XDG_CONFIG_HOME");
+    if (config.empty() && !home.empty())
+        config = home + "/.config";
+    std::ifstream in(StripSlash(config) + "/user-dirs.dirs");
+    std::string line;
+    while (desktop.empty() && std::getline(in, line)) {
+        // XDG_DESKTOP_DIR="$HOME/Desktop"
+        const std::string key = "XDG_DESKTOP_DIR=";
+        size_t at = line.find_first_not_of(" \t");
+        if (at != std::string::npos && line.compare(at, key.size(), key) == 0)
+            desktop = folder(line.substr(at + key.size()));
     }
-    if (IsDir(home + "/Desktop"))
-        return home + "/Desktop";
-    return home;
+    if (desktop.empty())
+        desktop = folder(Env("XDG_DESKTOP_DIR"));
+    if (desktop.empty() && !home.empty())
+        desktop = home + "/Desktop";
+    desktop = StripSlash(desktop);
+    if (desktop.empty() || desktop == "/" || !MakeDirs(desktop))
+        return "";
+    return desktop;
 }
 
 std::string Platform_ProgramFolder()

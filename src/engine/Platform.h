@@ -58,8 +58,10 @@ bool Platform_ResolveUserFolder(std::string* error);
 // mkdir -p (mode 0777 less the umask); true when the folder exists afterwards.
 bool Platform_MakeFolders(const std::string& path);
 
-// The XDG desktop folder ("XDG_DESKTOP_DIR" of user-dirs.dirs or ~/Desktop when
-// it exists), else the home folder. No trailing slash.
+// The XDG desktop folder, as xdg-user-dir DESKTOP names it: "XDG_DESKTOP_DIR"
+// of user-dirs.dirs, else of the environment, else ~/Desktop; made when it is
+// not there yet. "" when there is no home or the folder cannot be made. No
+// trailing slash.
 std::string Platform_DesktopFolder();
 
 // The folder the program lives in (or the tests' programFolder), with a

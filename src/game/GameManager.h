@@ -81,7 +81,7 @@ public:
     void PurgeResourceGroup(int group) override;
     bool IsPrecache() const override;
 
-    void TakeScreenshot() override;
+    std::string TakeScreenshot() override;
     // The file TakeScreenshot writes next (the numbering of the pictures).
     static std::string NextScreenshotPath(const char* desktopFolder);
 

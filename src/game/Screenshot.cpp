@@ -174,10 +174,13 @@ std::string CGameManager::NextScreenshotPath(const char* desktopFolder) {
     }
 }
 
-void CGameManager::TakeScreenshot() {
-    if (!hge) return;
+std::string CGameManager::TakeScreenshot() {
+    if (!hge) return "";
     const char* desktop = GetDesktopFolder();
-    if (!*desktop) return; // never into the root folder
+    if (!*desktop) {
+        Log(2, "Screenshot -- there is no desktop folder to put the picture in");
+        return "";
+    }
     const std::string target = NextScreenshotPath(desktop);
     if (CScreen* screen = m_pSwitcher->GetCurrent()) {
         if (hge->Gfx_BeginScene(0)) {
@@ -186,5 +189,5 @@ void CGameManager::TakeScreenshot() {
         }
         if (hge->Gfx_BeginScene(0)) hge->Gfx_EndScene();
     }
-    SaveSnapshotAsJpeg(target, g_Settings.nJPEGQuality);
+    return SaveSnapshotAsJpeg(target, g_Settings.nJPEGQuality) ? target : "";
 }

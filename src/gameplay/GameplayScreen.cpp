@@ -6,9 +6,11 @@
 
 #include "app/Cursor.h"
 #include "app/Fader.h"
+#include "app/FileUtil.h"
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "app/Music.h"
+#include "app/Utils.h"
 #include "gameplay/dialogs/LevelFailedWindow.h"
 #include "gameplay/dialogs/LevelStartWindow.h"
 #include "gameplay/field/BonusManager.h"
@@ -81,8 +83,6 @@ void CGameplayScreen::Load() {
         m_pConfirmShot->AddButton(CConfirmWindow::ID_YES, "Button.Okay", "Button.OK");
         m_pConfirmShot->CreateAndAddCtrl(6, m_pConfirmShot->GetSectionName(), "Image.Bottles",
                                          CWindow::Creator(CT_PICTURE));
-        if (const char* t = m_pConfirmShot->GetText("Title")) m_pConfirmShot->SetTitle("%s", t);
-        if (const char* i = m_pConfirmShot->GetText("Info")) m_pConfirmShot->SetInfo("%s", i);
     }
     for (CWindow* w : {static_cast<CWindow*>(m_pPanel.get()), static_cast<CWindow*>(m_pView.get()),
                        static_cast<CWindow*>(m_pOptions.get()), static_cast<CWindow*>(m_pComplete.get()),
@@ -543,7 +543,12 @@ void CGameplayScreen::OnCompleteClosed() {
 }
 
 void CGameplayScreen::OnScreenshot() {
-    m_pGame->TakeScreenshot();
+    // The dialog names the file the picture went to, or says it went nowhere.
+    const std::string file = m_pGame->TakeScreenshot();
+    const char* title = m_pConfirmShot->GetText(file.empty() ? "TitleFailed" : "Title");
+    const char* text = m_pConfirmShot->GetText(file.empty() ? "Failed" : "Info");
+    m_pConfirmShot->SetTitle("%s", title ? title : "");
+    m_pConfirmShot->SetInfo("%s", FormatWithName(text ? text : "%s", PathForPlayer(file).c_str()).c_str());
     m_pStack->Push(m_pConfirmShot.get());
     m_Screenshot.Play();
 }

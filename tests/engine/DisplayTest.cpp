@@ -1,7 +1,8 @@
 // The real window on a real X server (Xvfb, with and without a window
 // manager): full screen fills the display with the 800 x 600 picture scaled
 // to fit, bars beside it, and the pointer maps back into 800 x 600; switching
-// to a window and back keeps both right. A still picture comes back after the
+// to a window and back keeps both right, also for a pointer that does not move
+// while the window changes under it. A still picture comes back after the
 // window was covered, hidden or moved, and a still window keeps to the
 // display's rate. Also: with no display at all a run that asked for a window
 // ends at once and says why.
@@ -110,7 +111,10 @@ TEST_P(FullScreenOnX, PictureFitsWithBarsAndThePointerMapsBack)
     // Each check waits (up to 5 s of real time) for the X server and the
     // window manager to have done their part, then asserts.
     size_t step = 0, point = 0;
-    int wait = 30, phase = 0; // 0 settle, 1 check picture, 2 move the pointer, 3 read it back
+    // 0 settle, 1 check picture, 2 move the pointer, 3 read it back, 4 park
+    // it before the switch, 5 read the parked pointer after the switch
+    int wait = 30, phase = 0;
+    const float parkX = 0.25f, parkY = 0.75f; // where the pointer waits during a switch
     Uint32 deadline = 0;
     Box box;
     auto frame = [&](int) -> bool {
@@ -152,6 +156,23 @@ TEST_P(FullScreenOnX, PictureFitsWithBarsAndThePointerMapsBack)
                 EXPECT_TRUE(fits) << s.what << ": the whole window is on the display, at " << box.x << "," << box.y;
             }
             point = 0;
+            phase = step > 0 ? 5 : 2;
+            deadline = SDL_GetTicks() + 5000;
+            return false;
+        }
+        if (phase == 5) {
+            // The pointer has not moved, but the picture has: the game sees
+            // it where it now stands over the picture.
+            int px = 0, py = 0;
+            SDL_GetGlobalMouseState(&px, &py);
+            const float gx = std::clamp((px - box.x) * 800.0f / box.w, 0.0f, 799.9f),
+                        gy = std::clamp((py - box.y) * 600.0f / box.h, 0.0f, 599.9f);
+            float mx = -1, my = -1;
+            eng->Input_GetMousePos(&mx, &my);
+            if ((std::fabs(mx - gx) > 1 || std::fabs(my - gy) > 1) && !late)
+                return false;
+            EXPECT_NEAR(mx, gx, 1) << s.what << ": the pointer that stood still";
+            EXPECT_NEAR(my, gy, 1) << s.what << ": the pointer that stood still";
             phase = 2;
         }
         if (phase == 2) {
@@ -160,6 +181,18 @@ TEST_P(FullScreenOnX, PictureFitsWithBarsAndThePointerMapsBack)
             SDL_WarpMouseGlobal(int(std::lround(box.x + fx * box.w)), int(std::lround(box.y + fy * box.h)));
             phase = 3;
             deadline = SDL_GetTicks() + 5000;
+            return false;
+        }
+        if (phase == 4) {
+            float mx = -1, my = -1;
+            eng->Input_GetMousePos(&mx, &my);
+            if ((std::fabs(mx - parkX * 800) > 1 || std::fabs(my - parkY * 600) > 1) && !late)
+                return false;
+            ++step;
+            eng->System_SetStateBool(HGE_WINDOWED, steps[step].windowed);
+            phase = 0;
+            wait = 30;
+            deadline = 0;
             return false;
         }
         // phase 3: the pointer's move has arrived as an event.
@@ -176,12 +209,15 @@ TEST_P(FullScreenOnX, PictureFitsWithBarsAndThePointerMapsBack)
             phase = 2;
             return false;
         }
-        if (++step == std::size(steps))
+        if (step + 1 == std::size(steps)) {
+            ++step;
             return true;
-        eng->System_SetStateBool(HGE_WINDOWED, steps[step].windowed);
-        phase = 0;
-        wait = 30;
-        deadline = 0;
+        }
+        // Park the pointer over the picture, away from its centre, and switch
+        // once the game has seen it there.
+        SDL_WarpMouseGlobal(int(std::lround(box.x + parkX * box.w)), int(std::lround(box.y + parkY * box.h)));
+        phase = 4;
+        deadline = SDL_GetTicks() + 5000;
         return false;
     };
     const int frames = eng.RunFrames(20000, frame, [&] {

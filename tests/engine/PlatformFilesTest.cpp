@@ -124,6 +124,46 @@ TEST(UserFolder, TheRootFolderOrNoHomeIsRefused)
     }
 }
 
+// Where the pictures of the garden go: the desktop folder xdg-user-dir names,
+// made when it is missing, never the home folder in its place.
+TEST(DesktopFolder, IsTheXdgDesktopMadeWhenMissing)
+{
+    TempFolder dir;
+    const std::string home = dir.Path() + "/home", config = dir.Path() + "/config";
+    struct Case {
+        const char* name;
+        std::string userDirs; // user-dirs.dirs, "" for none
+        std::optional<std::string> envDesktop, envHome;
+        std::string expect;
+    } cases[] = {
+        {"no user-dirs.dirs, no Desktop yet", "", std::nullopt, home, home + "/Desktop"},
+        {"named by $HOME", "# a comment\nXDG_DOWNLOAD_DIR=\"$HOME/Dl\"\n  XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n",
+         std::nullopt, home, home + "/Schreibtisch"},
+        {"an absolute path", "XDG_DESKTOP_DIR=\"" + dir.Path() + "/desk/\"\n", std::nullopt, home,
+         dir.Path() + "/desk"},
+        {"the desktop is the home", "XDG_DESKTOP_DIR=\"$HOME/\"\n", std::nullopt, home, home},
+        {"a relative path names none", "XDG_DESKTOP_DIR=\"desk\"\n", std::nullopt, home, home + "/Desktop"},
+        {"the environment's", "", dir.Path() + "/envdesk", home, dir.Path() + "/envdesk"},
+        {"no home, nothing named", "", std::nullopt, std::nullopt, ""},
+        {"a desktop that cannot be made", "XDG_DESKTOP_DIR=\"" + dir.Path() + "/file/desk\"\n", std::nullopt,
+         home, ""},
+    };
+    WriteFile(dir.Path() + "/file", "not a folder");
+    for (const Case& c : cases) {
+        fs::remove_all(home);
+        fs::remove_all(config);
+        fs::create_directories(config);
+        if (!c.userDirs.empty())
+            WriteFile(config + "/user-dirs.dirs", c.userDirs);
+        EnvScope env({{"XDG_CONFIG_HOME", config}, {"XDG_DESKTOP_DIR", c.envDesktop}, {"HOME", c.envHome}},
+                     dir.Path());
+        EXPECT_EQ(Platform_DesktopFolder(), c.expect) << c.name;
+        if (!c.expect.empty()) {
+            EXPECT_TRUE(fs::is_directory(c.expect)) << c.name;
+        }
+    }
+}
+
 TEST(DataFolder, ThePackBesideTheProgramWinsThenTheInstalledOneAndNeverTheWorkingFolder) {
     TempFolder dir;
     const std::string root = fs::canonical(dir.Path()).string();

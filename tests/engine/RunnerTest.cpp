@@ -109,6 +109,51 @@ bool RecordFrame()
     return g_seen.size() >= 200; // safety stop
 }
 
+// A person's quick click can press and release a button between two frames;
+// the game still sees a press in one frame and the release in the next, and
+// two quick clicks in one frame as two clicks, one change a frame.
+TEST(EngineLoop, QuickClicksReachTheGameAsPressThenRelease)
+{
+    HeadlessEngine eng;
+    ASSERT_TRUE(eng.Ok()) << eng->System_GetErrorMessage();
+    auto* sink = dynamic_cast<IScriptSink*>(eng.Get());
+    ASSERT_NE(sink, nullptr);
+    // Per frame (from 1): the left button as "D" down, "U" up, "h" held; the right one.
+    std::vector<std::string> left, right;
+    auto state = [&](int key) {
+        return std::string(eng->Input_KeyDown(key) ? "D" : "") + (eng->Input_KeyUp(key) ? "U" : "") +
+               (eng->Input_GetKeyState(key) ? "h" : "");
+    };
+    eng.RunFrames(30, [&](int frame) {
+        left.push_back(state(HGEK_LBUTTON));
+        right.push_back(state(HGEK_RBUTTON));
+        // What the next frame's events bring, all at once.
+        auto click = [&](int key) {
+            sink->ScriptKey(key, true);
+            sink->ScriptKey(key, false);
+        };
+        if (frame == 3)
+            click(HGEK_LBUTTON);
+        if (frame == 10) {
+            click(HGEK_LBUTTON);
+            click(HGEK_LBUTTON);
+        }
+        if (frame == 20)
+            click(HGEK_RBUTTON);
+        return false;
+    });
+    ASSERT_EQ(left.size(), 30u);
+    auto frames = [](const std::vector<std::string>& v, int from, int to) {
+        std::string out;
+        for (int f = from; f <= to; f++)
+            out += v[size_t(f - 1)] + "|";
+        return out;
+    };
+    EXPECT_EQ(frames(left, 3, 6), "|Dh|U||") << "one quick click";
+    EXPECT_EQ(frames(left, 10, 15), "|Dh|U|Dh|U||") << "two quick clicks in one frame";
+    EXPECT_EQ(frames(right, 20, 23), "|Dh|U||") << "the right button too";
+}
+
 TEST(EngineLoop, ScriptClickKeyAndTypeReachTheGameOneFrameAtATime)
 {
     HeadlessEngine eng;

@@ -189,8 +189,14 @@ TEST_F(GameMainTest, ScreenshotIsTheNextNumberedJpegOnTheDesktop) {
 
     UseScreen(0xFF3366CC);
     Platform_Options().scriptLines = {"wait 0.5", "quit"};
+    std::string written = "none", nowhere = "none";
     Platform_Options().onFrame = [&](HGE*, int frame) {
-        if (frame == 3) g_pGame->TakeScreenshot(); // while the screen still fades in
+        if (frame == 3) written = g_pGame->TakeScreenshot(); // while the screen still fades in
+        if (frame == 4) {
+            // A desktop folder that cannot be made: no picture, and the caller knows.
+            WriteFileText(config.File("user-dirs.dirs"), "XDG_DESKTOP_DIR=\"" + desk.File("Other_009.jpg/d") + "\"\n");
+            nowhere = g_pGame->TakeScreenshot();
+        }
         return false;
     };
     EXPECT_EQ(GameMain(), 0);
@@ -200,6 +206,8 @@ TEST_F(GameMainTest, ScreenshotIsTheNextNumberedJpegOnTheDesktop) {
         unsetenv("XDG_CONFIG_HOME");
 
     std::string shot = desk.File("Verdigrove_008.jpg");
+    EXPECT_EQ(written, shot);
+    EXPECT_EQ(nowhere, "");
     int w = 0, h = 0;
     std::vector<DWORD> px;
     ASSERT_TRUE(Jpeg_DecodeFile(shot.c_str(), &w, &h, px)) << shot;

@@ -16,7 +16,9 @@
 // intro.ini, the resource script's sprite sizes, the map layout). The
 // window's picture at each stage is kept in artefacts/xwindow.
 #include "HeadlessEngine.h"
+#include "LevelRunSupport.h"
 #include "PngShot.h"
+#include "RealGame.h"
 #include "ProgramRun.h"
 #include "TestFiles.h"
 #include "XServer.h"
@@ -26,6 +28,7 @@
 #include "hgeresource.h"
 #include "hgesprite.h"
 #include "records/GameData.h"
+#include "records/SaveData.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -66,6 +69,7 @@ struct Rect {
 struct Layout {
     Rect nameOk, playStory, agree, levelOne, levelMenu, levelQuit, menuQuit;
     Rect nameBox, nameDialog, startWindow; // the name dialog's edit box, the dialog, the level start window
+    Rect menuOptions, fullScreenBox; // the main menu's Options, its dialog's full-screen box
     std::string why;
 };
 
@@ -116,17 +120,19 @@ Layout ReadLayout()
     l.levelQuit = control("Window.Options", "Button.Quit", "sprButton.Quit");
     l.nameDialog = control("Window.GetName", "Window.Background.Small", "sprWindow.Background.Small");
     l.startWindow = control("Window.StartLevel", "Window.Background.Large", "sprWindow.Background.Large");
+    l.menuOptions = control("Window.MainScreen", "Button.MM.Options", "sprButton.MM.Options");
+    l.fullScreenBox = control("Window.Options", "CheckBox.FullScreen", "sprCheckbox");
     Point box;
     place("Window.GetName", "Window.Input.Name", &box);
     l.nameBox = {int(box.x), int(box.y), int(number("Window.Input.Name", "w")), int(number("Window.Input.Name", "h"))};
 
-    // The map's level buttons are centred on the layout's points.
+    // The map layout gives the level buttons' top-left corners.
     auto data = std::make_unique<CGameData>();
     if (!data->Load((std::string(VG_BIN_DIR) + "/../stage/data/gamedata.dat").c_str()) || data->LevelCount() < 1)
         l.why += " gamedata.dat;";
     const int w = int(number("Window.Map.FieldButton", "w")), h = int(number("Window.Map.FieldButton", "h"));
-    l.levelOne = {int(number("Window.Map", "x") + data->Map()->buttonX[0]) - w / 2,
-                  int(number("Window.Map", "y") + data->Map()->buttonY[0]) - h / 2, w, h};
+    l.levelOne = {int(number("Window.Map", "x") + data->Map()->buttonX[0]),
+                  int(number("Window.Map", "y") + data->Map()->buttonY[0]), w, h};
 
     res.reset();
     ini.UnloadAll();
@@ -293,75 +299,80 @@ struct Child {
     ~Child() { Stop(pid); }
 };
 
-TEST(RealWindow, ANewPlayerReachesLevelOneWithRealInputAndQuitsThroughTheMenu)
-{
-    XServer x(false, kScreenW, kScreenH);
-    if (x.ServerMissing())
-        GTEST_SKIP() << "no X server can run here: " << x.Why();
-    ASSERT_TRUE(x.Ok()) << x.Why();
-    const std::string xdo = "env DISPLAY=" + x.Display() + " xdotool ";
-    ASSERT_NE(Shell(xdo + "version").find("xdotool"), std::string::npos)
-        << "xdotool is missing (./scripts/deps.sh installs it)";
-
-    const Layout layout = ReadLayout();
-    ASSERT_TRUE(layout.why.empty()) << "not found in the game's data:" << layout.why;
-    const std::vector<Stage> stages = Stages(layout);
-
-    const std::string artefacts = std::string(VG_BIN_DIR) + "/../artefacts/xwindow";
-    std::filesystem::remove_all(artefacts);
-    std::filesystem::create_directories(artefacts);
-
-    // The headless run of the same steps, beside the real one.
-    TempFolder refUser, refShots;
-    WriteLines(refShots.File("script.txt"), Script(stages));
+// A new player in a real window: the game as a child process on the X
+// server, with a headless run of the same stages beside it whose pictures
+// each stage of the window must show. Stages plays a list of stages with
+// real X input (Play); the window's picture of each stage goes to the
+// artefacts.
+struct NewPlayerInAWindow {
+    XServer& x;
+    const std::string xdo;
+    const std::string artefacts;
+    TempFolder refUser, refShots, user, errors;
     ProgramRun ref;
-    ref.args = {"--headless", "--dt", "0.0333333", "--script", refShots.File("script.txt"), "--shots", refShots.Path(),
-                "--user-dir", refUser.Path()};
-    ref.timeLimit = 300;
-    std::future<ProgramResult> refDone = std::async(std::launch::async, [&ref] { return RunProgram(ref); });
-
-    // The real run: a player who plays in a window.
-    TempFolder user, errors;
-    WriteFileText(user.File("settings.ini"), "[Settings]\nFullscreen=0\n");
+    std::future<ProgramResult> refDone;
     Child game;
-    game.pid = Spawn({"env", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", "DISPLAY=" + x.Display(),
-                      "SDL_AUDIODRIVER=dummy", GameProgramPath(), "--trace", "--user-dir", user.Path()},
-                     -1, errors.File("stderr.txt"));
-    ASSERT_GT(game.pid, 0);
-    auto gameErrors = [&] {
+    std::string window;
+    int wx = 0, wy = 0;        // the window's place on the screen
+    std::vector<Frame> before; // the last stage's pictures
+    int played = 0;
+
+    NewPlayerInAWindow(XServer& server, const std::vector<Stage>& stages, const std::string& folder)
+        : x(server), xdo("env DISPLAY=" + server.Display() + " xdotool "), artefacts(folder) {
+        std::filesystem::remove_all(artefacts);
+        std::filesystem::create_directories(artefacts);
+        // The headless run of the same steps, beside the real one.
+        WriteLines(refShots.File("script.txt"), Script(stages));
+        ref.args = {"--headless", "--dt",          "0.0333333",  "--script",    refShots.File("script.txt"),
+                    "--shots",    refShots.Path(), "--user-dir", refUser.Path()};
+        ref.timeLimit = 300;
+        refDone = std::async(std::launch::async, [this] { return RunProgram(ref); });
+    }
+
+    std::string GameErrors() {
         return "\nthe game's standard error:\n" + ReadFileText(errors.File("stderr.txt")) + "\nits log:\n" +
                ReadFileText(user.File("verdigrove.log"));
-    };
-
-    // Its window, as soon as it is mapped.
-    std::string window;
-    for (auto end = Clock::now() + std::chrono::seconds(60); window.empty() && Clock::now() < end && game.Running();) {
-        std::istringstream ids(Shell(xdo + "search --onlyvisible --pid " + std::to_string(game.pid)));
-        std::string id;
-        if (ids >> id && id.find_first_not_of("0123456789") == std::string::npos)
-            window = id;
-        else
-            Sleep(0.1);
     }
-    ASSERT_FALSE(window.empty()) << "no window of the game showed" << gameErrors();
-    std::map<std::string, int> geometry;
-    {
-        std::istringstream lines(Shell(xdo + "getwindowgeometry --shell " + window));
-        std::string line;
-        while (std::getline(lines, line))
-            if (size_t eq = line.find('='); eq != std::string::npos)
-                geometry[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
-    }
-    EXPECT_EQ(geometry["WIDTH"], kW);
-    EXPECT_EQ(geometry["HEIGHT"], kH);
-    const int wx = geometry["X"], wy = geometry["Y"];
-    ASSERT_TRUE(wx >= 0 && wy >= 0 && wx + kW <= kScreenW && wy + kH <= kScreenH)
-        << "the window is not all on the screen: " << wx << "," << wy;
-    // Where the headless run's pointer starts; over the window, so that the
-    // keys go to it (no window manager: the focus follows the pointer).
-    Shell(xdo + "mousemove --window " + window + " 0 0");
 
-    auto grab = [&](Frame* f) {
+    // The real run: a player who plays in a window, its window found.
+    void Start() {
+        WriteFileText(user.File("settings.ini"), "[Settings]\nFullscreen=0\n");
+        game.pid = Spawn({"env", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", "DISPLAY=" + x.Display(),
+                          "SDL_AUDIODRIVER=dummy", GameProgramPath(), "--trace", "--user-dir", user.Path()},
+                         -1, errors.File("stderr.txt"));
+        ASSERT_GT(game.pid, 0);
+        // Its window, as soon as it is mapped.
+        for (auto end = Clock::now() + std::chrono::seconds(60);
+             window.empty() && Clock::now() < end && game.Running();) {
+            std::istringstream ids(Shell(xdo + "search --onlyvisible --pid " + std::to_string(game.pid)));
+            std::string id;
+            if (ids >> id && id.find_first_not_of("0123456789") == std::string::npos)
+                window = id;
+            else
+                Sleep(0.1);
+        }
+        ASSERT_FALSE(window.empty()) << "no window of the game showed" << GameErrors();
+        std::map<std::string, int> geometry;
+        {
+            std::istringstream lines(Shell(xdo + "getwindowgeometry --shell " + window));
+            std::string line;
+            while (std::getline(lines, line))
+                if (size_t eq = line.find('='); eq != std::string::npos)
+                    geometry[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
+        }
+        EXPECT_EQ(geometry["WIDTH"], kW);
+        EXPECT_EQ(geometry["HEIGHT"], kH);
+        wx = geometry["X"];
+        wy = geometry["Y"];
+        ASSERT_TRUE(wx >= 0 && wy >= 0 && wx + kW <= kScreenW && wy + kH <= kScreenH)
+            << "the window is not all on the screen: " << wx << "," << wy;
+        // Where the headless run's pointer starts; over the window, so that the
+        // keys go to it (no window manager: the focus follows the pointer).
+        Shell(xdo + "mousemove --window " + window + " 0 0");
+    }
+
+    // The window's picture now.
+    bool Grab(Frame* f) {
         Frame screen;
         if (!x.Grab(&screen))
             return false;
@@ -370,117 +381,138 @@ TEST(RealWindow, ANewPlayerReachesLevelOneWithRealInputAndQuitsThroughTheMenu)
             for (int xx = 0; xx < kW; ++xx)
                 (*f)[size_t(y) * kW + xx] = screen[size_t(wy + y) * kScreenW + wx + xx];
         return true;
-    };
+    }
 
-    int n = 0;
-    std::vector<Frame> before; // the last stage's pictures
-    for (const Stage& st : stages) {
-        ++n;
-        char numbered[64];
-        std::snprintf(numbered, sizeof numbered, "%02d_%s.png", n, st.name);
-        const std::string shot = artefacts + "/" + numbered;
+    // A click of the real pointer at a place of the game's picture.
+    void Click(float px, float py) {
+        Shell(xdo + "mousemove --window " + window + " " + Num(px) + " " + Num(py) + " sleep 0.1 click 1");
+    }
 
-        // The window, until it shows the stage and holds still; meanwhile the
-        // key that passes what comes before is pressed every half second, and
-        // the headless run's pictures of the stage are read once it has them.
-        std::vector<Frame> refs;
-        Frame f, last;
-        double whole = 0, part = 1;
-        bool reached = false, matchedBefore = false;
-        auto nextKey = Clock::now();
-        auto end = Clock::now() + std::chrono::seconds(240);
-        while (Clock::now() < end) {
-            ASSERT_TRUE(game.Running()) << "the game ended before " << st.name << " (status " << game.status << ")"
-                                        << gameErrors();
-            if (st.repeatXKey && Clock::now() >= nextKey) {
-                Shell(xdo + "key " + st.repeatXKey);
-                nextKey = Clock::now() + std::chrono::milliseconds(500);
-            }
-            if (refs.empty()) {
-                const bool refEnded = refDone.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-                std::vector<Frame> r(kRefShots);
-                bool all = true;
-                for (int k = 0; k < kRefShots && all; k++)
-                    all = LoadPng(refShots.File(RefName(st, k) + ".png"), &r[k]);
-                if (!all) {
-                    ASSERT_FALSE(refEnded)
-                        << "the headless run " << HowItEnded(ref, refDone.get()) << " before " << st.name;
-                    Sleep(0.1);
+    void Play(const std::vector<Stage>& stages) {
+        for (const Stage& st : stages) {
+            ++played;
+            char numbered[64];
+            std::snprintf(numbered, sizeof numbered, "%02d_%s.png", played, st.name);
+            const std::string shot = artefacts + "/" + numbered;
+
+            // The window, until it shows the stage and holds still; meanwhile the
+            // key that passes what comes before is pressed every half second, and
+            // the headless run's pictures of the stage are read once it has them.
+            std::vector<Frame> refs;
+            Frame f, last;
+            double whole = 0, part = 1;
+            bool reached = false, matchedBefore = false;
+            auto nextKey = Clock::now();
+            auto end = Clock::now() + std::chrono::seconds(240);
+            while (Clock::now() < end) {
+                ASSERT_TRUE(game.Running())
+                    << "the game ended before " << st.name << " (status " << game.status << ")" << GameErrors();
+                if (st.repeatXKey && Clock::now() >= nextKey) {
+                    Shell(xdo + "key " + st.repeatXKey);
+                    nextKey = Clock::now() + std::chrono::milliseconds(500);
+                }
+                if (refs.empty()) {
+                    const bool refEnded = refDone.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+                    std::vector<Frame> r(kRefShots);
+                    bool all = true;
+                    for (int k = 0; k < kRefShots && all; k++)
+                        all = LoadPng(refShots.File(RefName(st, k) + ".png"), &r[k]);
+                    if (!all) {
+                        ASSERT_FALSE(refEnded)
+                            << "the headless run " << HowItEnded(ref, refDone.get()) << " before " << st.name;
+                        Sleep(0.1);
+                        continue;
+                    }
+                    refs = std::move(r);
+                    end = Clock::now() + std::chrono::seconds(kStageLimit);
+                }
+                if (!Grab(&f)) {
+                    Sleep(0.05);
                     continue;
                 }
-                refs = std::move(r);
-                end = Clock::now() + std::chrono::seconds(kStageLimit);
-            }
-            if (!grab(&f)) {
-                Sleep(0.05);
-                continue;
-            }
-            whole = Agreement(f, refs, Rect{});
-            part = 1;
-            std::vector<Rect> parts = st.parts;
-            if (st.act == Stage::CLICK)
-                parts.push_back(st.at);
-            for (const Rect& r : parts)
-                part = std::min(part, Agreement(f, refs, r));
-            for (const Rect& r : st.changed)
-                part = std::min(part, Agreement(f, refs, r) >= Agreement(f, before, r) + 0.3 ? 1.0 : 0.0);
-            const bool matches = whole >= 0.9 && part >= 0.98;
-            // Still: two matching pictures in a row that agree with each other
-            // (no fade half done).
-            if (matches && matchedBefore && Agreement(f, {last}, Rect{}) >= 0.99) {
-                reached = true;
-                break;
-            }
-            matchedBefore = matches;
-            last = f;
-            Sleep(0.15);
-        }
-        WriteFrame(shot, f);
-        before = refs;
-        if (refs.empty()) {
-            const bool refEnded = refDone.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-            FAIL() << "the headless run shows no " << st.name << " within 240 s"
-                   << (refEnded ? "; it " + HowItEnded(ref, refDone.get()) : std::string("; it is still running"));
-        }
-        ASSERT_TRUE(reached) << "the window did not show " << st.name << " within " << kStageLimit
-                             << " s: agreement with the headless picture " << whole << " (the part " << part
-                             << "); the window's last picture is " << shot << gameErrors();
-
-        if (st.exposed) {
-            // Another window over the middle of the game's, then gone.
-            const pid_t cover = Spawn({"env", "DISPLAY=" + x.Display(), "xmessage", "-geometry",
-                                       "500x300+" + std::to_string(wx + 150) + "+" + std::to_string(wy + 150), "covering"});
-            ASSERT_GT(cover, 0);
-            bool covered = false;
-            for (auto end = Clock::now() + std::chrono::seconds(20); !covered && Clock::now() < end;) {
-                Sleep(0.1);
-                covered = grab(&f) && Agreement(f, refs, Rect{}) < 0.9;
-            }
-            Stop(cover);
-            ASSERT_TRUE(covered) << "the covering window never showed over " << st.name;
-            bool again = false;
-            for (auto end = Clock::now() + std::chrono::seconds(kStageLimit); !again && Clock::now() < end;) {
+                whole = Agreement(f, refs, Rect{});
+                part = 1;
+                std::vector<Rect> parts = st.parts;
+                if (st.act == Stage::CLICK) parts.push_back(st.at);
+                for (const Rect& r : parts) part = std::min(part, Agreement(f, refs, r));
+                for (const Rect& r : st.changed)
+                    part = std::min(part, Agreement(f, refs, r) >= Agreement(f, before, r) + 0.3 ? 1.0 : 0.0);
+                const bool matches = whole >= 0.9 && part >= 0.98;
+                // Still: two matching pictures in a row that agree with each other
+                // (no fade half done).
+                if (matches && matchedBefore && Agreement(f, {last}, Rect{}) >= 0.99) {
+                    reached = true;
+                    break;
+                }
+                matchedBefore = matches;
+                last = f;
                 Sleep(0.15);
-                again = grab(&f) && Agreement(f, refs, Rect{}) >= 0.9 && Agreement(f, refs, st.at) >= 0.98;
             }
-            std::snprintf(numbered, sizeof numbered, "%02d_%s_uncovered.png", n, st.name);
-            WriteFrame(artefacts + "/" + numbered, f);
-            ASSERT_TRUE(again) << "uncovered, the window does not show " << st.name << " again: agreement "
-                               << Agreement(f, refs, Rect{}) << "; its picture is " << artefacts << "/" << numbered
-                               << gameErrors();
-        }
+            WriteFrame(shot, f);
+            before = refs;
+            if (refs.empty()) {
+                const bool refEnded = refDone.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+                FAIL() << "the headless run shows no " << st.name << " within 240 s"
+                       << (refEnded ? "; it " + HowItEnded(ref, refDone.get()) : std::string("; it is still running"));
+            }
+            ASSERT_TRUE(reached) << "the window did not show " << st.name << " within " << kStageLimit
+                                 << " s: agreement with the headless picture " << whole << " (the part " << part
+                                 << "); the window's last picture is " << shot << GameErrors();
 
-        // The player's move.
-        std::string xdoCommand;
-        if (st.act == Stage::CLICK)
-            xdoCommand = "mousemove --window " + window + " " + Num(st.at.Centre().x) + " " + Num(st.at.Centre().y) +
-                         " sleep 0.1 click 1";
-        else if (st.act == Stage::TYPE)
-            xdoCommand = std::string("type '") + st.text + "'";
-        else
-            xdoCommand = std::string("key ") + st.xKey;
-        Shell(xdo + xdoCommand);
+            if (st.exposed) {
+                // Another window over the middle of the game's, then gone.
+                const pid_t cover =
+                    Spawn({"env", "DISPLAY=" + x.Display(), "xmessage", "-geometry",
+                           "500x300+" + std::to_string(wx + 150) + "+" + std::to_string(wy + 150), "covering"});
+                ASSERT_GT(cover, 0);
+                bool covered = false;
+                for (auto stop = Clock::now() + std::chrono::seconds(20); !covered && Clock::now() < stop;) {
+                    Sleep(0.1);
+                    covered = Grab(&f) && Agreement(f, refs, Rect{}) < 0.9;
+                }
+                Stop(cover);
+                ASSERT_TRUE(covered) << "the covering window never showed over " << st.name;
+                bool again = false;
+                for (auto stop = Clock::now() + std::chrono::seconds(kStageLimit); !again && Clock::now() < stop;) {
+                    Sleep(0.15);
+                    again = Grab(&f) && Agreement(f, refs, Rect{}) >= 0.9 && Agreement(f, refs, st.at) >= 0.98;
+                }
+                std::snprintf(numbered, sizeof numbered, "%02d_%s_uncovered.png", played, st.name);
+                WriteFrame(artefacts + "/" + numbered, f);
+                ASSERT_TRUE(again) << "uncovered, the window does not show " << st.name << " again: agreement "
+                                   << Agreement(f, refs, Rect{}) << "; its picture is " << artefacts << "/" << numbered
+                                   << GameErrors();
+            }
+
+            // The player's move.
+            if (st.act == Stage::CLICK)
+                Click(st.at.Centre().x, st.at.Centre().y);
+            else if (st.act == Stage::TYPE)
+                Shell(xdo + "type '" + st.text + "'");
+            else
+                Shell(xdo + "key " + st.xKey);
+        }
     }
+};
+
+TEST(RealWindow, ANewPlayerReachesLevelOneWithRealInputAndQuitsThroughTheMenu) {
+    XServer x(false, kScreenW, kScreenH);
+    if (x.ServerMissing()) GTEST_SKIP() << "no X server can run here: " << x.Why();
+    ASSERT_TRUE(x.Ok()) << x.Why();
+    ASSERT_NE(Shell("env DISPLAY=" + x.Display() + " xdotool version").find("xdotool"), std::string::npos)
+        << "xdotool is missing (./scripts/deps.sh installs it)";
+
+    const Layout layout = ReadLayout();
+    ASSERT_TRUE(layout.why.empty()) << "not found in the game's data:" << layout.why;
+    const std::vector<Stage> stages = Stages(layout);
+    NewPlayerInAWindow run(x, stages, std::string(VG_BIN_DIR) + "/../artefacts/xwindow");
+    run.Start();
+    ASSERT_FALSE(HasFatalFailure());
+    run.Play(stages);
+    ASSERT_FALSE(HasFatalFailure());
+    Child& game = run.game;
+    TempFolder& user = run.user;
+    auto gameErrors = [&run] { return run.GameErrors(); };
 
     // Quit in the main menu ends the program.
     for (auto end = Clock::now() + std::chrono::seconds(60); game.Running() && Clock::now() < end;)
@@ -497,8 +529,289 @@ TEST(RealWindow, ANewPlayerReachesLevelOneWithRealInputAndQuitsThroughTheMenu)
     EXPECT_NE(log.find("engine started: video x11"), std::string::npos) << log;
     EXPECT_EQ(MissingLookups(user.Path()), "");
 
-    const ProgramResult r = refDone.get();
-    EXPECT_EQ(r.status, 0) << "the headless run " << HowItEnded(ref, r);
+    const ProgramResult r = run.refDone.get();
+    EXPECT_EQ(r.status, 0) << "the headless run " << HowItEnded(run.ref, r);
+}
+
+// Without a window manager another client can take the game's window away
+// (xdotool windowclose destroys it, as a window manager's close never does).
+// The game on level 1 then ends as if its window had been closed: with status
+// 0, and with the level saved as leaving it saves it.
+TEST(RealWindow, AWindowTheXServerTakesAwayEndsTheGameAndSavesTheLevel)
+{
+    XServer x(false, kScreenW, kScreenH);
+    if (x.ServerMissing())
+        GTEST_SKIP() << "no X server can run here: " << x.Why();
+    ASSERT_TRUE(x.Ok()) << x.Why();
+    const std::string xdo = "env DISPLAY=" + x.Display() + " xdotool ";
+
+    // To level 1 by script (a new player), then a picture of it, then play on.
+    TempFolder user, shots, errors;
+    WriteFileText(user.File("settings.ini"), "[Settings]\nFullscreen=0\n");
+    std::vector<std::string> script = levelrun::ToLevelOne();
+    script.insert(script.end(), {"wait 2", "shot in_level", "wait 1000"});
+    WriteLines(shots.File("script.txt"), script);
+    Child game;
+    game.pid = Spawn({"env", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", "DISPLAY=" + x.Display(),
+                      "SDL_AUDIODRIVER=dummy", GameProgramPath(), "--trace", "--script", shots.File("script.txt"),
+                      "--shots", shots.Path(), "--user-dir", user.Path()},
+                     -1, errors.File("stderr.txt"));
+    ASSERT_GT(game.pid, 0);
+    auto gameErrors = [&] {
+        return "\nthe game's standard error:\n" + ReadFileText(errors.File("stderr.txt"));
+    };
+    for (auto end = Clock::now() + std::chrono::seconds(240);
+         !std::filesystem::exists(shots.File("in_level.png")) && Clock::now() < end && game.Running();)
+        Sleep(0.2);
+    ASSERT_TRUE(std::filesystem::exists(shots.File("in_level.png"))) << "level 1 was not reached" << gameErrors();
+    Sleep(1);
+
+    std::istringstream ids(Shell(xdo + "search --onlyvisible --pid " + std::to_string(game.pid)));
+    std::string window;
+    ASSERT_TRUE(ids >> window && window.find_first_not_of("0123456789") == std::string::npos)
+        << "no window of the game" << gameErrors();
+    Shell(xdo + "windowclose " + window);
+    for (auto end = Clock::now() + std::chrono::seconds(60); game.Running() && Clock::now() < end;)
+        Sleep(0.05);
+    ASSERT_FALSE(game.Running()) << "the game runs on without its window" << gameErrors();
+    EXPECT_EQ(game.status, 0) << gameErrors();
+    EXPECT_NE(ReadFileText(user.File("verdigrove.log")).find("took the window away"), std::string::npos)
+        << ReadFileText(user.File("verdigrove.log"));
+
+    // The level was saved as leaving it saves it: played, with its clock.
+    auto save = std::make_unique<CSaveData>();
+    ASSERT_TRUE(save->Load(user.File("player1/save.dat").c_str())) << gameErrors();
+    EXPECT_GT(save->storyLevels[0].elapsed, 0.01f) << "the time played on level 1";
+    EXPECT_GT(save->progress.hour, 5.5f) << "the hour of day the level was left at, after its first morning";
+}
+
+// Full screen and back from the options dialog, clicked with the real
+// pointer, which then stands still: the game draws its cursor under the
+// pointer at once, where the picture now puts it, not where it was before the
+// window changed. Where the cursor is drawn is read off the X screen: around
+// the pointer the menu and the dialog hold still, so what changes there when
+// the pointer leaves is the cursor.
+TEST(RealWindow, TheCursorStaysUnderAStillPointerWhenTheWindowGoesFullScreenAndBack)
+{
+    XServer x(false, kScreenW, kScreenH);
+    if (x.ServerMissing())
+        GTEST_SKIP() << "no X server can run here: " << x.Why();
+    ASSERT_TRUE(x.Ok()) << x.Why();
+    const std::string xdo = "env DISPLAY=" + x.Display() + " xdotool ";
+    const Layout layout = ReadLayout();
+    ASSERT_TRUE(layout.why.empty()) << "not found in the game's data:" << layout.why;
+
+    // A player to the main menu's options by script; the rest by real input.
+    TempFolder user, shots, errors;
+    realgame::WriteStoryPlayer(user.Path(), 1);
+    WriteFileText(user.File("settings.ini"), "[Settings]\nFullscreen=0\n");
+    WriteLines(shots.File("script.txt"),
+               {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
+                "wait 4", "click " + Num(layout.menuOptions.Centre().x) + " " + Num(layout.menuOptions.Centre().y),
+                "wait 1.5", "shot options", "wait 1000"});
+    Child game;
+    game.pid = Spawn({"env", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", "DISPLAY=" + x.Display(),
+                      "SDL_AUDIODRIVER=dummy", GameProgramPath(), "--script", shots.File("script.txt"), "--shots",
+                      shots.Path(), "--user-dir", user.Path()},
+                     -1, errors.File("stderr.txt"));
+    ASSERT_GT(game.pid, 0);
+    for (auto end = Clock::now() + std::chrono::seconds(240);
+         !std::filesystem::exists(shots.File("options.png")) && Clock::now() < end && game.Running();)
+        Sleep(0.2);
+    ASSERT_TRUE(std::filesystem::exists(shots.File("options.png"))) << ReadFileText(errors.File("stderr.txt"));
+    std::istringstream ids(Shell(xdo + "search --onlyvisible --pid " + std::to_string(game.pid)));
+    std::string window;
+    ASSERT_TRUE(ids >> window) << "no window of the game";
+
+    // Where the picture lies on the screen now: the window, or the whole
+    // screen scaled (1024 x 768 holds 800 x 600 at 1.28, without bars).
+    auto picture = [&](bool fullScreen, float* ox, float* oy, float* scale) {
+        if (fullScreen) {
+            *ox = *oy = 0;
+            *scale = float(kScreenW) / kW;
+            return;
+        }
+        std::map<std::string, int> g;
+        std::istringstream lines(Shell(xdo + "getwindowgeometry --shell " + window));
+        std::string line;
+        while (std::getline(lines, line))
+            if (size_t eq = line.find('='); eq != std::string::npos) g[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
+        *ox = float(g["X"]);
+        *oy = float(g["Y"]);
+        *scale = 1;
+    };
+    const std::string artefacts = std::string(VG_BIN_DIR) + "/../artefacts/xwindow_fullscreen";
+    std::filesystem::create_directories(artefacts);
+    bool fullScreen = false;
+    for (const char* what : {"full_screen", "window_again"}) {
+        // The click on the box, with the pointer where the picture has it now.
+        float ox, oy, scale;
+        picture(fullScreen, &ox, &oy, &scale);
+        const Point box = layout.fullScreenBox.Centre();
+        Shell(xdo + "mousemove " + Num(ox + box.x * scale) + " " + Num(oy + box.y * scale) + " sleep 0.3 click 1");
+        fullScreen = !fullScreen;
+        Sleep(3); // the switch done, the pointer still
+
+        std::vector<uint32_t> still, away;
+        ASSERT_TRUE(x.Grab(&still));
+        std::istringstream loc(Shell(xdo + "getmouselocation --shell"));
+        std::map<std::string, int> at;
+        for (std::string line; std::getline(loc, line);)
+            if (size_t eq = line.find('='); eq != std::string::npos) at[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
+        Shell(xdo + "mousemove " + std::to_string(kScreenW - 8) + " " + std::to_string(kScreenH - 8));
+        Sleep(1.5);
+        ASSERT_TRUE(x.Grab(&away));
+        std::vector<DWORD> keep(size_t(kScreenW) * kScreenH);
+        for (size_t i = 0; i < keep.size(); ++i)
+            keep[i] = 0xFF000000 | still[i];
+        WritePngShot(artefacts + "/" + what + ".png", kScreenW, kScreenH, keep);
+
+        // The cursor: the densest patch of what differs near the pointer (a
+        // firefly of the menu is a few pixels, the arrow a solid shape), and
+        // the arrow's tip the top-left-most pixel of that shape. A cursor
+        // drawn elsewhere leaves no such patch here.
+        const int reach = 64, patch = 9;
+        auto differs = [&](int px, int py) {
+            return px >= 0 && py >= 0 && px < kScreenW && py < kScreenH &&
+                   !Near(still[size_t(py) * kScreenW + px], away[size_t(py) * kScreenW + px], 24);
+        };
+        int best = 0, denseX = 0, denseY = 0;
+        for (int y = at["Y"] - reach; y < at["Y"] + reach; ++y)
+            for (int xx = at["X"] - reach; xx < at["X"] + reach; ++xx) {
+                int n = 0;
+                for (int dy = 0; dy < patch; ++dy)
+                    for (int dx = 0; dx < patch; ++dx)
+                        n += differs(xx + dx, y + dy) ? 1 : 0;
+                if (n > best) {
+                    best = n;
+                    denseX = xx;
+                    denseY = y;
+                }
+            }
+        int tipX = -1, tipY = -1;
+        for (int y = denseY - 24; y < denseY + patch && tipX < 0; ++y)
+            for (int xx = denseX - 24; xx < denseX + patch; ++xx)
+                if (differs(xx, y)) {
+                    tipX = xx;
+                    tipY = y;
+                    break;
+                }
+        EXPECT_GT(best, patch * patch / 2) << what << ": no cursor drawn near the pointer at " << at["X"] << ","
+                                           << at["Y"];
+        EXPECT_NEAR(tipX, at["X"], 4 * scale) << what << ": the cursor's tip and the pointer";
+        EXPECT_NEAR(tipY, at["Y"], 4 * scale) << what << ": the cursor's tip and the pointer";
+    }
+}
+
+// A new player plays level 1 in a real window with real X input through
+// every hint of its course: up to the level as above, then each hint as it
+// shows, answered with a click of the real pointer where it asks (its OK
+// button, the control or the hole it points at; the game's trace says
+// which, and when the hint closes), the ripe seed taken once it is ripe, the
+// level left through its menu and the game through the main menu. Every
+// hint must close at the first click, and the player's save keeps every
+// hint of level 1 and the level's mark. The window's picture of every hint
+// is kept in artefacts/xwindow_tutorial.
+TEST(RealWindow, ANewPlayerFollowsEveryHintOfLevelOneWithRealInput) {
+    XServer x(false, kScreenW, kScreenH);
+    if (x.ServerMissing()) GTEST_SKIP() << "no X server can run here: " << x.Why();
+    ASSERT_TRUE(x.Ok()) << x.Why();
+    const Layout layout = ReadLayout();
+    ASSERT_TRUE(layout.why.empty()) << "not found in the game's data:" << layout.why;
+    // To the start of play: the stages up to the level start window's Enter.
+    std::vector<Stage> stages = Stages(layout);
+    while (!stages.empty() && std::string(stages.back().name) != "level_start") stages.pop_back();
+    NewPlayerInAWindow run(x, stages, std::string(VG_BIN_DIR) + "/../artefacts/xwindow_tutorial");
+    run.Start();
+    ASSERT_FALSE(HasFatalFailure());
+    run.Play(stages);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The hints, as the trace tells of them.
+    struct Hint {
+        int number = 0;
+        float x = 0, y = 0;
+        Clock::time_point shown;
+        int clicks = 0;
+    };
+    std::vector<int> shownOrder;
+    std::map<int, int> clicksOf;
+    Hint open;   // on screen (number 0: none)
+    Hint marker; // hint 10's marker, where the ripe seed is taken (number 0: none)
+    bool courseDone = false;
+    size_t readTo = 0;
+    Clock::time_point lastClick = Clock::now(), markerClick = Clock::now();
+    const auto end = Clock::now() + std::chrono::seconds(420);
+    while (Clock::now() < end && run.game.Running()) {
+        const std::string trace = ReadFileText(run.errors.File("stderr.txt"));
+        size_t nl;
+        while ((nl = trace.find('\n', readTo)) != std::string::npos) {
+            const std::string line = trace.substr(readTo, nl - readTo);
+            readTo = nl + 1;
+            int n = 0, ax = 0, ay = 0;
+            if (line.find("Tutorial -- hint ") != 0) {
+                // not about a hint
+            } else if (line.find(" closed") != std::string::npos) {
+                std::sscanf(line.c_str(), "Tutorial -- hint %d", &n);
+                if (open.number == n) {
+                    clicksOf[n] = open.clicks;
+                    if (n == 10) marker = open;
+                    if (n == 11) marker = Hint{};
+                    open = Hint{};
+                }
+            } else if (std::sscanf(line.c_str(), "Tutorial -- hint %d shows, answered by a click at %d,%d", &n, &ax,
+                                   &ay) == 3) {
+                open = Hint{n, float(ax), float(ay), Clock::now(), 0};
+                shownOrder.push_back(n);
+            } else {
+                ADD_FAILURE() << "a hint without an answer: " << line;
+            }
+            if (line.find("Tutorial -- every hint of level 1 is seen") != std::string::npos) courseDone = true;
+        }
+        const double sinceShown = open.number ? std::chrono::duration<double>(Clock::now() - open.shown).count() : 0;
+        const double sinceClick = std::chrono::duration<double>(Clock::now() - lastClick).count();
+        if (open.number && sinceShown > 1.8 && (open.clicks == 0 || sinceClick > 4)) {
+            // Grown in and typed out: its picture, then the click it asks for
+            // (again after a while, counted, should the first not answer it).
+            if (open.clicks == 0) {
+                Frame f;
+                if (run.Grab(&f)) WriteFrame(run.artefacts + "/hint_" + std::to_string(open.number) + ".png", f);
+            }
+            run.Click(open.x, open.y);
+            open.clicks++;
+            lastClick = Clock::now();
+        } else if (!open.number && marker.number &&
+                   std::chrono::duration<double>(Clock::now() - markerClick).count() > 2) {
+            // The new seed, once ripe, is taken from its marker.
+            run.Click(marker.x, marker.y);
+            markerClick = Clock::now();
+        } else if (!open.number && courseDone && sinceClick > 3) {
+            break;
+        }
+        Sleep(0.2);
+    }
+    std::string order;
+    for (int n : shownOrder) order += std::to_string(n) + " ";
+    EXPECT_TRUE(courseDone) << "the hints shown: " << order << run.GameErrors();
+    for (const auto& [n, clicks] : clicksOf) EXPECT_EQ(clicks, 1) << "hint " << n << " closed at the first click";
+    for (int n : {1, 2, 5, 7, 8, 9, 10, 12, 13, 14, 15, 16, 32, 33})
+        EXPECT_TRUE(clicksOf.count(n)) << "hint " << n << " was shown and answered; shown: " << order;
+
+    // Out through the level's menu and the main menu's Quit.
+    Shell(run.xdo + "key Escape");
+    Sleep(2);
+    run.Click(layout.levelQuit.Centre().x, layout.levelQuit.Centre().y);
+    Sleep(4);
+    run.Click(layout.menuQuit.Centre().x, layout.menuQuit.Centre().y);
+    for (auto stop = Clock::now() + std::chrono::seconds(60); run.game.Running() && Clock::now() < stop;) Sleep(0.05);
+    ASSERT_FALSE(run.game.Running()) << "the game is still running after Quit" << run.GameErrors();
+    EXPECT_EQ(run.game.status, 0) << run.GameErrors();
+    auto save = std::make_unique<CSaveData>();
+    ASSERT_TRUE(save->Load(run.user.File("player1/save.dat").c_str()));
+    for (int n : {1, 2, 5, 7, 8, 9, 10, 12, 13, 14, 15, 16, 32, 33})
+        EXPECT_TRUE(save->progress.tutorialShown[n]) << "hint " << n << " is marked seen in the save";
+    EXPECT_EQ(save->progress.GetLevelMark(1), 1) << "level 1's course is marked done";
+    run.refDone.get();
 }
 
 } // namespace

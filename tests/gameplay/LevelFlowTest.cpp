@@ -214,7 +214,7 @@ TEST(LevelFlow, FreeGardeningPicksASeedFromTheBookAndPlantsIt) {
     std::vector<std::string> script = ToTheMenu();
     // The book's hint comes first: its OK button closes it. Then the book's
     // first zone, then its first plant; a hole of the garden.
-    Append(script, {"wait 3", "shot free_level_book_hint", "click 540 475", "wait 1", "shot free_level", Click(b.book),
+    Append(script, {"wait 3", "shot free_level_book_hint", "click 744 470", "wait 1", "shot free_level", Click(b.book),
                     "wait 1.5", "shot free_book_contents", Click(b.firstZone), "wait 1.0", "shot free_book_zone",
                     Click(b.firstPlant), "wait 1.0", "shot free_book_plant", Click(b.pick), "wait 1.5",
                     "shot free_seed_held", Click(b.middleHole), "wait 2", "shot free_seed_planted",
@@ -237,7 +237,7 @@ TEST(LevelFlow, FreeGardeningPicksASeedFromTheBookAndPlantsIt) {
                 bookHintAt = t->LastShown().control;
                 // Where the script clicks its OK button.
                 if (auto* ok = t->GetWindow()->GetCtrl<hgeGUIObject>(CTutorialWindow::ID_OK); ok && ok->bVisible)
-                    okUnderClick = ok->rect.TestPoint(540, 475);
+                    okUnderClick = ok->rect.TestPoint(744, 470);
             }
             if (!levelTune && CurrentMusic()) {
                 levelTune = CurrentMusic()->GetStream();
@@ -281,12 +281,17 @@ TEST(LevelFlow, FreeGardeningPicksASeedFromTheBookAndPlantsIt) {
     EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
 }
 
+// The camera of free gardening, for a player whose home has no desktop
+// folder yet and names none: the picture goes to ~/Desktop, made for it, and
+// the dialog says so.
 TEST(LevelFlow, FreeGardeningScreenshotIsTheGardenWithTheBadgeAndAsksNothingMissing) {
-    TempFolder user, config, desk;
-    WriteFileText(config.File("user-dirs.dirs"), "XDG_DESKTOP_DIR=\"" + desk.Path() + "\"\n");
+    TempFolder user, config, home;
     const char* oldConfig = getenv("XDG_CONFIG_HOME");
     const std::string savedConfig = oldConfig ? oldConfig : "";
+    const std::string savedHome = getenv("HOME") ? getenv("HOME") : "";
     setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    setenv("HOME", home.Path().c_str(), 1);
+    std::string info;
 
     const LevelButtons b = ReadLevelButtons();
     ASSERT_EQ(b.missing, "") << "not found in the game's data";
@@ -300,7 +305,10 @@ TEST(LevelFlow, FreeGardeningScreenshotIsTheGardenWithTheBadgeAndAsksNothingMiss
             if (!sent) sent = GoFreeGardening();
             if (CGameplayScreen* s = Level()) {
                 CWindow* top = s->GetStack()->Top();
-                if (dynamic_cast<CConfirmWindow*>(top)) asked = true;
+                if (auto* c = dynamic_cast<CConfirmWindow*>(top)) {
+                    asked = true;
+                    info = c->GetInfoText() ? c->GetInfoText() : "";
+                }
                 if (asked && top == s->GetPanel() && top->IsActive()) panelBack = true;
             }
             return false;
@@ -310,13 +318,16 @@ TEST(LevelFlow, FreeGardeningScreenshotIsTheGardenWithTheBadgeAndAsksNothingMiss
         setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
     else
         unsetenv("XDG_CONFIG_HOME");
+    setenv("HOME", savedHome.c_str(), 1);
 
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(asked) << "the picture is confirmed with a dialog";
+    EXPECT_EQ(info, "The garden's picture is saved as ~/Desktop/Verdigrove_001.jpg");
     EXPECT_TRUE(panelBack) << "OK closes the dialog and the garden can be worked on again";
+    EXPECT_FALSE(std::filesystem::exists(home.File("Verdigrove_001.jpg"))) << "not into the home folder";
     int w = 0, h = 0;
     std::vector<DWORD> px;
-    const std::string shot = desk.File("Verdigrove_001.jpg");
+    const std::string shot = home.File("Desktop/Verdigrove_001.jpg");
     ASSERT_TRUE(Jpeg_DecodeFile(shot.c_str(), &w, &h, px));
     ASSERT_EQ(w * h, 800 * 600);
     std::filesystem::copy_file(shot, ShotDir() + "/free_screenshot.jpg", std::filesystem::copy_options::overwrite_existing);

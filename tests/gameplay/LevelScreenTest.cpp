@@ -17,6 +17,7 @@
 #include "FieldTestSupport.h"
 #include "HeadlessEngine.h"
 #include "LevelRunSupport.h"
+#include "ScriptRunner.h"
 #include "app/Cursor.h"
 #include "app/Game.h"
 #include "app/Globals.h"
@@ -27,6 +28,7 @@
 #include "gameplay/dialogs/LevelStartWindow.h"
 #include "gameplay/field/BonusManager.h"
 #include "gameplay/field/Field.h"
+#include "gameplay/field/FieldSky.h"
 #include "gameplay/field/LevelTimer.h"
 #include "gameplay/hazards/InsectsEffect.h"
 #include "gameplay/panel/ControlPanel.h"
@@ -127,7 +129,7 @@ TEST(LevelScreen, NewPlayerWinsLevelOneAndTheMapOpensLevelTwo) {
     CField* botField = nullptr;
     int status = RunGameHeadless(
         GameMainEntry, script, user.Path(),
-        [&](HGE*, int) {
+        [&](HGE* h, int) {
             HintsOff();
             if (CGameplayScreen* s = Level(); s && s->GetField()) {
                 CField* f = s->GetField();
@@ -154,6 +156,9 @@ TEST(LevelScreen, NewPlayerWinsLevelOneAndTheMapOpensLevelTwo) {
                 CLevelCompleteWindow* w = s->GetCompleteWindow();
                 if (w && s->GetStack()->Contains(w)) {
                     completeShown = true;
+                    // The dialog once it has counted.
+                    if (auto* sink = dynamic_cast<IScriptSink*>(h); sink && w->GetTickTimer() < 0 && shownScore < 0)
+                        sink->ScriptShot("level_complete_done");
                     if (w->GetTickTimer() < 0 && shownScore < 0) {
                         shownScore = w->GetShownScore();
                         storedScore = g_pGame->GetCurrentProfile()->Progress().score;
@@ -270,6 +275,158 @@ TEST(LevelScreen, ClosingMidLevelKeepsTheLevelForTheNextStart) {
     EXPECT_EQ(savedPlants, 1);
     EXPECT_TRUE(played);
     EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
+}
+
+// Level 1 played into the night and left, by closing the program or by the
+// level's menu and its Quit, opens again at that hour of the night at the
+// next start, not at the morning of a new level.
+TEST(LevelScreen, ALevelLeftAtNightOpensAtNight) {
+    CPlace quit;
+    {
+        CDataPlaces places;
+        quit = places.Control("Window.Options", "Button.Quit");
+        ASSERT_EQ(places.Missing(), "") << "not found in the game's data";
+    }
+    for (const bool byMenu : {false, true}) {
+        SCOPED_TRACE(byMenu ? "left by the level's menu" : "the program closed");
+        TempFolder user;
+        std::vector<std::string> script = levelrun::ToTheMenu();
+        for (const char* l : {"wait 6", "key Enter", "wait 90", "quit"}) script.push_back(l);
+        bool sent = false;
+        int step = 0; // 1: the menu asked for, 2: its Quit pressed, 3: released, 4: closed
+        float leftAt = -1, leftLight = -1, since = 0;
+        int status = RunGameHeadless(
+            GameMainEntry, script, user.Path(),
+            [&](HGE* h, int) {
+                auto* sink = dynamic_cast<IScriptSink*>(h);
+                if (!sent) sent = levelrun::GoStoryLevel(1);
+                since += 1.0f / 30.0f;
+                CGameplayScreen* s = Level();
+                switch (step) {
+                case 0: // late in the evening the player goes
+                    if (!s || !s->GetField() || s->IsStartPending() || !s->GetField()->active) return false;
+                    leftAt = s->GetField()->Sky().Hour();
+                    leftLight = s->GetField()->Sky().GetDaylight();
+                    if (leftAt <= 21) return false;
+                    if (!byMenu) {
+                        sink->ScriptQuit();
+                        step = 4;
+                        return false;
+                    }
+                    sink->ScriptKey(HGEK_ESCAPE, true);
+                    sink->ScriptKey(HGEK_ESCAPE, false);
+                    step = 1;
+                    since = 0;
+                    return false;
+                case 1:
+                    if (since < 1.5f) return false;
+                    sink->ScriptMouseMove(quit.CentreX(), quit.CentreY());
+                    sink->ScriptKey(HGEK_LBUTTON, true);
+                    step = 2;
+                    return false;
+                case 2:
+                    sink->ScriptKey(HGEK_LBUTTON, false);
+                    step = 3;
+                    return false;
+                case 3: // at the main menu the program closes
+                    if (!dynamic_cast<CMainMenuScreen*>(g_pGame->GetSwitcher()->GetCurrent())) return false;
+                    sink->ScriptQuit();
+                    step = 4;
+                    return false;
+                }
+                return false;
+            },
+            150, 1.0f / 30.0f);
+        EXPECT_EQ(status, 0);
+        ASSERT_EQ(step, 4) << "the level was played into the night and left: " << leftAt;
+        ASSERT_EQ(leftLight, 0.0f) << "night at " << leftAt;
+
+        // The next start: level 1 again.
+        bool again = false;
+        float openedAt = -1, openedLight = -1;
+        status = RunGameHeadless(
+            GameMainEntry,
+            {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
+             "wait 6", std::string("shot level_reopened_at_night") + (byMenu ? "_menu" : ""), "quit"},
+            user.Path(),
+            [&](HGE*, int) {
+                CProfile* p = g_pGame ? g_pGame->GetCurrentProfile() : nullptr;
+                if (!again && p && dynamic_cast<CMainMenuScreen*>(g_pGame->GetSwitcher()->GetCurrent())) {
+                    g_pGame->SetGameMode(CGame::MODE_STORY);
+                    g_pGame->SetCurrentLevel(1);
+                    g_pGame->GoGameplay();
+                    again = true;
+                }
+                if (CGameplayScreen* s = Level(); s && s->GetField() && openedAt < 0) {
+                    openedAt = s->GetField()->Sky().Hour();
+                    openedLight = s->GetField()->Sky().GetDaylight();
+                }
+                return false;
+            },
+            60, 1.0f / 30.0f, ShotDir());
+        EXPECT_EQ(status, 0);
+        EXPECT_NEAR(openedAt, leftAt, 0.05f);
+        EXPECT_EQ(openedLight, 0.0f) << "night again";
+    }
+}
+
+// A person's quick click, pressed and released between two frames, acts as a
+// click: with the can taken, one such click on a thirsty plant waters it.
+TEST(LevelScreen, AQuickClickWithTheCanWatersAThirstyPlant) {
+    TempFolder user;
+    std::vector<std::string> script = ToLevelOne();
+    for (const char* l : {"click 159 572", "wait 0.3", "click 390 503", "wait 2", "wait 60", "quit"})
+        script.push_back(l);
+    int phase = 0, hole = 0, frames = 0;
+    bool thirsty = false, heldCan = false, watered = false;
+    int status = RunGameHeadless(
+        GameMainEntry, script, user.Path(),
+        [&](HGE* h, int) {
+            HintsOff();
+            CGameplayScreen* s = Level();
+            auto* sink = dynamic_cast<IScriptSink*>(h);
+            if (!s || !s->GetField() || !sink || s->IsStartPending()) return false;
+            CField* f = s->GetField();
+            frames++;
+            switch (phase) {
+            case 0: // the planted plant made thirsty
+                for (int n = 1; n <= CField::kHoles && !hole; n++)
+                    if (f->GetHole(n) && f->GetHole(n)->GetPlant()) hole = n;
+                if (!hole) return false;
+                f->ScheduleThirst(hole, 0.05f);
+                phase = 1;
+                break;
+            case 1: // thirsty: the can taken with an ordinary click
+                if (!f->GetHole(hole)->IsThirsty()) return false;
+                thirsty = true;
+                sink->ScriptMouseMove(633, 570);
+                sink->ScriptKey(HGEK_LBUTTON, true);
+                phase = 2;
+                break;
+            case 2:
+                sink->ScriptKey(HGEK_LBUTTON, false);
+                phase = 3;
+                break;
+            case 3: // over the plant, one quick click: press and release in one frame
+                heldCan = s->GetPanel()->GetToolCursor()->GetHeldKind() == CToolButton::KIND_WATER;
+                sink->ScriptMouseMove(390, 470);
+                sink->ScriptKey(HGEK_LBUTTON, true);
+                sink->ScriptKey(HGEK_LBUTTON, false);
+                frames = 0;
+                phase = 4;
+                break;
+            case 4:
+                if (frames < 10) return false;
+                watered = !f->GetHole(hole)->IsThirsty();
+                return true;
+            }
+            return false;
+        },
+        120, 1.0f / 30.0f);
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(thirsty) << "the plant became thirsty";
+    EXPECT_TRUE(heldCan) << "the can was taken";
+    EXPECT_TRUE(watered) << "one quick click watered the thirsty plant";
 }
 
 // The panel's judging parts through the real game: hovering a seed names it

@@ -67,8 +67,9 @@ inline bool GoStoryLevel(int level) {
 
 // From a new player to play on level 1: the name, Play Story, the game
 // intro (agreed to), level 1 on the map, the zone intro, the start window.
-// With firstShot the story map and the start window are shot on the way.
-// The buttons are clicked where the game's data puts them.
+// With firstShot the story map, the zone intro's first text and the start
+// window are shot on the way. The buttons are clicked where the game's data
+// puts them.
 inline std::vector<std::string> ToLevelOne(const char* firstShot = nullptr) {
     CPlace playStory, agree, levelOne;
     {
@@ -91,6 +92,10 @@ inline std::vector<std::string> ToLevelOne(const char* firstShot = nullptr) {
     if (firstShot) s.push_back(std::string("shot ") + firstShot);
     s.push_back(Click(levelOne));
     s.push_back("wait 1.5");
+    if (firstShot) {
+        s.push_back("wait 2.5");
+        s.push_back("shot zone_intro");
+    }
     for (int i = 0; i < 30; i++)
         for (const char* l : {"key Space", "wait 0.5"}) s.push_back(l);
     s.push_back("wait 2");

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "DataGen.h"
+#include "MapPath.h"
 #include "app/GameConstants.h"
 #include "records/GameData.h"
 
@@ -309,28 +310,23 @@ void MakeMap(CMapLayout& m) {
     memset(&m, 0, sizeof m);
     m.zoneCount = kZones;
     m.levelCount = kLevels;
-    // The zones lie on a path through the map: left to right along the
-    // bottom, back along the middle, then up to the top (the map pictures of
-    // GenMap.cpp use the same centres). In each zone the keeper stands on
-    // the left above its sign ("sign_to_char" of "Window.Map") and the ten
-    // level markers run in two rows of five, 37 pixels apart, so that even
-    // at the hover scale (1.4 x 25) no two touch each other or the keeper.
-    const float zoneX[kZones] = {160, 400, 640, 640, 400, 160, 400};
-    const float zoneY[kZones] = {470, 470, 470, 330, 330, 330, 190};
+    // The zones and the level markers lie on the map's path (MapPath.h, which
+    // the map's pictures draw); a marker's place is the top-left corner of its
+    // button, half a marker up and left of its centre on the path.
     for (int z = 0; z < kZones; z++) {
-        const float cx = zoneX[z], cy = zoneY[z];
+        const mappath::Point c = mappath::ZoneCentre(z), keeper = mappath::KeeperCorner(z);
         CMapZonePlaces& place = m.zones[z];
-        place.pictureX = cx - 130.0f;
-        place.pictureY = cy - 75.0f;
-        place.characterX = cx - 114.0f;
-        place.characterY = cy - 60.0f;
-        place.signX = place.characterX - 3.0f;
-        place.signY = place.characterY + 62.0f;
-        for (int i = 0; i < 10; i++) {
-            const int col = i < 5 ? i : 9 - i;
-            m.buttonX[z * 10 + i] = cx - 45.0f + 37.0f * float(col);
-            m.buttonY[z * 10 + i] = cy + (i < 5 ? -25.0f : 15.0f);
-        }
+        place.pictureX = c.x - 130.0f;
+        place.pictureY = c.y - 75.0f;
+        place.characterX = keeper.x;
+        place.characterY = keeper.y;
+        place.signX = keeper.x + mappath::kSignFromKeeperX;
+        place.signY = keeper.y + mappath::kSignFromKeeperY;
+    }
+    for (int l = 1; l <= kLevels; l++) {
+        const mappath::Point p = mappath::LevelCentre(l);
+        m.buttonX[l - 1] = p.x - mappath::kMarkerSize / 2;
+        m.buttonY[l - 1] = p.y - mappath::kMarkerSize / 2;
     }
 }
 

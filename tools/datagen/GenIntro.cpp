@@ -190,12 +190,15 @@ void Landscape(Canvas& cv, const Character& ch, int seed) {
         uint32_t c = Lerp(ch.hillNear, 0xFF0A2A10, 0.2f + 0.3f * Hash(i, seed + 5));
         cv.Fill([=](float x, float y) { return Circle(x, y, tx, ty - r * 0.6f, r); }, c);
     }
-    // A soft oval veil where the text stands, so that it reads on every zone.
+    // A dark oval veil where the text stands ("Txt" of the character's
+    // section: 340..760 x 170..430), dense under every line of the white
+    // text and soft only beyond it, so that the text reads on every zone's
+    // sky.
     for (int y = 0; y < cv.h; y++)
         for (int x = 0; x < cv.w; x++) {
-            float d = std::hypot((float(x) + 0.5f - 555) / 270, (float(y) + 0.5f - 300) / 185);
-            float t = std::clamp((d - 0.55f) / 0.45f, 0.0f, 1.0f);
-            cv.Blend(x, y, 0xFF0A1410, 0.6f * (1 - t * t * (3 - 2 * t)));
+            float d = std::hypot((float(x) + 0.5f - 550) / 330, (float(y) + 0.5f - 300) / 200);
+            float t = std::clamp((d - 0.72f) / 0.28f, 0.0f, 1.0f);
+            cv.Blend(x, y, 0xFF08120C, 0.8f * (1 - t * t * (3 - 2 * t)));
         }
 }
 
@@ -268,13 +271,15 @@ VG_DATAGEN(intro) {
     }
     ok = Write(ctx, "data/textures/tutorial_characters.png", small) && ok;
 
-    // The sun glow behind the slide texts and the emitters' mote.
+    // The glow behind the slide texts, a deep shade that darkens the veil
+    // further at the text's centre (a light glow would grey it), and the
+    // emitters' mote.
     Canvas sun(512, 384);
     for (int y = 0; y < sun.h; y++)
         for (int x = 0; x < sun.w; x++) {
             float dx = (float(x) + 0.5f - 256) / 256, dy = (float(y) + 0.5f - 192) / 192;
             float d = std::sqrt(dx * dx + dy * dy);
-            if (d < 1) sun.Blend(x, y, 0xFFFFE8B0, 0.55f * (1 - d) * (1 - d));
+            if (d < 1) sun.Blend(x, y, 0xFF040A06, 0.45f * (1 - d * d));
         }
     ok = Write(ctx, "data/textures/intro_sun.png", sun) && ok;
     Canvas mote(16, 16);

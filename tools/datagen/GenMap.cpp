@@ -9,17 +9,61 @@
 
 #include "ArtKit.h"
 #include "DataGen.h"
+#include "MapPath.h"
 
 using namespace artkit;
 
 namespace {
 
-// The zones' centres; the map layout (GenGameData.cpp) uses the same places.
-const float kZoneX[7] = {160, 400, 640, 640, 400, 160, 400};
-const float kZoneY[7] = {470, 470, 470, 330, 330, 330, 190};
 // Each zone's own colour: bloom, then a darker leaf.
 const uint32_t kBloom[7] = {0xFFF2D36B, 0xFF9AD3F0, 0xFFF0A85A, 0xFF9BE0B0, 0xFFD8C0A0, 0xFFC6A8F0, 0xFFF5F0FF};
+// The path's sand.
+const uint32_t kPathColour = 0xFFC9B07A;
 const uint32_t kLeaf[7] = {0xFF4F8A3A, 0xFF3D7F6A, 0xFF8A7A3A, 0xFF3A6E55, 0xFF6E6A5A, 0xFF3B4F7A, 0xFF7A8AA8};
+
+// The path through the markers as a smooth curve: a centripetal Catmull-Rom
+// spline through its points, which passes through every marker's centre.
+std::vector<mappath::Point> SmoothPath() {
+    const std::vector<mappath::Point> p = mappath::Path();
+    std::vector<mappath::Point> out;
+    auto at = [&p](long i) { return p[size_t(std::clamp(i, 0L, long(p.size()) - 1))]; };
+    for (long i = 0; i + 1 < long(p.size()); i++) {
+        const mappath::Point q[4] = {at(i - 1), at(i), at(i + 1), at(i + 2)};
+        float t[4] = {0, 0, 0, 0};
+        for (int k = 1; k < 4; k++)
+            t[k] = t[k - 1] + std::max(std::sqrt(std::hypot(q[k].x - q[k - 1].x, q[k].y - q[k - 1].y)), 1e-3f);
+        const int steps = 10;
+        for (int s = 0; s < steps; s++) {
+            const float u = t[1] + (t[2] - t[1]) * float(s) / steps;
+            auto lerp = [](mappath::Point a, mappath::Point b, float ta, float tb, float v) {
+                const float f = (v - ta) / (tb - ta);
+                return mappath::Point{a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f};
+            };
+            const mappath::Point a1 = lerp(q[0], q[1], t[0], t[1], u), a2 = lerp(q[1], q[2], t[1], t[2], u),
+                                 a3 = lerp(q[2], q[3], t[2], t[3], u);
+            const mappath::Point b1 = lerp(a1, a2, t[0], t[2], u), b2 = lerp(a2, a3, t[1], t[3], u);
+            out.push_back(lerp(b1, b2, t[1], t[2], u));
+        }
+    }
+    out.push_back(p.back());
+    return out;
+}
+
+// Distance from a map point to the path through every level's marker.
+float ToPath(float x, float y) {
+    static const std::vector<mappath::Point> path = SmoothPath();
+    float d = 1e9f;
+    for (size_t i = 0; i + 1 < path.size(); i++)
+        d = std::min(d, Segment(x, y, path[i].x, path[i].y, path[i + 1].x, path[i + 1].y));
+    return d;
+}
+
+// The path with its edge, drawn on a picture whose top-left lies at (ox, oy)
+// of the map.
+void DrawPath(Canvas& cv, float ox, float oy, int x0 = 0, int x1 = -1) {
+    cv.Fill([&](float x, float y) { return ToPath(x + ox, y + oy) - 9; }, kPathColour, x0, 0, x1, cv.h);
+    cv.Fill([&](float x, float y) { return std::fabs(ToPath(x + ox, y + oy) - 9) - 0.8f; }, 0x80735A30, x0, 0, x1, cv.h);
+}
 
 void Background(Canvas& cv) {
     for (int y = 0; y < cv.h; y++)
@@ -27,27 +71,26 @@ void Background(Canvas& cv) {
             float n = Hash(x / 6, y / 6) * 0.08f + Hash(x / 23, y / 23) * 0.12f;
             cv.px[size_t(y) * size_t(cv.w) + size_t(x)] = Lerp(0xFF7FA862, 0xFF5E8A4C, float(y) / 600.0f + n);
         }
-    // A river from the top right down to the bottom left.
-    cv.Shape([](float x, float y) { return std::fabs(x - (760 - y * 0.55f + 26 * std::sin(y / 55))) - 13; },
+    // A river from the top down between the middle and the right column of
+    // zones.
+    cv.Shape([](float x, float y) { return std::fabs(x - (503 + 9 * std::sin(y / 47))) - 11; },
              [](float, float y) { return Lerp(0xFF7FC0D8, 0xFF4F90B8, y / 600); });
-    // The path linking the zones in order.
-    for (int z = 0; z + 1 < 7; z++) {
-        float ax = kZoneX[z], ay = kZoneY[z], bx = kZoneX[z + 1], by = kZoneY[z + 1];
-        cv.Fill([&](float x, float y) { return Segment(x, y, ax, ay, bx, by) - 9; }, 0xFFC9B07A);
-        cv.Fill([&](float x, float y) { return std::fabs(Segment(x, y, ax, ay, bx, by) - 9) - 0.8f; }, 0x80735A30);
-    }
-    // Bushes and small trees scattered away from the zones.
+    // The path through every level's marker in order (MapPath.h).
+    // Bushes and small trees scattered away from the zones and the path.
     for (int i = 0; i < 140; i++) {
         float x = 40 + Hash(i, 3) * 720, y = 110 + Hash(i, 4) * 430;
-        bool nearZone = false;
-        for (int z = 0; z < 7; z++)
-            if (std::fabs(x - kZoneX[z]) < 140 && std::fabs(y - kZoneY[z]) < 75) nearZone = true;
+        bool nearZone = ToPath(x, y) < 30;
+        for (int z = 0; z < mappath::kZones; z++) {
+            const mappath::Point c = mappath::ZoneCentre(z);
+            if (std::fabs(x - c.x) < 140 && std::fabs(y - c.y) < 75) nearZone = true;
+        }
         if (nearZone) continue;
         float r = 6 + Hash(i, 5) * 8;
         cv.Fill([&](float px, float py) { return Circle(px, py, x + 2, y + 3, r); }, 0x50203018);
         cv.Shape([&](float px, float py) { return Circle(px, py, x, y, r); },
                  [&](float px, float py) { return Lerp(0xFF4E7F3A, 0xFF2F5A2A, ((px - x) + (py - y)) / (2 * r) + 0.5f); });
     }
+    DrawPath(cv, 0, 0);
 }
 
 // A zone's patch: a soft-edged bed of flowers in the zone's colours.
@@ -70,6 +113,9 @@ void ZonePatch(Canvas& cv, int ox, int z) {
         cv.Glow(x, y, s * 2.2f, kBloom[z], 0.7f);
         cv.Fill([&](float px, float py) { return Circle(px, py, x, y, s); }, Lerp(kBloom[z], 0xFFFFFFFF, 0.2f));
     }
+    // The path runs on through the flowers, just where the map has it.
+    const mappath::Point c = mappath::ZoneCentre(z);
+    DrawPath(cv, c.x - w / 2 - float(ox), c.y - h / 2, ox, ox + int(w));
 }
 
 // A zone's keeper: robe, head and hat in the zone's colours (44 x 60).
@@ -188,7 +234,7 @@ VG_DATAGEN(map) {
     titles.Fill([](float x, float y) { return RoundRect(x, y, 4, 6, 316, 52, 10); }, 0xFF2F5D48, 0, 0, 320, 56);
     titles.Shape([](float x, float y) { return RoundRect(x, y, 8, 10, 312, 48, 7); },
                  [](float, float y) { return Lerp(0xFFF4F1E2, 0xFFE2D6B0, y / 56); }, 0, 0, 320, 56);
-    tr.Draw(titles, kSerif, 26, "The Garden Path", 160, 29, 0xFF23402E, 0x40102018);
+    tr.Draw(titles, kSerif, 22, "The Valley of Verdigrove", 160, 29, 0xFF23402E, 0x40102018);
     {
         Canvas t(260, 44);
         tr.Draw(t, kSerif, 28, "Free Gardening", 130, 22, 0xFFF7F3DF, 0xC0102018);

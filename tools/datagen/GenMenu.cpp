@@ -108,9 +108,10 @@ void Cloud(Canvas& cv, float ox, int seed) {
 }
 
 // One four-frame button (normal, over, pressed, locked), stacked with a
-// one-pixel gap, its label written on each frame.
-void LabelButton(Canvas& cv, TextRenderer& tr, int x0, int w, int h, const char* label, int size, float labelX = -1) {
-    if (labelX < 0) labelX = float(w) / 2;
+// one-pixel gap, its label written on each frame: centred, or on the locked
+// frame centred at lockedLabelX when that is given.
+void LabelButton(Canvas& cv, TextRenderer& tr, int x0, int w, int h, const char* label, int size,
+                 float lockedLabelX = -1) {
     const uint32_t top[4] = {0xFF5E9E78, 0xFF7DC497, 0xFF3F7A58, 0xFF8C948F};
     const uint32_t bottom[4] = {0xFF2F684B, 0xFF468A63, 0xFF2A5A40, 0xFF6D7570};
     const uint32_t ink[4] = {0xFFF7F3DF, 0xFFFFFFF4, 0xFFE4E9D6, 0xFFCFCFCF};
@@ -125,6 +126,7 @@ void LabelButton(Canvas& cv, TextRenderer& tr, int x0, int w, int h, const char*
                 0x50F7F3DF, x0, int(y0), x0 + w, int(y0) + h);
         Canvas label_(w, h);
         float press = f == 2 ? 1.0f : 0.0f;
+        const float labelX = f == 3 && lockedLabelX >= 0 ? lockedLabelX : float(w) / 2;
         tr.Draw(label_, kSerif, size, label, labelX + press, float(h) / 2 + press, ink[f], 0x90102018);
         for (int y = 0; y < h; y++)
             for (int x = 0; x < w; x++) {
@@ -196,8 +198,9 @@ VG_DATAGEN(menu) {
     ok = Write(ctx, "data/textures/mm_border_edge.png", edge) && ok;
 
     // The menu buttons, 212 x 46 each, four frames. The three feature
-    // buttons that start locked keep their right end for the padlock (kLockX):
-    // their labels are centred on what is left of the face.
+    // buttons that start locked keep, locked, their right end for the padlock
+    // (kLockX): the locked frame's label is centred on what is left of the
+    // face; open, their labels are centred like every other's.
     const float kLockX = 188;
     const char* labels[] = {"Play Story", "Free Gardening", "Encyclopedia", "Tree Designer", "Options",
                             "Help", "Credits", "Quit", "Change Player"};

@@ -7,6 +7,7 @@
 #include "app/Globals.h"
 #include "app/Utils.h"
 #include "gameplay/effects/MagicEffect.h"
+#include "gameplay/effects/PlantEffects.h"
 #include "gameplay/effects/StormShelterEffect.h"
 #include "gameplay/effects/WaterEffect.h"
 #include "gameplay/field/CrossHelper.h"
@@ -341,7 +342,12 @@ void CField::Backup(const CFieldSetup& setup) {
 // ---------------------------------------------------------------- frame
 
 void CField::Update(float dt) {
-    if (!active) return;
+    if (!active) {
+        // While the field waits (under a hint or a dialog) the selection
+        // rings still fade in and out, so that a hint's hole lights up.
+        for (CFieldHole* h : m_Holes) h->SelectionEffect()->Update(dt);
+        return;
+    }
     CLevelTimer& clock = *m_pClock;
     clock.realStep = dt;
     const float g = dt * clock.speedFactor;

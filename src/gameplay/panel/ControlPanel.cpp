@@ -279,10 +279,6 @@ void CControlPanel::DropHeld(bool all) {
     }
     m_pCursor->ReturnSeeds();
     m_pCursor->HoldTool(nullptr, nullptr);
-    if (m_bPouring) {
-        m_bPouring = false;
-        m_pCursor->Particles().ShowWater(false);
-    }
     if (all) m_pCursor->DropAll();
     if (m_pField) m_pField->heldSeed = -1;
 }
@@ -475,18 +471,17 @@ void CControlPanel::ApplyToolToField() {
         break;
     case CToolButton::KIND_WATER:
         if (m_bLeftDown) {
-            m_bPouring = true;
             m_pCursor->Particles().ShowWater(true);
             m_pCursor->tilt = m_Set.waterIconAngle;
             m_GiveWater.Play();
         }
         if (m_bLeftUp) {
-            m_bPouring = false;
             m_pCursor->Particles().ShowWater(false);
             m_pCursor->tilt = 0;
         }
-        // The pouring flag, not the tilt, says that water flows.
-        if (m_bPouring) {
+        // The can's tilt says that water flows: a click waters in the frame
+        // of its press, as the engine hands a release on to the next frame.
+        if (m_pCursor->tilt != 0) {
             const CField::Watering w = m_pField->Water(m_nHole);
             if (w == CField::Watering::kNoPlant) break;
             if (!m_bLeftDown && w == CField::Watering::kQuenched) m_GiveWater.Play();
@@ -527,6 +522,11 @@ int CControlPanel::GetInfoDNA() const {
     if (m_pCursor->hoveredSeed >= 0) return m_pCursor->hoveredSeed;
     if (m_pField && m_nHole > 0)
         if (CFieldHole* h = m_pField->GetHole(m_nHole); h && h->GetPlant()) return h->GetPlant()->GetIndex();
+    if (m_bInfoForHint && m_pField) {
+        CSlotList& bar = m_pField->Inventory().Bar();
+        for (int i = 0; i < bar.Size(); i++)
+            if (bar.GetIndex(i) >= 0 && bar.GetCount(i) > 0) return bar.GetIndex(i);
+    }
     return -1;
 }
 

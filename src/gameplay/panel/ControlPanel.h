@@ -116,6 +116,10 @@ public:
     // The plant the seed info panel should show: the held seed, else the
     // slot under the mouse, else the plant of the hole under the mouse; -1.
     int GetInfoDNA() const;
+    // While a hint points at the seed information, it shows the first seed
+    // of the bar when nothing else is under the mouse or in hand, so that
+    // what the hint speaks of is there.
+    void ShowInfoForHint(bool on) { m_bInfoForHint = on; }
     // Clears what the seed info panel shows.
     void ClearSeedInfo();
     // A control by id, also the tutorial's 41 (the seed info panel's magic
@@ -162,7 +166,6 @@ private:
     int m_nToolKind = 0;
     bool m_bLeftDown = false, m_bRightDown = false, m_bLeftUp = false, m_bRightUp = false;
     bool m_bSpeedUpLimited = false;
-    bool m_bPouring = false;
     int m_nPendingSeed = -1;
     int m_nCharges = 0;
     bool m_bControlsOn = true;
@@ -170,6 +173,7 @@ private:
     std::unique_ptr<CSeedInfoPanel> m_pInfo;
     std::unique_ptr<CCrossResult> m_pCross;
     int m_nShownInfo = -1;
+    bool m_bInfoForHint = false;
     int m_nInfoHole = -1;
     int m_nInfoPollen = -1;
     CSound m_SeedToTrash, m_ToolTake, m_GiveWater, m_ToolKill, m_SeedTake;

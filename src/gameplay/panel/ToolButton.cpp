@@ -18,7 +18,9 @@ hgeSprite* CenteredCopy(const hgeSprite* s) {
 CToolButton::CToolButton(int _id, const Desc& desc, CToolCursor* cursor)
     : CGuiControl(_id), m_pCursor(cursor), m_nKind(desc.kind), m_fScale(desc.scale) {
     m_pSprite = CenteredCopy(desc.sprite);
-    m_pCursorSprite = CenteredCopy(desc.cursor ? desc.cursor : desc.sprite);
+    // The cursor picture keeps its own hot spot, the point it turns about
+    // while the tool is used; the Book has none and carries the button's.
+    m_pCursorSprite = desc.cursor ? new hgeSprite(*desc.cursor) : CenteredCopy(desc.sprite);
     m_pShadow = CenteredCopy(desc.shadow);
     pListener = desc.listener;
     float w = m_pSprite ? m_pSprite->GetWidth() : 32, h = m_pSprite ? m_pSprite->GetHeight() : 32;

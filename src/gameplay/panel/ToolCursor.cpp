@@ -107,6 +107,13 @@ void CToolCursor::HoldTool(CToolButton* button, hgeSprite* cursorSprite) {
     tilt = 0;
     m_pSprite = cursorSprite;
     m_fDx = m_fDy = 0;
+    if (m_pSprite) {
+        // Drawn centred on the mouse, turned about its hot spot.
+        float hx = 0, hy = 0;
+        m_pSprite->GetHotSpot(&hx, &hy);
+        m_fDx = hx - m_pSprite->GetWidth() / 2;
+        m_fDy = hy - m_pSprite->GetHeight() / 2;
+    }
     if (m_pTool) {
         ReturnSeeds();
         BecomeCurrent();

@@ -147,6 +147,11 @@ void CTutorial::ShowFront() {
     CProfile* p = m_Game.GetCurrentProfile();
     std::string text = FormatWithName(e ? e->text.c_str() : "", p ? p->GetName() : "");
     m_pWindow->Setup(front, text.c_str());
+    float ax = 0, ay = 0;
+    if (m_pWindow->AnswerPoint(&ax, &ay))
+        Log(0, "Tutorial -- hint %d shows, answered by a click at %d,%d", front.number, int(ax), int(ay));
+    else
+        Log(0, "Tutorial -- hint %d shows with nothing to answer it", front.number);
     if (front.sound) front.sound->Play();
     m_Stack.Push(m_pWindow);
     for (int i = 1; i < m_nQueue; i++) m_Queue[i - 1] = m_Queue[i];
@@ -172,6 +177,7 @@ void CTutorial::ForgetLevel(int level) {
 bool CTutorial::FrontKeepFlag() const { return m_nQueue > 0 && m_Queue[0].keep != 0; }
 
 void CTutorial::OnWindowClosed() {
+    Log(0, "Tutorial -- hint %d closed%s", m_nOnScreen, m_pWindow->IsAcknowledged() ? "" : " without an answer");
     if (!m_pWindow->IsAcknowledged()) {
         if (m_pOwner) m_pOwner->OnEvent(GUI_WINDOW_ID, RESULT_CLOSED);
         return;
@@ -185,7 +191,10 @@ void CTutorial::OnWindowClosed() {
         bool allSeen = true;
         for (int i = 0; i < m_nEntries; i++)
             if (m_Entries[i].level == e->level && !m_Entries[i].disabled && !IsSeen(m_Entries[i].number)) allSeen = false;
-        if (allSeen) p->Progress().SetLevelMark(e->level, 1);
+        if (allSeen && !p->Progress().GetLevelMark(e->level)) {
+            p->Progress().SetLevelMark(e->level, 1);
+            Log(0, "Tutorial -- every hint of level %d is seen", e->level);
+        }
     }
     if (m_pOwner) m_pOwner->OnEvent(GUI_WINDOW_ID, RESULT_ACKNOWLEDGED);
 }

@@ -37,9 +37,11 @@ CTutorialWindow::CTutorialWindow(CTutorial& tutorial) : m_Tutorial(tutorial) {
     const char* sec = GetSectionName();
 
     CreateAndAddCtrl(ID_BUBBLE, sec, "Gameplay.Tutorial.Window", Creator(CT_PICTURE));
-    AddCtrlAt(new CTutorialArrow(ID_ARROW, Sprite("sprTutorialArrow"), Sprite("sprTutorialArrowHighlight")), 0, 0);
     auto* character = new CGuiPicture(ID_CHARACTER, Sprite("sprCharacterSmall.1"));
     AddCtrl(sec, "Window.Tutorial.Character", character);
+    // The arrow after the character: an arrow that leaves the bubble on the
+    // character's side is drawn over the character, not hidden behind it.
+    AddCtrlAt(new CTutorialArrow(ID_ARROW, Sprite("sprTutorialArrow"), Sprite("sprTutorialArrowHighlight")), 0, 0);
     CreateAndAddCtrl(ID_TEXT, sec, "Window.Tutorial.Text", Creator(CT_TYPEWRITER_TEXT));
     {
         CCreatorListenerScope scope(Creator(CT_BUTTON), &m_Events);
@@ -69,6 +71,10 @@ CTutorialWindow::CTutorialWindow(CTutorial& tutorial) : m_Tutorial(tutorial) {
         Log(2, "Tutorial -- Window.Tutorial has no bubble_rect size: hints are laid out as points");
 
     m_Params.topClearance = m_fBubbleY - (character->rect.y1 - m_fY);
+    m_Params.outLeft = std::max(0.0f, m_fBubbleX - (character->rect.x1 - m_fX));
+    m_Params.outTop = std::max(0.0f, m_fBubbleY - (character->rect.y1 - m_fY));
+    m_Params.outRight = std::max(0.0f, (character->rect.x2 - m_fX) - (m_fBubbleX + m_Params.bubbleW));
+    m_Params.outBottom = std::max(0.0f, (character->rect.y2 - m_fY) - (m_fBubbleY + m_Params.bubbleH));
     if (CTutorialArrow* arrow = GetArrow()) m_Params.arrowLength = arrow->GetWidth();
     if (auto* text = GetCtrl<CGuiTypewriterText>(ID_TEXT)) m_fTextHeight = text->rect.y2 - text->rect.y1;
 
@@ -76,6 +82,38 @@ CTutorialWindow::CTutorialWindow(CTutorial& tutorial) : m_Tutorial(tutorial) {
     m_Events.Bind(ID_HOLE_TARGET, GUI_EVENT_PRESS, &CTutorialWindow::Acknowledge);
     m_Events.Bind(ID_OK, GUI_EVENT_PRESS, &CTutorialWindow::Acknowledge);
     SetFadeSpeeds(3.0f, 5.0f);
+}
+
+bool CTutorialWindow::AnswerPoint(float* x, float* y) const {
+    const hgeRect* r = nullptr;
+    if (m_bOkMode) {
+        if (hgeGUIObject* ok = m_pGui->GetCtrl(ID_OK)) r = &ok->rect;
+    } else if (m_nHole >= 1) {
+        auto* target = GetCtrl<CTutorialHoleTarget>(ID_HOLE_TARGET);
+        ITutorialHost* host = m_Tutorial.GetHost();
+        if (!target || !host) return false;
+        // The point the hole takes nearest its foot, a little above the
+        // picture's bottom (the hole, or where the plant stands in it).
+        const hgeRect& t = target->rect;
+        const float fx = (t.x1 + t.x2) / 2, fy = t.y2 - std::min(20.0f, (t.y2 - t.y1) / 2);
+        float best = -1;
+        for (float py = t.y1; py <= t.y2; py += 2)
+            for (float px = t.x1; px <= t.x2; px += 2) {
+                const float d = (px - fx) * (px - fx) + (py - fy) * (py - fy);
+                if ((best < 0 || d < best) && host->TutorialHoleAt(px, py) == m_nHole) {
+                    best = d;
+                    *x = px;
+                    *y = py;
+                }
+            }
+        return best >= 0;
+    } else if (hgeGUIObject* c = GetTargetControl()) {
+        r = &c->rect;
+    }
+    if (!r) return false;
+    *x = (r->x1 + r->x2) / 2;
+    *y = (r->y1 + r->y2) / 2;
+    return true;
 }
 
 CTutorialArrow* CTutorialWindow::GetArrow() const { return GetCtrl<CTutorialArrow>(ID_ARROW); }
@@ -86,51 +124,94 @@ hgeGUIObject* CTutorialWindow::GetTargetControl() const {
 }
 
 CTutorialLayout CTutorialWindow::LayOut(const hgeRect& t, const CTutorialLayoutParams& p) {
-    CTutorialLayout out;
     const float w = p.bubbleW, h = p.bubbleH;
     const float gap = 2.0f * p.arrowMargin + p.arrowLength;
+    const float cx = (t.x1 + t.x2) / 2.0f, cy = (t.y1 + t.y2) / 2.0f;
+    // The bubble on one side, held inside the screen's margins.
+    auto place = [&](CTutorialLayout::Side side) {
+        CTutorialLayout out;
+        out.side = side;
+        float x = 0, y = 0;
+        switch (side) {
+        case CTutorialLayout::ABOVE: x = cx - w / 2; y = t.y1 - gap - h - p.outBottom; break;
+        case CTutorialLayout::BELOW: x = cx - w / 2; y = t.y2 + gap + p.outTop; break;
+        case CTutorialLayout::LEFT: x = t.x1 - gap - w - p.outRight; y = cy - h / 2; break;
+        case CTutorialLayout::RIGHT: x = t.x2 + gap + p.outLeft; y = cy - h / 2; break;
+        }
+        x = Round(x);
+        y = Round(y);
+        if (x < p.marginLeft) x = p.marginLeft;
+        if (x + w > float(kScreenWidth) - p.marginRight) x = float(kScreenWidth) - p.marginRight - w;
+        if (y < p.marginTop + p.topClearance) y = p.marginTop + p.topClearance;
+        if (y + h > float(kScreenHeight) - p.marginBottom) y = float(kScreenHeight) - p.marginBottom - h;
+        out.x = x;
+        out.y = y;
+        return out;
+    };
+    // The window's whole picture (the bubble and the character) off the target.
+    auto clear = [&](const CTutorialLayout& l) {
+        return l.x - p.outLeft >= t.x2 || l.x + w + p.outRight <= t.x1 || l.y - p.outTop >= t.y2 ||
+               l.y + h + p.outBottom <= t.y1;
+    };
+    // The bubble still faces its target across the gap: held inside the
+    // screen, a bubble aside of a target near the screen's edge may come to
+    // lie so far along it that its arrow would cross a neighbour first.
+    auto facing = [&](const CTutorialLayout& l) {
+        return l.side == CTutorialLayout::ABOVE || l.side == CTutorialLayout::BELOW ? l.x <= cx && cx <= l.x + w
+                                                                                    : l.y <= cy && cy <= l.y + h;
+    };
+
     // The side with the most room; a later side wins only with strictly more.
-    float room = float(kScreenHeight) - t.y2;
-    out.side = CTutorialLayout::BELOW;
-    if (t.y1 >= float(kScreenHeight) - t.y2) {
-        out.side = CTutorialLayout::ABOVE;
-        room = t.y1;
-    }
+    struct Room {
+        CTutorialLayout::Side side;
+        float room;
+    } rooms[4] = {{CTutorialLayout::BELOW, float(kScreenHeight) - t.y2},
+                  {CTutorialLayout::ABOVE, t.y1},
+                  {CTutorialLayout::LEFT, t.x1},
+                  {CTutorialLayout::RIGHT, float(kScreenWidth) - t.x2}};
+    CTutorialLayout::Side best = t.y1 >= float(kScreenHeight) - t.y2 ? CTutorialLayout::ABOVE : CTutorialLayout::BELOW;
+    float room = best == CTutorialLayout::ABOVE ? t.y1 : float(kScreenHeight) - t.y2;
     if (t.x1 > room) {
-        out.side = CTutorialLayout::LEFT;
+        best = CTutorialLayout::LEFT;
         room = t.x1;
     }
-    if (float(kScreenWidth) - t.x2 > room) out.side = CTutorialLayout::RIGHT;
-
-    const float cx = (t.x1 + t.x2) / 2.0f, cy = (t.y1 + t.y2) / 2.0f;
-    float x = 0, y = 0;
-    switch (out.side) {
-    case CTutorialLayout::ABOVE: x = cx - w / 2; y = t.y1 - gap - h; break;
-    case CTutorialLayout::BELOW: x = cx - w / 2; y = t.y2 + gap; break;
-    case CTutorialLayout::LEFT: x = t.x1 - gap - w; y = cy - h / 2; break;
-    case CTutorialLayout::RIGHT: x = t.x2 + gap; y = cy - h / 2; break;
+    if (float(kScreenWidth) - t.x2 > room) best = CTutorialLayout::RIGHT;
+    CTutorialLayout out = place(best);
+    // Held inside the screen a bubble may come to lie over its target, or off
+    // its face: then the roomiest side where it is clear of it and faces it,
+    // else the roomiest where it is clear of it.
+    if (!clear(out) || !facing(out)) {
+        std::stable_sort(std::begin(rooms), std::end(rooms), [](const Room& a, const Room& b) { return a.room > b.room; });
+        bool found = false;
+        for (bool needFacing : {true, false})
+            for (const Room& r : rooms)
+                if (CTutorialLayout l = place(r.side); !found && clear(l) && (facing(l) || !needFacing)) {
+                    out = l;
+                    found = true;
+                }
     }
-    x = Round(x);
-    y = Round(y);
-    if (x < p.marginLeft) x = p.marginLeft;
-    if (x + w > float(kScreenWidth) - p.marginRight) x = float(kScreenWidth) - p.marginRight - w;
-    if (y < p.marginTop + p.topClearance) y = p.marginTop + p.topClearance;
-    if (y + h > float(kScreenHeight) - p.marginBottom) y = float(kScreenHeight) - p.marginBottom - h;
-    out.x = x;
-    out.y = y;
 
-    const float bx = x + w / 2, by = y + h / 2;
-    const float dx = cx - bx, dy = cy - by;
-    const float m = p.arrowMargin, L = p.arrowLength;
-    float r;
-    if (out.side == CTutorialLayout::ABOVE || out.side == CTutorialLayout::BELOW)
-        r = ((h + L) / 2 + m) / (m + (t.y2 - t.y1 + L) / 2);
-    else
-        r = ((w + L) / 2 + m) / (m + (t.x2 - t.x1 + L) / 2);
-    if (!std::isfinite(r) || r < 0) r = 1; // a target and arrow of no size: halfway
-    out.pointX = bx + dx * r / (1 + r);
-    out.pointY = by + dy * r / (1 + r);
+    // The arrow on the line from the bubble's centre to the target's, its tip
+    // "arrow_margin" short of where that line enters the target (past it for
+    // a negative margin, but not past the target's centre).
+    const float bx = out.x + w / 2, by = out.y + h / 2;
+    const float dx = cx - bx, dy = cy - by, len = std::hypot(dx, dy);
     out.angle = std::atan2(dy, dx);
+    if (len < 1e-3f) {
+        out.pointX = bx;
+        out.pointY = by;
+        return out;
+    }
+    const float ux = dx / len, uy = dy / len;
+    // Where the line enters the target: the latest of its entries into the
+    // two slabs that make the rectangle.
+    float enter = 0;
+    if (std::fabs(ux) > 1e-6f) enter = std::max(enter, ((ux > 0 ? t.x1 : t.x2) - bx) / ux);
+    if (std::fabs(uy) > 1e-6f) enter = std::max(enter, ((uy > 0 ? t.y1 : t.y2) - by) / uy);
+    const float tip = std::min(enter - p.arrowMargin, len);
+    const float centre = tip - p.arrowLength / 2;
+    out.pointX = bx + ux * centre;
+    out.pointY = by + uy * centre;
     return out;
 }
 

@@ -23,6 +23,9 @@ struct CTutorialLayoutParams {
     float bubbleW = 0, bubbleH = 0;
     float arrowMargin = 0, arrowLength = 0;
     float topClearance = 0; // room above the bubble for the character
+    // How far the window's other parts (the character) stand out of the
+    // bubble on each side: they must not cover the target either.
+    float outLeft = 0, outTop = 0, outRight = 0, outBottom = 0;
 };
 
 struct CTutorialLayout {
@@ -56,6 +59,11 @@ public:
     // What a press on the target's overlay or the OK button does: the hint
     // counts as acknowledged and the window closes.
     void Acknowledge();
+
+    // Where a click answers the hint now: its OK button, the middle of its
+    // target control, or the point of its hole's picture that the hole takes
+    // nearest the hole's foot. False without one.
+    bool AnswerPoint(float* x, float* y) const;
 
     bool IsAcknowledged() const { return m_bAcknowledged; }
     bool IsOkMode() const { return m_bOkMode; }

@@ -2,7 +2,9 @@
 // "Window.Map"). Its parameters come from "Window.Map" (clouds_num,
 // clouds_speed_min/max, clouds_alpha, clouds_y1/y2) and its pictures are the
 // sprites "sprMap.Cloud.1", "sprMap.Cloud.2", ... up to the first missing
-// one. Owned by the map window's container.
+// one. The first clouds take their heights in the band clouds_y1..clouds_y2;
+// a cloud that comes back takes one in the layer's rectangle, which the map
+// window moves to its origin. Owned by the map window's container.
 #pragma once
 
 #include <vector>

@@ -71,9 +71,11 @@ CMapWindow::CMapWindow(int mode, const CMapLayout* layout, const CGameTuning* tu
             m_pGui->AddCtrl(o);
         }
     }
+    // The clouds are placed in their band first; their layer then lies at the
+    // window's origin, where the clouds that come later take their heights.
     auto* clouds = new CMapClouds(ID_CLOUDS);
     clouds->Place();
-    m_pGui->AddCtrl(clouds);
+    AddCtrlAt(clouds, 0, 0);
     for (int z = 1; z <= m_nZones && pic; z++) {
         snprintf(name, sizeof(name), "Map.Character.%d", z);
         if (hgeGUIObject* o = pic->Create(ID_CHARACTER_BASE + z, name)) m_pGui->AddCtrl(o);
@@ -151,9 +153,8 @@ void CMapWindow::Refresh() {
         b->bVisible = open;
         b->SetSprites(m_pSprFinished, m_pSprFinishedGlow, nullptr);
         b->SetGlow(CMapLevelButton::GLOW_ONCE, m_Tuning.glowTimeOnce);
-        float w = b->rect.x2 - b->rect.x1, h = b->rect.y2 - b->rect.y1;
-        // The layout gives each button's centre.
-        m_pGui->MoveCtrl(b->id, m_fX + m_pLayout->buttonX[l - 1] - w / 2, m_fY + m_pLayout->buttonY[l - 1] - h / 2);
+        // The layout gives each button's top-left corner.
+        m_pGui->MoveCtrl(b->id, m_fX + m_pLayout->buttonX[l - 1], m_fY + m_pLayout->buttonY[l - 1]);
     }
     for (int z = 1; z <= m_nZones; z++) {
         float p = GetZoneProgress(z);

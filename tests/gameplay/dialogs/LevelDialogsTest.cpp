@@ -4,10 +4,23 @@
 // that hides after five idle seconds and comes back on input.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "RealGame.h"
 #include "gameplay/dialogs/LevelCompleteWindow.h"
 #include "gameplay/dialogs/LevelFailedWindow.h"
 #include "gameplay/field/LevelScore.h"
 #include "gameplay/panel/ViewModePanel.h"
+#include "PngShot.h"
+#include "app/Globals.h"
+#include "gui/GuiParticles.h"
+#include "gui/GuiPicture.h"
+#include "hgesprite.h"
+#include "gui/WindowStack.h"
+#include "hgeparticle.h"
 
 namespace {
 
@@ -90,6 +103,56 @@ TEST(LevelComplete, TimelineWithTheDefaults) {
     EXPECT_EQ(w.GetState(), CLevelCompleteWindow::STATE_DISCOVERED);
     RunToEnd(w, 0.01f);
     EXPECT_EQ(w.GetTickTimer(), -1);
+}
+
+// With the shipped data a line's puff is a short burst when its count
+// starts, and the magic line's flash ends in nothing: soon after the dialog
+// has counted everything no sparkle and no picture is left over the lines,
+// counted or skipped. Pictures of the dialog of a magic
+// level as it counts are kept in artefacts/level_complete.
+TEST(LevelComplete, TheLinesPuffsAreGoneWhenTheLinesAreRead) {
+    realgame::ShippedData data(true);
+    ASSERT_TRUE(data.Ok());
+    const std::string shots = std::string(VG_BIN_DIR) + "/../artefacts/level_complete";
+    std::filesystem::create_directories(shots);
+    for (bool skip : {false, true}) {
+        CLevelCompleteWindow w;
+        CWindowStack stack;
+        w.SetResults(Score(true, 100));
+        stack.Push(&w);
+        auto alive = [&w] {
+            int n = 0;
+            for (int id : {12, 15, 18, 21, 27})
+                if (auto* p = w.GetCtrl<CGuiParticles>(id); p && p->GetSystem()) n += p->GetSystem()->GetParticlesAlive();
+            return n;
+        };
+        auto shot = [&](const char* name) {
+            hge->Gfx_BeginScene(0);
+            hge->Gfx_Clear(0xFF1C2A3A);
+            stack.Render();
+            hge->Gfx_EndScene();
+            std::vector<DWORD> px(800 * 600);
+            if (hge->Gfx_ReadPixels(0, 0, 0, 800, 600, px.data())) WritePngShot(shots + "/" + name + ".png", 800, 600, px);
+        };
+        int most = 0, state = -1;
+        float after = 0, inState = 0;
+        for (int i = 0; i < 20000 && after < 1.5f; i++) {
+            if (skip && i == 150) w.Skip();
+            stack.Update(0.02f);
+            most = std::max(most, alive());
+            if (w.GetTickTimer() < 0) after += 0.02f;
+            inState = w.GetState() == state ? inState + 0.02f : 0;
+            state = w.GetState();
+            if (!skip && std::abs(inState - 0.3f) < 0.01f) shot(("counting_line_" + std::to_string(state)).c_str());
+        }
+        if (!skip) shot("counted");
+        EXPECT_GT(most, 0) << "the lines puffed";
+        EXPECT_EQ(alive(), 0) << (skip ? "skipped" : "counted");
+        // The magic picture, drawn adding light, has gone black: nothing.
+        auto* magic = w.GetCtrl<CGuiPicture>(25);
+        ASSERT_TRUE(magic);
+        EXPECT_EQ(magic->GetSprite().GetBlendMode() & BLEND_ALPHABLEND, 0) << "the magic picture adds its light";
+    }
 }
 
 TEST(LevelComplete, OkReportsOnceAndSkipAfterTheEndChangesNothing) {

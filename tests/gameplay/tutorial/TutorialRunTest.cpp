@@ -30,11 +30,16 @@
 #include "app/ScreenSwitcher.h"
 #include "gameplay/GameplayScreen.h"
 #include "gameplay/dialogs/LevelCompleteWindow.h"
+#include "gameplay/effects/PlantEffects.h"
 #include "gameplay/field/Field.h"
 #include "gameplay/field/FieldHole.h"
 #include "gameplay/field/LevelTimer.h"
+#include "gameplay/panel/ControlPanel.h"
+#include "gameplay/panel/SeedInfoPanel.h"
 #include "gameplay/panel/SeedInventory.h"
 #include "gameplay/tutorial/Tutorial.h"
+#include "gameplay/tutorial/TutorialArrow.h"
+#include "gameplay/tutorial/TutorialCourse.h"
 #include "gameplay/tutorial/TutorialWindow.h"
 #include "gui/GuiTypewriterText.h"
 #include "gui/WindowStack.h"
@@ -79,6 +84,7 @@ struct HintPlayer {
     int maxClicks = 0;              // the most one hint needed
     bool buttonDown = false;
     bool missedTarget = false;      // a hint whose target point could not be found
+    std::vector<int> unseenTargets; // hints whose target was not to be seen
 
     // True while a hint is being dealt with (the field is left alone then).
     bool Step(CGameplayScreen* s, float dt) {
@@ -107,6 +113,21 @@ struct HintPlayer {
         if (shownFor < 1.4f || (text && !text->IsDone() && shownFor < 10)) return true;
         if (!pictured.count(onScreen)) {
             pictured.insert(onScreen);
+            // What the hint points at is there to be seen: its control, for
+            // the seed information a plant named in it, the ring of a hole's
+            // plant lit while the field waits under the hint, and the arrow
+            // of a hint answered at its target.
+            CTutorialArrow* arrow = w->GetArrow();
+            if (!w->IsOkMode() && (!arrow || !arrow->bVisible || GETA(arrow->GetArrowColor()) < 0x80))
+                unseenTargets.push_back(onScreen);
+            if (hgeGUIObject* c = w->GetTargetControl()) {
+                const bool info = c == s->FindTutorialControl(CTutorialCourse::CTRL_SEED_INFO);
+                if (!c->bVisible || (info && s->GetPanel()->GetSeedInfo()->GetShown() < 0))
+                    unseenTargets.push_back(onScreen);
+            }
+            if (CFieldHole* h = w->GetTargetHole() >= 1 ? s->GetField()->GetHole(w->GetTargetHole()) : nullptr;
+                h && h->HasLivingPlant() && h->SelectionEffect()->alpha < 0.5f)
+                unseenTargets.push_back(onScreen);
             sink->ScriptShot("hint_" + std::to_string(onScreen));
             return true;
         }
@@ -126,40 +147,14 @@ struct HintPlayer {
         return true;
     }
 
-    static bool Target(CGameplayScreen* s, CTutorialWindow* w, float* x, float* y) {
+    // Where the hint says it is answered (its OK button, its control, the
+    // point of its hole nearest the foot): what the trace tells a player.
+    static bool Target(CGameplayScreen*, CTutorialWindow* w, float* x, float* y) {
         if (w->IsOkMode()) {
             hgeGUIObject* ok = w->GetCtrl<hgeGUIObject>(CTutorialWindow::ID_OK);
             if (!ok || !ok->bVisible) return false;
-            *x = (ok->rect.x1 + ok->rect.x2) / 2;
-            *y = (ok->rect.y1 + ok->rect.y2) / 2;
-            return true;
         }
-        if (int hole = w->GetTargetHole(); hole >= 1) {
-            // A point of the hole's rectangle that the field's search gives to
-            // that hole, nearest the hole's foot.
-            hgeRect r;
-            if (!s->GetTutorialHoleRect(hole, &r)) return false;
-            CFieldHole* h = s->GetField()->GetHole(hole);
-            float best = 1e9f;
-            bool found = false;
-            for (float py = r.y1; py <= r.y2; py += 2)
-                for (float px = r.x1; px <= r.x2; px += 2)
-                    if (s->TutorialHoleAt(px, py) == hole) {
-                        float d = (px - h->x) * (px - h->x) + (py - h->y + 20) * (py - h->y + 20);
-                        if (d < best) {
-                            best = d;
-                            *x = px;
-                            *y = py;
-                            found = true;
-                        }
-                    }
-            return found;
-        }
-        hgeGUIObject* c = w->GetTargetControl();
-        if (!c) return false;
-        *x = (c->rect.x1 + c->rect.x2) / 2;
-        *y = (c->rect.y1 + c->rect.y2) / 2;
-        return true;
+        return w->AnswerPoint(x, y);
     }
 };
 
@@ -297,6 +292,8 @@ TEST(TutorialRun, ANewPlayerFollowsEveryHintOfLevelOneAndWinsIt) {
     EXPECT_TRUE(courseAtStart);
     EXPECT_TRUE(inputLockedInCourse);
     EXPECT_FALSE(player.missedTarget);
+    EXPECT_TRUE(player.unseenTargets.empty())
+        << "the target of hint " << player.unseenTargets.front() << " was not to be seen";
     EXPECT_EQ(player.maxClicks, 1) << "every hint closes at the first click";
     std::string order;
     for (int n : player.shown) order += std::to_string(n) + " ";
@@ -334,6 +331,85 @@ TEST(TutorialRun, ANewPlayerFollowsEveryHintOfLevelOneAndWinsIt) {
     for (int n : kLevelOneHints) EXPECT_TRUE(saved->progress.tutorialShown[n]) << n;
     EXPECT_EQ(saved->progress.GetLevelMark(1), 1);
     EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
+}
+
+// Every bed of level 2 taken, the first plant in full flower: the hint on the
+// shears, then the hint on the plant furthest from the ideal, whose ring
+// lights and whose arrow shows; each closes at the first click on its
+// target, the player's hints answered with the mouse as they come.
+TEST(TutorialRun, AFullFieldShowsTheShearsAndThenThePlantToClear) {
+    TempFolder user;
+    const std::string shots = ShotDir() + "/full_field";
+    std::filesystem::create_directories(shots);
+    std::vector<std::string> script = levelrun::ToTheMenu();
+    script.push_back("wait 300");
+    HintPlayer player;
+    player.shots = shots;
+    bool sent = false, filled = false, enterDown = false;
+    int planted = 0, lowest = 0;
+    float since = 0;
+    const float dt = 0.04f;
+    int status = RunGameHeadless(
+        GameMainEntry, script, user.Path(),
+        [&](HGE* h, int) {
+            if (!player.sink) player.sink = dynamic_cast<IScriptSink*>(h);
+            if (enterDown) {
+                player.sink->ScriptKey(HGEK_ENTER, false);
+                enterDown = false;
+                return false;
+            }
+            if (!sent) {
+                // A player of level 2 with the hints on, none seen yet.
+                sent = levelrun::GoStoryLevel(2);
+                if (sent) g_pGame->GetCurrentProfile()->Progress().showTutorial = 1;
+                return false;
+            }
+            CGameplayScreen* s = Level();
+            if (!s || !s->GetField() || !s->GetTutorial()) return false;
+            CField* f = s->GetField();
+            if (s->IsStartPending()) {
+                since += dt;
+                if (since > 1) { // the camera at rest: Enter closes the start window
+                    player.sink->ScriptKey(HGEK_ENTER, true);
+                    enterDown = true;
+                    since = 0;
+                }
+                return false;
+            }
+            const bool busy = player.Step(s, dt);
+            if (!busy && f->active && !filled && s->GetTutorial()->GetQueueCount() == 0) {
+                // Every bed taken with a plant of the zone's library.
+                const int plants[] = {0, 1, 2, 3, 4};
+                for (int n = 1; n <= CField::kHoles; n++)
+                    if (CFieldHole* hole = f->GetHole(n); hole && hole->visible && !hole->GetPlant())
+                        if (f->PlantSeed(plants[planted % 5], 0, n)) planted++;
+                filled = true;
+            }
+            if (player.onScreen == 31 && !lowest) lowest = s->FindLowestValueHole();
+            // The days run on as the speed-up runs them, so the plants grow.
+            if (!busy && f->active) {
+                f->Clock().running = false;
+                f->Clock().speedFactor = 20;
+            }
+            return s->GetTutorial()->IsSeen(31) && !busy;
+        },
+        600, dt, shots);
+    EXPECT_EQ(status, 0);
+    std::string order;
+    for (int n : player.shown) order += std::to_string(n) + " ";
+    ASSERT_GT(planted, 0);
+    const auto at = [&](int n) {
+        return std::find(player.shown.begin(), player.shown.end(), n) - player.shown.begin();
+    };
+    ASSERT_LT(at(30), long(player.shown.size())) << "the shears hint; shown: " << order;
+    ASSERT_LT(at(31), long(player.shown.size())) << "the hint on the plant to clear; shown: " << order;
+    EXPECT_EQ(at(31), at(30) + 1) << order;
+    EXPECT_FALSE(player.okMode[30] || player.okMode[31]) << "answered at their targets";
+    EXPECT_EQ(player.holeOf[31], lowest) << "the plant furthest from the ideal";
+    EXPECT_FALSE(player.missedTarget);
+    EXPECT_TRUE(player.unseenTargets.empty())
+        << "the target of hint " << player.unseenTargets.front() << " was not to be seen";
+    EXPECT_EQ(player.maxClicks, 1) << "every hint closes at the first click";
 }
 
 // A player who has seen the hints of levels 1 and 2 starts the game again

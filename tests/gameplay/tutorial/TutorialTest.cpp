@@ -262,10 +262,11 @@ TEST_F(TutorialTest, TheBubbleGoesWhereTheRoomIs) {
         {hgeRect(740, 280, 780, 320), CTutorialLayout::LEFT, 740 - 64 - 300, 240},
         // At the left edge: right of it.
         {hgeRect(10, 280, 50, 320), CTutorialLayout::RIGHT, 114, 240},
-        // In a corner: above, pushed back inside the right margin.
+        // In a corner: left of it, pushed back inside the bottom margin.
         {hgeRect(760, 560, 790, 590), CTutorialLayout::LEFT, 760 - 64 - 300, 600 - 8 - 120},
-        // Near the top: the character keeps its room above the bubble.
-        {hgeRect(10, 0, 50, 20), CTutorialLayout::RIGHT, 114, 48},
+        // In the top corner: right of it the bubble, held below the
+        // character's room, would no longer face it; below it, it does.
+        {hgeRect(10, 0, 50, 20), CTutorialLayout::BELOW, 8, 84},
     };
     for (const Case& c : cases) {
         CTutorialLayout l = CTutorialWindow::LayOut(c.target, p);
@@ -282,6 +283,40 @@ TEST_F(TutorialTest, TheBubbleGoesWhereTheRoomIs) {
     // Halves round up: floor(v + 0.5).
     CTutorialLayout odd = CTutorialWindow::LayOut(hgeRect(381, 60, 420, 100), p);
     EXPECT_FLOAT_EQ(odd.x, 251);
+
+    // A tool in the panel's row with the panel's margin kept free: left of it
+    // (the most room) the bubble, held above the margin, would face nothing
+    // and its arrow would cross the next tool; above it, it faces its tool.
+    {
+        CTutorialLayoutParams panel = p;
+        panel.marginBottom = 104;
+        CTutorialLayout l = CTutorialWindow::LayOut(hgeRect(570, 547, 612, 590), panel);
+        EXPECT_EQ(l.side, CTutorialLayout::ABOVE);
+        EXPECT_FLOAT_EQ(l.y, 547 - 64 - 120);
+        EXPECT_NEAR(l.angle, 3.14159265f / 2, 0.35f) << "the arrow comes from above";
+    }
+
+    // The character standing out of the bubble's left keeps off a target on
+    // the left too; the arrow's tip, with a margin below 0, reaches into the
+    // target from whichever side, never past its middle.
+    p.outLeft = 60;
+    p.outTop = 20;
+    p.arrowMargin = -16;
+    const float gap = 2 * p.arrowMargin + p.arrowLength;
+    CTutorialLayout right = CTutorialWindow::LayOut(hgeRect(10, 280, 50, 320), p);
+    EXPECT_EQ(right.side, CTutorialLayout::RIGHT);
+    EXPECT_FLOAT_EQ(right.x, 50 + gap + 60);
+    for (const hgeRect& t : {hgeRect(570, 547, 612, 590), hgeRect(10, 280, 50, 320), hgeRect(380, 60, 420, 100),
+                             hgeRect(740, 280, 780, 320), hgeRect(140, 553, 177, 590)}) {
+        CTutorialLayout l = CTutorialWindow::LayOut(t, p);
+        const float tipX = l.pointX + std::cos(l.angle) * p.arrowLength / 2,
+                    tipY = l.pointY + std::sin(l.angle) * p.arrowLength / 2;
+        EXPECT_TRUE(tipX >= t.x1 && tipX <= t.x2 && tipY >= t.y1 && tipY <= t.y2)
+            << "the tip " << tipX << "," << tipY << " in " << t.x1 << "," << t.y1;
+        EXPECT_FALSE(l.x - p.outLeft < t.x2 && l.x + p.bubbleW > t.x1 && l.y - p.outTop < t.y2 &&
+                     l.y + p.bubbleH > t.y1)
+            << "the window over " << t.x1 << "," << t.y1;
+    }
 }
 
 TEST_F(TutorialTest, AcknowledgingMarksTheHintAndTheLevelOnceAllItsHintsAreSeen) {

@@ -3,6 +3,7 @@
 // pause), the text window's schedule (one item after another, the end at the
 // last text's fade-out, the skip at three times the speed), zero times that must neither hang nor give NaN, and the shipped
 // data: every text and picture the intros name exists.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "gui/GuiControl.h"
 #include "hgeresource.h"
 #include "hgestrings.h"
+#include "records/GameData.h"
 #include "screens/intro/IntroSlidesWindow.h"
 #include "screens/intro/IntroTextWindow.h"
 
@@ -332,6 +334,69 @@ TEST(IntroShippedData, EveryTextAndPictureOfTheStoryExists) {
         const char* t = g_Settings.GetString(sec.c_str(), "text", "");
         EXPECT_TRUE(t && t[0]) << sec;
         EXPECT_TRUE(FormatMatches(t, "") || FormatMatches(t, "s")) << sec;
+    }
+}
+
+// A keeper warns only of what the gardens of the zone bring: a zone intro
+// that speaks of insects, droughts or storms belongs to a zone where some
+// level has them.
+TEST(IntroShippedData, AKeeperWarnsOnlyOfTheHazardsOfTheZone) {
+    realgame::ShippedData data;
+    ASSERT_TRUE(data.Ok());
+    hgeStringTable* table = g_pResources->GetStringTable("strIntro");
+    ASSERT_NE(table, nullptr);
+    CGameData game;
+    ASSERT_TRUE(game.Load((std::string(VG_BIN_DIR) + "/../stage/data/gamedata.dat").c_str()));
+    struct Hazard {
+        std::vector<std::string> words;
+        bool (*in)(const CFieldBackup&);
+    } hazards[] = {
+        {{"insect", "spray"}, [](const CFieldBackup& t) { return t.epidemicTrigger.shortest < 1.0e6f; }},
+        {{"drought"}, [](const CFieldBackup& t) { return t.droughtTimes.times[0] > 0; }},
+        {{"storm", "umbrella"}, [](const CFieldBackup& t) { return t.stormTimes.times[0] > 0; }},
+    };
+    for (int z = 1; z <= 7; z++)
+        for (int n = 1;; n++) {
+            const std::string key = "ZoneIntro." + std::to_string(z) + "." + std::to_string(n);
+            const char* t = table->GetString(key.c_str());
+            if (!t) break;
+            std::string text = t;
+            std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+            for (const Hazard& h : hazards)
+                for (const std::string& word : h.words) {
+                    if (text.find(word) == std::string::npos) continue;
+                    bool somewhere = false;
+                    for (int l = 10 * z - 9; l <= 10 * z; l++) somewhere = somewhere || h.in(*game.Template(l));
+                    EXPECT_TRUE(somewhere) << key << " speaks of " << word << ": " << t;
+                }
+        }
+}
+
+// The keepers' white texts stand on a dark veil in every zone's picture: no
+// bright sky shows under the lines of a text (the box's middle, where the
+// lines of up to four rows run).
+TEST(IntroShippedData, TheTextsOfTheKeepersStandOnADarkVeil) {
+    realgame::ShippedData data;
+    ASSERT_TRUE(data.Ok());
+    for (int z = 1; z <= 7; z++) {
+        const std::string sec = "Intro.Character." + std::to_string(z);
+        const float x = g_Settings.GetFloat(sec.c_str(), "Txt.x", 0), y = g_Settings.GetFloat(sec.c_str(), "Txt.y", 0),
+                    w = g_Settings.GetFloat(sec.c_str(), "Txt.w", 0), h = g_Settings.GetFloat(sec.c_str(), "Txt.h", 0);
+        ASSERT_GT(w * h, 0) << sec;
+        const std::string file = std::string(VG_BIN_DIR) + "/../stage/data/textures/intro_bg" + std::to_string(z) + ".png";
+        SDL_Surface* raw = IMG_Load(file.c_str());
+        ASSERT_TRUE(raw) << file;
+        SDL_Surface* bg = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(raw);
+        ASSERT_TRUE(bg);
+        int brightest = 0;
+        for (int py = int(y + h * 0.17f); py < int(y + h * 0.83f); py++)
+            for (int px = int(x); px < int(x + w); px++) {
+                const uint32_t c = static_cast<const uint32_t*>(bg->pixels)[py * (bg->pitch / 4) + px];
+                brightest = std::max(brightest, int((c >> 16 & 0xFF) * 3 + (c >> 8 & 0xFF) * 6 + (c & 0xFF)) / 10);
+            }
+        SDL_FreeSurface(bg);
+        EXPECT_LT(brightest, 110) << "zone " << z << ": the brightest place under the text";
     }
 }
 

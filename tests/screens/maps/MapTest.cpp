@@ -11,8 +11,14 @@
 #include <string>
 #include <vector>
 
+#include <SDL_image.h>
+
 #include "DataPlaces.h"
+#include "FakeEngine.h"
+#include "FieldTestSupport.h"
 #include "HeadlessEngine.h"
+#include "RealGame.h"
+#include "app/Settings.h"
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "app/ScreenSwitcher.h"
@@ -114,9 +120,12 @@ TEST(StoryMap, NewPlayerSeesLevelOneAndMarkersNeverOverlap) {
                     const CMapLayout* layout = g_pGame->GetMapLayout();
                     std::vector<Box> marks;
                     for (int l = 1; l <= levels; l++) {
-                        float h = w->GetLevelButton(l)->GetHalfSize();
-                        marks.push_back({layout->buttonX[l - 1] - h, layout->buttonY[l - 1] - h,
-                                         layout->buttonX[l - 1] + h, layout->buttonY[l - 1] + h});
+                        CMapLevelButton* b = w->GetLevelButton(l);
+                        const float h = b->GetHalfSize();
+                        // The layout gives the button's corner; it grows about its centre.
+                        const float cx = layout->buttonX[l - 1] + (b->rect.x2 - b->rect.x1) / 2,
+                                    cy = layout->buttonY[l - 1] + (b->rect.y2 - b->rect.y1) / 2;
+                        marks.push_back({cx - h, cy - h, cx + h, cy + h});
                     }
                     for (size_t i = 0; i < marks.size(); i++)
                         for (size_t j = i + 1; j < marks.size(); j++)
@@ -155,6 +164,96 @@ TEST(StoryMap, NewPlayerSeesLevelOneAndMarkersNeverOverlap) {
     EXPECT_TRUE(backAtMenu);
     EXPECT_TRUE(std::filesystem::exists(shots + "/story_map_new_player.png"));
     EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
+}
+
+// A player at the last level sees every marker open, each at its place of
+// the layout (its corner there), and the path drawn on the map runs through
+// the markers in the order of the levels.
+TEST(StoryMap, ThePathRunsThroughEveryMarkerInOrder) {
+    TempFolder user;
+    realgame::WriteStoryPlayer(user.Path(), 70, false);
+    const MapPlaces m = ReadMapPlaces();
+    ASSERT_EQ(m.missing, "") << "not found in the game's data";
+    // The pointer then rests in the map's corner, over no marker.
+    std::vector<std::string> script = {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
+                                       "wait 0.2", "key Escape", "wait 4", Click(m.playStory), "wait 4",
+                                       "move 790 590", "wait 1", "shot story_map_all_levels", "quit"};
+    std::vector<std::string> misplaced;
+    int openLevels = 0;
+    int status = realgame::RunGame(
+        script, user.Path(),
+        [&](HGE*, int) {
+            auto* map = dynamic_cast<CStoryMapScreen*>(g_pGame->GetSwitcher()->GetCurrent());
+            if (!map || !map->GetWindow() || openLevels) return false;
+            CMapWindow* w = map->GetWindow();
+            const CMapLayout* layout = g_pGame->GetMapLayout();
+            for (int l = 1; l <= w->GetLevelCount(); l++) {
+                CMapLevelButton* b = w->GetLevelButton(l);
+                if (!b || !b->bVisible) continue;
+                openLevels++;
+                if (b->rect.x1 != w->GetX() + layout->buttonX[l - 1] || b->rect.y1 != w->GetY() + layout->buttonY[l - 1])
+                    misplaced.push_back(std::to_string(l));
+            }
+            return false;
+        },
+        60, 1.0f / 30.0f, ShotDir());
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(openLevels, 70);
+    EXPECT_TRUE(misplaced.empty()) << "not at the layout's corner: level " << misplaced.front();
+
+    // The map's own picture under the markers: the path's sand at every
+    // marker's centre and halfway between the markers of two levels in a row
+    // of one zone.
+    CGameData data;
+    ASSERT_TRUE(data.Load(fieldtest::StagePath("gamedata.dat").c_str()));
+    SDL_Surface* raw = IMG_Load(fieldtest::StagePath("textures/map_background.png").c_str());
+    ASSERT_TRUE(raw);
+    SDL_Surface* bg = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    ASSERT_TRUE(bg);
+    auto sandAt = [&](float x, float y) {
+        const uint32_t c = static_cast<const uint32_t*>(bg->pixels)[int(y) * (bg->pitch / 4) + int(x)];
+        const int r = int(c >> 16 & 0xFF), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
+        return std::abs(r - 0xC9) < 24 && std::abs(g - 0xB0) < 24 && std::abs(b - 0x7A) < 24;
+    };
+    const float half = 25.0f / 2; // "Window.Map.FieldButton" w and h
+    std::vector<std::string> off;
+    for (int l = 1; l <= 70; l++) {
+        const float x = data.Map()->buttonX[l - 1] + half, y = data.Map()->buttonY[l - 1] + half;
+        if (!sandAt(x, y)) off.push_back("level " + std::to_string(l));
+        if (l % 10 == 0) continue;
+        const float nx = data.Map()->buttonX[l] + half, ny = data.Map()->buttonY[l] + half;
+        if (!sandAt((x + nx) / 2, (y + ny) / 2)) off.push_back("from " + std::to_string(l) + " to " + std::to_string(l + 1));
+    }
+    SDL_FreeSurface(bg);
+    EXPECT_TRUE(off.empty()) << off.size() << " places off the path, first: " << off.front();
+}
+
+// The clouds are first placed in the band of "clouds_y1" to "clouds_y2"; their
+// layer then lies at the window's origin, and a cloud that drifts off and
+// comes back takes a height in the band of the same size from the window's top.
+TEST(MapClouds, CloudsThatComeBackTakeTheWindowsBand) {
+    TempFolder dir;
+    WriteFileText(dir.File("map.ini"), "[Window.Map]\nx = 0\ny = 40\nclouds_num = 40\nclouds_speed_min = 5\n"
+                                       "clouds_speed_max = 9\nclouds_y1 = 300\nclouds_y2 = 340\n");
+    CFakeEngineScope fake;
+    g_Settings.Registry().SetFilesForTest({{"map", dir.File("map.ini")}});
+    g_Settings.Registry().Load("");
+    CMapLayout layout{};
+    layout.levelCount = 1;
+    layout.zoneCount = 1;
+    {
+        CMapWindow w(CMapWindow::MODE_STORY, &layout, nullptr);
+        auto* clouds = w.GetCtrl<CMapClouds>(CMapWindow::ID_CLOUDS);
+        ASSERT_TRUE(clouds);
+        ASSERT_EQ(clouds->GetClouds().size(), 40u);
+        for (const CMapClouds::Cloud& c : clouds->GetClouds()) EXPECT_TRUE(c.y >= 300 && c.y <= 340) << c.y;
+        EXPECT_FLOAT_EQ(clouds->rect.y1, 40);
+        EXPECT_FLOAT_EQ(clouds->rect.y2, 80);
+        clouds->Update(1000); // every cloud has drifted off the map and come back
+        for (const CMapClouds::Cloud& c : clouds->GetClouds()) EXPECT_TRUE(c.y >= 40 && c.y <= 80) << c.y;
+    }
+    g_Settings.Registry().SetFilesForTest({});
 }
 
 TEST(MapWindow, ZoneProgressReachAndFlyIn) {

@@ -20,8 +20,11 @@
 
 #include "../gui/WidgetTestUtil.h"
 #include "DataPlaces.h"
+#include "ImageTestUtil.h"
+#include "RealGame.h"
 #include "gui/ConfirmWindow.h"
 #include "gui/OptionsWindow.h"
+#include "records/SaveData.h"
 #include "gui/Window.h"
 #include "saves/ProfileList.h"
 #include "screens/menu/CreditsWindow.h"
@@ -123,6 +126,27 @@ bool Light(int r, int g, int b) { return r > 200 && g > 200 && b > 180; }
 bool Ink(int r, int g, int b) { return r < 80 && g < 100 && b < 80 && g > r + 15; }
 bool Amber(int r, int g, int b) { return r > 180 && g > 120 && g < 200 && b < 110; }
 
+// The main menu's buttons: their face's left and right end, the top of the
+// first and the distance from one to the next.
+const int kButtonLeft = 44, kButtonRight = 256, kButtonTop = 176, kButtonStep = 50;
+
+// Where the label of menu button `row` stands: the mean x of its light
+// pixels on the face, or (locked) left of where the padlock stands.
+float LabelCentre(const Shot& s, int row, bool locked = false) {
+    const int y = kButtonTop + row * kButtonStep;
+    double sum = 0;
+    int n = 0;
+    for (int py = y + 12; py < y + 36; py++)
+        for (int px = kButtonLeft + 6; px < kButtonRight - (locked ? 42 : 6); px++) {
+            const uint32_t p = s.At(px, py);
+            if (Light(int(p >> 16) & 0xFF, int(p >> 8) & 0xFF, int(p & 0xFF))) {
+                sum += px;
+                n++;
+            }
+        }
+    return n ? float(sum / n) : -1;
+}
+
 TEST(MenuLooks, ScreensOfANewPlayersFirstRun) {
     const std::filesystem::path shots = std::filesystem::path(VG_BIN_DIR) / ".." / "shots" / "menus";
     std::error_code ec;
@@ -189,6 +213,17 @@ TEST(MenuLooks, ScreensOfANewPlayersFirstRun) {
         EXPECT_EQ(menu.Count(222, y + 16, 244, y + 40, Amber) > 20, locked) << "a padlock on menu button " << row;
         EXPECT_EQ(menu.Count(90, y + 16, 200, y + 40, Amber), 0) << "no padlock over the label of menu button " << row;
     }
+    // Labels are centred on their buttons; a locked one stands left of
+    // centre, clear of its padlock.
+    for (int row = 0; row < 8; row++) {
+        const bool locked = row >= 1 && row <= 3;
+        const float centre = (kButtonLeft + kButtonRight) / 2.0f, at = LabelCentre(menu, row, locked);
+        if (locked) {
+            EXPECT_LT(at, centre - 8) << "the label of locked menu button " << row;
+        } else {
+            EXPECT_NEAR(at, centre, 4) << "the label of menu button " << row;
+        }
+    }
     // The help slides and the options dialog say in words what they are about.
     for (const char* name : {"help_0", "help_1", "help_2", "help_3"})
         EXPECT_GT(seen[name].Count(210, 280, 590, 352, Ink), 400) << name << ": the slide's words";
@@ -202,6 +237,37 @@ TEST(MenuLooks, ScreensOfANewPlayersFirstRun) {
             const int a = int(credits.At(176, y) >> c) & 0xFF, b = int(credits.At(184, y) >> c) & 0xFF;
             EXPECT_NEAR(a, b, 1) << "the mask's edge at y " << y;
         }
+}
+
+// A player who has opened free gardening, the encyclopedia and the tree
+// designer: their buttons carry their labels in the middle, as every other.
+TEST(MenuLooks, OpenFeatureButtonsCentreTheirLabels) {
+    TempFolder user, shots;
+    realgame::WriteStoryPlayer(user.Path(), 30);
+    {
+        auto save = std::make_unique<CSaveData>();
+        ASSERT_TRUE(save->Load((user.Path() + "/player1/save.dat").c_str()));
+        save->progress.freeGardeningLocked = save->progress.treeDesignerLocked = save->progress.encyclopediaLocked = 0;
+        imagetest::WriteBytes(user.Path() + "/player1/save.dat", save.get(), sizeof(CSaveData));
+    }
+    const std::string script = user.Path() + "/menu.txt";
+    std::ofstream(script) << "wait 0.3\nkey Escape\nwait 0.2\nkey Escape\nwait 0.2\nkey Escape\nwait 0.2\nkey Escape\n"
+                             "wait 4\nmove 600 500\nwait 1\nshot main_menu_open\nquit\n";
+    const std::string cmd = "'" + std::string(VG_BIN_DIR) + "/verdigrove' --headless --script '" + script + "' --shots '" +
+                            shots.Path() + "' --user-dir '" + user.Path() + "' --max-seconds 60 >/dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    Shot menu;
+    ASSERT_TRUE(LoadShot(shots.Path() + "/main_menu_open.png", &menu));
+    const std::filesystem::path keep = std::filesystem::path(VG_BIN_DIR) / ".." / "artefacts" / "menu";
+    std::filesystem::create_directories(keep);
+    std::filesystem::copy_file(shots.Path() + "/main_menu_open.png", keep / "main_menu_open.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    for (int row = 0; row < 8; row++) {
+        EXPECT_NEAR(LabelCentre(menu, row), (kButtonLeft + kButtonRight) / 2.0f, 4) << "menu button " << row;
+        EXPECT_EQ(menu.Count(222, kButtonTop + row * kButtonStep + 16, 244, kButtonTop + row * kButtonStep + 40, Amber),
+                  0)
+            << "no padlock on menu button " << row;
+    }
 }
 
 } // namespace

@@ -144,7 +144,7 @@ TEST(StartUp, SettingsAndDimColourTuned) {
     EXPECT_EQ(CDialog::GetDimColor(), 0x66000000u) << "fader_color of data/common.ini";
     // The shipped map data puts each zone's sign under its keeper.
     EXPECT_FLOAT_EQ(g_vMapSignOffset.x, -3.0f);
-    EXPECT_FLOAT_EQ(g_vMapSignOffset.y, 62.0f);
+    EXPECT_FLOAT_EQ(g_vMapSignOffset.y, 58.0f);
     // The crossing tuning of data/dna.ini.
     EXPECT_EQ(g_DNAProcessorSettings.cluster_mix_percent, 25);
     EXPECT_EQ(g_DNAProcessorSettings.ideal_stars_num, 5);

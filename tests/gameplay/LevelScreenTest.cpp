@@ -374,15 +374,20 @@ TEST(LevelScreen, ALevelLeftAtNightOpensAtNight) {
 // click: with the can taken, one such click on a thirsty plant waters it.
 TEST(LevelScreen, AQuickClickWithTheCanWatersAThirstyPlant) {
     TempFolder user;
-    std::vector<std::string> script = ToLevelOne();
-    for (const char* l : {"click 159 572", "wait 0.3", "click 390 503", "wait 2", "wait 60", "quit"})
-        script.push_back(l);
+    const LevelPlaces l = ReadLevelPlaces();
+    ASSERT_EQ(l.missing, "") << "not found in the game's data";
+    // Level 1 of a player in the main menu, its start window closed; a seed
+    // from slot 1 planted in the front row's middle hole.
+    std::vector<std::string> script = levelrun::ToTheMenu();
+    script.insert(script.end(), {"wait 6", "key Enter", "wait 1", Click(l.slot1), "wait 0.3", Click(l.middle), "wait 2",
+                                 "wait 60", "quit"});
+    bool sent = false;
     int phase = 0, hole = 0, frames = 0;
     bool thirsty = false, heldCan = false, watered = false;
     int status = RunGameHeadless(
         GameMainEntry, script, user.Path(),
         [&](HGE* h, int) {
-            HintsOff();
+            if (!sent) sent = levelrun::GoStoryLevel(1);
             CGameplayScreen* s = Level();
             auto* sink = dynamic_cast<IScriptSink*>(h);
             if (!s || !s->GetField() || !sink || s->IsStartPending()) return false;
@@ -399,7 +404,7 @@ TEST(LevelScreen, AQuickClickWithTheCanWatersAThirstyPlant) {
             case 1: // thirsty: the can taken with an ordinary click
                 if (!f->GetHole(hole)->IsThirsty()) return false;
                 thirsty = true;
-                sink->ScriptMouseMove(633, 570);
+                sink->ScriptMouseMove(l.water.CentreX(), l.water.CentreY());
                 sink->ScriptKey(HGEK_LBUTTON, true);
                 phase = 2;
                 break;
@@ -409,7 +414,7 @@ TEST(LevelScreen, AQuickClickWithTheCanWatersAThirstyPlant) {
                 break;
             case 3: // over the plant, one quick click: press and release in one frame
                 heldCan = s->GetPanel()->GetToolCursor()->GetHeldKind() == CToolButton::KIND_WATER;
-                sink->ScriptMouseMove(390, 470);
+                sink->ScriptMouseMove(l.middle.Raised(30).CentreX(), l.middle.Raised(30).CentreY());
                 sink->ScriptKey(HGEK_LBUTTON, true);
                 sink->ScriptKey(HGEK_LBUTTON, false);
                 frames = 0;

@@ -131,9 +131,14 @@ TEST(LevelSoak, HalfAnHourOfRandomInputKeepsMemoryAndDescriptorsLevel) {
     Usage first, last;
     int lapsBeforeFirst = -1;
     hgeCallback draw = nullptr;
+    // A new player's level 1 from the main menu, its start window closed.
+    std::vector<std::string> script = levelrun::ToTheMenu();
+    script.insert(script.end(), {"wait 6", "key Enter", "wait 1"});
+    bool sent = false;
     int status = RunGameHeadless(
-        GameMainEntry, levelrun::ToLevelOne(), user.Path(),
+        GameMainEntry, script, user.Path(),
         [&](HGE* hge, int frame) {
+            if (!sent) sent = levelrun::GoStoryLevel(1);
             CProfile* p = g_pGame ? g_pGame->GetCurrentProfile() : nullptr;
             // These players have switched the hints off, so that the tools
             // are free from the start.

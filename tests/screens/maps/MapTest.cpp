@@ -175,9 +175,14 @@ TEST(StoryMap, ThePathRunsThroughEveryMarkerInOrder) {
     const MapPlaces m = ReadMapPlaces();
     ASSERT_EQ(m.missing, "") << "not found in the game's data";
     // The pointer then rests in the map's corner, over no marker.
-    std::vector<std::string> script = {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
-                                       "wait 0.2", "key Escape", "wait 4", Click(m.playStory), "wait 4",
-                                       "move 790 590", "wait 1", "shot story_map_all_levels", "quit"};
+    std::vector<std::string> script = {"wait 0.3", "key Escape",
+                                       "wait 0.2", "key Escape",
+                                       "wait 0.2", "key Escape",
+                                       "wait 0.2", "key Escape",
+                                       "wait 4",   Click(m.playStory),
+                                       "wait 4",   "move 790 590",
+                                       "wait 1",   "shot story_map_all_levels",
+                                       "quit"};
     std::vector<std::string> misplaced;
     int openLevels = 0;
     int status = realgame::RunGame(

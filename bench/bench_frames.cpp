@@ -12,8 +12,8 @@
 // a machine busy with other work inflates both sides alike.
 //
 // Targets: the level and the menu at most 3 references, each still screen
-// (paused level, encyclopedia, designer) at most 0.3. The last line is the
-// level's ratio.
+// (paused level, encyclopedia, designer) at most 0.3; the map and the storm
+// are measured without one. The last line is the level's ratio.
 //
 //   bench_frames [frames per screen, default 240] [--shots DIR]
 //
@@ -123,7 +123,7 @@ void PressKey(int key) {
 
 struct Measured {
     const char* name;
-    bool still;
+    const char* target; // in references; null: none
     double cpuMs = 0;
     double drawn = 0;
     double refMs = 0; // the reference, measured just before and just after the screen
@@ -155,13 +155,13 @@ int main(int argc, char** argv) {
     // frames below lead on from the main menu, and the wait only bounds the run.
     PlatformOptions& o = bench::HeadlessProgram(dir, 900);
 
-    Measured m[SCREENS] = {{"main menu", false},
-                           {"story map", false},
-                           {"paused level", true},
-                           {"storm, insects and magic", false},
-                           {"encyclopedia", true},
-                           {"tree designer", true},
-                           {"level, 10 grown plants", false}};
+    Measured m[SCREENS] = {{"main menu", "at most 3"},
+                           {"story map", nullptr},
+                           {"paused level", "at most 0.3"},
+                           {"storm, insects and magic", nullptr},
+                           {"encyclopedia", "at most 0.3"},
+                           {"tree designer", "at most 0.3"},
+                           {"level, 10 grown plants", "at most 3"}};
     // Frames after a screen settled, before it is measured; the designer's
     // plant grows in for a few seconds after the designer opens.
     const int kSettle = 150, kSettleDesigner = 330;
@@ -323,8 +323,9 @@ int main(int argc, char** argv) {
             continue;
         }
         std::printf("bench_frames: %-26s %6.2f ms a frame, %5.1f %% of frames drawn, reference %5.2f ms: %5.2f "
-                    "references (target %s)\n",
-                    r.name, r.cpuMs, r.drawn * 100, r.refMs, r.cpuMs / r.refMs, r.still ? "at most 0.3" : "at most 3");
+                    "references%s%s%s\n",
+                    r.name, r.cpuMs, r.drawn * 100, r.refMs, r.cpuMs / r.refMs, r.target ? " (target " : "",
+                    r.target ? r.target : "", r.target ? ")" : "");
     }
     if (failed || !m[LEVEL].done) return 1;
     std::printf("bench_frames: the level costs %.2f references\n", m[LEVEL].cpuMs / m[LEVEL].refMs);

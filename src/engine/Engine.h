@@ -181,6 +181,9 @@ private:
         std::vector<uint32_t> pixels; // ARGB CPU copy (targets: filled when locked)
         HTARGET target = 0;           // owning render target, 0 for plain textures
         bool opaque = false;          // every texel's alpha is 255 (never for targets)
+        // Per row, every texel of the row has alpha 255; empty when no long
+        // enough run of such rows is worth a split (see SplitAtOpaqueRows).
+        std::vector<uint8_t> opaqueRows;
         bool locked = false;
         bool lockReadOnly = true;
         int lockX = 0, lockY = 0, lockW = 0, lockH = 0;
@@ -241,7 +244,13 @@ private:
     SDL_Texture* UploadTexture(int w, int h, const uint32_t* pixels);
     void Flush();
     void Emit(SDL_Texture* tex, int texW, int texH, SDL_BlendMode mode, const hgeVertex* v, int n, bool transformed,
-              bool whiteColour);
+              bool whiteColour, const Texture* source = nullptr);
+    // A recorded picture at its own size whose texture has a long run of
+    // opaque rows: those rows are recorded unblended (they replace what is
+    // under them), the rest blended, each under its own clipping. False when
+    // the quad does not lend itself to it (nothing recorded).
+    bool SplitAtOpaqueRows(const Texture& t, SDL_Texture* tex, const SDL_Vertex* o);
+    void SetOpaqueRows(Texture& t);
     // The frame being recorded is drawn now, and the rest of it at once: a
     // texture it uses is about to change or go, or pixels are read back.
     void StopRecording();

@@ -64,6 +64,10 @@ bool AllOpaque(const std::vector<uint32_t>& px)
     return !px.empty();
 }
 
+// The shortest run of opaque rows a picture is split for: a shorter one
+// saves less than the extra commands cost.
+constexpr int kMinOpaqueRun = 32;
+
 bool Finite(const hgeVertex* v, int n)
 {
     for (int i = 0; i < n; ++i)
@@ -324,6 +328,7 @@ HTEXTURE CEngine::Texture_Load(const char* filename, DWORD size, bool)
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
     t->opaque = AllOpaque(t->pixels);
+    SetOpaqueRows(*t);
     t->sdl = UploadTexture(t->width, t->height, t->pixels.data());
     if (!t->sdl)
         return 0;
@@ -399,10 +404,31 @@ void CEngine::Texture_Unlock(HTEXTURE tex)
     SDL_Rect r{t->lockX, t->lockY, t->lockW, t->lockH};
     SDL_UpdateTexture(t->sdl, &r, &t->pixels[size_t(t->lockY) * t->width + t->lockX], t->width * 4);
     t->opaque = !t->target && AllOpaque(t->pixels);
+    SetOpaqueRows(*t);
     if (t->silhouette) {
         SDL_DestroyTexture(t->silhouette);
         t->silhouette = nullptr;
     }
+}
+
+void CEngine::SetOpaqueRows(Texture& t)
+{
+    t.opaqueRows.clear();
+    if (t.target || t.opaque || t.pixels.size() != size_t(t.width) * size_t(t.height))
+        return;
+    std::vector<uint8_t> rows(size_t(t.height), 0);
+    int run = 0, longest = 0;
+    for (int y = 0; y < t.height; ++y) {
+        const uint32_t* p = &t.pixels[size_t(y) * size_t(t.width)];
+        bool all = true;
+        for (int x = 0; x < t.width && all; ++x)
+            all = (p[x] >> 24) == 0xFF;
+        rows[size_t(y)] = all;
+        run = all ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    if (longest >= kMinOpaqueRun)
+        t.opaqueRows = std::move(rows);
 }
 
 SDL_Texture* CEngine::Silhouette(Texture& t)
@@ -553,6 +579,7 @@ void CEngine::FinishRecordedFrame()
     m_recording = false;
     m_record.generation = m_generation;
     m_record.complete = true;
+    m_record.DropHidden(m_screenW, m_screenH);
     if (m_record.Empty()) {
         // Nothing drawn: the picture stays as it is.
         if (PresentWanted())
@@ -813,10 +840,64 @@ bool PixelForTexel(const SDL_Vertex* o, int texW, int texH)
 
 } // namespace
 
+bool CEngine::SplitAtOpaqueRows(const Texture& t, SDL_Texture* tex, const SDL_Vertex* o)
+{
+    if (t.opaqueRows.size() != size_t(t.height) || t.height <= 0)
+        return false;
+    for (int i = 0; i < 4; ++i)
+        if (o[i].color.a != 0xFF)
+            return false;
+    // Upright with one texel a pixel (the quad is sampled nearest): a pixel
+    // row's centre falls on one texel row.
+    const float py = o[0].position.y, dy = o[3].position.y - py;
+    const float ty = o[0].tex_coord.y * float(t.height), dv = (o[3].tex_coord.y - o[0].tex_coord.y) * float(t.height);
+    if (dy == 0 || dv == 0)
+        return false;
+    const float dir = (dy > 0) == (dv > 0) ? 1.0f : -1.0f;
+    SDL_Rect clip = m_current.clipping ? m_current.clip : SDL_Rect{0, 0, m_screenW, m_screenH};
+    const int top = std::max(clip.y, int(std::lround(std::min(py, py + dy))));
+    const int bottom = std::min(clip.y + clip.h, int(std::lround(std::max(py, py + dy))));
+    auto opaqueRow = [&](int y) {
+        const int row = int(std::floor(ty + dir * (float(y) + 0.5f - py)));
+        return row >= 0 && row < t.height && t.opaqueRows[size_t(row)];
+    };
+    // The longest run of screen rows on opaque texel rows, a row short at
+    // each end.
+    int bestA = 0, bestB = 0;
+    for (int y = top; y < bottom;) {
+        if (!opaqueRow(y)) {
+            ++y;
+            continue;
+        }
+        int e = y;
+        while (e < bottom && opaqueRow(e))
+            ++e;
+        if (e - y > bestB - bestA)
+            bestA = y, bestB = e;
+        y = e;
+    }
+    bestA += 1;
+    bestB -= 1;
+    if (bestB - bestA < kMinOpaqueRun)
+        return false;
+    Flush();
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    auto record = [&](int y0, int y1, SDL_BlendMode mode) {
+        if (y1 <= y0 || clip.w <= 0)
+            return;
+        const SDL_Rect part{clip.x, y0, clip.w, y1 - y0};
+        m_record.AddGeometry(tex, mode, SDL_ScaleModeNearest, &part, o, 4, indices, 6, false);
+    };
+    record(top, bestA, SDL_BLENDMODE_BLEND);
+    record(bestA, bestB, SDL_BLENDMODE_NONE);
+    record(bestB, bottom, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
 // Queues one triangle (n = 3) or quad (n = 4) of already transformed vertices.
 // whiteColour: keep only the alpha of the vertex colours (colour-add, first pass).
 void CEngine::Emit(SDL_Texture* tex, int texW, int texH, SDL_BlendMode mode, const hgeVertex* v, int n,
-                   bool transformed, bool whiteColour)
+                   bool transformed, bool whiteColour, const Texture* source)
 {
     SDL_Vertex o[4];
     const bool xf = !transformed && m_current.transform;
@@ -836,6 +917,9 @@ void CEngine::Emit(SDL_Texture* tex, int texW, int texH, SDL_BlendMode mode, con
     const SDL_ScaleMode scale = !m_textureFilter || (tex && n == 4 && PixelForTexel(o, texW, texH))
                                     ? SDL_ScaleModeNearest
                                     : SDL_ScaleModeLinear;
+    if (source && m_recording && n == 4 && mode == SDL_BLENDMODE_BLEND && scale == SDL_ScaleModeNearest &&
+        !whiteColour && SplitAtOpaqueRows(*source, tex, o))
+        return;
     if (tex != m_batchTex || mode != m_batchMode || (tex && scale != m_batchScale) ||
         m_verts.size() + 4 > kMaxBatchVertices) {
         Flush();
@@ -873,9 +957,21 @@ void CEngine::SubmitPolygon(HTEXTURE htex, int blend, const hgeVertex* v, int n)
             if (opaque)
                 mode = SDL_BLENDMODE_NONE;
         }
-        Emit(tex, w, h, mode, v, n, false, false);
+        // What adds nothing, or blends in with no weight, leaves every pixel
+        // as it is.
+        bool nothing = mode != SDL_BLENDMODE_NONE;
+        for (int i = 0; i < n && nothing; ++i)
+            nothing = (v[i].col >> 24) == 0 || (mode == SDL_BLENDMODE_ADD && (v[i].col & 0x00FFFFFFu) == 0);
+        if (nothing)
+            return;
+        Emit(tex, w, h, mode, v, n, false, false, t);
         return;
     }
+    bool invisible = true;
+    for (int i = 0; i < n && invisible; ++i)
+        invisible = (v[i].col >> 24) == 0;
+    if (invisible)
+        return;
     // Colour-add: (texel + colour) * alpha. First the texel with the vertex
     // alpha, then the texture's white silhouette tinted by the vertex colour,
     // added on top.

@@ -1,7 +1,10 @@
 // CFrameRecord: recording, comparing and drawing one frame's batches.
 #include "FrameRecord.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <utility>
 
 void CFrameRecord::DrawClear(SDL_Renderer* r, uint32_t argb, const SDL_Rect* clip)
 {
@@ -139,4 +142,116 @@ void CFrameRecord::Replay(SDL_Renderer* r) const
             DrawGeometry(r, c.tex, c.mode, c.scale, &m_Vertices[c.vertex0], int(c.vertices), &m_Indices[c.index0],
                          int(c.indices));
     }
+}
+
+namespace {
+
+// Rows as runs [first, end), sorted and apart.
+using Rows = std::vector<std::pair<int, int>>;
+
+void AddRows(Rows& rows, int a, int b)
+{
+    if (b <= a)
+        return;
+    rows.emplace_back(a, b);
+    std::sort(rows.begin(), rows.end());
+    Rows merged;
+    for (const auto& r : rows) {
+        if (!merged.empty() && r.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, r.second);
+        else
+            merged.push_back(r);
+    }
+    rows = std::move(merged);
+}
+
+// What is left of [a, b) once the covered rows are taken away.
+Rows LeftOf(const Rows& covered, int a, int b)
+{
+    Rows left;
+    for (const auto& c : covered) {
+        if (c.second <= a || c.first >= b)
+            continue;
+        if (c.first > a)
+            left.emplace_back(a, c.first);
+        a = std::max(a, c.second);
+    }
+    if (a < b)
+        left.emplace_back(a, b);
+    return left;
+}
+
+} // namespace
+
+void CFrameRecord::DropHidden(int width, int height)
+{
+    constexpr float kEdge = 1e-3f;
+    Rows covered;
+    std::vector<Command> kept;
+    kept.reserve(m_Commands.size());
+    for (size_t k = m_Commands.size(); k-- > 0;) {
+        Command c = m_Commands[k];
+        const bool fullWidth = !c.clipping || (c.clip.x <= 0 && c.clip.x + c.clip.w >= width);
+        int r0 = 0, r1 = height;
+        if (c.clipping) {
+            r0 = std::max(r0, c.clip.y);
+            r1 = std::min(r1, c.clip.y + c.clip.h);
+        }
+        // The rows this command replaces across the whole width.
+        int ra = 0, rb = 0;
+        if (c.clear && fullWidth) {
+            ra = r0, rb = r1;
+        } else if (!c.clear && c.mode == SDL_BLENDMODE_NONE && fullWidth && c.indices >= 6) {
+            const int* i = &m_Indices[c.index0];
+            const SDL_Vertex* v = &m_Vertices[c.vertex0];
+            if (c.vertices >= 4 && i[0] == 0 && i[1] == 1 && i[2] == 2 && i[3] == 0 && i[4] == 2 && i[5] == 3) {
+                float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+                for (int n = 1; n < 4; ++n) {
+                    x0 = std::min(x0, v[n].position.x);
+                    x1 = std::max(x1, v[n].position.x);
+                    y0 = std::min(y0, v[n].position.y);
+                    y1 = std::max(y1, v[n].position.y);
+                }
+                bool upright = true;
+                for (int n = 0; n < 4; ++n)
+                    upright = upright && (v[n].position.x == x0 || v[n].position.x == x1) &&
+                              (v[n].position.y == y0 || v[n].position.y == y1);
+                upright = upright && v[0].position.x != v[2].position.x && v[0].position.y != v[2].position.y &&
+                          v[1].position.x != v[3].position.x && v[1].position.y != v[3].position.y;
+                if (upright && x0 <= 0 && x1 >= float(width)) {
+                    // Rows whose pixel centres lie inside, clear of the edges.
+                    ra = std::max(r0, int(std::ceil(y0 - 0.5f + kEdge)));
+                    rb = std::min(r1, int(std::floor(y1 - 0.5f - kEdge)) + 1);
+                }
+            }
+        }
+        // The rows the command can reach at all.
+        if (!c.clear && c.vertices > 0) {
+            const SDL_Vertex* v = &m_Vertices[c.vertex0];
+            float y0 = v[0].position.y, y1 = y0;
+            for (uint32_t n = 1; n < c.vertices; ++n) {
+                y0 = std::min(y0, v[n].position.y);
+                y1 = std::max(y1, v[n].position.y);
+            }
+            if (std::isfinite(y0) && std::isfinite(y1) && y0 > -1e6f && y1 < 1e6f) {
+                r0 = std::max(r0, int(std::floor(y0)) - 1);
+                r1 = std::min(r1, int(std::ceil(y1)) + 1);
+            }
+        }
+        const Rows left = LeftOf(covered, r0, r1);
+        AddRows(covered, ra, rb);
+        if (left.empty())
+            continue;
+        if (left.size() == 1 && (left[0].first > r0 || left[0].second < r1)) {
+            if (!c.clipping) {
+                c.clipping = true;
+                c.clip = SDL_Rect{0, 0, width, 0};
+            }
+            c.clip.y = left[0].first;
+            c.clip.h = left[0].second - left[0].first;
+        }
+        kept.push_back(c);
+    }
+    std::reverse(kept.begin(), kept.end());
+    m_Commands = std::move(kept);
 }

@@ -36,6 +36,13 @@ public:
     // picture, whatever was there before.
     bool Whole() const { return m_bWhole; }
 
+    // Leaves out what a later command replaces anyway: a command whose rows
+    // a later opaque one (a clear, an unblended upright quad) covers across
+    // the whole width of a width x height screen is dropped, or clipped to
+    // the rows still seen when they are one run. The picture stays the same
+    // pixel for pixel, for less drawing.
+    void DropHidden(int width, int height);
+
     // A command of the record draws with the texture.
     bool Uses(const SDL_Texture* tex) const;
     // The same drawing, command for command and vertex for vertex.

@@ -97,8 +97,8 @@ void CProfileList::LoadList() {
     if (err != 0 && err != ENOENT && err != ENOTDIR) {
         m_bListUnreadable = true;
         data.clear();
-        Log(2, "Profiles -- cannot read %s (%s): it is left as it is, and no player list is saved this run",
-            m_sPath.c_str(), strerror(err));
+        LogAndTell("Profiles -- cannot read %s (%s): it is left as it is, and no player list is saved this run",
+                   m_sPath.c_str(), strerror(err));
     }
     // The file is outside input: whatever it holds, each name ends inside its
     // field, and a short file counts as far as it goes.

@@ -612,4 +612,88 @@ TEST_F(EngineGraphics, PicturesAtTheirOwnSizeOnWholePixelsGiveTheirTexelsAndScal
     eng->Texture_Free(tex);
 }
 
+// A frame on the screen is recorded and drawn at its end, with what later
+// layers hide left out and the opaque rows of a picture drawn unblended; into
+// a target the same drawing goes straight to the device. Both give the same
+// pixels: a sky, a glow, a glow that adds nothing, a clear under part of the
+// hills, hills opaque below their ridge, sprites across the ridge, one that
+// shows nothing and one under a clipping.
+TEST_F(EngineGraphics, AFrameOnTheScreenGivesThePixelsOfTheSameDrawingIntoATarget)
+{
+    std::vector<DWORD> hills = Noise(800, 120, 3), glow = Noise(64, 64, 5), sprite = Noise(32, 32, 9);
+    uint32_t seed = 11;
+    auto someAlpha = [&](DWORD& p) {
+        seed = seed * 1664525u + 1013904223u;
+        p = (p & 0xFFFFFF) | (seed & 0xFF000000u);
+    };
+    for (size_t i = 0; i < size_t(800 * 40); i++)
+        someAlpha(hills[i]); // the ridge: mostly see-through
+    for (size_t i = size_t(800 * 40); i < hills.size(); i++)
+        hills[i] |= 0xFF000000u; // below it: opaque
+    for (DWORD& p : glow)
+        someAlpha(p);
+    for (DWORD& p : sprite)
+        someAlpha(p);
+    HTEXTURE tHills = eng.MakeTexture(800, 120, hills), tGlow = eng.MakeTexture(64, 64, glow),
+             tSprite = eng.MakeTexture(32, 32, sprite);
+
+    auto draw = [&] {
+        eng->Gfx_Clear(0xFF112233);
+        hgeQuad sky = MakeQuad(0, 0, 800, 400, 0, BLEND_DEFAULT, 0xFF203860);
+        sky.v[2].col = sky.v[3].col = 0xFF80A0C0;
+        eng->Gfx_RenderQuad(&sky);
+        eng->Gfx_SetClipping(0, 380, 800, 120);
+        eng->Gfx_Clear(0xFF445566);
+        eng->Gfx_SetClipping();
+        hgeQuad sun = MakeQuad(200, 250, 456, 506, tGlow, BLEND_ALPHAADD | BLEND_COLORMUL, 0xFFC0A080);
+        eng->Gfx_RenderQuad(&sun);
+        hgeQuad dark = MakeQuad(500, 300, 700, 560, tGlow, BLEND_ALPHAADD | BLEND_COLORMUL, 0xFF000000);
+        eng->Gfx_RenderQuad(&dark);
+        hgeQuad ridge = MakeQuad(0, 480, 800, 600, tHills, BLEND_DEFAULT, 0xFFE0D0C0);
+        ridge.v[2].col = ridge.v[3].col = 0xFFA09080;
+        eng->Gfx_RenderQuad(&ridge);
+        hgeQuad big = MakeQuad(100, 470, 164, 534, tSprite, BLEND_DEFAULT, 0xFFFFFFFF);
+        eng->Gfx_RenderQuad(&big);
+        hgeQuad turned = MakeQuad(380, 500, 412, 532, tSprite, BLEND_DEFAULT, 0xC0FFFFFF);
+        for (hgeVertex& v : turned.v) {
+            const float x = v.x - 396, y = v.y - 516;
+            v.x = 396 + x * 0.8f - y * 0.6f;
+            v.y = 516 + x * 0.6f + y * 0.8f;
+        }
+        eng->Gfx_RenderQuad(&turned);
+        hgeQuad none = MakeQuad(0, 0, 800, 600, tSprite, BLEND_DEFAULT, 0x00FFFFFF);
+        eng->Gfx_RenderQuad(&none);
+        eng->Gfx_SetClipping(600, 0, 100, 600);
+        hgeQuad clipped = MakeQuad(580, 500, 720, 580, tSprite, BLEND_DEFAULT, 0xFFFFFFFF);
+        eng->Gfx_RenderQuad(&clipped);
+        eng->Gfx_SetClipping();
+    };
+    HTARGET target = eng->Target_Create(800, 600, false);
+    ASSERT_NE(target, 0u);
+    ASSERT_TRUE(eng->Gfx_BeginScene(target));
+    draw();
+    eng->Gfx_EndScene();
+    ASSERT_TRUE(eng->Gfx_BeginScene());
+    draw();
+    eng->Gfx_EndScene();
+
+    std::vector<DWORD> screen(800 * 600), drawn(800 * 600);
+    ASSERT_TRUE(eng->Gfx_ReadPixels(0, 0, 0, 800, 600, screen.data()));
+    ASSERT_TRUE(eng->Gfx_ReadPixels(target, 0, 0, 800, 600, drawn.data()));
+    int differ = 0, first = -1;
+    for (size_t i = 0; i < screen.size(); i++)
+        if ((screen[i] | 0xFF000000u) != (drawn[i] | 0xFF000000u) && differ++ == 0)
+            first = int(i);
+    EXPECT_EQ(differ, 0) << "first at (" << first % 800 << ", " << first / 800
+                         << "): " << ColorText(first < 0 ? 0 : screen[size_t(first)]) << " against "
+                         << ColorText(first < 0 ? 0 : drawn[size_t(first)]);
+    // The picture is what it should be: the opaque hills as their texels
+    // tinted, the sun's glow brighter than the sky beside it.
+    EXPECT_NE(screen[size_t(590) * 800 + 20] | 0xFF000000u, 0xFF112233u);
+    EXPECT_GT(GETR(screen[size_t(380) * 800 + 328]), GETR(screen[size_t(380) * 800 + 20]));
+    eng->Target_Free(target);
+    for (HTEXTURE t : {tHills, tGlow, tSprite})
+        eng->Texture_Free(t);
+}
+
 } // namespace

@@ -192,15 +192,28 @@ std::vector<uint8_t> PlayersPlants() {
 } // namespace
 
 TEST(PlayerFiles, AFileOfThePlayersThatCannotBeReadIsKeptAndNothingIsSavedOverIt) {
-    for (const char* unreadable : {"save.dat", "dna.dat"}) {
-        SCOPED_TRACE(unreadable);
+    const struct {
+        const char* file; // in the user folder
+        const char* told; // after the file's path
+        bool gameKept;    // the player's game is not saved in this run
+    } cases[] = {
+        {"player1/save.dat", " (Permission denied)", true},
+        {"player1/dna.dat", " (Permission denied)", true},
+        {"profiles.dat", " (Permission denied)", false},
+        // Read as no settings, and at the end not written over.
+        {"settings.ini", ": Permission denied; the old file is kept", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
         SharedFolder folder;
         const std::string user = folder.Path() + "/u";
         fs::create_directories(user);
         realgame::WriteStoryPlayer(user, 5, false);
         const std::vector<uint8_t> plants = PlayersPlants();
         imagetest::WriteBytes(user + "/player1/dna.dat", plants.data(), plants.size());
-        const std::string file = user + "/player1/" + unreadable;
+        WriteFileText(user + "/settings.ini", "[Settings]\nFullscreen=0\nMusicVol=30\nSoundVol=40\n");
+        const std::string file = user + "/" + c.file;
+        const std::vector<uint8_t> before = ReadFileBytes(file);
         const std::vector<uint8_t> saveBefore = ReadFileBytes(user + "/player1/save.dat");
         Runner runner = Runner::ForUnreadableFiles();
         runner.Own(folder.Path());
@@ -208,25 +221,27 @@ TEST(PlayerFiles, AFileOfThePlayersThatCannotBeReadIsKeptAndNothingIsSavedOverIt
         if (!runner.CannotRead(file)) GTEST_SKIP() << "cannot make a file unreadable: " << runner.skip;
 
         // Play Story, a look at the story map, and quit there: leaving the
-        // map saves the player's game.
+        // map saves the player's game, and the end of the run the settings.
         const ProgramResult r =
             RunScript(folder.Path(), user,
                       Join(kLogos, {"wait 1", Click(At().playStory), "wait 5", "shot after_play", "quit"}), runner);
         EXPECT_EQ(r.status, 0) << r.errors;
-        const std::string told = "cannot read " + file + " (Permission denied)";
+        const std::string told = (c.told[0] == ':' ? "cannot write " : "cannot read ") + file + c.told;
         EXPECT_NE(r.errors.find(told), std::string::npos) << r.errors;
         EXPECT_NE(ReadFileText(user + "/verdigrove.log").find(told), std::string::npos);
         EXPECT_TRUE(fs::exists(folder.Path() + "/shots/after_play.png")) << "the game played on";
         if (fs::exists(folder.Path() + "/shots/after_play.png"))
             fs::copy_file(folder.Path() + "/shots/after_play.png",
-                          Artefacts("playerfiles") + "/unreadable_" + std::string(unreadable) + "_after_play.png",
+                          Artefacts("playerfiles") + "/unreadable_" + fs::path(c.file).filename().string() +
+                              "_after_play.png",
                           fs::copy_options::overwrite_existing);
 
         chmod(file.c_str(), 0600);
-        struct stat st;
-        ASSERT_EQ(stat(file.c_str(), &st), 0);
-        EXPECT_EQ(ReadFileBytes(user + "/player1/save.dat"), saveBefore) << "the saved game is as it was";
-        EXPECT_EQ(ReadFileBytes(user + "/player1/dna.dat"), plants) << "the plants are as they were";
+        EXPECT_EQ(ReadFileBytes(file), before) << "the file is as it was";
+        if (c.gameKept) {
+            EXPECT_EQ(ReadFileBytes(user + "/player1/save.dat"), saveBefore) << "the saved game is as it was";
+            EXPECT_EQ(ReadFileBytes(user + "/player1/dna.dat"), plants) << "the plants are as they were";
+        }
         EXPECT_FALSE(fs::exists(user + "/" + CSaveJournal::kFileName));
     }
 }

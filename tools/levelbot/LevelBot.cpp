@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 
+#include "LevelCensus.h"
 #include "LevelPlayer.h"
 #include "Platform.h"
 #include "app/Game.h"
@@ -36,18 +37,13 @@
 #include "gameplay/field/FieldSky.h"
 #include "gameplay/field/LevelSettings.h"
 #include "gameplay/field/LevelTimer.h"
-#include "gameplay/field/TimeList.h"
-#include "gameplay/hazards/FieldEvents.h"
-#include "gameplay/hazards/StormEvent.h"
 #include "gameplay/panel/SeedInventory.h"
 #include "gameplay/scenery/SceneObjects.h"
-#include "gameplay/scenery/SceneRainbow.h"
 #include "hge.h"
 #include "hgeresource.h"
 #include "plants/DNAProcessor.h"
 #include "plants/DNATable.h"
 #include "plants/PartSpriteLibrary.h"
-#include "plants/Plant.h"
 #include "plants/PlantSettings.h"
 #include "plants/ShippedPlantData.h"
 #include "records/GameData.h"
@@ -63,62 +59,11 @@ struct Listener : IGuiListener {
         if (code == CField::kEvComplete) complete = true;
         if (code == CField::kEvFailed) failed = true;
         if (code == CField::kEvPollinated) generations++;
-        if (code == CField::kEvStorm) storms++;
-        if (code == CField::kEvMagic) magic++;
-        if (code == CField::kEvGoalReached) ideal = true;
+        census.OnFieldEvent(code);
     }
-    bool complete = false, failed = false, ideal = false;
-    int generations = 0, storms = 0, magic = 0;
-};
-
-// What the player met on the field, looked at after every step.
-struct Census {
-    int droughts = 0, epidemics = 0, bonuses = 0;
-    bool rainbow = false;
-    float firstInsects = -1; // game hours into the level; -1 none
-
-    // Around the player's step: a bonus taken sets its timer anew (only the
-    // field's step runs the timers down).
-    void BeforePlayer(CField& field) {
-        for (int k = 1; k < CBonusBlock::kKinds; k++) m_Timers[k] = Timer(field, k);
-    }
-    void AfterPlayer(CField& field) {
-        for (int k = 1; k < CBonusBlock::kKinds; k++)
-            if (Timer(field, k) != m_Timers[k] && Timer(field, k) != 0) {
-                bonuses++;
-                break; // taking one clears the others
-            }
-    }
-    void BeforeStep(CField& field) { m_nDroughtIndex = field.Events().DroughtList().nextIndex; }
-    void AfterStep(CField& field) {
-        int planted = 0, thirsty = 0;
-        bool insects = false;
-        for (int n = 1; n <= CField::kHoles; n++) {
-            CFieldHole* h = field.GetHole(n);
-            if (!h || !h->visible || !h->GetPlant() || h->GetPlant()->GetDyingSpeed() > 0) continue;
-            planted++;
-            thirsty += h->IsThirsty();
-            insects = insects || h->HasInsects();
-        }
-        // A drought fired and every plant is thirsty at once.
-        if (field.Events().DroughtList().nextIndex != m_nDroughtIndex && planted > 0 && thirsty == planted) droughts++;
-        if (insects && !m_bInsects) {
-            epidemics++;
-            if (firstInsects < 0) firstInsects = field.Clock().Elapsed();
-        }
-        m_bInsects = insects;
-        if (field.rainbow && field.rainbow->GetState() == CSceneRainbow::kShown && field.rainbow->Growth() > 0)
-            rainbow = true;
-    }
-
-private:
-    static float Timer(CField& field, int kind) {
-        auto* m = dynamic_cast<CBonusManager*>(&field.Bonuses());
-        return m && m->Get(kind) ? m->Get(kind)->timer : 0;
-    }
-    float m_Timers[CBonusBlock::kKinds] = {};
-    uint32_t m_nDroughtIndex = 0;
-    bool m_bInsects = false;
+    bool complete = false, failed = false;
+    int generations = 0;
+    CLevelCensus census;
 };
 
 // The story's records of one player, as the game manager keeps them.
@@ -170,7 +115,7 @@ bool PlayLevel(Story& story, int level, bool census) {
     }
 
     Listener log;
-    Census met;
+    CLevelCensus& met = log.census;
     bool won = false;
     float hours = 0, limit = 0, plusDays = 0;
     int sprayed = 0;
@@ -205,19 +150,7 @@ bool PlayLevel(Story& story, int level, bool census) {
     }
     std::printf("level %2d  %s  hours %6.1f of %6.1f  generations %d%s", level, won ? "won " : "lost", hours, limit,
                 log.generations, !won && !log.failed ? "  (step limit)" : "");
-    if (census) {
-        const CDNAProcessorParams& p = setup.levelTemplate->valueParams;
-        std::printf("  start");
-        for (int i = 0; i < 10; i++)
-            if (p.basePlants[i] >= 0) std::printf("%c%d", i ? ',' : ' ', p.basePlants[i]);
-        std::printf("  ideal %d  step %d", p.idealValue, p.increment);
-        std::printf(
-            "  storms %d  droughts %d  epidemics %d  first-insects %.2f  sprayed %d  bonuses %d  plus-days %.1f  "
-            "magic %d  rainbow %d  ideal-plant %d",
-            log.storms, met.droughts, met.epidemics,
-            met.firstInsects >= 0 && limit > 0 ? met.firstInsects / limit : -1.0f, sprayed, met.bonuses, plusDays,
-            log.magic, met.rainbow ? 1 : 0, log.ideal ? 1 : 0);
-    }
+    if (census) met.Print(*setup.levelTemplate, limit, plusDays, sprayed);
     std::printf("\n");
     std::fflush(stdout);
     return won;

@@ -9,6 +9,11 @@
 namespace {
 constexpr float kPi = 3.14159265358979f;
 const char* const kSection = "Window.Tutorial.Arrow";
+// The backing: a dark brown, at this share of the arrow's alpha, a little
+// larger than the arrow so that it rims it.
+constexpr DWORD kBackingColor = 0x00281C10;
+constexpr float kBackingAlpha = 0.6f;
+constexpr float kBackingScale = 1.2f;
 } // namespace
 
 CTutorialArrow::CTutorialArrow(int _id, const hgeSprite* arrow, const hgeSprite* highlight) {
@@ -22,6 +27,8 @@ CTutorialArrow::CTutorialArrow(int _id, const hgeSprite* arrow, const hgeSprite*
         m_dwBase = arrow->GetColor();
         arrow->GetHotSpot(&m_fHotX, &m_fHotY);
         m_Arrow.SetBlendMode(BLEND_COLORMUL | BLEND_ALPHAADD | BLEND_NOZWRITE);
+        m_Backing = *arrow;
+        m_Backing.SetBlendMode(BLEND_DEFAULT);
     }
     if (highlight) {
         m_Highlight = *highlight;
@@ -63,6 +70,9 @@ void CTutorialArrow::Render() {
     if (!bVisible) return;
     float x = rect.x1 + m_fScale * m_fHotX + m_fBobX, y = rect.y1 + m_fScale * m_fHotY + m_fBobY;
     if (m_bArrow) {
+        const float a = float(GuiAlpha(m_dwArrowColor)) * kBackingAlpha;
+        m_Backing.SetColor(GuiWithAlpha(kBackingColor, DWORD(std::clamp(int(a), 0, 255))));
+        m_Backing.RenderEx(x, y, m_fAngle, m_fScale * kBackingScale);
         m_Arrow.SetColor(m_dwArrowColor);
         m_Arrow.RenderEx(x, y, m_fAngle, m_fScale);
     }

@@ -1,7 +1,8 @@
 // CTutorialArrow: the arrow of a hint that points from the speech bubble at
 // its target. It bobs along its own direction and its additive highlight
-// pulses; both sprites are its own copies drawn additively. A control of the
-// hint window (id 3), owned by the window's container.
+// pulses; both sprites are its own copies drawn additively, over a dark
+// backing of the arrow's shape that keeps it to be seen on a bright sky. A
+// control of the hint window (id 3), owned by the window's container.
 #pragma once
 
 #include "hgegui.h"
@@ -32,6 +33,7 @@ public:
 private:
     hgeSprite m_Arrow{0, 0, 0, 0, 0};
     hgeSprite m_Highlight{0, 0, 0, 0, 0};
+    hgeSprite m_Backing{0, 0, 0, 0, 0}; // the arrow's shape, blended dark under it
     bool m_bArrow = false, m_bHighlight = false;
     DWORD m_dwBase = 0xFFFFFFFF; // the arrow sprite's own colour
     float m_fHotX = 0, m_fHotY = 0;

@@ -6,7 +6,9 @@
 // acknowledgement, and the reading of the entries.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "AppTestUtil.h"
@@ -22,6 +24,7 @@
 #include "gameplay/field/Field.h"
 #include "gameplay/panel/ControlPanel.h"
 #include "gameplay/tutorial/Tutorial.h"
+#include "gameplay/tutorial/TutorialArrow.h"
 #include "gameplay/tutorial/TutorialCourse.h"
 #include "gameplay/tutorial/TutorialHost.h"
 #include "gameplay/tutorial/TutorialWindow.h"
@@ -603,6 +606,30 @@ TEST_F(CourseTest, UnlockNoticesAndAFullFieldOutsideTheFirstLevel) {
 
 namespace {
 
+// A player Ann on level 1 and the hint window over a level stand-in, for
+// pictures with the shipped data on the real engine.
+struct HintScene {
+    CGameManager game;
+    CWindowStack stack;
+    guisupport::Recorder owner;
+    FakeLevel level;
+    std::unique_ptr<CTutorial> tutorial;
+
+    HintScene() {
+        game.GetProfileList()->DeleteAll();
+        CProfile* p = game.GetProfileList()->AddProfile("Ann");
+        p->SetLoaded(true);
+        p->SetLevel(1);
+        tutorial = std::make_unique<CTutorial>(game, stack, &owner);
+        tutorial->SetHost(&level);
+    }
+    ~HintScene() {
+        stack.CloseAll();
+        tutorial.reset();
+        game.GetProfileList()->DeleteAll();
+    }
+};
+
 // The hint window with the shipped data on the real engine: a hint above a
 // control low on the screen (bubble, character, arrow, text), a hint
 // without a target in the middle with its OK button, and a hint below a
@@ -612,16 +639,10 @@ TEST(TutorialPicture, TheBubbleStandsAboveItsTargetTheOkHintInTheMiddleAndTheKee
     ASSERT_TRUE(data.Ok());
     HeadlessEngine& eng = data.Engine();
     {
-        CGameManager game;
-        game.GetProfileList()->DeleteAll();
-        CProfile* p = game.GetProfileList()->AddProfile("Ann");
-        p->SetLoaded(true);
-        p->SetLevel(1);
-        CWindowStack stack;
-        guisupport::Recorder owner;
-        FakeLevel level;
-        CTutorial tutorial(game, stack, &owner);
-        tutorial.SetHost(&level);
+        HintScene scene;
+        CTutorial& tutorial = *scene.tutorial;
+        CWindowStack& stack = scene.stack;
+        FakeLevel& level = scene.level;
         EXPECT_GE(tutorial.GetEntryCount(), 33);
         level.controls[7]->rect.Set(380, 520, 420, 560);
         tutorial.QueueAtControl(7, 1, false);
@@ -672,8 +693,67 @@ TEST(TutorialPicture, TheBubbleStandsAboveItsTargetTheOkHintInTheMiddleAndTheKee
         // bubble's corner, leaves the target free.
         EXPECT_FALSE(keeper.Intersect(&target)) << "keeper " << keeper.x1 << "," << keeper.y1 << " - " << keeper.x2
                                                 << "," << keeper.y2;
-        stack.CloseAll();
-        game.GetProfileList()->DeleteAll();
+    }
+}
+
+// The arrow of a hint stands out on a bright sky (the sun's glow behind a
+// plant) as well as on the dark grass: where it is drawn, pixels differ
+// clearly from the same picture without it, darker on the sky, lighter on
+// the grass.
+TEST(TutorialPicture, TheArrowShowsOnABrightSkyAndOnDarkGrass) {
+    realgame::ShippedData data(true);
+    ASSERT_TRUE(data.Ok());
+    HeadlessEngine& eng = data.Engine();
+    struct Case {
+        DWORD behind;
+        bool darker; // the arrow shows as darker pixels, else as lighter ones
+        const char* shot;
+    };
+    for (const Case& c : {Case{0xFFDCEAF6, true, "/tutorial_arrow_on_sky.png"},
+                          Case{0xFF304830, false, "/tutorial_arrow_on_grass.png"}}) {
+        SCOPED_TRACE(c.shot);
+        HintScene scene;
+        CTutorial& tutorial = *scene.tutorial;
+        CWindowStack& stack = scene.stack;
+        scene.level.controls[7]->rect.Set(380, 520, 420, 560);
+        tutorial.QueueAtControl(7, 1, false);
+        std::vector<DWORD> shot(800 * 600), without(800 * 600);
+        hgeRect at;
+        eng.RunFrames(
+            112,
+            [&](int frame) {
+                tutorial.Update(1.0f / 60.0f);
+                stack.Update(1.0f / 60.0f);
+                CTutorialArrow* arrow = tutorial.GetWindow()->GetArrow();
+                if (frame == 110) { // the last picture, then one without the arrow
+                    EXPECT_TRUE(hge->Gfx_ReadPixels(0, 0, 0, 800, 600, shot.data()));
+                    at = arrow->rect;
+                    arrow->bVisible = false;
+                } else if (frame == 111) {
+                    EXPECT_TRUE(hge->Gfx_ReadPixels(0, 0, 0, 800, 600, without.data()));
+                    arrow->bVisible = true;
+                }
+                return false;
+            },
+            [&]() {
+                hge->Gfx_BeginScene();
+                hge->Gfx_Clear(c.behind);
+                stack.Render();
+                hge->Gfx_EndScene();
+            });
+        const std::string artefacts = std::string(VG_BIN_DIR) + "/../artefacts/tutorial";
+        std::filesystem::create_directories(artefacts);
+        WritePngShot(artefacts + c.shot, 800, 600, shot);
+        auto light = [](DWORD v) { return int((v >> 16) & 0xFF) + int((v >> 8) & 0xFF) + int(v & 0xFF); };
+        int standing = 0;
+        const int bob = 12; // the arrow bobs along its direction
+        for (int y = std::max(0, int(at.y1) - bob); y < std::min(600, int(at.y2) + bob); y++)
+            for (int x = std::max(0, int(at.x1) - bob); x < std::min(800, int(at.x2) + bob); x++) {
+                const size_t i = size_t(y) * 800 + size_t(x);
+                const int d = light(shot[i]) - light(without[i]);
+                if (c.darker ? d < -150 : d > 150) standing++;
+            }
+        EXPECT_GT(standing, 100) << "pixels of the arrow that stand out around " << at.x1 << "," << at.y1;
     }
 }
 

@@ -175,7 +175,7 @@ const std::vector<std::string> kLogos = {"wait 0.3", "key Escape", "wait 0.2", "
 struct Places {
     CPlace playStory, agree, options, encyclopedia;              // the main menu, the game intro
     CPlace fullScreen, showTutor, music, sound, optionsOk, quit; // the options dialog
-    CPlace save, newPlantOk, bookDone;                           // the designer, the book
+    CPlace save, newPlantOk, trunkSize, bookDone;                // the designer, the book
     std::string missing;
 };
 
@@ -196,6 +196,8 @@ Places ReadPlaces() {
     at.quit = places.Control(options, "Button.Quit");
     at.save = places.Control("TreeDesign", "Button.TreeDesign.Save");
     at.newPlantOk = places.Control("Window.NewPlant", "Button.OK");
+    at.trunkSize =
+        places.Control("TreeDesign", "TreeDesign.slider.trunkSize", CT_STRETCH_SLIDER_EX, "TreeDesign.slider");
     at.bookDone = places.Control("Encycl", "Encycl.Button.Done");
     at.missing = places.Missing();
     return at;
@@ -368,9 +370,10 @@ Mode DesignerMode(const Places& at) {
     Mode m;
     m.name = "TreeDesigner";
     m.prepare = [](const std::string& user) { realgame::WriteStoryPlayer(user, 5, false); };
-    // The trunk tab's first slider dragged at a place inside it.
+    // The trunk tab's first slider dragged 30 pixels along its track.
     // clang-format off
-    m.first = {"wait 4", "move 530 109", "wait 0.1", "down", "wait 0.1", "move 560 109", "wait 0.1", "up", "wait 0.5",
+    m.first = {"wait 4", Move(at.trunkSize.At(158, 5)), "wait 0.1", "down", "wait 0.1", Move(at.trunkSize.At(188, 5)),
+               "wait 0.1", "up", "wait 0.5",
                "shot roundtrip_designer", Click(at.save), "wait 1.0", Click(at.newPlantOk), "wait 3", "quit"};
     // clang-format on
     m.second = {"wait 4", "shot roundtrip_designer_again", "key Escape", "wait 3", "quit"};

@@ -36,6 +36,9 @@ struct CPlace {
         p.y = py;
         return p;
     }
+    // The point `dx`, `dy` pixels from the top left corner (a place along a
+    // slider's track).
+    CPlace At(float dx, float dy) const { return Point(x + dx, y + dy); }
     // The same place `dy` pixels higher up (a plant's leaves above its hole).
     CPlace Raised(float dy) const {
         CPlace p = *this;

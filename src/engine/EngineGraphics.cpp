@@ -791,26 +791,9 @@ void CEngine::Flush()
 
 bool CEngine::CoversScreen(const SDL_Vertex* v, const int* indices, int count) const
 {
-    // The batch's first quad, as Emit makes it: corners 0, 1, 2 and 3.
-    if (count < 6 || indices[0] != 0 || indices[1] != 1 || indices[2] != 2 || indices[3] != 0 || indices[4] != 2 ||
-        indices[5] != 3)
-        return false;
-    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
-    for (int i = 1; i < 4; ++i) {
-        x0 = std::min(x0, v[i].position.x);
-        x1 = std::max(x1, v[i].position.x);
-        y0 = std::min(y0, v[i].position.y);
-        y1 = std::max(y1, v[i].position.y);
-    }
-    // Upright: the corners are the box's corners, 0 facing 2 and 1 facing 3,
-    // so the two triangles (0, 1, 2) and (0, 2, 3) fill the box.
-    for (int i = 0; i < 4; ++i)
-        if ((v[i].position.x != x0 && v[i].position.x != x1) || (v[i].position.y != y0 && v[i].position.y != y1))
-            return false;
-    auto facing = [&](int a, int b) {
-        return v[a].position.x != v[b].position.x && v[a].position.y != v[b].position.y;
-    };
-    return facing(0, 2) && facing(1, 3) && x0 <= 0 && y0 <= 0 && x1 >= float(m_screenW) && y1 >= float(m_screenH);
+    CFrameRecord::Box b;
+    return CFrameRecord::FirstQuadIsBox(v, indices, count, &b) && b.x0 <= 0 && b.y0 <= 0 && b.x1 >= float(m_screenW) &&
+           b.y1 >= float(m_screenH);
 }
 
 namespace {

@@ -44,6 +44,33 @@ void CFrameRecord::DrawGeometry(SDL_Renderer* r, SDL_Texture* tex, SDL_BlendMode
     SDL_RenderGeometry(r, tex, v, vertices, indices, count);
 }
 
+bool CFrameRecord::FirstQuadIsBox(const SDL_Vertex* v, const int* indices, int count, Box* box)
+{
+    if (count < 6 || indices[0] != 0 || indices[1] != 1 || indices[2] != 2 || indices[3] != 0 || indices[4] != 2 ||
+        indices[5] != 3)
+        return false;
+    Box b{v[0].position.x, v[0].position.y, v[0].position.x, v[0].position.y};
+    for (int i = 1; i < 4; ++i) {
+        b.x0 = std::min(b.x0, v[i].position.x);
+        b.x1 = std::max(b.x1, v[i].position.x);
+        b.y0 = std::min(b.y0, v[i].position.y);
+        b.y1 = std::max(b.y1, v[i].position.y);
+    }
+    // Upright: the corners are the box's corners, 0 facing 2 and 1 facing 3,
+    // so the two triangles (0, 1, 2) and (0, 2, 3) fill the box.
+    for (int i = 0; i < 4; ++i)
+        if ((v[i].position.x != b.x0 && v[i].position.x != b.x1) ||
+            (v[i].position.y != b.y0 && v[i].position.y != b.y1))
+            return false;
+    auto facing = [&](int p, int q) {
+        return v[p].position.x != v[q].position.x && v[p].position.y != v[q].position.y;
+    };
+    if (!facing(0, 2) || !facing(1, 3))
+        return false;
+    *box = b;
+    return true;
+}
+
 void CFrameRecord::Clear()
 {
     m_Commands.clear();
@@ -201,28 +228,13 @@ void CFrameRecord::DropHidden(int width, int height)
         int ra = 0, rb = 0;
         if (c.clear && fullWidth) {
             ra = r0, rb = r1;
-        } else if (!c.clear && c.mode == SDL_BLENDMODE_NONE && fullWidth && c.indices >= 6) {
-            const int* i = &m_Indices[c.index0];
-            const SDL_Vertex* v = &m_Vertices[c.vertex0];
-            if (c.vertices >= 4 && i[0] == 0 && i[1] == 1 && i[2] == 2 && i[3] == 0 && i[4] == 2 && i[5] == 3) {
-                float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
-                for (int n = 1; n < 4; ++n) {
-                    x0 = std::min(x0, v[n].position.x);
-                    x1 = std::max(x1, v[n].position.x);
-                    y0 = std::min(y0, v[n].position.y);
-                    y1 = std::max(y1, v[n].position.y);
-                }
-                bool upright = true;
-                for (int n = 0; n < 4; ++n)
-                    upright = upright && (v[n].position.x == x0 || v[n].position.x == x1) &&
-                              (v[n].position.y == y0 || v[n].position.y == y1);
-                upright = upright && v[0].position.x != v[2].position.x && v[0].position.y != v[2].position.y &&
-                          v[1].position.x != v[3].position.x && v[1].position.y != v[3].position.y;
-                if (upright && x0 <= 0 && x1 >= float(width)) {
-                    // Rows whose pixel centres lie inside, clear of the edges.
-                    ra = std::max(r0, int(std::ceil(y0 - 0.5f + kEdge)));
-                    rb = std::min(r1, int(std::floor(y1 - 0.5f - kEdge)) + 1);
-                }
+        } else if (!c.clear && c.mode == SDL_BLENDMODE_NONE && fullWidth && c.vertices >= 4) {
+            Box b;
+            if (FirstQuadIsBox(&m_Vertices[c.vertex0], &m_Indices[c.index0], int(c.indices), &b) && b.x0 <= 0 &&
+                b.x1 >= float(width)) {
+                // Rows whose pixel centres lie inside, clear of the edges.
+                ra = std::max(r0, int(std::ceil(b.y0 - 0.5f + kEdge)));
+                rb = std::min(r1, int(std::floor(b.y1 - 0.5f - kEdge)) + 1);
             }
         }
         // The rows the command can reach at all.

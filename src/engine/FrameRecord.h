@@ -26,6 +26,15 @@ public:
     static void DrawGeometry(SDL_Renderer* r, SDL_Texture* tex, SDL_BlendMode mode, SDL_ScaleMode scale,
                              const SDL_Vertex* v, int vertices, const int* indices, int count);
 
+    // An upright box on the screen: its left, top, right and bottom.
+    struct Box {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    // The first quad of these triangles (corners 0, 1, 2 and 3, as the
+    // engine's batches make them) is an upright box, which it fills: true,
+    // with the box.
+    static bool FirstQuadIsBox(const SDL_Vertex* v, const int* indices, int count, Box* box);
+
     void Clear();
     void AddClear(uint32_t argb, const SDL_Rect* clip);
     // covers: these triangles replace every pixel of the screen.

@@ -5,6 +5,7 @@
 // checkers find nothing wrong, and the installed program, started from an
 // unrelated working folder, plays from the installed data to the main menu
 // and ends through the menu's Quit.
+#include "DataPlaces.h"
 #include "GameIcon.h"
 #include "ProgramRun.h"
 #include "TestFiles.h"
@@ -194,9 +195,15 @@ TEST_F(InstallTest, TheInstalledProgramPlaysFromItsInstalledDataInAnyWorkingFold
 
     // A new player takes the offered name in the main menu and quits there:
     // the menu's own Quit, not the script's, ends the game.
+    CPlace quit;
+    {
+        CDataPlaces places;
+        quit = places.Control("Window.MainScreen", "Button.MM.Quit");
+        ASSERT_EQ(places.Missing(), "") << "not found in the game's data";
+    }
     std::vector<std::string> script = ToTheMenuScript();
     script.pop_back();
-    script.insert(script.end(), {"key Enter", "wait 1", "shot menu", "click 150 548", "wait 3"});
+    script.insert(script.end(), {"key Enter", "wait 1", "shot menu", Click(quit), "wait 3"});
     WriteLines(work.File("script.txt"), script);
     const std::string user = work.File("user");
     ProgramRun run;

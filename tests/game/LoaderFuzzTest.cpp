@@ -21,6 +21,7 @@
 
 #include <zip.h>
 
+#include "DataPlaces.h"
 #include "ImageTestUtil.h"
 #include "Mutations.h"
 #include "ProfileIni.h"
@@ -146,11 +147,30 @@ bool IsWhole(const std::string& name, const std::string& path) {
 // The logos, Play Story, the story map's Play, level 3 with its start
 // window, the level's menu back to the main menu, the encyclopedia and back,
 // then Quit (and the script's quit, wherever a mutation led).
-const std::vector<std::string> kTour = {
-    "wait 0.3",   "key Escape",    "wait 0.2",   "key Escape",    "wait 0.2",      "key Escape",    "wait 0.2",
-    "key Escape", "wait 4",        "wait 1",     "click 150 199", "wait 3",        "click 720 572", "wait 3",
-    "key Enter",  "wait 3",        "key Escape", "wait 1.5",      "click 400 441", "wait 3",        "click 150 299",
-    "wait 2.5",   "click 690 542", "wait 2",     "click 150 548", "wait 2",        "quit"};
+// The buttons are clicked where the game's data puts them (read once).
+const std::vector<std::string>& Tour() {
+    static const std::vector<std::string> tour = [] {
+        CDataPlaces places;
+        const char* menu = "Window.MainScreen";
+        const CPlace playStory = places.Control(menu, "Button.MM.PlayStory");
+        const CPlace mapPlay = places.Control("Window.Map", "Map.Play");
+        const CPlace levelQuit = places.Control("Window.Options", "Button.Quit");
+        const CPlace encyclopedia = places.Control(menu, "Button.MM.Encyclopedia");
+        const CPlace bookDone = places.Control("Encycl", "Encycl.Button.Done");
+        const CPlace quit = places.Control(menu, "Button.MM.Quit");
+        EXPECT_EQ(places.Missing(), "") << "not found in the game's data";
+        return std::vector<std::string>{"wait 0.3",       "key Escape",     "wait 0.2",
+                                        "key Escape",     "wait 0.2",       "key Escape",
+                                        "wait 0.2",       "key Escape",     "wait 4",
+                                        "wait 1",         Click(playStory), "wait 3",
+                                        Click(mapPlay),   "wait 3",         "key Enter",
+                                        "wait 3",         "key Escape",     "wait 1.5",
+                                        Click(levelQuit), "wait 3",         Click(encyclopedia),
+                                        "wait 2.5",       Click(bookDone),  "wait 2",
+                                        Click(quit),      "wait 2",         "quit"};
+    }();
+    return tour;
+}
 
 double ProcessCpuSeconds() {
     timespec t{};
@@ -193,7 +213,7 @@ TEST_P(LoaderFuzz, NoMutationCrashesHangsStallsOrCostsThePlayerTheirFiles) {
         bool inMenu = false;
         int frames = 0;
         const int status = realgame::RunGame(
-            kTour, user,
+            Tour(), user,
             [&](HGE*, int) {
                 const double cpu = ProcessCpuSeconds();
                 if (inMenu) slowest = std::max(slowest, cpu - last);

@@ -26,6 +26,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "DataPlaces.h"
 #include "ImageTestUtil.h"
 #include "Mutations.h"
 #include "ProgramRun.h"
@@ -56,6 +57,30 @@ const std::vector<std::string> kLogos = {"wait 0.3",   "key Escape", "wait 0.2",
 std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
+}
+
+// What the runs click, where the game's data puts it: the main menu's Play
+// Story and Change Player, the story map's level 1 and Play, the level
+// menu's Quit, the players dialog's Delete. Read once, by the first test
+// that asks.
+struct Places {
+    CPlace playStory, changePlayer, levelOne, mapPlay, levelQuit, deletePlayer;
+};
+
+const Places& At() {
+    static const Places at = [] {
+        Places p;
+        CDataPlaces places;
+        p.playStory = places.Control("Window.MainScreen", "Button.MM.PlayStory");
+        p.changePlayer = places.Control("Window.MainScreen", "Button.MM.ChangePlayer");
+        p.levelOne = places.MapLevel(1);
+        p.mapPlay = places.Control("Window.Map", "Map.Play");
+        p.levelQuit = places.Control("Window.Options", "Button.Quit");
+        p.deletePlayer = places.Control("Window.Players", "Button.DeletePlayer");
+        EXPECT_EQ(places.Missing(), "") << "not found in the game's data";
+        return p;
+    }();
+    return at;
 }
 
 std::string Artefacts(const std::string& topic) {
@@ -199,7 +224,7 @@ TEST(PlayerFiles, AFileOfThePlayersThatCannotBeReadIsKeptAndNothingIsSavedOverIt
         // map saves the player's game, and the end of the run the settings.
         const ProgramResult r =
             RunScript(folder.Path(), user,
-                      Join(kLogos, {"wait 1", "click 150 199", "wait 5", "shot after_play", "quit"}), runner);
+                      Join(kLogos, {"wait 1", Click(At().playStory), "wait 5", "shot after_play", "quit"}), runner);
         EXPECT_EQ(r.status, 0) << r.errors;
         const std::string told = (c.told[0] == ':' ? "cannot write " : "cannot read ") + file + c.told;
         EXPECT_NE(r.errors.find(told), std::string::npos) << r.errors;
@@ -231,8 +256,8 @@ TEST(PlayerFiles, UnderAFileSizeLimitASaveFailsAsAWriteAndKeepsTheOldFiles) {
     const std::vector<uint8_t> plants = PlayersPlants();
     imagetest::WriteBytes(user + "/player1/dna.dat", plants.data(), plants.size());
     const std::vector<uint8_t> save = ReadFileBytes(user + "/player1/save.dat");
-    const ProgramResult r = RunScript(folder.Path(), user, Join(kLogos, {"wait 1", "click 150 199", "wait 5", "quit"}),
-                                      Runner(), 256 * 1024);
+    const ProgramResult r = RunScript(
+        folder.Path(), user, Join(kLogos, {"wait 1", Click(At().playStory), "wait 5", "quit"}), Runner(), 256 * 1024);
     EXPECT_EQ(r.signal, 0) << "the game was ended by a signal";
     EXPECT_EQ(r.status, 0) << r.errors;
     EXPECT_NE(r.errors.find("cannot write " + user + "/player1/save.dat: File too large; the old file is kept"),
@@ -337,9 +362,10 @@ Breeding ReadBreeding(const std::string& user) {
 
 // Play Story, level 1 on the map, its start window closed; the seed ripens;
 // the level left through its menu, then the game.
-const std::vector<std::string> kBreedAndLeave =
-    Join(kLogos, {"wait 1", "click 150 199", "wait 3", "click 115 445", "wait 2.5", "shot breeding_seed", "key Escape",
-                  "wait 1.5", "click 400 441", "wait 3", "quit"});
+std::vector<std::string> BreedAndLeave() {
+    return Join(kLogos, {"wait 1", Click(At().playStory), "wait 3", Click(At().levelOne), "wait 2.5",
+                         "shot breeding_seed", "key Escape", "wait 1.5", Click(At().levelQuit), "wait 3", "quit"});
+}
 
 class BreedingSaveKilled : public testing::TestWithParam<int> {};
 
@@ -355,7 +381,7 @@ TEST_P(BreedingSaveKilled, TheNextStartFindsTheWholeOldGameOrTheWholeNewOne) {
     ASSERT_EQ(old, (Breeding{70, 0, -1, 3}));
     const std::string start = folder.Path() + "/start";
     fs::copy(user, start, fs::copy_options::recursive);
-    ProgramResult r = RunScript(folder.Path(), user, kBreedAndLeave, Runner(), 0, {}, true);
+    ProgramResult r = RunScript(folder.Path(), user, BreedAndLeave(), Runner(), 0, {}, true);
     ASSERT_EQ(r.status, 0) << r.errors;
     const Breeding bred = ReadBreeding(user);
     ASSERT_EQ(bred, (Breeding{71, 1, 70, 3})) << "the cross bred plant 70 into hole 6";
@@ -369,7 +395,7 @@ TEST_P(BreedingSaveKilled, TheNextStartFindsTheWholeOldGameOrTheWholeNewOne) {
     for (size_t i = size_t(GetParam()); i < save.size(); i += 3) {
         const int step = save[i];
         SCOPED_TRACE("killed after step " + std::to_string(step) + ": " + steps[size_t(step) - 1]);
-        r = KilledAfter(step, folder.Path(), user, start, kBreedAndLeave);
+        r = KilledAfter(step, folder.Path(), user, start, BreedAndLeave());
         EXPECT_EQ(r.signal, SIGKILL) << r.errors;
         // The next start, as the game makes it.
         {
@@ -383,11 +409,11 @@ TEST_P(BreedingSaveKilled, TheNextStartFindsTheWholeOldGameOrTheWholeNewOne) {
         // Killed right after the new "save.dat" was in place: the real next
         // start keeps the seed of plant 70 through a visit of the level.
         if (steps[size_t(step) - 1].find(" to " + user + "/player1/save.dat") == std::string::npos) continue;
-        r = KilledAfter(step, folder.Path(), user, start, kBreedAndLeave);
+        r = KilledAfter(step, folder.Path(), user, start, BreedAndLeave());
         ASSERT_EQ(r.signal, SIGKILL);
         r = RunScript(folder.Path(), user,
-                      Join(kLogos, {"wait 1", "click 150 199", "wait 3", "click 115 445", "wait 2.5", "key Escape",
-                                    "wait 1.5", "click 400 441", "wait 3", "quit"}));
+                      Join(kLogos, {"wait 1", Click(At().playStory), "wait 3", Click(At().levelOne), "wait 2.5",
+                                    "key Escape", "wait 1.5", Click(At().levelQuit), "wait 3", "quit"}));
         EXPECT_EQ(r.status, 0) << r.errors;
         EXPECT_EQ(r.errors.find("missing from the library"), std::string::npos) << r.errors;
         EXPECT_EQ(ReadBreeding(user), bred);
@@ -455,8 +481,8 @@ TEST_P(DeletionKilled, EveryPlayerKeepsTheirOwnGameInTheirOwnFolder) {
     fs::copy(user, start, fs::copy_options::recursive);
 
     const std::vector<std::string> script =
-        Join(kLogos, {"wait 1", "click 400 165", "wait 1", "click 470 364", "wait 1", "key Enter", "wait 1",
-                      "key Escape", "wait 1", "quit"});
+        Join(kLogos, {"wait 1", Click(At().changePlayer), "wait 1", Click(At().deletePlayer), "wait 1", "key Enter",
+                      "wait 1", "key Escape", "wait 1", "quit"});
     ProgramResult r = RunScript(folder.Path(), user, script, Runner(), 0, {}, true);
     ASSERT_EQ(r.status, 0) << r.errors;
     ASSERT_EQ(PlayersAndGames(user), after) << "Ann was deleted";
@@ -507,7 +533,7 @@ TEST(PlayerFiles, DataTheGameCannotTrustStopsTheGameBeforeItTouchesAPlayersProgr
             if (e.is_regular_file()) before[e.path().string()] = ReadFileBytes(e.path().string());
 
         WriteLines(folder.Path() + "/script.txt",
-                   Join(kLogos, {"wait 1", "click 150 199", "wait 3", "click 720 572", "wait 3", "quit"}));
+                   Join(kLogos, {"wait 1", Click(At().playStory), "wait 3", Click(At().mapPlay), "wait 3", "quit"}));
         ProgramRun run;
         run.program = own.program;
         run.workDir = folder.Path();
@@ -555,8 +581,8 @@ TEST(PlayerFiles, APlantFileWithWildGenesGrowsPlantsOfTheGamesSizeAtTheGamesSpee
     int levelFrames = 0;
     float largest = 0;
     const int status = realgame::RunGame(
-        Join(kLogos, {"wait 1", "click 150 199", "wait 3", "click 115 445", "wait 3", "shot wild_genes", "key Escape",
-                      "wait 1.5", "click 400 441", "wait 2", "quit"}),
+        Join(kLogos, {"wait 1", Click(At().playStory), "wait 3", Click(At().levelOne), "wait 3", "shot wild_genes",
+                      "key Escape", "wait 1.5", Click(At().levelQuit), "wait 2", "quit"}),
         user,
         [&](HGE*, int) {
             timespec t{};

@@ -17,6 +17,7 @@
 #include <zip.h>
 
 #include "AppTestUtil.h"
+#include "DataPlaces.h"
 #include "HeadlessEngine.h"
 #include "ProgramRun.h"
 #include "records/SaveData.h"
@@ -194,10 +195,19 @@ TEST(ProgramRun, TheTutorialChoiceFromTheMainMenuSurvivesARestart) {
     const std::string user = work.Path() + "/u";
     // The first player takes the offered name; the options' tutorial box is
     // cleared and the dialog closed; then Quit.
-    std::vector<std::string> script = {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
-                                       "wait 0.2", "key Escape", "wait 3",  "key Enter",  "wait 1",   "click 150 398",
-                                       "wait 1",   "click 260 292", "wait 0.3", "click 400 441", "wait 1", "click 150 548",
-                                       "wait 2"};
+    CPlace options, showTutor, ok, quit;
+    {
+        CDataPlaces places;
+        options = places.Control("Window.MainScreen", "Button.MM.Options");
+        quit = places.Control("Window.MainScreen", "Button.MM.Quit");
+        showTutor = places.Control("Window.Options", "CheckBox.ShowTutor", CT_CHECK_BOX, "Checkbox");
+        ok = places.Control("Window.Options", "Button.OK");
+        ASSERT_EQ(places.Missing(), "") << "not found in the game's data";
+    }
+    std::vector<std::string> script = {"wait 0.3",   "key Escape",   "wait 0.2",   "key Escape",     "wait 0.2",
+                                       "key Escape", "wait 0.2",     "key Escape", "wait 3",         "key Enter",
+                                       "wait 1",     Click(options), "wait 1",     Click(showTutor), "wait 0.3",
+                                       Click(ok),    "wait 1",       Click(quit),  "wait 2"};
     ProgramResult r = RunGame(work.Path(), {"--user-dir", user}, {}, script);
     EXPECT_EQ(r.status, 0) << r.errors;
     auto image = std::make_unique<CSaveData>();

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "DataPlaces.h"
 #include "ImageTestUtil.h"
 #include "RealGame.h"
 #include "app/Game.h"
@@ -168,8 +169,44 @@ struct Mode {
 
 const std::vector<std::string> kLogos = {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2",
                                          "key Escape", "wait 0.2", "key Escape", "wait 4"};
+// What the runs click, where the game's data puts it. The modes are listed
+// before any test runs (for the tests' names), with no places yet; a test
+// lists them again with the places read.
+struct Places {
+    CPlace playStory, agree, options, encyclopedia;              // the main menu, the game intro
+    CPlace fullScreen, showTutor, music, sound, optionsOk, quit; // the options dialog
+    CPlace save, newPlantOk, trunkSize, bookDone;                // the designer, the book
+    std::string missing;
+};
+
+Places ReadPlaces() {
+    Places at;
+    CDataPlaces places;
+    const char* menu = "Window.MainScreen";
+    const char* options = "Window.Options";
+    at.playStory = places.Control(menu, "Button.MM.PlayStory");
+    at.options = places.Control(menu, "Button.MM.Options");
+    at.encyclopedia = places.Control(menu, "Button.MM.Encyclopedia");
+    at.agree = places.Control("Intro.GameIntro", "Button.IAgree");
+    at.fullScreen = places.Control(options, "CheckBox.FullScreen", CT_CHECK_BOX, "Checkbox");
+    at.showTutor = places.Control(options, "CheckBox.ShowTutor", CT_CHECK_BOX, "Checkbox");
+    at.music = places.UprightSlider(options, "Slider.MusicVol", "Window.Slider.Options");
+    at.sound = places.UprightSlider(options, "Slider.SoundVol", "Window.Slider.Options");
+    at.optionsOk = places.Control(options, "Button.OK");
+    at.quit = places.Control(options, "Button.Quit");
+    at.save = places.Control("TreeDesign", "Button.TreeDesign.Save");
+    at.newPlantOk = places.Control("Window.NewPlant", "Button.OK");
+    at.trunkSize =
+        places.Control("TreeDesign", "TreeDesign.slider.trunkSize", CT_STRETCH_SLIDER_EX, "TreeDesign.slider");
+    at.bookDone = places.Control("Encycl", "Encycl.Button.Done");
+    at.missing = places.Missing();
+    return at;
+}
+
 // In a level: the menu, its Quit to the main menu.
-const std::vector<std::string> kLeaveLevel = {"key Escape", "wait 1.5", "click 400 441", "wait 3", "quit"};
+std::vector<std::string> LeaveLevel(const Places& at) {
+    return {"key Escape", "wait 1.5", Click(at.quit), "wait 3", "quit"};
+}
 
 std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -179,15 +216,15 @@ std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std:
 // A level of the story or of free gardening: the first run closes the start
 // window, plants three seeds of the bar, lets them grow and leaves by the
 // menu; the second run looks and leaves the same way.
-Mode LevelMode(const std::string& name, int level, bool free) {
+Mode LevelMode(const Places& at, const std::string& name, int level, bool free) {
     Mode m;
     m.name = name;
     m.prepare = [level, free](const std::string& user) { realgame::WriteStoryPlayer(user, free ? 3 : level, false); };
     // The player's save holds no state of the level yet: the first visit
     // finds it lost and offers the restart (Enter), then the start window
     // (Enter again).
-    m.first = Join({"wait 5", "key Enter", "wait 3", "key Enter", "wait 2", "wait 5"}, kLeaveLevel);
-    m.second = Join({"wait 3", "shot roundtrip_" + name}, kLeaveLevel);
+    m.first = Join({"wait 5", "key Enter", "wait 3", "key Enter", "wait 2", "wait 5"}, LeaveLevel(at));
+    m.second = Join({"wait 3", "shot roundtrip_" + name}, LeaveLevel(at));
     m.frame = [level, free](ModeRun& r) {
         if (!r.sent && InMainMenu()) {
             if (free && r.first)
@@ -266,17 +303,19 @@ void MapThenMenu(ModeRun& r) {
     }
 }
 
-const std::vector<std::string> kPlayStoryThenQuit = {"wait 2", "click 150 199", "wait 5", "wait 3", "quit"};
+std::vector<std::string> PlayStoryThenQuit(const Places& at) {
+    return {"wait 2", Click(at.playStory), "wait 5", "wait 3", "quit"};
+}
 
 // A new installation: the offered name, Play Story, the game intro agreed
 // to, the story map, back to the menu.
-Mode NewPlayerMode() {
+Mode NewPlayerMode(const Places& at) {
     Mode m;
     m.name = "NewPlayersProgress";
-    m.first = {"key Enter", "wait 1.5", "click 150 199", "wait 3"};
+    m.first = {"key Enter", "wait 1.5", Click(at.playStory), "wait 3"};
     for (int i = 0; i < 7; i++) m.first.insert(m.first.end(), {"key Space", "wait 1.6"});
-    m.first.insert(m.first.end(), {"wait 2", "click 400 540", "wait 6", "wait 2", "quit"});
-    m.second = kPlayStoryThenQuit;
+    m.first.insert(m.first.end(), {"wait 2", Click(at.agree), "wait 6", "wait 2", "quit"});
+    m.second = PlayStoryThenQuit(at);
     m.changed = {{"players", 1}, {"intro seen", 1}};
     m.frame = [](ModeRun& r) {
         if (g_pGame && g_pGame->GetCurrentProfile() && Current<CStoryMapScreen>()) r.sent = true;
@@ -293,16 +332,22 @@ Mode NewPlayerMode() {
 }
 
 // The options of the main menu: full screen off, hints off, music and sound
-// turned down; the game is ended, and started again.
-Mode OptionsMode() {
+// turned down (the music's head dragged from 134 to 188 pixels down its
+// track, below its end; the sound's track pressed 104 pixels down); the game
+// is ended, and started again.
+Mode OptionsMode(const Places& at) {
     Mode m;
     m.name = "Options";
     m.prepare = [](const std::string& user) { realgame::WriteStoryPlayer(user, 2, true); };
-    m.first = {"wait 2", "click 150 398", "wait 1", "click 260 228", "wait 0.2", "click 260 292", "wait 0.2",
-               "move 481 366", "down", "wait 0.1", "move 481 420", "wait 0.1", "up", "wait 0.2",
-               "move 551 336", "down", "wait 0.1", "up", "wait 0.2", "shot roundtrip_options",
-               "click 400 441", "wait 1", "quit"};
-    m.second = {"wait 2", "click 150 398", "wait 1", "shot roundtrip_options_again", "click 400 441", "wait 1", "quit"};
+    // clang-format off
+    m.first = {"wait 2", Click(at.options), "wait 1",
+               Click(at.fullScreen), "wait 0.2", Click(at.showTutor), "wait 0.2",
+               Move(at.music.Down(134)), "down", "wait 0.1", Move(at.music.Down(188)), "wait 0.1", "up", "wait 0.2",
+               Move(at.sound.Down(104)), "down", "wait 0.1", "up", "wait 0.2",
+               "shot roundtrip_options", Click(at.optionsOk), "wait 1", "quit"};
+    // clang-format on
+    m.second = {"wait 2", Click(at.options), "wait 1", "shot roundtrip_options_again", Click(at.optionsOk), "wait 1",
+                "quit"};
     m.changed = {{"windowed", 1}, {"hints", 0}, {"music volume", 0}, {"sound volume", 32}};
     m.frame = [](ModeRun& r) {
         if (!InMainMenu()) return;
@@ -321,12 +366,16 @@ Mode OptionsMode() {
 // The tree designer: a trunk slider moved, the design saved as a new plant
 // (which goes to the main menu); the second run opens the designer on the
 // same work plant and leaves it by Escape.
-Mode DesignerMode() {
+Mode DesignerMode(const Places& at) {
     Mode m;
     m.name = "TreeDesigner";
     m.prepare = [](const std::string& user) { realgame::WriteStoryPlayer(user, 5, false); };
-    m.first = {"wait 4", "move 530 109", "wait 0.1", "down", "wait 0.1", "move 560 109", "wait 0.1", "up",
-               "wait 0.5", "shot roundtrip_designer", "click 730 566", "wait 1.0", "click 400 442", "wait 3", "quit"};
+    // The trunk tab's first slider dragged 30 pixels along its track.
+    // clang-format off
+    m.first = {"wait 4", Move(at.trunkSize.At(158, 5)), "wait 0.1", "down", "wait 0.1", Move(at.trunkSize.At(188, 5)),
+               "wait 0.1", "up", "wait 0.5",
+               "shot roundtrip_designer", Click(at.save), "wait 1.0", Click(at.newPlantOk), "wait 3", "quit"};
+    // clang-format on
     m.second = {"wait 4", "shot roundtrip_designer_again", "key Escape", "wait 3", "quit"};
     m.changed = {{"last plant is a design", 1}};
     m.frame = [](ModeRun& r) {
@@ -360,7 +409,7 @@ Mode DesignerMode() {
 // The plants the encyclopedia shows as discovered: a player whose library
 // marks some plants discovered opens the book's contents, goes back to the
 // menu and through the story map (which saves the library).
-Mode EncyclopediaMode() {
+Mode EncyclopediaMode(const Places& at) {
     Mode m;
     m.name = "EncyclopediaMarks";
     m.prepare = [](const std::string& user) {
@@ -373,8 +422,10 @@ Mode EncyclopediaMode() {
         }
         imagetest::WriteBytes(user + "/player1/dna.dat", dna.data(), dna.size());
     };
-    m.first = {"wait 2", "move 150 299", "wait 0.1", "click 150 299", "wait 2.5", "shot roundtrip_encyclopedia",
-               "click 690 542", "wait 2", "click 150 199", "wait 5", "wait 3", "quit"};
+    m.first = ClickAt(at.encyclopedia);
+    m.first.insert(m.first.begin(), "wait 2");
+    m.first.insert(m.first.end(), {"wait 2.5", "shot roundtrip_encyclopedia", Click(at.bookDone), "wait 2",
+                                   Click(at.playStory), "wait 5", "wait 3", "quit"});
     m.second = m.first;
     m.changed = {{"discovered 0", 1700000000}, {"discovered 40", 1700000000 + 3600 * 40}};
     m.frame = [](ModeRun& r) {
@@ -394,16 +445,18 @@ Mode EncyclopediaMode() {
     return m;
 }
 
-std::vector<Mode> Modes() {
+std::vector<Mode> Modes(const Places& at = Places()) {
     std::vector<Mode> modes;
     // A level of every zone of the story, the first, a middle one and the last.
     for (int level : {1, 12, 23, 34, 45, 56, 70})
-        modes.push_back(LevelMode("StoryZone" + std::to_string(CGame::ZoneOfLevel(level)) + "Level" + std::to_string(level), level, false));
-    modes.push_back(LevelMode("FreeGardening", 1, true));
-    modes.push_back(NewPlayerMode());
-    modes.push_back(OptionsMode());
-    modes.push_back(DesignerMode());
-    modes.push_back(EncyclopediaMode());
+        modes.push_back(
+            LevelMode(at, "StoryZone" + std::to_string(CGame::ZoneOfLevel(level)) + "Level" + std::to_string(level),
+                      level, false));
+    modes.push_back(LevelMode(at, "FreeGardening", 1, true));
+    modes.push_back(NewPlayerMode(at));
+    modes.push_back(OptionsMode(at));
+    modes.push_back(DesignerMode(at));
+    modes.push_back(EncyclopediaMode(at));
     return modes;
 }
 
@@ -448,7 +501,9 @@ std::string ByteDifferences(const std::vector<uint8_t>& a, const std::vector<uin
 } // namespace
 
 TEST_P(SaveRoundTrip, TheSecondRunFindsTheStateAndWritesTheSameFiles) {
-    Mode mode = Modes()[GetParam()];
+    const Places at = ReadPlaces();
+    ASSERT_EQ(at.missing, "") << "not found in the game's data";
+    Mode mode = Modes(at)[GetParam()];
     SCOPED_TRACE(mode.name);
     TempFolder user;
     if (mode.prepare) mode.prepare(user.Path());

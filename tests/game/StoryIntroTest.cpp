@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "DataPlaces.h"
 #include "HeadlessEngine.h"
 #include "ImageTestUtil.h"
 #include "PngShot.h"
@@ -39,14 +40,21 @@ TEST(StoryIntro, ANewPlayerSeesTheGameIntroAndItCountsAsSeenOnceAgreed) {
     TempFolder user;
     // Logos skipped, the offered name taken, Play Story; the texts skipped
     // by keys; the agree button clicked once it has faded in.
+    CPlace playStory, agree;
+    {
+        CDataPlaces places;
+        playStory = places.Control("Window.MainScreen", "Button.MM.PlayStory");
+        agree = places.Control("Intro.GameIntro", "Button.IAgree");
+        ASSERT_EQ(places.Missing(), "") << "not found in the game's data";
+    }
     std::vector<std::string> script = {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
-                                       "wait 0.2", "key Escape", "wait 3",    "key Enter",  "wait 1.5", "click 150 199",
-                                       "wait 3"};
+                                       "wait 0.2", "key Escape", "wait 3",   "key Enter",  "wait 1.5"};
+    script.insert(script.end(), {Click(playStory), "wait 3"});
     for (int i = 0; i < 7; i++) {
         script.push_back("key Space");
         script.push_back("wait 1.6");
     }
-    script.insert(script.end(), {"wait 2", "shot story_intro_agree", "click 400 540", "wait 2.5", "quit"});
+    script.insert(script.end(), {"wait 2", "shot story_intro_agree", Click(agree), "wait 2.5", "quit"});
 
     struct Run {
         bool introEntered = false, textWindow = false, button = false, seenBeforeAgree = false;
@@ -96,9 +104,16 @@ TEST(StoryIntro, ANewPlayerSeesTheGameIntroAndItCountsAsSeenOnceAgreed) {
 TEST(StoryIntro, TheZoneIntroPlaysWhenZoneTwoOpens) {
     TempFolder user;
     realgame::WriteStoryPlayer(user.Path(), 11);
-    std::vector<std::string> script = {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
-                                       "wait 0.2", "key Escape", "wait 3",    "click 150 199", "wait 4",
-                                       "click 689 574", "wait 3"};
+    CPlace playStory, play;
+    {
+        CDataPlaces places;
+        playStory = places.Control("Window.MainScreen", "Button.MM.PlayStory");
+        play = places.Control("Window.Map", "Map.Play");
+        ASSERT_EQ(places.Missing(), "") << "not found in the game's data";
+    }
+    std::vector<std::string> script = {"wait 0.3",   "key Escape", "wait 0.2",   "key Escape", "wait 0.2",
+                                       "key Escape", "wait 0.2",   "key Escape", "wait 3"};
+    script.insert(script.end(), {Click(playStory), "wait 4", Click(play), "wait 3"});
     for (int i = 0; i < 10; i++) {
         script.push_back("key Space");
         script.push_back("wait 0.7");

@@ -8,6 +8,7 @@
 // restarts after asking, and quits to the main menu.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -81,6 +82,7 @@ void Append(std::vector<std::string>& script, const std::vector<std::string>& li
 // The level's buttons where the game's data puts them.
 struct LevelButtons {
     CPlace book, menu, screenshot, backToMap, pick, cancel, restart, quit;
+    CPlace firstZone, firstPlant, middleHole; // the book's first rows, level 1's front row's middle hole
     std::string missing;
 };
 
@@ -96,6 +98,9 @@ LevelButtons ReadLevelButtons() {
     b.cancel = places.Control("Encycl", "Encycl.PlantScreen.CancelButton");
     b.restart = places.Control("Window.Options", "Button.RestartLevel");
     b.quit = places.Control("Window.Options", "Button.Quit");
+    b.firstZone = places.ListRow("Encycl", "Encycl.List.Zones", "Encycl.List.Contents", 0);
+    b.firstPlant = places.ListRow("Encycl", "Encycl.List.Plants", "Encycl.List.Plants", 0);
+    b.middleHole = places.Hole(1, 7);
     b.missing = places.Missing();
     return b;
 }
@@ -111,18 +116,23 @@ TEST(LevelFlow, TheStartWindowShowsTheZonesLineOfTargetsAndTheOneUnderTheMouse) 
     // icons, the arrow into the fifth wiggles. A level starting has no target
     // yet (it is the plant the player will breed): its icon is an empty
     // place, the large view is empty and the three texts slide in.
+    CPlace secondIcon;
+    {
+        CDataPlaces places;
+        secondIcon = places.StartIcon(1);
+        ASSERT_EQ(places.Missing(), "") << "not found in the game's data";
+    }
     for (const Case c : {Case{1, "start_level_1"}, Case{5, "start_level_5"}}) {
         SCOPED_TRACE(c.level);
         TempFolder user;
         std::vector<std::string> script = ToTheMenu();
-        // Icon 2's middle, then back to the large plant.
-        for (const char* l : {"wait 5", "move 600 150", "wait 0.5"}) script.push_back(l);
-        script.push_back(std::string("shot ") + c.shot);
-        for (const char* l : {"move 218 450", "wait 0.6"}) script.push_back(l);
-        script.push_back(std::string("shot ") + c.shot + "_hover");
+        // The pointer away from the row (over the window's right side), then
+        // over icon 2; a click away again.
+        const CPlace away = CPlace::Point(600, 150);
+        script.insert(script.end(), {"wait 5", Move(away), "wait 0.5", std::string("shot ") + c.shot, Move(secondIcon),
+                                     "wait 0.6", std::string("shot ") + c.shot + "_hover"});
         // A click does not close it; Enter does.
-        for (const char* l : {"move 600 150", "wait 0.3", "click 600 150", "wait 0.5", "key Enter", "wait 1", "quit"})
-            script.push_back(l);
+        script.insert(script.end(), {Move(away), "wait 0.3", Click(away), "wait 0.5", "key Enter", "wait 1", "quit"});
         bool sent = false, seen = false, closed = false;
         int clickFrame = -1;
         bool openAfterClick = false;
@@ -160,7 +170,7 @@ TEST(LevelFlow, TheStartWindowShowsTheZonesLineOfTargetsAndTheOneUnderTheMouse) 
                         for (int i = 0; i < 3; i++)
                             if (auto* t = w->GetCtrl<hgeGUIObject>(CLevelStartWindow::ID_TEXT_BASE + i); t && t->bVisible) texts++;
                     }
-                    if (int(mx) == 218 && int(my) == 450) {
+                    if (int(mx) == std::lround(secondIcon.CentreX()) && int(my) == std::lround(secondIcon.CentreY())) {
                         hovered = true;
                         hoverShown = w->GetShown();
                         hoverPlant = w->GetBigPlant()->bVisible && w->GetBigPlant()->ShowsPlant() ? w->GetShownPlant() : -1;
@@ -205,9 +215,9 @@ TEST(LevelFlow, FreeGardeningPicksASeedFromTheBookAndPlantsIt) {
     // The book's hint comes first: its OK button closes it. Then the book's
     // first zone, then its first plant; a hole of the garden.
     Append(script, {"wait 3", "shot free_level_book_hint", "click 744 470", "wait 1", "shot free_level", Click(b.book),
-                    "wait 1.5", "shot free_book_contents", "click 510 158", "wait 1.0", "shot free_book_zone",
-                    "click 510 158", "wait 1.0", "shot free_book_plant", Click(b.pick), "wait 1.5",
-                    "shot free_seed_held", "click 390 503", "wait 2", "shot free_seed_planted",
+                    "wait 1.5", "shot free_book_contents", Click(b.firstZone), "wait 1.0", "shot free_book_zone",
+                    Click(b.firstPlant), "wait 1.0", "shot free_book_plant", Click(b.pick), "wait 1.5",
+                    "shot free_seed_held", Click(b.middleHole), "wait 2", "shot free_seed_planted",
                     // Once more, and Cancel: nothing comes back.
                     Click(b.book), "wait 1.5", Click(b.cancel), "wait 1.5", "quit"});
     bool sent = false, bookShown = false;
@@ -346,10 +356,9 @@ TEST(LevelFlow, APassedStoryLevelIsLookedAtInViewMode) {
     const LevelButtons b = ReadLevelButtons();
     ASSERT_EQ(b.missing, "") << "not found in the game's data";
     std::vector<std::string> script = ToTheMenu();
-    Append(script,
-           {"wait 2", "move 400 300", "wait 1", "shot view_mode", "wait 6", "shot view_mode_idle", "move 420 310",
-            "wait 1", Click(b.screenshot), "wait 1", "key Enter", "wait 1", ClickAt(b.backToMap)[0], "wait 1",
-            "shot view_mode_after_picture", Click(b.backToMap), "wait 3", "quit"});
+    Append(script, {"wait 2", "move 400 300", "wait 1", "shot view_mode", "wait 6", "shot view_mode_idle",
+                    "move 420 310", "wait 1", Click(b.screenshot), "wait 1", "key Enter", "wait 1", Move(b.backToMap),
+                    "wait 1", "shot view_mode_after_picture", Click(b.backToMap), "wait 3", "quit"});
     bool sent = false, panelOnly = false, controlPanelSeen = false, hidSelf = false, cursorHidden = false;
     bool cameBack = false, onMap = false;
     float timeBefore = -1, timeAfter = -1;

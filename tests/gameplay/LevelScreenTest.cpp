@@ -59,12 +59,35 @@ std::string ShotDir() {
 
 using levelrun::ToLevelOne;
 
+// Level 1's places the runs click where the game's data puts them: the seed
+// bar's first two slots, the tools, the front row's middle hole and the one
+// right of it.
+struct LevelPlaces {
+    CPlace slot1, slot2, water, poll, spray, middle, right;
+    std::string missing;
+};
+
+LevelPlaces ReadLevelPlaces() {
+    LevelPlaces l;
+    CDataPlaces places;
+    l.slot1 = places.SeedSlot(1);
+    l.slot2 = places.SeedSlot(2);
+    l.water = places.Tool("Water");
+    l.poll = places.Tool("Poll");
+    l.spray = places.Tool("Insect");
+    l.middle = places.Hole(1, 7);
+    l.right = places.Hole(1, 8);
+    l.missing = places.Missing();
+    return l;
+}
+
 // Takes a seed from slot 1, plants it in the front hole, waters it.
 void PlantAndWater(std::vector<std::string>& s) {
-    for (const char* l : {"click 159 572", "wait 0.3", "click 390 503", "wait 2", "click 633 570", "wait 0.2",
-                          "move 390 470", "wait 0.3", "down", "wait 0.5", "shot level_watering", "up", "wait 0.3",
-                          "click 633 570", "wait 0.5"})
-        s.push_back(l);
+    const LevelPlaces l = ReadLevelPlaces();
+    EXPECT_EQ(l.missing, "") << "not found in the game's data";
+    s.insert(s.end(), {Click(l.slot1), "wait 0.3", Click(l.middle), "wait 2", Click(l.water), "wait 0.2",
+                       Move(l.middle.Raised(30)), "wait 0.3", "down", "wait 0.5", "shot level_watering", "up",
+                       "wait 0.3", Click(l.water), "wait 0.5"});
 }
 
 // These players have switched the hints off (the hints' own course is
@@ -351,15 +374,20 @@ TEST(LevelScreen, ALevelLeftAtNightOpensAtNight) {
 // click: with the can taken, one such click on a thirsty plant waters it.
 TEST(LevelScreen, AQuickClickWithTheCanWatersAThirstyPlant) {
     TempFolder user;
-    std::vector<std::string> script = ToLevelOne();
-    for (const char* l : {"click 159 572", "wait 0.3", "click 390 503", "wait 2", "wait 60", "quit"})
-        script.push_back(l);
+    const LevelPlaces l = ReadLevelPlaces();
+    ASSERT_EQ(l.missing, "") << "not found in the game's data";
+    // Level 1 of a player in the main menu, its start window closed; a seed
+    // from slot 1 planted in the front row's middle hole.
+    std::vector<std::string> script = levelrun::ToTheMenu();
+    script.insert(script.end(), {"wait 6", "key Enter", "wait 1", Click(l.slot1), "wait 0.3", Click(l.middle), "wait 2",
+                                 "wait 60", "quit"});
+    bool sent = false;
     int phase = 0, hole = 0, frames = 0;
     bool thirsty = false, heldCan = false, watered = false;
     int status = RunGameHeadless(
         GameMainEntry, script, user.Path(),
         [&](HGE* h, int) {
-            HintsOff();
+            if (!sent) sent = levelrun::GoStoryLevel(1);
             CGameplayScreen* s = Level();
             auto* sink = dynamic_cast<IScriptSink*>(h);
             if (!s || !s->GetField() || !sink || s->IsStartPending()) return false;
@@ -376,7 +404,7 @@ TEST(LevelScreen, AQuickClickWithTheCanWatersAThirstyPlant) {
             case 1: // thirsty: the can taken with an ordinary click
                 if (!f->GetHole(hole)->IsThirsty()) return false;
                 thirsty = true;
-                sink->ScriptMouseMove(633, 570);
+                sink->ScriptMouseMove(l.water.CentreX(), l.water.CentreY());
                 sink->ScriptKey(HGEK_LBUTTON, true);
                 phase = 2;
                 break;
@@ -386,7 +414,7 @@ TEST(LevelScreen, AQuickClickWithTheCanWatersAThirstyPlant) {
                 break;
             case 3: // over the plant, one quick click: press and release in one frame
                 heldCan = s->GetPanel()->GetToolCursor()->GetHeldKind() == CToolButton::KIND_WATER;
-                sink->ScriptMouseMove(390, 470);
+                sink->ScriptMouseMove(l.middle.Raised(30).CentreX(), l.middle.Raised(30).CentreY());
                 sink->ScriptKey(HGEK_LBUTTON, true);
                 sink->ScriptKey(HGEK_LBUTTON, false);
                 frames = 0;
@@ -419,17 +447,21 @@ TEST(LevelScreen, SeedInfoCrossResultBonusAndCarriedFlower) {
     // Level 1 of a player in the main menu, its start window closed.
     std::vector<std::string> script = levelrun::ToTheMenu();
     for (const char* l : {"wait 6", "key Enter", "wait 1"}) script.push_back(l);
-    for (const char* l : {"click 159 572", "wait 0.3", "click 391 500", "wait 0.5", "move 196 572", "wait 0.4",
-                          "shot panel_seed_info", "click 196 572", "wait 0.3", "move 470 420", "wait 0.2",
-                          "shot panel_seed_in_hand", "click 523 512", "wait 2",
-                          // The pollination tool, pollen from the first plant, over the second.
-                          "click 552 571", "wait 0.3", "move 391 470", "wait 0.3", "click 391 470", "wait 0.4",
-                          "move 470 300", "wait 0.4", "shot panel_carried_flower", "move 523 480", "wait 0.5",
-                          "shot panel_cross_result", "click 523 480", "wait 2", "shot panel_bonus_taken",
-                          // The insect spray pressed over a plant, then let go.
-                          "click 678 571", "wait 0.1", "move 523 506", "wait 0.4", "down", "wait 0.3",
-                          "shot panel_spray", "up", "wait 0.3", "quit"})
-        script.push_back(l);
+    const LevelPlaces l = ReadLevelPlaces();
+    ASSERT_EQ(l.missing, "") << "not found in the game's data";
+    // Between the holes, and in the sky, where the hand shows what it holds.
+    const CPlace betweenHoles = CPlace::Point(470, 420), sky = CPlace::Point(470, 300);
+    script.insert(script.end(),
+                  {Click(l.slot1), "wait 0.3", Click(l.middle), "wait 0.5", Move(l.slot2), "wait 0.4",
+                   "shot panel_seed_info", Click(l.slot2), "wait 0.3", Move(betweenHoles), "wait 0.2",
+                   "shot panel_seed_in_hand", Click(l.right), "wait 2",
+                   // The pollination tool, pollen from the first plant, over the second.
+                   Click(l.poll), "wait 0.3", Move(l.middle.Raised(30)), "wait 0.3", Click(l.middle.Raised(30)),
+                   "wait 0.4", Move(sky), "wait 0.4", "shot panel_carried_flower", Move(l.right.Raised(32)), "wait 0.5",
+                   "shot panel_cross_result", Click(l.right.Raised(32)), "wait 2", "shot panel_bonus_taken",
+                   // The insect spray pressed over a plant, then let go.
+                   Click(l.spray), "wait 0.1", Move(l.right.Raised(6)), "wait 0.4", "down", "wait 0.3",
+                   "shot panel_spray", "up", "wait 0.3", "quit"});
 
     std::string hoveredName;
     int hoveredShown = -2;

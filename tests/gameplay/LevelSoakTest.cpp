@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "DataPlaces.h"
 #include "HeadlessEngine.h"
 #include "LevelRunSupport.h"
 #include "Platform.h"
@@ -49,14 +51,35 @@ constexpr double kFirstMinute = 60, kSoak = 30 * 60;
 // cent is some 3 kB a frame over the half hour, or 1 MB a trip.
 constexpr double kMargin = 10.0;
 
-// Where level 1's things are: its holes, the seed slots, the tools, the
-// trash, the clock's pause button, the menu button and the menu's three
-// buttons (back to the level, out to the map, the level again).
-const std::vector<std::pair<int, int>> kAims = {
-    {125, 505}, {258, 505}, {390, 505}, {523, 505}, {655, 505}, {205, 393}, {330, 393}, {455, 393},
-    {580, 393}, {159, 572}, {196, 572}, {233, 572}, {270, 572}, {307, 572}, {553, 570}, {595, 570},
-    {633, 570}, {678, 570}, {720, 570}, {770, 575}, {50, 587},  {762, 20},  {290, 441}, {400, 441},
-    {510, 441}};
+// Where level 1's things are, as the game's data puts them: its holes, the
+// seed slots, the tools, the trash, the clock's pause button, the menu
+// button and the menu's three buttons (back to the level, out to the map,
+// the level again).
+struct LevelAims {
+    std::vector<std::pair<int, int>> points;
+    CPlace menu, quit;
+    std::string missing;
+};
+
+LevelAims ReadLevelAims() {
+    LevelAims a;
+    CDataPlaces places;
+    const char* panel = "Gameplay.ControlPanel";
+    std::vector<CPlace> at;
+    for (int hole = 1; hole <= 9; hole++) at.push_back(places.Hole(1, hole));
+    for (int slot = 1; slot <= 5; slot++) at.push_back(places.SeedSlot(slot));
+    for (const char* tool : {"Poll", "KillPlant", "Water", "Insect", "Umbrella"}) at.push_back(places.Tool(tool));
+    at.push_back(places.Placed(panel, "Gameplay.ControlPanel.Trash", "sprGameplay.ControlPanel.Trash"));
+    at.push_back(places.Control(panel, "Gameplay.ControlPanel.Time.Button"));
+    a.menu = places.Control(panel, "Gameplay.ControlPanel.Button.Menu");
+    a.quit = places.Control("Window.Options", "Button.Quit");
+    at.push_back(a.menu);
+    for (const char* button : {"Button.Continue", "Button.Quit", "Button.RestartLevel"})
+        at.push_back(places.Control("Window.Options", button));
+    for (const CPlace& p : at) a.points.emplace_back(int(std::lround(p.CentreX())), int(std::lround(p.CentreY())));
+    a.missing = places.Missing();
+    return a;
+}
 
 struct Usage {
     long residentKb = -1;
@@ -96,8 +119,11 @@ TEST(LevelSoak, HalfAnHourOfRandomInputKeepsMemoryAndDescriptorsLevel) {
     // first minute's figures already hold what the way out loads.
     CScriptRunner lap, random;
     std::string error;
-    ASSERT_TRUE(lap.Parse({"wait 2", "click 762 20", "wait 1", "click 400 441"}, &error)) << error;
-    ASSERT_TRUE(random.Parse(levelrun::RandomCommands(16, int(kSoak / kStep) + 600, kStep, kAims), &error)) << error;
+    const LevelAims aims = ReadLevelAims();
+    ASSERT_EQ(aims.missing, "") << "not found in the game's data";
+    ASSERT_TRUE(lap.Parse({"wait 2", Click(aims.menu), "wait 1", Click(aims.quit)}, &error)) << error;
+    ASSERT_TRUE(random.Parse(levelrun::RandomCommands(16, int(kSoak / kStep) + 600, kStep, aims.points), &error))
+        << error;
 
     bool inLevel = false;
     double played = 0;
@@ -105,9 +131,14 @@ TEST(LevelSoak, HalfAnHourOfRandomInputKeepsMemoryAndDescriptorsLevel) {
     Usage first, last;
     int lapsBeforeFirst = -1;
     hgeCallback draw = nullptr;
+    // A new player's level 1 from the main menu, its start window closed.
+    std::vector<std::string> script = levelrun::ToTheMenu();
+    script.insert(script.end(), {"wait 6", "key Enter", "wait 1"});
+    bool sent = false;
     int status = RunGameHeadless(
-        GameMainEntry, levelrun::ToLevelOne(), user.Path(),
+        GameMainEntry, script, user.Path(),
         [&](HGE* hge, int frame) {
+            if (!sent) sent = levelrun::GoStoryLevel(1);
             CProfile* p = g_pGame ? g_pGame->GetCurrentProfile() : nullptr;
             // These players have switched the hints off, so that the tools
             // are free from the start.

@@ -5,6 +5,7 @@
 
 #include "Platform.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -100,20 +101,27 @@ TEST_F(OptionsTest, ClickedAndDraggedByScript) {
     EXPECT_TRUE(tutorial->bChecked) << "the profile shows hints";
     EXPECT_FLOAT_EQ(music->GetValue(), 0) << "full volume at the top";
 
-    // Screen coordinates: the window stands at (200, 120).
+    auto* sound = Ctrl<CGuiSlider>(opts, 12);
+    ASSERT_TRUE(sound);
+    // Where the window put its controls (from its window.ini section): the
+    // middle of a box, or a place `down` pixels down a slider's track.
+    auto at = [](const hgeGUIObject* c, float down = -1) {
+        const float x = (c->rect.x1 + c->rect.x2) / 2, y = down < 0 ? (c->rect.y1 + c->rect.y2) / 2 : c->rect.y1 + down;
+        return std::to_string(std::lround(x)) + " " + std::to_string(std::lround(y));
+    };
     gui.eng.Options().scriptLines = {
-        "wait 0.3",        // faded in
-        "click 260 228",   // the full-screen box
+        "wait 0.3",                // faded in
+        "click " + at(fullscreen), // the full-screen box
         "wait 0.1",
-        "click 260 292",   // the tutorial box: hints off
+        "click " + at(tutorial), // the tutorial box: hints off
         "wait 0.1",
-        "move 481 366",    // the music slider, low on its bar
+        "move " + at(music, 134), // the music slider, low on its bar
         "down",
         "wait 0.1",
-        "move 481 456",    // dragged below its end
+        "move " + at(music, 224), // dragged below its end
         "wait 0.1",
         "up",
-        "move 551 336",    // the sound slider
+        "move " + at(sound, 104), // the sound slider
         "down",
         "wait 0.1",
         "up",
@@ -141,8 +149,8 @@ TEST_F(OptionsTest, ClickedAndDraggedByScript) {
             hge->Gfx_EndScene();
             if (frame == 40) {
                 face = gui.eng.Pixel(0, 400, 180);
-                tick = gui.eng.Pixel(0, 248 + 10, 216 + 17);
-                unticked = gui.eng.Pixel(0, 248 + 10, 280 + 17);
+                tick = gui.eng.Pixel(0, int(fullscreen->rect.x1) + 10, int(fullscreen->rect.y1) + 17);
+                unticked = gui.eng.Pixel(0, int(tutorial->rect.x1) + 10, int(tutorial->rect.y1) + 17);
             }
             if (frame == 145) after = gui.eng.Pixel(0, 400, 180);
             if (frame == 40 && getenv("VG_SHOT")) hge->System_Snapshot(getenv("VG_SHOT"));
@@ -153,7 +161,7 @@ TEST_F(OptionsTest, ClickedAndDraggedByScript) {
     EXPECT_EQ(musicAtBottom, 0) << "dragged to the bottom: music off";
     EXPECT_EQ(g_Settings.MusicVol, 0);
     EXPECT_EQ(hge->System_GetStateInt(HGE_STREAMVOLUME), 0);
-    // 336 - 232 = 104 pixels down the bar: value (104 - 11) / 138 x 100 = 67.4.
+    // 104 pixels down the bar: value (104 - 11) / 138 x 100 = 67.4.
     EXPECT_EQ(g_Settings.SoundVol, 32);
     EXPECT_EQ(hge->System_GetStateInt(HGE_FXVOLUME), 32);
     // Escape closed it: the choice went into the profile, 46 reached the owner.

@@ -2,14 +2,18 @@
 #include "DataPlaces.h"
 
 #include <cmath>
+#include <utility>
 
 #include "RealGame.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
+#include "gameplay/field/FieldHole.h"
+#include "gameplay/panel/ControlPanel.h"
 #include "gui/Window.h"
 #include "hgegui.h"
 #include "hgeresource.h"
 #include "hgesprite.h"
+#include "records/FieldBackup.h"
 #include "records/GameData.h"
 
 CDataPlaces::CDataPlaces()
@@ -45,6 +49,12 @@ CPlace CDataPlaces::Control(const char* window, const char* name, int type, cons
     p.w = c->rect.x2 - c->rect.x1;
     p.h = c->rect.y2 - c->rect.y1;
     return Found(p);
+}
+
+CPlace CDataPlaces::UprightSlider(const char* window, const char* name, const char* look) {
+    CPlace p = Control(window, name, CT_SLIDER, look);
+    std::swap(p.w, p.h);
+    return p;
 }
 
 CPlace CDataPlaces::Placed(const char* window, const char* key, const char* sprite) {
@@ -95,6 +105,56 @@ CPlace CDataPlaces::MapLevel(int level) {
     return Found(p);
 }
 
+CPlace CDataPlaces::SeedSlot(int slot) {
+    const char* panel = "Gameplay.ControlPanel";
+    CPlace p;
+    p.w = p.h = g_Settings.GetFloat(panel, "Gameplay.ControlPanel.Seeds.w", 0);
+    if (slot < 1 || slot > CControlPanel::kSeedSlots || !(p.w > 0) ||
+        !g_Settings.Registry().FindKey(panel, "Gameplay.ControlPanel.Seeds.x0")) {
+        p.missing = "[Gameplay.ControlPanel] the seed bar's slot " + std::to_string(slot);
+        return Found(p);
+    }
+    p.x = g_Settings.GetFloat(panel, "x", 0) + g_Settings.GetFloat(panel, "Gameplay.ControlPanel.Seeds.x0", 0) +
+          float(slot - 1) * p.w;
+    p.y = g_Settings.GetFloat(panel, "y", 0) + g_Settings.GetFloat(panel, "Gameplay.ControlPanel.Seeds.y0", 0);
+    return Found(p);
+}
+
+CPlace CDataPlaces::Tool(const char* name) {
+    return Placed("Gameplay.ControlPanel", ("Gameplay.ControlPanel.Tool." + std::string(name)).c_str(),
+                  ("sprTool." + std::string(name)).c_str());
+}
+
+CPlace CDataPlaces::Hole(int level, int hole) {
+    CPlace p;
+    const CFieldBackup* t = level >= 1 && level <= CGameData::kLevels ? m_pGameData->Template(level) : nullptr;
+    const CHoleBackup* h = t ? t->Hole(hole) : nullptr;
+    if (!h || !h->exists) {
+        p.missing = "level " + std::to_string(level) + "'s hole " + std::to_string(hole);
+        return Found(p);
+    }
+    p.w = p.h = 2 * CFieldHole::kPickHalfSize;
+    p.x = h->x - p.w / 2;
+    p.y = h->y - p.h / 2;
+    return Found(p);
+}
+
+CPlace CDataPlaces::StartIcon(int icon) {
+    const char* window = "Window.StartLevel";
+    CPlace p;
+    hgeSprite* s = g_pResources ? g_pResources->GetSprite("sprGameplay.LevelStart.SmPlant") : nullptr;
+    if (!s || icon < 0 || !g_Settings.Registry().FindKey(window, "sm_plant_x0")) {
+        p.missing = std::string("[") + window + "] the row's icon " + std::to_string(icon);
+        return Found(p);
+    }
+    p.x = g_Settings.GetFloat(window, "x", 0) + g_Settings.GetFloat(window, "sm_plant_x0", 0) +
+          float(icon) * g_Settings.GetFloat(window, "sm_plant_dx", 0);
+    p.y = g_Settings.GetFloat(window, "y", 0) + g_Settings.GetFloat(window, "sm_plant_y0", 0);
+    p.w = s->GetWidth();
+    p.h = s->GetHeight();
+    return Found(p);
+}
+
 namespace {
 std::string Centre(const CPlace& place) {
     return std::to_string(std::lround(place.CentreX())) + " " + std::to_string(std::lround(place.CentreY()));
@@ -103,4 +163,6 @@ std::string Centre(const CPlace& place) {
 
 std::string Click(const CPlace& place) { return "click " + Centre(place); }
 
-std::vector<std::string> ClickAt(const CPlace& place) { return {"move " + Centre(place), "wait 0.1", Click(place)}; }
+std::string Move(const CPlace& place) { return "move " + Centre(place); }
+
+std::vector<std::string> ClickAt(const CPlace& place) { return {Move(place), "wait 0.1", Click(place)}; }

@@ -1,10 +1,13 @@
 // The real game in a test (see RealGame.h).
 #include "RealGame.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <filesystem>
 #include <memory>
 
+#include "DataPlaces.h"
 #include "GuiTestSupport.h"
 #include "ImageTestUtil.h"
 #include "PngShot.h"
@@ -73,8 +76,14 @@ void WriteStoryPlayer(const std::string& userDir, int level, bool showTutorial) 
 }
 
 std::vector<std::string> ToStoryLevel(int enters) {
-    std::vector<std::string> s = {"wait 0.3", "key Escape", "wait 0.2", "key Escape",    "wait 0.2", "key Escape",
-                                  "wait 0.2", "key Escape", "wait 3",   "click 150 199", "wait 4"};
+    CPlace playStory;
+    {
+        CDataPlaces places;
+        playStory = places.Control("Window.MainScreen", "Button.MM.PlayStory");
+        EXPECT_EQ(places.Missing(), "") << "not found in the game's data";
+    }
+    std::vector<std::string> s = {"wait 0.3", "key Escape", "wait 0.2", "key Escape",     "wait 0.2", "key Escape",
+                                  "wait 0.2", "key Escape", "wait 3",   Click(playStory), "wait 4"};
     for (int i = 0; i < enters; i++) {
         s.push_back("key Enter");
         s.push_back("wait 1.5");

@@ -73,7 +73,7 @@ void CFieldSky::Restore(const CFieldView& view) {
     snprintf(name, sizeof name, "sprBackground.%d", m_View.pictureSet);
     m_pBackground = FindSprite(name);
     if (m_pBackground) m_View.rangeTop = m_View.rangeBottom - m_pBackground->GetHeight();
-    const float skyH = std::isfinite(m_View.skyHeight) && m_View.skyHeight > 0 ? m_View.skyHeight : 0.0f;
+    const float skyH = m_View.skyHeight > 0 ? m_View.skyHeight : 0.0f;
     m_pSkyQuad = std::make_unique<hgeSprite>(static_cast<HTEXTURE>(0), 0.0f, 0.0f, float(kScreenWidth), skyH);
     m_pSun = FindSprite("sprSun");
     m_pMoon = FindSprite("sprMoon");
@@ -85,8 +85,8 @@ void CFieldSky::Restore(const CFieldView& view) {
     m_pHole = FindSprite(name);
 
     // The star band's height divides the brightness; a band of no height
-    // (or not a number) has no stars instead of stars of NaN brightness.
-    const float band = std::isfinite(m_View.starHeight) && m_View.starHeight > 0 ? m_View.starHeight : 0.0f;
+    // has no stars instead of stars of NaN brightness.
+    const float band = m_View.starHeight > 0 ? m_View.starHeight : 0.0f;
     m_Random.Seed(1);
     for (Star& s : m_Stars) {
         s.x = m_Random.Float(0, float(kScreenWidth));

@@ -208,9 +208,10 @@ void CStormEvent::NewDrop(Drop& d, bool anywhere) {
     const CStormSettings& s = g_StormSettings;
     float top = 0, bottom = 0;
     if (m_pField) {
+        // The sky's view is finite: restoring it gives words that are no numbers their defaults.
         const CFieldView& view = m_pField->Sky().View();
-        top = FiniteOr(view.rainTop, 0);
-        bottom = FiniteOr(view.rainBottom, 0);
+        top = view.rainTop;
+        bottom = view.rainBottom;
     }
     if (bottom < top) std::swap(top, bottom);
     d.ground = m_Random.Float(top, bottom);
@@ -256,10 +257,10 @@ void CStormEvent::SpawnSpot(Spot& sp, float px, float py) {
     float w29 = 0, w30 = 0, w31 = 1, w32 = 1;
     if (m_pField) {
         const CFieldView& view = m_pField->Sky().View();
-        w29 = FiniteOr(view.rainTop, 0);
-        w30 = FiniteOr(view.rainBottom, 0);
-        w31 = FiniteOr(view.splashScaleTop, 0);
-        w32 = FiniteOr(view.splashScaleBottom, 0);
+        w29 = view.rainTop;
+        w30 = view.rainBottom;
+        w31 = view.splashScaleTop;
+        w32 = view.splashScaleBottom;
     }
     if (px < 0 && py < 0) {
         px = m_Random.Float(0, kScreenW);

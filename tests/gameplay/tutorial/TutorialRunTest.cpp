@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "DataPlaces.h"
 #include "FieldTestSupport.h"
 #include "HeadlessEngine.h"
 #include "ImageTestUtil.h"
@@ -167,6 +168,12 @@ TEST(TutorialRun, ANewPlayerFollowsEveryHintOfLevelOneAndWinsIt) {
     // the map and level 2, and it ends the run.
     std::vector<std::string> script = levelrun::ToLevelOne("tutorial_story_map");
     script.push_back("wait 500");
+    CPlace levelTwoOnMap;
+    {
+        CDataPlaces places;
+        levelTwoOnMap = places.MapLevel(2);
+        ASSERT_EQ(places.Missing(), "") << "not found in the game's data";
+    }
 
     HintPlayer player;
     player.shots = shots;
@@ -203,7 +210,7 @@ TEST(TutorialRun, ANewPlayerFollowsEveryHintOfLevelOneAndWinsIt) {
                 backOnMap = true;
                 if (since > 3 && since < 3.1f) {
                     player.sink->ScriptShot("tutorial_map_after_win");
-                    player.sink->ScriptMouseMove(152, 445);
+                    player.sink->ScriptMouseMove(levelTwoOnMap.CentreX(), levelTwoOnMap.CentreY());
                     player.sink->ScriptKey(HGEK_LBUTTON, true);
                     player.buttonDown = true;
                 } else if (player.buttonDown) {
@@ -444,11 +451,21 @@ TEST(TutorialRun, TheMarksSurviveARestartOfTheGame) {
         imagetest::WriteBytes(user.Path() + "/player1/save.dat", save.get(), sizeof(CSaveData));
     }
     TempFolder work;
-    std::vector<std::string> script = {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
-                                       "wait 0.2", "key Escape", "wait 4", "click 150 198", "wait 4",
-                                       "click 152 445", "wait 8", "key Enter", "wait 3", "shot restart_level_two",
-                                       "key Escape", "wait 1.5", "shot restart_menu", "click 400 441", "wait 4",
-                                       "quit"};
+    // Play Story, level 2 on the map, its start window; the level's menu
+    // (Escape) and its Quit button.
+    CPlace playStory, levelTwo, quit;
+    {
+        CDataPlaces places;
+        playStory = places.Control("Window.MainScreen", "Button.MM.PlayStory");
+        levelTwo = places.MapLevel(2);
+        quit = places.Control("Window.Options", "Button.Quit");
+        ASSERT_EQ(places.Missing(), "") << "not found in the game's data";
+    }
+    std::vector<std::string> script = {"wait 0.3",   "key Escape", "wait 0.2",   "key Escape", "wait 0.2",
+                                       "key Escape", "wait 0.2",   "key Escape", "wait 4"};
+    script.insert(script.end(), {Click(playStory), "wait 4", Click(levelTwo), "wait 8", "key Enter", "wait 3",
+                                 "shot restart_level_two", "key Escape", "wait 1.5", "shot restart_menu", Click(quit),
+                                 "wait 4", "quit"});
     WriteLines(work.Path() + "/script.txt", script);
     ProgramRun run;
     run.workDir = work.Path();

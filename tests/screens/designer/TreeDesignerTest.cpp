@@ -48,11 +48,13 @@ namespace {
 
 const std::vector<std::string> kLogos = sidetest::SkipLogos();
 
-// The buttons the designer's player clicks, where the game's data puts them.
-// The sliders and the colour and sprite grids are dragged and clicked at
-// places inside them.
+// The buttons the designer's player clicks, where the game's data puts them,
+// and the first parameter slider of the trunk, leaves and flowers tabs,
+// dragged along their tracks. The colour sliders and the sprite grids are
+// clicked at places inside them.
 struct DesignerButtons {
     CPlace designer, encyclopedia, leaves, flowers, environment, trunk, save, newPlantOk, designs;
+    CPlace trunkSize, leavesSize, flowersSize;
     std::string missing;
 };
 
@@ -67,6 +69,12 @@ DesignerButtons ReadButtons() {
     b.environment = places.Control("TreeDesign", "TreeDesign.tabbtn.Environment", CT_RADIUS_BUTTON);
     b.save = places.Control("TreeDesign", "Button.TreeDesign.Save");
     b.newPlantOk = places.Control("Window.NewPlant", "Button.OK");
+    b.trunkSize =
+        places.Control("TreeDesign", "TreeDesign.slider.trunkSize", CT_STRETCH_SLIDER_EX, "TreeDesign.slider");
+    b.leavesSize =
+        places.Control("TreeDesign", "TreeDesign.slider.leavesSize", CT_STRETCH_SLIDER_EX, "TreeDesign.slider");
+    b.flowersSize =
+        places.Control("TreeDesign", "TreeDesign.slider.flowersSize", CT_STRETCH_SLIDER_EX, "TreeDesign.slider");
     // The contents' list of the player's own designs.
     b.designs = places.ListRow("Encycl", "Encycl.List.Artificial", "Encycl.List.Contents", 0);
     b.missing = places.Missing();
@@ -118,16 +126,19 @@ TEST(TreeDesigner, DesignOnEveryTabSaveAndFindInTheEncyclopediaAfterARestart) {
     add(ClickAt(b.designer));
     add({"wait 1.5", "shot designer_trunk"});
     // A trunk slider, the trunk colour's hue, a bark from the grid.
-    add({"move 530 109", "wait 0.1", "down", "wait 0.1", "move 540 109", "wait 0.1", "up", "wait 0.2"});
+    add({Move(b.trunkSize.At(158, 5)), "wait 0.1", "down", "wait 0.1", Move(b.trunkSize.At(168, 5)), "wait 0.1", "up",
+         "wait 0.2"});
     add({"click 652 270", "wait 0.4", "shot designer_trunk_colour"});
     add({"move 550 275", "wait 0.1", "down", "wait 0.1", "move 560 275", "wait 0.1", "up", "wait 0.2"});
     add({"click 566 498", "wait 0.4", "click 652 130", "wait 0.4", "shot designer_trunk_grid"});
     add({"move 464 136", "wait 0.1", "click 464 136", "wait 0.3", "click 566 498", "wait 0.4"});
     // Leaves, flowers, neighbours.
     add({Click(b.leaves), "wait 0.5", "shot designer_leaves"});
-    add({"move 430 115", "wait 0.1", "down", "wait 0.1", "move 440 115", "wait 0.1", "up", "wait 0.2"});
+    add({Move(b.leavesSize.At(58, 5)), "wait 0.1", "down", "wait 0.1", Move(b.leavesSize.At(68, 5)), "wait 0.1", "up",
+         "wait 0.2"});
     add({Click(b.flowers), "wait 0.5", "shot designer_flowers"});
-    add({"move 440 115", "wait 0.1", "down", "wait 0.1", "move 450 115", "wait 0.1", "up", "wait 0.2"});
+    add({Move(b.flowersSize.At(68, 5)), "wait 0.1", "down", "wait 0.1", Move(b.flowersSize.At(78, 5)), "wait 0.1", "up",
+         "wait 0.2"});
     add({Click(b.environment), "wait 0.5", "shot designer_environment", Click(b.trunk), "wait 0.5"});
     // Save: the new-plant dialog, then OK leads to the menu.
     add({Click(b.save), "wait 1.0", "shot designer_new_plant", Click(b.newPlantOk), "wait 1.5"});

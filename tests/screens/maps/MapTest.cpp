@@ -13,6 +13,7 @@
 
 #include <SDL_image.h>
 
+#include "DataPlaces.h"
 #include "FakeEngine.h"
 #include "FieldTestSupport.h"
 #include "HeadlessEngine.h"
@@ -51,24 +52,43 @@ std::string ShotDir() {
     return dir;
 }
 
+// Play Story, the game intro's agree button, the map's level 1 and its
+// Start New Game button, where the game's data puts them.
+struct MapPlaces {
+    CPlace playStory, agree, levelOne, newGame;
+    std::string missing;
+};
+
+MapPlaces ReadMapPlaces() {
+    MapPlaces m;
+    CDataPlaces places;
+    m.playStory = places.Control("Window.MainScreen", "Button.MM.PlayStory");
+    m.agree = places.Control("Intro.GameIntro", "Button.IAgree");
+    m.levelOne = places.MapLevel(1);
+    m.newGame = places.Control("Window.Map", "Map.StartNewGame");
+    m.missing = places.Missing();
+    return m;
+}
+
 } // namespace
 
 TEST(StoryMap, NewPlayerSeesLevelOneAndMarkersNeverOverlap) {
     TempFolder user;
     const std::string shots = ShotDir();
-    std::vector<std::string> script = {
-        "wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
-        "wait 4", "key Enter", "wait 1.5", "click 150 198", "wait 1.5"};
+    const MapPlaces m = ReadMapPlaces();
+    ASSERT_EQ(m.missing, "") << "not found in the game's data";
+    std::vector<std::string> script = {"wait 0.3",   "key Escape",       "wait 0.2",   "key Escape", "wait 0.2",
+                                       "key Escape", "wait 0.2",         "key Escape", "wait 4",     "key Enter",
+                                       "wait 1.5",   Click(m.playStory), "wait 1.5"};
     // The game intro, sped up by keys, is agreed to and leads on to the map.
     for (int i = 0; i < 30; i++) {
         script.push_back("key Space");
         script.push_back("wait 0.3");
-        script.push_back("click 400 540");
+        script.push_back(Click(m.agree));
         script.push_back("wait 0.2");
     }
-    for (const char* line : {"shot story_map_new_player", "move 115 445", "wait 0.6", "shot story_map_hover",
-                             "key Escape", "wait 2", "quit"})
-        script.push_back(line);
+    script.insert(script.end(), {"shot story_map_new_player", Move(m.levelOne), "wait 0.6", "shot story_map_hover",
+                                 "key Escape", "wait 2", "quit"});
     bool mapSeen = false, backAtMenu = false;
     int openLevels = -1;
     bool lastLook = false, glowLoop = false;
@@ -152,9 +172,17 @@ TEST(StoryMap, NewPlayerSeesLevelOneAndMarkersNeverOverlap) {
 TEST(StoryMap, ThePathRunsThroughEveryMarkerInOrder) {
     TempFolder user;
     realgame::WriteStoryPlayer(user.Path(), 70, false);
-    std::vector<std::string> script = {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
-                                       "wait 0.2", "key Escape", "wait 4", "click 150 198", "wait 4",
-                                       "move 790 590", "wait 1", "shot story_map_all_levels", "quit"};
+    const MapPlaces m = ReadMapPlaces();
+    ASSERT_EQ(m.missing, "") << "not found in the game's data";
+    // The pointer then rests in the map's corner, over no marker.
+    std::vector<std::string> script = {"wait 0.3", "key Escape",
+                                       "wait 0.2", "key Escape",
+                                       "wait 0.2", "key Escape",
+                                       "wait 0.2", "key Escape",
+                                       "wait 4",   Click(m.playStory),
+                                       "wait 4",   "move 790 590",
+                                       "wait 1",   "shot story_map_all_levels",
+                                       "quit"};
     std::vector<std::string> misplaced;
     int openLevels = 0;
     int status = realgame::RunGame(
@@ -299,14 +327,14 @@ TEST(MapLevelButton, HoverGlowFlyInAndGrow) {
 
 TEST(StoryMap, ANewGameIsAskedForAndStartsTheStoryOver) {
     TempFolder user;
-    std::vector<std::string> script = {
-        "wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
-        "wait 4", "key Enter", "wait 1.5", "click 150 198", "wait 1.5"};
-    for (int i = 0; i < 30; i++)
-        for (const char* l : {"key Space", "wait 0.3", "click 400 540", "wait 0.2"}) script.push_back(l);
-    for (const char* l : {"wait 1", "click 400 572", "wait 1", "shot story_map_new_game_question", "key Escape",
-                          "wait 1.5", "click 400 572", "wait 1", "key Enter", "wait 3", "quit"})
-        script.push_back(l);
+    const MapPlaces m = ReadMapPlaces();
+    ASSERT_EQ(m.missing, "") << "not found in the game's data";
+    std::vector<std::string> script = {"wait 0.3",   "key Escape",       "wait 0.2",   "key Escape", "wait 0.2",
+                                       "key Escape", "wait 0.2",         "key Escape", "wait 4",     "key Enter",
+                                       "wait 1.5",   Click(m.playStory), "wait 1.5"};
+    for (int i = 0; i < 30; i++) script.insert(script.end(), {"key Space", "wait 0.3", Click(m.agree), "wait 0.2"});
+    script.insert(script.end(), {"wait 1", Click(m.newGame), "wait 1", "shot story_map_new_game_question", "key Escape",
+                                 "wait 1.5", Click(m.newGame), "wait 1", "key Enter", "wait 3", "quit"});
     int questions = 0, highestBefore = -1, highestAfter = -1;
     bool mapAfterNo = false, introAgain = false;
     CWindow* lastTop = nullptr;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "DataPlaces.h"
 #include "GuiTestSupport.h"
 #include "HeadlessEngine.h"
 #include "RealGame.h"
@@ -54,6 +55,31 @@
 namespace {
 
 int GameMainEntry() { return GameMain(); }
+
+// The menu's buttons and the dialogs' buttons the runs click, where the
+// game's data puts them.
+struct MenuPlaces {
+    CPlace options, help, helpNext, credits, changePlayer, quit, deletePlayer;
+    std::vector<CPlace> playerRows;
+    std::string missing;
+};
+
+MenuPlaces ReadMenuPlaces() {
+    MenuPlaces m;
+    CDataPlaces places;
+    const char* menu = "Window.MainScreen";
+    m.options = places.Control(menu, "Button.MM.Options");
+    m.help = places.Control(menu, "Button.MM.Help");
+    m.credits = places.Control(menu, "Button.MM.Credits");
+    m.changePlayer = places.Control(menu, "Button.MM.ChangePlayer");
+    m.quit = places.Control(menu, "Button.MM.Quit");
+    m.helpNext = places.Control("Window.Help", "Button.Next");
+    m.deletePlayer = places.Control("Window.Players", "Button.DeletePlayer");
+    for (int row = 0; row < 3; row++)
+        m.playerRows.push_back(places.ListRow("Window.Players", "Window.Players.List", "Window.Players.List", row));
+    m.missing = places.Missing();
+    return m;
+}
 
 struct MenuRun {
     bool menuShown = false;
@@ -93,17 +119,19 @@ TEST(MainMenu, NewInstallationAsksTheNameMakesTheProfileAndQuits) {
     // The logos are skipped by keys; the offered name is taken away with
     // Backspace and a lower-case name typed (its first letter turns upper
     // case); then the options, the players and Quit.
+    const MenuPlaces m = ReadMenuPlaces();
+    ASSERT_EQ(m.missing, "") << "not found in the game's data";
     // clang-format off
     std::vector<std::string> script = {
         "wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
         "wait 4",
         "key Backspace", "key Backspace", "key Backspace", "key Backspace", "key Backspace", "key Backspace",
         "type ada", "wait 0.2", "key Enter", "wait 1.0",
-        "click 150 398", "wait 1.0", "key Escape", "wait 1.0",
-        "click 150 448", "wait 1.0", "click 550 394", "wait 0.5", "key Escape", "wait 1.0",
-        "click 150 498", "wait 1.0", "key Escape", "wait 1.0",
-        "click 400 165", "wait 1.0", "key Escape", "wait 1.0",
-        "click 150 548", "wait 2",
+        Click(m.options), "wait 1.0", "key Escape", "wait 1.0",
+        Click(m.help), "wait 1.0", Click(m.helpNext), "wait 0.5", "key Escape", "wait 1.0",
+        Click(m.credits), "wait 1.0", "key Escape", "wait 1.0",
+        Click(m.changePlayer), "wait 1.0", "key Escape", "wait 1.0",
+        Click(m.quit), "wait 2",
     };
     // clang-format on
     MenuRun r;
@@ -582,13 +610,15 @@ TEST_P(PlayersDelete, TheSelectedPlayerBecomesCurrentAndTheOneBeforeFollows) {
     g_Settings.Registry().SetFilesForTest({});
     // Change Player, a click on the row, Delete, Yes (Enter) or No (Escape),
     // Done (Escape), then Quit.
-    const std::string rowY = std::to_string(206 + 28 * c.row);
+    const MenuPlaces m = ReadMenuPlaces();
+    ASSERT_EQ(m.missing, "") << "not found in the game's data";
+    ASSERT_LT(size_t(c.row), m.playerRows.size());
     std::vector<std::string> script = {
-        "wait 0.3", "key Escape",    "wait 0.2", "key Escape",
-        "wait 0.2", "key Escape",    "wait 0.2", "key Escape",
-        "wait 4",   "click 400 165", "wait 1.0", "click 350 " + rowY,
-        "wait 0.3", "click 470 364", "wait 1.0", c.yes ? "key Enter" : "key Escape",
-        "wait 1.0", "key Escape",    "wait 1.0", "click 150 548",
+        "wait 0.3", "key Escape",          "wait 0.2", "key Escape",
+        "wait 0.2", "key Escape",          "wait 0.2", "key Escape",
+        "wait 4",   Click(m.changePlayer), "wait 1.0", Click(m.playerRows[size_t(c.row)]),
+        "wait 0.3", Click(m.deletePlayer), "wait 1.0", c.yes ? "key Enter" : "key Escape",
+        "wait 1.0", "key Escape",          "wait 1.0", Click(m.quit),
         "wait 2",
     };
     bool confirmAsked = false, answered = false;

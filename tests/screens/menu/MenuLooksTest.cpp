@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "../gui/WidgetTestUtil.h"
+#include "DataPlaces.h"
 #include "ImageTestUtil.h"
 #include "RealGame.h"
 #include "gui/ConfirmWindow.h"
@@ -152,45 +153,39 @@ TEST(MenuLooks, ScreensOfANewPlayersFirstRun) {
     std::filesystem::remove_all(shots, ec);
     std::filesystem::create_directories(shots);
     TempFolder user;
+    // The menu's and the dialogs' buttons where the game's data puts them.
+    struct {
+        CPlace freeGardening, changePlayer, options, help, helpNext, credits;
+    } at;
+    {
+        CDataPlaces places;
+        const char* menu = "Window.MainScreen";
+        at.freeGardening = places.Control(menu, "Button.MM.FreeGardening");
+        at.changePlayer = places.Control(menu, "Button.MM.ChangePlayer");
+        at.options = places.Control(menu, "Button.MM.Options");
+        at.help = places.Control(menu, "Button.MM.Help");
+        at.credits = places.Control(menu, "Button.MM.Credits");
+        at.helpNext = places.Control("Window.Help", "Button.Next");
+        ASSERT_EQ(places.Missing(), "") << "not found in the game's data";
+    }
+    // clang-format off
+    const std::vector<std::string> lines = {
+        "wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
+        "wait 4", "shot name_first", "type ann", "key Enter", "wait 1.5", "shot main_menu",
+        Move(at.freeGardening), "wait 0.5", "shot locked_over",
+        Click(at.changePlayer), "wait 1", "shot players", "key Escape", "wait 1",
+        Click(at.options), "wait 1", "shot options", "key Escape", "wait 1",
+        Click(at.help), "wait 1", "shot help_0",
+        Click(at.helpNext), "wait 0.5", "shot help_1",
+        Click(at.helpNext), "wait 0.5", "shot help_2",
+        Click(at.helpNext), "wait 0.5", "shot help_3", "key Escape", "wait 1",
+        Click(at.credits), "wait 3", "shot credits", "quit"};
+    // clang-format on
     const std::string script = user.Path() + "/first-run.txt";
-    std::ofstream(script) << "wait 0.3\nkey Escape\nwait 0.2\nkey Escape\nwait 0.2\nkey Escape\nwait 0.2\nkey Escape\n"
-                             "wait 4\n"
-                             "shot name_first\n"
-                             "type ann\n"
-                             "key Enter\n"
-                             "wait 1.5\n"
-                             "shot main_menu\n"
-                             "move 150 249\n"
-                             "wait 0.5\n"
-                             "shot locked_over\n"
-                             "click 400 165\n"
-                             "wait 1\n"
-                             "shot players\n"
-                             "key Escape\n"
-                             "wait 1\n"
-                             "click 150 399\n"
-                             "wait 1\n"
-                             "shot options\n"
-                             "key Escape\n"
-                             "wait 1\n"
-                             "click 150 449\n"
-                             "wait 1\n"
-                             "shot help_0\n"
-                             "click 550 394\n"
-                             "wait 0.5\n"
-                             "shot help_1\n"
-                             "click 550 394\n"
-                             "wait 0.5\n"
-                             "shot help_2\n"
-                             "click 550 394\n"
-                             "wait 0.5\n"
-                             "shot help_3\n"
-                             "key Escape\n"
-                             "wait 1\n"
-                             "click 150 499\n"
-                             "wait 3\n"
-                             "shot credits\n"
-                             "quit\n";
+    {
+        std::ofstream out(script);
+        for (const std::string& line : lines) out << line << "\n";
+    }
     const std::string cmd = "'" + std::string(VG_BIN_DIR) + "/verdigrove' --headless --script '" + script + "' --shots '" +
                             shots.string() + "' --user-dir '" + user.Path() + "' --max-seconds 60 >/dev/null 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0);

@@ -116,9 +116,11 @@ std::vector<CensusLine> ParseCensus(const std::string& out) {
 // level's own limit, without a PlusDay; a win needs a larger share of its
 // limit zone by zone; nine wins in ten need no PlusDay at all; a player
 // who never waters, shelters or sprays wins at most half as often as one
-// who does; and the chains bred to the goal grow from zone to zone without
-// a jump. At 2.5 s zone 1 is won in 80 % of the runs, and level 1 is won at
-// 2.5 s and at 3.5 s within 0.8 of its limit and three minutes.
+// who does; the chains bred to the goal grow from zone to zone without a
+// jump; and in every zone from the first epidemic on, insects sit on a
+// plant before 60 % of the limit in at least 8 runs in 10. At 2.5 s zone 1
+// is won in 80 % of the runs, and level 1 is won at 2.5 s and at 3.5 s
+// within 0.8 of its limit and three minutes.
 TEST(LevelBot, APersonsPaceWinsTheStoryAsItIsMeantToBe) {
     const BotRun fast = RunBot("--pace 1.5 --runs 3 --all", 1200);
     std::printf("%s", fast.out.substr(fast.out.find("pace 1.50 s")).c_str()); // the table, for the closing note
@@ -154,6 +156,21 @@ TEST(LevelBot, APersonsPaceWinsTheStoryAsItIsMeantToBe) {
         EXPECT_LT(longer, 2.5) << "without a jump";
     }
     EXPECT_LE(plusDayWins, 0.1 * tendedWins) << "wins that needed a PlusDay";
+    // The insects come for a player at this pace as for the quick one of the
+    // census: in every zone from the first epidemic on, at least 8 runs in
+    // 10 of the tending player meet insects on a plant before 60 % of the
+    // level's limit.
+    int earlyInsects[8] = {};
+    for (const PacedRun& r : runs)
+        if (r.tended && r.v.at("epidemics") > 0 && r.v.at("first-insects") >= 0 && r.v.at("first-insects") < 0.6)
+            earlyInsects[r.Zone()]++;
+    int firstEpidemicZone = 1;
+    while (firstEpidemicZone <= 7 && earlyInsects[firstEpidemicZone] == 0) firstEpidemicZone++;
+    EXPECT_LE(firstEpidemicZone, 7) << "a player at this pace never meets insects";
+    for (int z = firstEpidemicZone; z <= 7; z++)
+        EXPECT_GE(earlyInsects[z], 0.8 * tended[z])
+            << "insects on a plant early enough in only " << earlyInsects[z] << " of " << tended[z]
+            << " runs of zone " << z;
     ASSERT_EQ(untended, 70 * 3);
     EXPECT_LE(untendedWins, 0.5 * tendedWins) << "an untended garden wins too often";
 

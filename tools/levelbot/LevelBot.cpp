@@ -53,22 +53,15 @@ bool PlayLevel(CStory& story, int level, bool census) {
         return false;
     }
     CLevelPlayer player(*run.field);
-    CLevelCensus& met = run.log.census;
-    const bool won = run.Play(
-        [&](CField& field) {
-            met.BeforePlayer(field);
-            player.Step();
-            met.AfterPlayer(field);
-            met.BeforeStep(field);
-        },
-        kStep, kMaxSteps, [&](CField& field) { met.AfterStep(field); });
+    const bool won = run.Play([&](CField&) { player.Step(); }, kStep, kMaxSteps);
     CField& field = *run.field;
     std::printf("level %2d  %s  hours %6.1f of %6.1f  generations %d  chain %d%s", level, won ? "won " : "lost",
                 field.Clock().Elapsed(), run.limit, run.log.generations, run.GoalChain(),
                 !won && !run.log.failed ? "  (step limit)" : "");
     // The level's own limit; the days PlusDay bonuses added come after.
     if (census)
-        met.Print(*story.data.Template(level), run.limit, (field.Clock().Limit() - run.limit) / 24, player.sprayed);
+        run.log.census.Print(*story.data.Template(level), run.limit, (field.Clock().Limit() - run.limit) / 24,
+                             player.sprayed);
     std::printf("\n");
     std::fflush(stdout);
     return won;

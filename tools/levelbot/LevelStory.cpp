@@ -145,13 +145,16 @@ CLevelField::~CLevelField() {
     m_Story.hour = field->Sky().Hour();
 }
 
-bool CLevelField::Play(const std::function<void(CField&)>& player, float step, int maxSteps,
-                       const std::function<void(CField&)>& afterStep) {
+bool CLevelField::Play(const std::function<void(CField&)>& player, float step, int maxSteps) {
+    CLevelCensus& met = log.census;
     for (int i = 0; field && i < maxSteps && !log.complete && !log.failed; i++) {
+        met.BeforePlayer(*field);
         player(*field);
+        met.AfterPlayer(*field);
+        met.BeforeStep(*field);
         field->Update(step);
         seconds += step;
-        if (afterStep) afterStep(*field);
+        met.AfterStep(*field);
     }
     return Won();
 }

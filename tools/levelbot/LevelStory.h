@@ -64,10 +64,9 @@ public:
     CLevelField& operator=(const CLevelField&) = delete;
 
     // Until the level is won or lost or maxSteps have passed: the player's
-    // part, then a field step of `step` seconds, then afterStep (if any).
-    // True when won.
-    bool Play(const std::function<void(CField&)>& player, float step, int maxSteps,
-              const std::function<void(CField&)>& afterStep = {});
+    // part, then a field step of `step` seconds; the log's census looks on
+    // around both. True when won.
+    bool Play(const std::function<void(CField&)>& player, float step, int maxSteps);
     bool Won() const { return log.complete && !log.failed; }
     // The generations bred one after the other from the start seeds to the
     // ideal plant (the longer line of its parents, back to plants nobody

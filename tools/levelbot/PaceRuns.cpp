@@ -39,6 +39,8 @@ struct Result {
     int won = 0;
     float hours = 0, limit = 0, finalLimit = 0, seconds = 0;
     int clicks = 0, tending = 0, lost = 0, pollinations = 0, chain = 0;
+    int epidemics = 0;       // that put insects on a plant
+    float firstInsects = -1; // the first of them, as a share of the limit; -1 none
 };
 
 // The longest levels first, so that the workers end together.
@@ -80,6 +82,9 @@ Result PlayRun(CBotGame& game, const CGameData& data, const CPaceOptions& o, con
     r.lost = player.lostClicks;
     r.pollinations = player.pollinations;
     r.chain = level.GoalChain();
+    const CLevelCensus& met = level.log.census;
+    r.epidemics = met.epidemics;
+    r.firstInsects = met.firstInsects >= 0 && r.limit > 0 ? met.firstInsects / r.limit : -1.0f;
     return r;
 }
 
@@ -215,10 +220,11 @@ int RunPaced(const CPaceOptions& o) {
                 if (jobs[j].level != level || jobs[j].tend != tend) continue;
                 const Result& r = results[j];
                 std::printf("pace %.2f  level %2d  run %d  %-8s  %s  hours %6.1f  limit %6.1f  plus-days %d  seconds "
-                            "%6.1f  clicks %4d  tending %3d  lost %3d  pollinations %3d  chain %2d\n",
+                            "%6.1f  clicks %4d  tending %3d  lost %3d  pollinations %3d  chain %2d  epidemics %d  "
+                            "first-insects %.2f\n",
                             o.pace, level, jobs[j].run + 1, tend ? "tended" : "untended", r.won ? "won " : "lost",
                             r.hours, r.limit, int((r.finalLimit - r.limit) / 24.0f + 0.5f), r.seconds, r.clicks,
-                            r.tending, r.lost, r.pollinations, r.chain);
+                            r.tending, r.lost, r.pollinations, r.chain, r.epidemics, r.firstInsects);
             }
     PrintTable(o, jobs, results);
     std::fflush(stdout);

@@ -168,9 +168,8 @@ TEST(LevelBot, APersonsPaceWinsTheStoryAsItIsMeantToBe) {
     while (firstEpidemicZone <= 7 && earlyInsects[firstEpidemicZone] == 0) firstEpidemicZone++;
     EXPECT_LE(firstEpidemicZone, 7) << "a player at this pace never meets insects";
     for (int z = firstEpidemicZone; z <= 7; z++)
-        EXPECT_GE(earlyInsects[z], 0.8 * tended[z])
-            << "insects on a plant early enough in only " << earlyInsects[z] << " of " << tended[z]
-            << " runs of zone " << z;
+        EXPECT_GE(earlyInsects[z], 0.8 * tended[z]) << "insects on a plant early enough in only " << earlyInsects[z]
+                                                    << " of " << tended[z] << " runs of zone " << z;
     ASSERT_EQ(untended, 70 * 3);
     EXPECT_LE(untendedWins, 0.5 * tendedWins) << "an untended garden wins too often";
 

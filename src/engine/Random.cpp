@@ -7,7 +7,18 @@
 namespace {
 constexpr uint64_t kMultiplier = 6364136223846793005ULL;
 constexpr uint64_t kIncrement = 1442695040888963407ULL;
+
+// The clock's stand-in of SetClockSequence; unused while not set.
+bool g_bClockSequence = false;
+CRandom g_ClockSequence;
 } // namespace
+
+void CRandom::SetClockSequence(uint32_t seed)
+{
+    g_bClockSequence = seed != 0;
+    if (g_bClockSequence)
+        g_ClockSequence.Seed(static_cast<int>(seed));
+}
 
 void CRandom::Step()
 {
@@ -17,7 +28,10 @@ void CRandom::Step()
 void CRandom::Seed(int seed)
 {
     uint32_t s = static_cast<uint32_t>(seed);
-    if (seed == 0) {
+    if (seed == 0 && g_bClockSequence) {
+        // Never 0: that would read as the clock again.
+        s = g_ClockSequence.Next() | 1u;
+    } else if (seed == 0) {
         const auto ticks = std::chrono::system_clock::now().time_since_epoch().count() ^
                            std::chrono::steady_clock::now().time_since_epoch().count();
         s = static_cast<uint32_t>(ticks) ^ static_cast<uint32_t>(static_cast<uint64_t>(ticks) >> 32);

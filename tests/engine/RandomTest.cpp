@@ -114,3 +114,31 @@ TEST(Random, FloatStaysInHalfOpenRange)
     }
     EXPECT_EQ(r.Float(3.0f, 3.0f), 3.0f);
 }
+
+// The level bot replays a run's clock seeds: with a clock sequence set, the
+// seeds "from the clock" of every generator come from it, repeat with the
+// same sequence seed, differ with another, and 0 gives the clock back.
+TEST(Random, ClockSequenceReplacesTheClockAndRepeats)
+{
+    auto clockSeeded = [](uint32_t sequence) {
+        CRandom::SetClockSequence(sequence);
+        CRandom a, b;
+        a.Seed(0);
+        b.Seed(0);
+        std::vector<uint32_t> out = Draw(a, 3);
+        for (uint32_t v : Draw(b, 3))
+            out.push_back(v);
+        return out;
+    };
+    const auto first = clockSeeded(77);
+    EXPECT_EQ(clockSeeded(77), first);
+    EXPECT_NE(clockSeeded(78), first);
+    const auto again = clockSeeded(77);
+    EXPECT_NE(std::vector<uint32_t>(again.begin(), again.begin() + 3),
+              std::vector<uint32_t>(again.begin() + 3, again.end()))
+        << "two generators seeded one after the other get different seeds";
+    CRandom::SetClockSequence(0);
+    CRandom c;
+    c.Seed(0);
+    EXPECT_NE(Draw(c, 3), std::vector<uint32_t>(first.begin(), first.begin() + 3)) << "the clock again";
+}

@@ -568,3 +568,50 @@ TEST(LevelScreen, SeedInfoCrossResultBonusAndCarriedFlower) {
     EXPECT_TRUE(releasedAfter) << "the release lets it fall";
     EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
 }
+
+// The seed bar through the real game, by the mouse: a click takes one seed,
+// a click on an empty slot moves the rest of that plant's seeds there with
+// it, another plant's slot refuses the seed, and a right click puts it back.
+TEST(LevelScreen, TheSeedBarTakesMovesAndRefusesSeedsByTheMouse) {
+    TempFolder user;
+    const std::string shots = ShotDir();
+    std::vector<std::string> script = ToLevelOne();
+    // Slot k (from 0) lies at x = 159 + 37 k.
+    for (const char* l : {"click 159 572", "wait 0.3", "click 307 572", "wait 0.3", "shot seedbar_moved",
+                          "click 307 572", "wait 0.3", "click 196 572", "wait 0.3", "move 250 450", "wait 0.3",
+                          "shot seedbar_carried", "click 250 450 right", "wait 0.3", "shot seedbar_put_back", "quit"})
+        script.push_back(l);
+
+    // Every state the bar and the hand went through, in order.
+    std::vector<std::string> states;
+    CSlotRecord first;
+    int status = RunGameHeadless(
+        GameMainEntry, script, user.Path(),
+        [&](HGE*, int) {
+            HintsOff();
+            CGameplayScreen* s = Level();
+            if (!s || !s->GetField() || s->IsStartPending() || !s->GetPanel()) return false;
+            const CSlotList& bar = s->GetField()->Inventory().Bar();
+            if (states.empty()) first = CSlotRecord{bar.GetIndex(0), bar.GetCount(0)};
+            std::string state;
+            for (int i = 0; i < 5; i++) state += bar.GetCount(i) > 0 ? std::to_string(bar.GetCount(i)) + " " : "- ";
+            state += "hand " + std::to_string(s->GetPanel()->GetToolCursor()->GetHeldSeed());
+            if (states.empty() || states.back() != state) states.push_back(state);
+            return false;
+        },
+        200, 1.0f / 30.0f, shots);
+    EXPECT_EQ(status, 0);
+    ASSERT_GE(first.plantIndex, 0);
+    ASSERT_EQ(first.count, 3) << "level 1 starts with three seeds of each start plant";
+    const std::string a = std::to_string(first.plantIndex);
+    // Slots 2 and 3 hold the other start plants; slot 4 (x 270) stays empty.
+    const std::vector<std::string> expected = {
+        "3 3 3 - - hand -1",   // as the level starts
+        "2 3 3 - - hand " + a, // one seed taken
+        "- 3 3 - 3 hand -1",   // dropped on slot 5: the other two came along
+        "- 3 3 - 2 hand " + a, // taken again; slot 2 refuses it, so nothing changes
+        "- 3 3 - 3 hand -1",   // the right click put it back
+    };
+    EXPECT_EQ(states, expected);
+    EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
+}

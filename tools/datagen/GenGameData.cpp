@@ -17,10 +17,17 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "DataGen.h"
 #include "MapPath.h"
 #include "app/GameConstants.h"
+#include "app/Globals.h"
+#include "hge.h"
+#include "plants/DNATable.h"
+#include "plants/DNAValueProcessor.h"
+#include "records/BaseSet.h"
 #include "records/GameData.h"
 
 namespace {
@@ -30,8 +37,92 @@ constexpr int kZones = kZoneCount;
 // Game hours per second at speed 1: 12 hours in level.ini's
 // time_seconds_per_daytime (30).
 constexpr float kHoursPerSecond = 12.0f / 30.0f;
-// The time limit over the estimated breeding time, per zone.
-constexpr float kTimeMargin[kZones] = {2.3f, 2.0f, 1.8f, 1.65f, 1.5f, 1.32f, 1.3f};
+// The chain of generations the goal of a level needs: from kChainFirst on
+// level 2 to kChainLast on level 70, rising by the same amount from every
+// level to the next, within a zone and from zone to zone, in whole
+// generations; the tutorial's level 1 needs one generation less.
+constexpr float kChainFirst = 3.0f, kChainLast = 9.0f;
+int Generations(int level) {
+    if (level == 1) return static_cast<int>(kChainFirst) - 1;
+    const float t = static_cast<float>(level - 2) / static_cast<float>(kLevels - 2);
+    return static_cast<int>(std::lround(kChainFirst + (kChainLast - kChainFirst) * t));
+}
+
+// The step of a cross (1..increment, from the two plants' hashes), per zone;
+// a smaller one later makes the steps more alike.
+constexpr int kIncrement[kZones] = {6, 6, 5, 5, 4, 4, 3};
+
+// The best line of breeding from a level's start seeds, by the game's own
+// crossing (the shipped plants of "data/dna.dat", the zone's base plants,
+// the level's step, the crossing tuning of dna.ini at its shipped values):
+// a player who crosses the plant of most stars with the partner whose cross
+// shows the best seed, among the few plants a field keeps, every seed new to
+// the level. Values() gives the best value after each generation.
+class CBreedingLine {
+public:
+    explicit CBreedingLine(std::vector<CDNARecord> plants) : m_Plants(std::move(plants)) {}
+
+    std::vector<int> Values(int zone, const std::vector<int>& seeds, int increment, int generations) {
+        std::vector<int> values;
+        if (m_Plants.empty() || seeds.size() < 2) return values;
+        CDNATable library;
+        library.Append(m_Plants.data(), static_cast<int>(m_Plants.size()));
+        // A new level knows no plant's value.
+        for (int i = 0; i <= library.GetMaxIndex(); i++) library.Get(i)->value = -1;
+        CBaseSet zonePlants{};
+        CDNAValueProcessor crossing(&library);
+        crossing.SetBaseSet(&zonePlants);
+        crossing.SetZone(zone);
+        crossing.Params().mode = 2;
+        crossing.Params().increment = increment;
+        crossing.Params().idealValue = 1 << 30;
+        crossing.Init(false);
+        std::vector<int> field = seeds;
+        auto value = [&](int index) { return std::max(library.Get(index)->value, 0); };
+        for (int g = 0; g < generations; g++) {
+            int best = field[0];
+            for (int i : field)
+                if (value(i) >= value(best)) best = i;
+            int child = -1;
+            for (int partner : field) {
+                if (partner == best) continue;
+                CDNARecord seed;
+                crossing.Cross(library.Get(best), library.Get(partner), &seed, false);
+                // Stored as the field's crosser stores it.
+                seed.hash = library.Hash(seed);
+                int index = library.FindByHash(seed.hash);
+                if (index < 0) index = library.Append(&seed, 1);
+                if (index < 0) return values;
+                library.Get(index)->value = seed.value;
+                if (child < 0 || value(index) > value(child)) child = index;
+            }
+            if (child < 0) break;
+            field.push_back(child);
+            // The field keeps its best few.
+            if (field.size() > kFieldPlants) {
+                auto worst =
+                    std::min_element(field.begin(), field.end(), [&](int a, int b) { return value(a) < value(b); });
+                field.erase(worst);
+            }
+            values.push_back(value(child));
+        }
+        return values;
+    }
+
+private:
+    static constexpr size_t kFieldPlants = 5;
+    std::vector<CDNARecord> m_Plants;
+};
+
+// Seconds of play of a player who clicks every 1.5 s, before the first
+// cross and for each generation of the chain (at growth factor 1), and the
+// share of its time limit that play fills, per zone.
+constexpr float kStartSeconds = 30.0f;
+constexpr float kGenerationSeconds[kZones] = {18.9f, 20.0f, 23.1f, 23.5f, 25.5f, 25.9f, 27.2f};
+constexpr float kShareOfLimit[kZones] = {0.40f, 0.46f, 0.55f, 0.60f, 0.65f, 0.70f, 0.76f};
+// The tutorial's level 1 leaves more room: a new player reads its hints and
+// may click at half that pace.
+constexpr float kTutorialShareOfLimit = 0.36f;
 
 // Sky keyframe colours of a zone (night, dawn and dusk, day) for the six
 // colour slots: sky top, sky bottom, far object, near object, far plant,
@@ -195,7 +286,7 @@ void PlaceHoles(CFieldBackup& t, int count, int level) {
     row(front, frontY, frontScale, 70.0f, 170.0f);
 }
 
-void MakeTemplate(CFieldBackup& t, int level) {
+void MakeTemplate(CFieldBackup& t, int level, CBreedingLine& line) {
     t = CFieldBackup();
     const int zone = (level - 1) / 10 + 1;
     const int inZone = (level - 1) % 10 + 1; // 1..10; 10 is the magic level
@@ -205,29 +296,40 @@ void MakeTemplate(CFieldBackup& t, int level) {
     t.runId = 0;
     t.sceneVariant = (inZone - 1) % 3 + 1;
     t.elapsed = 0.0f;
-    t.growthFactor = 1.0f + 0.05f * static_cast<float>(zone - 1); // 1.0 .. 1.3
+    t.growthFactor = 1.0f + 0.025f * static_cast<float>(zone - 1); // 1.0 .. 1.15
 
-    // Crossing: the zone's base plants as start seeds, more of them in the
-    // later levels of a zone; a goal that needs more generations further on.
+    // Crossing: every level is a breeding problem of its own. The start
+    // seeds are a set of the zone's base plants that no other level of the
+    // zone starts with, more of them later in the zone; the chain of
+    // generations the goal needs grows level by level across the story
+    // (Generations), and the ideal value is the value the best line of breeding
+    // reaches from those seeds in that many generations (CBreedingLine).
     CDNAProcessorParams& p = t.valueParams;
     p.target = -1;
-    const int starts = std::min(3 + inZone / 3, 6); // 3..6
-    for (int i = 0; i < 10; i++) p.basePlants[i] = i < starts ? (zone - 1) * 10 + i : -1;
+    const int starts = 3 + (inZone - 1) / 4; // 3, 4 or 5
+    std::vector<int> seeds;
+    for (int i = 0; i < 10; i++) {
+        p.basePlants[i] = i < starts ? (zone - 1) * 10 + ((inZone - 1) * 3 + i) % 10 : -1;
+        if (p.basePlants[i] >= 0) seeds.push_back(p.basePlants[i]);
+    }
     p.mode = 2;
     p.reset = 0;
-    p.idealValue = 20 + 2 * (zone - 1) + (inZone - 1) / 2; // 20..36
-    p.increment = 5 - (zone - 1) / 3;                       // 5, 4, 3
+    p.increment = kIncrement[zone - 1];
+    const int chain = Generations(level);
+    const std::vector<int> values = line.Values(zone, seeds, p.increment, chain);
+    p.idealValue = values.empty() ? 30 : values.back();
     p.seed = 0;
 
-    // Time limit: generations the goal needs on average, each about
-    // 9.75 s x growth factor plus a second for the seed, at 0.4 game hours a
-    // second, with a margin that narrows zone by zone (the share of the
-    // limit a good player needs rises from about a half to about three
-    // quarters, as levelbot's table shows); quarter days of 48..168 hours.
-    const float generations = 2.0f * static_cast<float>(p.idealValue) / static_cast<float>(p.increment + 1);
-    const float seconds = (generations + 1.0f) * 9.75f * t.growthFactor + generations;
-    const float margin = kTimeMargin[zone - 1];
-    const float hours = kHoursPerSecond * margin * seconds;
+    // Time limit: the seconds a player who clicks every 1.5 s needs for the
+    // chain (a start, then each generation: a seed grows to flower, its
+    // pollen is given, the seed ripens and is planted, the plants are
+    // tended meanwhile), at 0.4 game hours a second, with a margin that
+    // narrows zone by zone (the share of the limit such a player needs
+    // rises from about a half to about three quarters, as the paced runs
+    // of levelbot show); quarter days of 48..168 hours.
+    const float seconds = kStartSeconds + static_cast<float>(chain) * kGenerationSeconds[zone - 1] * t.growthFactor;
+    const float share = tutorial ? kTutorialShareOfLimit : kShareOfLimit[zone - 1];
+    const float hours = kHoursPerSecond * seconds / share;
     t.timeLimit = std::clamp(std::ceil(hours / 6.0f) * 6.0f, 48.0f, 168.0f);
 
     // Holes: fewer in the later zones; the magic level is roomy again.
@@ -334,8 +436,26 @@ void MakeMap(CMapLayout& m) {
 
 VG_DATAGEN(gamedata)
 {
+    // The shipped plants, as the plant generator (which runs first) wrote them.
+    std::vector<CDNARecord> plants;
+    if (FILE* f = std::fopen(ctx.HostPath("data/dna.dat").c_str(), "rb")) {
+        CDNARecord r;
+        while (std::fread(&r, sizeof r, 1, f) == 1) plants.push_back(r);
+        std::fclose(f);
+    }
+    if (plants.size() < size_t(10 * kZones)) {
+        std::fprintf(stderr, "datagen: gamedata needs the shipped plants of data/dna.dat\n");
+        return false;
+    }
+    // The crossing draws from the engine's generator.
+    HGE* engine = hgeCreate(HGE_VERSION);
+    HGE* const before = hge;
+    hge = engine;
+    CBreedingLine line(std::move(plants));
     auto data = std::make_unique<CGameData>();
-    for (int l = 1; l <= kLevels; l++) MakeTemplate(*data->Template(l), l);
+    for (int l = 1; l <= kLevels; l++) MakeTemplate(*data->Template(l), l, line);
+    hge = before;
+    if (engine) engine->Release();
     for (int z = 1; z <= kZones; z++)
         for (int v = 1; v <= 3; v++) MakeScene(*data->Scene(z, v), z, v);
     MakeMap(data->map);

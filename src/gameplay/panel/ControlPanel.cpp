@@ -513,7 +513,7 @@ void CControlPanel::OnPollClick(int hole) {
 
 void CControlPanel::PlantHeldSeed(int hole) {
     if (!m_pField->IsOpenHole(hole)) return;
-    if (m_pField->Plant(m_pCursor->GetHeldSeed(), hole)) m_pCursor->HoldSeeds(nullptr);
+    if (m_pField->Plant(m_pCursor->GetHeldSeed(), hole)) m_pCursor->ReleaseSeed();
     Notify(EV_PLANTED);
 }
 
@@ -604,7 +604,7 @@ void CControlPanel::OnMenu() { Notify(EV_MENU); }
 void CControlPanel::OnTrash() {
     if (m_pCursor->GetHeldSeed() < 0) return;
     m_SeedToTrash.Play();
-    m_pCursor->HoldSeeds(nullptr);
+    m_pCursor->ReleaseSeed();
     if (m_pField) m_pField->Trash();
     if (auto* t = GetCtrl<CTrashCan>(ID_TRASH)) t->FireParticles();
 }

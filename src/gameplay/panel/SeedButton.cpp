@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/Globals.h"
 #include "app/Sound.h"
@@ -59,37 +60,21 @@ void CSeedButton::MouseOver(bool over) {
     if (pCursor) pCursor->hoveredSeed = (over && m_pRecord && m_pRecord->count > 0) ? m_pRecord->plantIndex : -1;
 }
 
-void CSeedButton::TakeSeed() {
-    if (!canTake || IsEmpty() || !pCursor || pCursor->GetHeldSeed() >= 0) return;
-    pCursor->HoldSeeds(m_pRecord);
-    m_pRecord->count -= 1;
-}
-
-void CSeedButton::DropSeed(int p) {
-    if (!m_pRecord || !pCursor) return;
-    if (IsEmpty()) {
-        int count = 0;
-        for (CSeedButton* b = m_pHead; b; b = b->m_pNext) {
-            if (b == this || b->IsEmpty() || b->m_pRecord->plantIndex != p) continue;
-            count = b->m_pRecord->count;
-            b->Clear();
-            break;
-        }
-        *m_pRecord = CSlotRecord{p, count + 1};
-        pCursor->HoldSeeds(nullptr);
-        RefreshIcon();
-    } else if (m_pRecord->plantIndex == p) {
-        m_pRecord->count += 1;
-        pCursor->HoldSeeds(nullptr);
-    }
+void CSeedButton::Click() {
+    std::vector<CSlotRecord*> chain;
+    for (CSeedButton* b = m_pHead; b; b = b->m_pNext) chain.push_back(b->m_pRecord);
+    CSlotRecord* moved = nullptr;
+    if (pCursor->ClickSlot(m_pRecord, chain, canTake, &moved) != CSeedHand::Click::kDropped) return;
+    // The slot whose seeds came along shows empty now.
+    for (CSeedButton* b = m_pHead; b && moved; b = b->m_pNext)
+        if (b != this && b->m_pRecord == moved) b->RefreshIcon();
+    RefreshIcon();
 }
 
 void CSeedButton::PlayPressSound(bool down) {
     if (!down) return;
     CGuiControl::PlayPressSound(true);
-    int held = pCursor ? pCursor->GetHeldSeed() : -1;
-    if (held >= 0) DropSeed(held);
-    if (pCursor && pCursor->GetHeldSeed() < 0 && held < 0) TakeSeed();
+    if (pCursor) Click();
     bPressed = false;
 }
 
@@ -115,14 +100,14 @@ CRipeSeedMarker::CRipeSeedMarker(int _id, CDNATable* library)
 
 CRipeSeedMarker::~CRipeSeedMarker() = default;
 
-void CRipeSeedMarker::TakeSeed() {
-    if (!field) {
-        CSeedButton::TakeSeed();
+void CRipeSeedMarker::Click() {
+    // Taken, the seed comes through the field's collecting and can go back
+    // to the hole's list (the cursor returns it there).
+    if (field && pCursor->GetHeldSeed() < 0) {
+        if (canTake) pCursor->TakeRipeSeed(*field, hole);
         return;
     }
-    if (!canTake || IsEmpty() || !pCursor || pCursor->GetHeldSeed() >= 0) return;
-    // The seed can go back to the hole's list (the cursor returns it there).
-    if (const int seed = field->CollectSeed(hole); seed >= 0) pCursor->HoldSeeds(m_pRecord, seed);
+    CSeedButton::Click();
 }
 
 void CRipeSeedMarker::OnReset() {

@@ -44,8 +44,9 @@ public:
     bool newPlant = false;
 
 protected:
-    virtual void TakeSeed();
-    void DropSeed(int plantIndex);
+    // A press: the tool cursor's seed dropped here or one taken from here,
+    // by the seed bar's rules (CSeedHand::ClickSlot).
+    virtual void Click();
 
     CSeedButton* m_pHead;
     CSeedButton* m_pNext = nullptr;
@@ -92,7 +93,7 @@ public:
     int hole = 0;
 
 protected:
-    void TakeSeed() override;
+    void Click() override;
 
 private:
     float m_fPop = 0;

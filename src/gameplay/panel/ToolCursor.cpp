@@ -5,6 +5,7 @@
 
 #include "app/Globals.h"
 #include "app/Settings.h"
+#include "gameplay/field/Field.h"
 #include "gameplay/panel/SeedInfoPanel.h"
 #include "gameplay/panel/ToolButton.h"
 #include "gui/ControlFactory.h"
@@ -133,45 +134,50 @@ void CToolCursor::SetSeedIcon(int plantIndex) {
         m_pIcon->Build(1, 1);
 }
 
-void CToolCursor::HoldSeeds(CSlotRecord* record) { HoldSeeds(record, record ? record->plantIndex : -1); }
-
-void CToolCursor::HoldSeeds(CSlotRecord* record, int plantIndex) {
-    if (!record) {
-        m_pRecord = nullptr;
-        m_nSeed = -1;
-        m_nCount = 1;
-        if (!m_pTool && g_pCursor && g_pCursor->GetCurrent() == this) g_pCursor->ShowDefault();
-        return;
+void CToolCursor::ShowHand() {
+    if (m_Hand.Holds()) {
+        SetSeedIcon(m_Hand.Seed());
+        BecomeCurrent();
+    } else if (!m_pTool && g_pCursor && g_pCursor->GetCurrent() == this) {
+        g_pCursor->ShowDefault();
     }
+}
+
+bool CToolCursor::TakeRipeSeed(CField& field, int hole) {
+    CFieldHole* h = field.GetHole(hole);
+    if (m_Hand.Holds() || !h || CSeedHand::IsEmpty(h->Seeds().Record(0))) return false;
     if (m_pTool) HoldTool(nullptr, nullptr);
-    m_pRecord = record;
-    m_nSeed = plantIndex;
-    m_nCount = 1;
-    SetSeedIcon(m_nSeed);
+    if (!m_Hand.TakeRipe(field, hole)) return false;
     hoveredSeed = -1;
-    BecomeCurrent();
+    ShowHand();
+    return true;
+}
+
+CSeedHand::Click CToolCursor::ClickSlot(CSlotRecord* target, const std::vector<CSlotRecord*>& chain, bool canTake,
+                                        CSlotRecord** moved) {
+    const bool taking = !m_Hand.Holds() && canTake && !CSeedHand::IsEmpty(target);
+    if (taking && m_pTool) HoldTool(nullptr, nullptr);
+    const CSeedHand::Click click = m_Hand.ClickSlot(target, chain, canTake, moved);
+    if (click == CSeedHand::Click::kTaken) hoveredSeed = -1;
+    ShowHand();
+    return click;
+}
+
+void CToolCursor::ReleaseSeed() {
+    m_Hand.Release();
+    ShowHand();
 }
 
 void CToolCursor::HoldLooseSeed(int plantIndex) {
     if (plantIndex < 0) return;
     if (m_pTool) HoldTool(nullptr, nullptr);
-    m_pRecord = nullptr;
-    m_nSeed = plantIndex;
-    m_nCount = 1;
-    SetSeedIcon(plantIndex);
-    BecomeCurrent();
+    m_Hand.HoldLoose(plantIndex);
+    ShowHand();
 }
 
 void CToolCursor::ReturnSeeds() {
-    if (m_pRecord && m_nSeed >= 0) {
-        bool otherPlant = m_pRecord->plantIndex != m_nSeed && m_pRecord->plantIndex >= 0 && m_pRecord->count > 0;
-        if (!otherPlant) {
-            if (m_pRecord->count <= 0) m_pRecord->count = 0;
-            m_pRecord->plantIndex = m_nSeed;
-            m_pRecord->count += m_nCount;
-        }
-    }
-    HoldSeeds(nullptr);
+    m_Hand.Return();
+    ShowHand();
 }
 
 void CToolCursor::SetPollen(int plantIndex, const CPlantPart* flower) {
@@ -205,7 +211,7 @@ void CToolCursor::SetPollen(int plantIndex, const CPlantPart* flower) {
 float CToolCursor::GetFlowerHeight() const { return m_pFlower ? m_pFlower->GetGrownLength() * s_fFlowerScaleMax : 0.0f; }
 
 void CToolCursor::DropAll() {
-    HoldSeeds(nullptr);
+    ReleaseSeed();
     HoldTool(nullptr, nullptr);
     m_Particles.StopAll();
 }
@@ -228,7 +234,7 @@ void CToolCursor::Render() {
     hge->Input_GetMousePos(&x, &y);
     if (m_pFlower) {
         m_pFlower->RenderTree(x, y + m_fFlowerDy, m_fFlowerScale, 0);
-    } else if (m_nSeed >= 0) {
+    } else if (m_Hand.Holds()) {
         m_pIcon->Render(x, y, 1.0f);
     } else if (m_pSprite) {
         m_pSprite->SetColor(0xFFFFFFFF);

@@ -10,9 +10,10 @@
 #include <memory>
 
 #include "app/Cursor.h"
-#include "records/SlotList.h"
+#include "gameplay/panel/SeedHand.h"
 
 class CToolButton;
+class CField;
 class CSeedIcon;
 class CDNATable;
 class CCrossResult;
@@ -48,10 +49,16 @@ public:
     // Drops a carried tool first (its button shows again), takes this one
     // (its button hides); carried seeds go back to their slot.
     void HoldTool(CToolButton* button, hgeSprite* cursorSprite);
-    // One seed of the record (null lets go of what is held without returning it).
-    void HoldSeeds(CSlotRecord* record);
-    // One seed of this plant taken out of the record, which it goes back to.
-    void HoldSeeds(CSlotRecord* record, int plantIndex);
+    // The seed in hand, by the seed bar's rules (CSeedHand); taking one puts
+    // a carried tool back first.
+    // The ripe seed of a hole, collected through the field.
+    bool TakeRipeSeed(CField& field, int hole);
+    // A click on a slot record of the chain (CSeedHand::ClickSlot): the
+    // carried seed dropped there, or one taken.
+    CSeedHand::Click ClickSlot(CSlotRecord* target, const std::vector<CSlotRecord*>& chain, bool canTake,
+                               CSlotRecord** moved = nullptr);
+    // Lets go of the carried seed without returning it (planted, trashed).
+    void ReleaseSeed();
     // Puts the carried seed back into its record unless the record now holds another plant.
     void ReturnSeeds();
     // A seed of this plant held without a record (the encyclopedia's pick).
@@ -64,10 +71,10 @@ public:
     CToolButton* GetHeldTool() const { return m_pTool; }
     int GetHeldKind() const;
     int GetPollen() const { return m_nPollen; }
-    int GetHeldSeed() const { return m_nSeed; }
-    int GetHeldCount() const { return m_nCount; }
-    CSlotRecord* GetHeldRecord() const { return m_pRecord; }
-    bool HoldsSomething() const { return m_pTool || m_nSeed >= 0; }
+    int GetHeldSeed() const { return m_Hand.Seed(); }
+    int GetHeldCount() const { return m_Hand.Count(); }
+    CSlotRecord* GetHeldRecord() const { return m_Hand.Record(); }
+    bool HoldsSomething() const { return m_pTool || m_Hand.Holds(); }
     CToolParticles& Particles() { return m_Particles; }
     const CPlantPart* GetFlower() const { return m_pFlower; }
     float GetFlowerScale() const { return m_fFlowerScale; }
@@ -86,6 +93,9 @@ public:
 private:
     void SetSeedIcon(int plantIndex);
     void BecomeCurrent();
+    // After the hand changed: the seed's icon under the mouse, or the
+    // default cursor when nothing is held any more.
+    void ShowHand();
 
     CDNATable* m_pLibrary;
     CToolParticles m_Particles;
@@ -93,9 +103,7 @@ private:
     hgeSprite* m_pSprite = nullptr;
     float m_fDx = 0, m_fDy = 0;
     int m_nPollen = -1;
-    int m_nSeed = -1;
-    int m_nCount = 0;
-    CSlotRecord* m_pRecord = nullptr;
+    CSeedHand m_Hand;
     std::unique_ptr<CSeedIcon> m_pIcon;
     CPlantPart* m_pFlower = nullptr; // owned
     float m_fShowTimer = 0;

@@ -1,0 +1,226 @@
+#include "PaceRuns.h"
+
+#include <poll.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "LevelStory.h"
+#include "PacedPlayer.h"
+#include "Random.h"
+#include "app/Game.h"
+#include "app/Globals.h"
+#include "gameplay/field/LevelTimer.h"
+#include "plants/DNATable.h"
+#include "plants/DNAValueProcessor.h"
+
+namespace {
+
+constexpr float kStep = 0.25f;         // seconds of play a step; paces round up to whole steps
+constexpr int kMaxSteps = 8 * 60 * 60; // two hours of play at most a level
+constexpr float kNewLevelHour = 5.5f;  // a story level never played begins at dawn
+
+struct Job {
+    int level = 0;
+    int run = 0;
+    bool tend = true;
+};
+
+// One run, as a worker sends it to the main process.
+struct Result {
+    int job = -1; // -1 the worker could not start
+    int won = 0;
+    float hours = 0, limit = 0, finalLimit = 0, seconds = 0;
+    int clicks = 0, tending = 0, lost = 0, pollinations = 0, chain = 0;
+};
+
+// The longest levels first, so that the workers end together.
+std::vector<Job> Jobs(const CPaceOptions& o) {
+    std::vector<Job> jobs;
+    for (int level = o.last; level >= o.first; level--)
+        for (int run = 0; run < o.runs; run++)
+            for (bool tend : {true, false}) jobs.push_back({level, run, tend});
+    return jobs;
+}
+
+Result PlayRun(CBotGame& game, const CGameData& data, const CPaceOptions& o, const Job& job) {
+    Result r;
+    // The run's own clock seeds, the same for both players of a run.
+    CRandom::SetClockSequence(uint32_t(1 + 7919 * job.level + 104729 * job.run));
+    g_pDNATable->Clear();
+    game.LoadPlants();
+    auto story = std::make_unique<CStory>();
+    story->data = data;
+    story->save.seed = o.seed + job.run;
+    story->hour = kNewLevelHour;
+    // The zone's base plants, as the zone's first level sets them.
+    const int zone = CGame::ZoneOfLevel(job.level);
+    CDNAValueProcessor zoneStart(g_pDNATable);
+    zoneStart.SetBaseSet(story->save.BaseSet(zone));
+    zoneStart.SetZone(zone);
+
+    CLevelField level(*story, job.level);
+    if (level.problem) return r;
+    CPacedPlayer player(*level.field, o.pace);
+    player.tend = job.tend;
+    r.won = level.Play([&](CField&) { player.Step(kStep); }, kStep, kMaxSteps);
+    r.hours = level.field->Clock().Elapsed();
+    r.limit = level.limit;
+    r.finalLimit = level.field->Clock().Limit();
+    r.seconds = level.seconds;
+    r.clicks = player.clicks;
+    r.tending = player.tendingClicks;
+    r.lost = player.lostClicks;
+    r.pollinations = player.pollinations;
+    r.chain = level.GoalChain();
+    return r;
+}
+
+// A worker process: takes the next job until none is left.
+void Work(const CPaceOptions& o, const std::vector<Job>& jobs, std::atomic<int>* next, int out) {
+    CBotGame game(o.pack);
+    auto data = std::make_unique<CGameData>();
+    const bool ok = game.ok && game.LoadPlants() && data->Load("data/gamedata.dat");
+    for (int j = ok ? next->fetch_add(1) : -1; ok && j < int(jobs.size()); j = next->fetch_add(1)) {
+        Result r = PlayRun(game, *data, o, jobs[size_t(j)]);
+        r.job = j;
+        if (write(out, &r, sizeof r) != ssize_t(sizeof r)) break;
+    }
+    if (!ok) {
+        const Result failed;
+        (void)!write(out, &failed, sizeof failed);
+    }
+}
+
+void PrintTable(const CPaceOptions& o, const std::vector<Job>& jobs, const std::vector<Result>& results) {
+    std::printf("pace %.2f s, %d runs a level: per zone, of the runs of the player who tends the plants: won, won "
+                "within the level's own limit, the share of that limit a win needed, the wins that needed a "
+                "PlusDay; and the runs won by the player who tends none\n",
+                o.pace, o.runs);
+    std::printf("zone   won  in-limit  share  plus-day  untended\n");
+    for (int zone = 0; zone <= CGame::kZones; zone++) {
+        int runs = 0, won = 0, inLimit = 0, plusDay = 0, untended = 0, untendedWon = 0;
+        double share = 0;
+        for (size_t j = 0; j < jobs.size(); j++) {
+            if (zone && CGame::ZoneOfLevel(jobs[j].level) != zone) continue;
+            const Result& r = results[j];
+            if (!jobs[j].tend) {
+                untended++;
+                untendedWon += r.won;
+                continue;
+            }
+            runs++;
+            if (!r.won) continue;
+            won++;
+            share += r.hours / r.limit;
+            if (r.hours <= r.limit)
+                inLimit++;
+            else
+                plusDay++;
+        }
+        if (!runs) continue;
+        auto percent = [](int n, int of) { return of ? 100.0 * n / of : 0.0; };
+        char name[8];
+        std::snprintf(name, sizeof name, zone ? "%d" : "all", zone);
+        std::printf("%4s  %3.0f%%  %7.0f%%  %5.2f  %7.0f%%  %7.0f%%\n", name, percent(won, runs),
+                    percent(inLimit, runs), won ? share / won : 0.0, percent(plusDay, won),
+                    percent(untendedWon, untended));
+    }
+}
+
+} // namespace
+
+int RunPaced(const CPaceOptions& o) {
+    const std::vector<Job> jobs = Jobs(o);
+    // The next job to take, shared by the workers.
+    void* shared = mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) return 2;
+    auto* next = new (shared) std::atomic<int>(0);
+    std::fflush(stdout);
+    const int workers = std::clamp(o.jobs, 1, std::max(1, int(jobs.size())));
+    std::vector<int> pipes;
+    std::vector<pid_t> pids;
+    for (int w = 0; w < workers; w++) {
+        int fd[2];
+        if (pipe(fd) != 0) break;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fd[0]);
+            for (int p : pipes) close(p);
+            Work(o, jobs, next, fd[1]);
+            close(fd[1]);
+            _exit(0);
+        }
+        close(fd[1]);
+        if (pid < 0) {
+            close(fd[0]);
+            break;
+        }
+        pipes.push_back(fd[0]);
+        pids.push_back(pid);
+    }
+
+    // Each worker's results as they come.
+    std::vector<Result> results(jobs.size());
+    std::vector<std::vector<char>> partial(pipes.size());
+    bool broken = pipes.empty();
+    size_t open = pipes.size();
+    while (open > 0) {
+        std::vector<pollfd> fds;
+        for (int p : pipes) fds.push_back({p, POLLIN, 0});
+        if (poll(fds.data(), fds.size(), -1) < 0) break;
+        for (size_t i = 0; i < fds.size(); i++) {
+            if (pipes[i] < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            char buf[4096];
+            const ssize_t n = read(pipes[i], buf, sizeof buf);
+            if (n <= 0) {
+                close(pipes[i]);
+                pipes[i] = -1;
+                open--;
+                continue;
+            }
+            partial[i].insert(partial[i].end(), buf, buf + n);
+            while (partial[i].size() >= sizeof(Result)) {
+                Result r;
+                std::copy(partial[i].begin(), partial[i].begin() + sizeof r, reinterpret_cast<char*>(&r));
+                partial[i].erase(partial[i].begin(), partial[i].begin() + sizeof r);
+                if (r.job < 0 || r.job >= int(jobs.size()))
+                    broken = true;
+                else
+                    results[size_t(r.job)] = r;
+            }
+        }
+    }
+    for (pid_t pid : pids) waitpid(pid, nullptr, 0);
+    for (int p : pipes)
+        if (p >= 0) close(p);
+    munmap(shared, sizeof(std::atomic<int>));
+    for (size_t j = 0; j < jobs.size(); j++) broken = broken || results[j].job != int(j);
+    if (broken) {
+        std::fprintf(stderr, "levelbot: the paced runs could not all be played\n");
+        return 2;
+    }
+
+    // The runs in order: the tending player's, then the other's.
+    for (bool tend : {true, false})
+        for (int level = o.first; level <= o.last; level++)
+            for (size_t j = 0; j < jobs.size(); j++) {
+                if (jobs[j].level != level || jobs[j].tend != tend) continue;
+                const Result& r = results[j];
+                std::printf("pace %.2f  level %2d  run %d  %-8s  %s  hours %6.1f  limit %6.1f  plus-days %d  seconds "
+                            "%6.1f  clicks %4d  tending %3d  lost %3d  pollinations %3d  chain %2d\n",
+                            o.pace, level, jobs[j].run + 1, tend ? "tended" : "untended", r.won ? "won " : "lost",
+                            r.hours, r.limit, int((r.finalLimit - r.limit) / 24.0f + 0.5f), r.seconds, r.clicks,
+                            r.tending, r.lost, r.pollinations, r.chain);
+            }
+    PrintTable(o, jobs, results);
+    std::fflush(stdout);
+    return 0;
+}

@@ -119,7 +119,7 @@ private:
 // share of its time limit that play fills, per zone.
 constexpr float kStartSeconds = 30.0f;
 constexpr float kGenerationSeconds[kZones] = {18.9f, 20.0f, 23.1f, 23.5f, 25.5f, 25.9f, 27.2f};
-constexpr float kShareOfLimit[kZones] = {0.40f, 0.46f, 0.55f, 0.60f, 0.65f, 0.70f, 0.76f};
+constexpr float kShareOfLimit[kZones] = {0.38f, 0.46f, 0.55f, 0.60f, 0.66f, 0.71f, 0.78f};
 // The tutorial's level 1 leaves more room: a new player reads its hints and
 // may click at half that pace.
 constexpr float kTutorialShareOfLimit = 0.36f;

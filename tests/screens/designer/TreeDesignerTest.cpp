@@ -48,13 +48,13 @@ namespace {
 
 const std::vector<std::string> kLogos = sidetest::SkipLogos();
 
-// The buttons the designer's player clicks, where the game's data puts them,
-// and the first parameter slider of the trunk, leaves and flowers tabs,
-// dragged along their tracks. The colour sliders and the sprite grids are
-// clicked at places inside them.
+// The buttons the designer's player clicks, where the game's data puts them:
+// the first parameter slider of the trunk, leaves and flowers tabs and the
+// trunk colour's hue slider, dragged along their tracks; the trunk's colour
+// and bark sub-tabs, their Done buttons and the bark grid's second cell.
 struct DesignerButtons {
     CPlace designer, encyclopedia, leaves, flowers, environment, trunk, save, newPlantOk, designs;
-    CPlace trunkSize, leavesSize, flowersSize;
+    CPlace trunkSize, leavesSize, flowersSize, trunkHue, colourTab, colourDone, barkTab, barkGrid, barkDone;
     std::string missing;
 };
 
@@ -75,6 +75,13 @@ DesignerButtons ReadButtons() {
         places.Control("TreeDesign", "TreeDesign.slider.leavesSize", CT_STRETCH_SLIDER_EX, "TreeDesign.slider");
     b.flowersSize =
         places.Control("TreeDesign", "TreeDesign.slider.flowersSize", CT_STRETCH_SLIDER_EX, "TreeDesign.slider");
+    b.trunkHue =
+        places.Control("TreeDesign", "TreeDesign.slider.trunkColorH", CT_COLOR_SLIDER, "TreeDesign.slider.color.h");
+    b.colourTab = places.Placed("TreeDesign", "TreeDesign.tabbtn.tab1.Color", "sprTreeDesign.sprite.frame.small");
+    b.barkTab = places.Placed("TreeDesign", "TreeDesign.tabbtn.tab1.Texture", "sprTreeDesign.sprite.frame.small");
+    b.colourDone = places.Control("TreeDesign", "TreeDesign.Button.OK.subtab1_3", CT_BUTTON, "Button.Done");
+    b.barkDone = places.Control("TreeDesign", "TreeDesign.Button.OK.subtab1_2", CT_BUTTON, "Button.Done");
+    b.barkGrid = places.Placed("TreeDesign", "TreeDesign.sprite_grid.trunkSprite", "sprTreeDesign.sprite.grid_back");
     // The contents' list of the player's own designs.
     b.designs = places.ListRow("Encycl", "Encycl.List.Artificial", "Encycl.List.Contents", 0);
     b.missing = places.Missing();
@@ -128,10 +135,12 @@ TEST(TreeDesigner, DesignOnEveryTabSaveAndFindInTheEncyclopediaAfterARestart) {
     // A trunk slider, the trunk colour's hue, a bark from the grid.
     add({Move(b.trunkSize.At(158, 5)), "wait 0.1", "down", "wait 0.1", Move(b.trunkSize.At(168, 5)), "wait 0.1", "up",
          "wait 0.2"});
-    add({"click 652 270", "wait 0.4", "shot designer_trunk_colour"});
-    add({"move 550 275", "wait 0.1", "down", "wait 0.1", "move 560 275", "wait 0.1", "up", "wait 0.2"});
-    add({"click 566 498", "wait 0.4", "click 652 130", "wait 0.4", "shot designer_trunk_grid"});
-    add({"move 464 136", "wait 0.1", "click 464 136", "wait 0.3", "click 566 498", "wait 0.4"});
+    add({Click(b.colourTab), "wait 0.4", "shot designer_trunk_colour"});
+    add({Move(b.trunkHue.At(170, 7)), "wait 0.1", "down", "wait 0.1", Move(b.trunkHue.At(180, 7)), "wait 0.1", "up",
+         "wait 0.2"});
+    add({Click(b.colourDone), "wait 0.4", Click(b.barkTab), "wait 0.4", "shot designer_trunk_grid"});
+    add(ClickAt(b.barkGrid.At(92, 26)));
+    add({"wait 0.3", Click(b.barkDone), "wait 0.4"});
     // Leaves, flowers, neighbours.
     add({Click(b.leaves), "wait 0.5", "shot designer_leaves"});
     add({Move(b.leavesSize.At(58, 5)), "wait 0.1", "down", "wait 0.1", Move(b.leavesSize.At(68, 5)), "wait 0.1", "up",

@@ -254,6 +254,10 @@ private:
     // The frame being recorded is drawn now, and the rest of it at once: a
     // texture it uses is about to change or go, or pixels are read back.
     void StopRecording();
+    // The record is drawn over the picture the screen target holds (caught up
+    // first) and dropped, with the record of the frame on screen: neither is
+    // a whole frame any more. The renderer is left drawing into the target.
+    void ReplayOntoScreen();
     // The end of a frame on the screen: drawn and presented unless it is the
     // picture on screen already.
     void FinishRecordedFrame();

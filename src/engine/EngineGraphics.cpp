@@ -566,12 +566,17 @@ void CEngine::StopRecording()
     Flush();
     m_recording = false;
     // The rest of the frame is drawn over what the screen target shows.
+    ReplayOntoScreen();
+    SetRenderTargetOf(m_current);
+}
+
+void CEngine::ReplayOntoScreen()
+{
     CatchUpScreen();
     SDL_SetRenderTarget(m_renderer, m_screen);
     m_record.Replay(m_renderer);
     m_record.Clear(); // not a whole frame: the next one is drawn in any case
     m_shown.Clear();
-    SetRenderTargetOf(m_current);
 }
 
 void CEngine::FinishRecordedFrame()
@@ -588,11 +593,7 @@ void CEngine::FinishRecordedFrame()
     }
     if (!m_record.Whole()) {
         // Drawn over the picture there: on the screen target, which holds it.
-        CatchUpScreen();
-        SDL_SetRenderTarget(m_renderer, m_screen);
-        m_record.Replay(m_renderer);
-        m_record.Clear();
-        m_shown.Clear();
+        ReplayOntoScreen();
         Present();
         return;
     }

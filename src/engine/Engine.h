@@ -225,7 +225,7 @@ private:
     // under it (no motion event comes then, or one against its old place).
     void RefreshPointer();
     void ClearHeldInput();
-    void ApplyButton(int key, bool down); // a mouse button's press or release, now
+    void ApplyKey(int key, bool down); // a key's or mouse button's press or release, now
     void QueuePress(int key, int chr, bool repeat);
     void TakeQueuedPress(); // the frame's key and character from the queue
 

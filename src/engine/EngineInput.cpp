@@ -269,11 +269,11 @@ void CEngine::BeginInputFrame()
             continue;
         const bool down = next->second;
         m_pendingButtons.erase(next);
-        ApplyButton(k, down);
+        ApplyKey(k, down);
     }
 }
 
-void CEngine::ApplyButton(int k, bool down)
+void CEngine::ApplyKey(int k, bool down)
 {
     if (down) {
         if (!m_held[k]) {
@@ -326,21 +326,18 @@ void CEngine::ApplyInputEvent(const InputEvent& e)
             if (waiting || m_down[k] || m_up[k])
                 m_pendingButtons.push_back({k, e.down});
             else
-                ApplyButton(k, e.down);
+                ApplyKey(k, e.down);
             break;
         }
         if (e.down) {
             const bool press = !e.repeat && !m_held[k];
-            if (press) {
-                m_held[k] = true;
-                m_down[k] = true;
-            }
+            if (press)
+                ApplyKey(k, true);
             // The edit box reads Enter and Backspace as characters too.
             const int chr = k == HGEK_ENTER ? 13 : k == HGEK_BACKSPACE ? 8 : 0;
             QueuePress(k, chr, !press);
-        } else if (m_held[k]) {
-            m_held[k] = false;
-            m_up[k] = true;
+        } else {
+            ApplyKey(k, false);
         }
         break;
     }

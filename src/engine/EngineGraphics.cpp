@@ -934,27 +934,20 @@ void CEngine::SubmitPolygon(HTEXTURE htex, int blend, const hgeVertex* v, int n)
     if (!(blend & BLEND_COLORADD) || !tex) {
         // Alpha blending of what is opaque everywhere only replaces what is
         // under it: the same pixels without reading them first.
-        if (mode == SDL_BLENDMODE_BLEND && (!t || t->opaque)) {
-            bool opaque = true;
-            for (int i = 0; i < n && opaque; ++i)
-                opaque = (v[i].col >> 24) == 0xFF;
-            if (opaque)
-                mode = SDL_BLENDMODE_NONE;
-        }
+        if (mode == SDL_BLENDMODE_BLEND && (!t || t->opaque) &&
+            std::all_of(v, v + n, [](const hgeVertex& p) { return (p.col >> 24) == 0xFF; }))
+            mode = SDL_BLENDMODE_NONE;
         // What adds nothing, or blends in with no weight, leaves every pixel
         // as it is.
-        bool nothing = mode != SDL_BLENDMODE_NONE;
-        for (int i = 0; i < n && nothing; ++i)
-            nothing = (v[i].col >> 24) == 0 || (mode == SDL_BLENDMODE_ADD && (v[i].col & 0x00FFFFFFu) == 0);
-        if (nothing)
+        const bool add = mode == SDL_BLENDMODE_ADD;
+        if (mode != SDL_BLENDMODE_NONE && std::all_of(v, v + n, [add](const hgeVertex& p) {
+                return (p.col >> 24) == 0 || (add && (p.col & 0x00FFFFFFu) == 0);
+            }))
             return;
         Emit(tex, w, h, mode, v, n, false, false, t);
         return;
     }
-    bool invisible = true;
-    for (int i = 0; i < n && invisible; ++i)
-        invisible = (v[i].col >> 24) == 0;
-    if (invisible)
+    if (std::all_of(v, v + n, [](const hgeVertex& p) { return (p.col >> 24) == 0; }))
         return;
     // Colour-add: (texel + colour) * alpha. First the texel with the vertex
     // alpha, then the texture's white silhouette tinted by the vertex colour,

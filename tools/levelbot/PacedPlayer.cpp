@@ -307,16 +307,15 @@ void CPacedPlayer::Make(const Click& click) {
         m_Hand.Return();
         PutToolBack();
         break;
-    case Target::kTool:
-        // Taking a tool puts the one in hand back and a carried seed into its slot.
+    case Target::kTool: {
+        // Taking a tool puts the one in hand back and a carried seed into its
+        // slot; a click on the tool in hand only puts it back.
+        const bool taken = m_nTool != click.number;
         m_Hand.Return();
-        if (m_nTool == click.number) {
-            PutToolBack();
-        } else {
-            PutToolBack();
-            m_nTool = click.number;
-        }
+        PutToolBack();
+        if (taken) m_nTool = click.number;
         break;
+    }
     case Target::kTrash:
         made = m_Hand.Holds();
         if (made) {
@@ -373,8 +372,7 @@ void CPacedPlayer::Make(const Click& click) {
                     m_Crossed.insert(Pair(index, m_nPollen));
                     pollinations++;
                     // The tool goes back to its button by itself.
-                    m_nTool = 0;
-                    m_nPollen = -1;
+                    PutToolBack();
                 }
             }
             break;

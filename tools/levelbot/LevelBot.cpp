@@ -42,9 +42,6 @@
 
 namespace {
 
-constexpr float kStep = 0.25f;          // seconds of play a step
-constexpr int kMaxSteps = 8 * 60 * 60;  // two hours of play at most a level
-
 // Plays one level; true when won. The inventory and the hour carry over.
 bool PlayLevel(CStory& story, int level, bool census) {
     CLevelField run(story, level);
@@ -53,7 +50,7 @@ bool PlayLevel(CStory& story, int level, bool census) {
         return false;
     }
     CLevelPlayer player(*run.field);
-    const bool won = run.Play([&](CField&) { player.Step(); }, kStep, kMaxSteps);
+    const bool won = run.Play([&](CField&) { player.Step(); });
     CField& field = *run.field;
     std::printf("level %2d  %s  hours %6.1f of %6.1f  generations %d  chain %d%s", level, won ? "won " : "lost",
                 field.Clock().Elapsed(), run.limit, run.log.generations, run.GoalChain(),

@@ -145,15 +145,15 @@ CLevelField::~CLevelField() {
     m_Story.hour = field->Sky().Hour();
 }
 
-bool CLevelField::Play(const std::function<void(CField&)>& player, float step, int maxSteps) {
+bool CLevelField::Play(const std::function<void(CField&)>& player) {
     CLevelCensus& met = log.census;
-    for (int i = 0; field && i < maxSteps && !log.complete && !log.failed; i++) {
+    for (int i = 0; field && i < kMaxSteps && !log.complete && !log.failed; i++) {
         met.BeforePlayer(*field);
         player(*field);
         met.AfterPlayer(*field);
         met.BeforeStep(*field);
-        field->Update(step);
-        seconds += step;
+        field->Update(kStep);
+        seconds += kStep;
         met.AfterStep(*field);
     }
     return Won();

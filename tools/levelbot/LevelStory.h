@@ -63,10 +63,13 @@ public:
     CLevelField(const CLevelField&) = delete;
     CLevelField& operator=(const CLevelField&) = delete;
 
-    // Until the level is won or lost or maxSteps have passed: the player's
-    // part, then a field step of `step` seconds; the log's census looks on
+    static constexpr float kStep = 0.25f;         // seconds of play a step
+    static constexpr int kMaxSteps = 8 * 60 * 60; // two hours of play at most a level
+
+    // Until the level is won or lost or kMaxSteps have passed: the player's
+    // part, then a field step of kStep seconds; the log's census looks on
     // around both. True when won.
-    bool Play(const std::function<void(CField&)>& player, float step, int maxSteps);
+    bool Play(const std::function<void(CField&)>& player);
     bool Won() const { return log.complete && !log.failed; }
     // The generations bred one after the other from the start seeds to the
     // ideal plant (the longer line of its parents, back to plants nobody

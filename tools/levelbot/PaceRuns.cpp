@@ -23,9 +23,7 @@
 
 namespace {
 
-constexpr float kStep = 0.25f;         // seconds of play a step; paces round up to whole steps
-constexpr int kMaxSteps = 8 * 60 * 60; // two hours of play at most a level
-constexpr float kNewLevelHour = 5.5f;  // a story level never played begins at dawn
+constexpr float kNewLevelHour = 5.5f; // a story level never played begins at dawn
 
 struct Job {
     int level = 0;
@@ -72,7 +70,8 @@ Result PlayRun(CBotGame& game, const CGameData& data, const CPaceOptions& o, con
     if (level.problem) return r;
     CPacedPlayer player(*level.field, o.pace);
     player.tend = job.tend;
-    r.won = level.Play([&](CField&) { player.Step(kStep); }, kStep, kMaxSteps);
+    // Paces round up to whole steps.
+    r.won = level.Play([&](CField&) { player.Step(CLevelField::kStep); });
     r.hours = level.field->Clock().Elapsed();
     r.limit = level.limit;
     r.finalLimit = level.field->Clock().Limit();

@@ -63,6 +63,13 @@ bool CPacedPlayer::Lives(const CFieldHole* h) const {
 
 bool CPacedPlayer::Flowers(const CFieldHole* h) const { return Lives(h) && h->GetPlant()->GetOpenedFlowers() > 0; }
 
+int CPacedPlayer::Growing(int index) const {
+    int n = 0;
+    for (int k = 1; k <= CField::kHoles; k++)
+        if (const CFieldHole* h = m_Field.GetHole(k); Lives(h) && h->GetPlant()->GetIndex() == index) n++;
+    return n;
+}
+
 int CPacedPlayer::Kinds() const {
     std::set<int> kinds;
     for (int n = 1; n <= CField::kHoles; n++)
@@ -100,10 +107,7 @@ int CPacedPlayer::Victim(int stars) const {
         const int index = h->GetPlant()->GetIndex();
         if (Stars(index) >= stars) continue;
         // Two kinds stay to cross.
-        int same = 0;
-        for (int k = 1; k <= CField::kHoles; k++)
-            if (const CFieldHole* o = m_Field.GetHole(k); Lives(o) && o->GetPlant()->GetIndex() == index) same++;
-        if (same == 1 && kinds <= 2) continue;
+        if (Growing(index) == 1 && kinds <= 2) continue;
         if (!victim || Stars(index) < Stars(m_Field.GetHole(victim)->GetPlant()->GetIndex())) victim = n;
     }
     return victim;
@@ -262,13 +266,7 @@ CPacedPlayer::Click CPacedPlayer::Choose() {
     int planted = 0;
     for (int n = 1; n <= CField::kHoles; n++) planted += Lives(m_Field.GetHole(n));
     int slot = -1;
-    auto rank = [&](int i) {
-        bool grows = false;
-        for (int n = 1; n <= CField::kHoles; n++)
-            if (const CFieldHole* h = m_Field.GetHole(n); Lives(h) && h->GetPlant()->GetIndex() == bar.GetIndex(i))
-                grows = true;
-        return std::make_pair(!grows, Stars(bar.GetIndex(i)));
-    };
+    auto rank = [&](int i) { return std::make_pair(Growing(bar.GetIndex(i)) == 0, Stars(bar.GetIndex(i))); };
     for (int i = 0; i < bar.Size(); i++) {
         if (bar.GetCount(i) <= 0) continue;
         if (slot < 0 || rank(i) > rank(slot)) slot = i;
@@ -309,16 +307,15 @@ void CPacedPlayer::Make(const Click& click) {
         m_Hand.Return();
         PutToolBack();
         break;
-    case Target::kTool:
-        // Taking a tool puts the one in hand back and a carried seed into its slot.
+    case Target::kTool: {
+        // Taking a tool puts the one in hand back and a carried seed into its
+        // slot; a click on the tool in hand only puts it back.
+        const bool taken = m_nTool != click.number;
         m_Hand.Return();
-        if (m_nTool == click.number) {
-            PutToolBack();
-        } else {
-            PutToolBack();
-            m_nTool = click.number;
-        }
+        PutToolBack();
+        if (taken) m_nTool = click.number;
         break;
+    }
     case Target::kTrash:
         made = m_Hand.Holds();
         if (made) {
@@ -375,8 +372,7 @@ void CPacedPlayer::Make(const Click& click) {
                     m_Crossed.insert(Pair(index, m_nPollen));
                     pollinations++;
                     // The tool goes back to its button by itself.
-                    m_nTool = 0;
-                    m_nPollen = -1;
+                    PutToolBack();
                 }
             }
             break;

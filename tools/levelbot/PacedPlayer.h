@@ -62,6 +62,8 @@ private:
     int Stars(int plantIndex) const; // the magic meter's fill, in pixels
     bool Flowers(const CFieldHole* hole) const;
     bool Lives(const CFieldHole* hole) const;
+    // Living plants of this kind on the field.
+    int Growing(int index) const;
     int Kinds() const;    // kinds of plant on the field
     int BestSeen() const; // the most stars of any plant or seed the player has
     int OpenHole() const; // a hole to plant in; 0 none

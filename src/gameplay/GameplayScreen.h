@@ -87,6 +87,7 @@ public:
     CWindow* GetTutorialPanel() override;
     hgeGUIObject* FindTutorialControl(int id) override;
     bool GetTutorialHoleRect(int hole, hgeRect* rect) override;
+    bool GetTutorialHoleFoot(int hole, float* x, float* y) override;
     void SetTutorialHole(int hole, bool on) override;
     int TutorialHoleAt(float x, float y) override;
     bool CursorHoldsSomething() override;

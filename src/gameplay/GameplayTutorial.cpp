@@ -149,6 +149,14 @@ bool CGameplayScreen::GetTutorialHoleRect(int hole, hgeRect* rect) {
     return true;
 }
 
+bool CGameplayScreen::GetTutorialHoleFoot(int hole, float* x, float* y) {
+    CFieldHole* h = m_pField ? m_pField->GetHole(hole) : nullptr;
+    if (!h || !h->visible || !x || !y) return false;
+    *x = h->x + h->GetTransform().dx;
+    *y = h->y + h->GetTransform().dy;
+    return true;
+}
+
 void CGameplayScreen::SetTutorialHole(int hole, bool on) {
     if (!m_pField) return;
     CFieldHole* h = m_pField->GetHole(hole);

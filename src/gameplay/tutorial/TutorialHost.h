@@ -20,6 +20,8 @@ public:
     // The screen rectangle of hole n (1..10): its plant's bounds moved to the
     // hole, or for an empty hole the hole's own rectangle. False without one.
     virtual bool GetTutorialHoleRect(int hole, hgeRect* rect) = 0;
+    // Where hole n stands on the screen: the foot of its plant. False without one.
+    virtual bool GetTutorialHoleFoot(int hole, float* x, float* y) = 0;
     // A hinted hole: highlighted and taking the mouse (also while the rest of
     // the field is locked), or back to normal.
     virtual void SetTutorialHole(int hole, bool on) = 0;

@@ -92,21 +92,34 @@ bool CTutorialWindow::AnswerPoint(float* x, float* y) const {
         auto* target = GetCtrl<CTutorialHoleTarget>(ID_HOLE_TARGET);
         ITutorialHost* host = m_Tutorial.GetHost();
         if (!target || !host) return false;
-        // The point the hole takes nearest its foot, a little above the
-        // picture's bottom (the hole, or where the plant stands in it).
+        // The point nearest the plant's foot, a little above it: the trunk
+        // stands there however the plant sways or grows on while the hint
+        // shows. A point with room around it on every side wins over one on
+        // the edge of what the hole takes.
         const hgeRect& t = target->rect;
-        const float fx = (t.x1 + t.x2) / 2, fy = t.y2 - std::min(20.0f, (t.y2 - t.y1) / 2);
-        float best = -1;
-        for (float py = t.y1; py <= t.y2; py += 2)
-            for (float px = t.x1; px <= t.x2; px += 2) {
-                const float d = (px - fx) * (px - fx) + (py - fy) * (py - fy);
-                if ((best < 0 || d < best) && host->TutorialHoleAt(px, py) == m_nHole) {
-                    best = d;
-                    *x = px;
-                    *y = py;
+        float fx = (t.x1 + t.x2) / 2, fy = t.y2 - std::min(20.0f, (t.y2 - t.y1) / 2);
+        if (host->GetTutorialHoleFoot(m_nHole, &fx, &fy)) fy -= 4;
+        auto takes = [&](float px, float py, float room) {
+            if (host->TutorialHoleAt(px, py) != m_nHole) return false;
+            return room <= 0 || (host->TutorialHoleAt(px - room, py) == m_nHole &&
+                                 host->TutorialHoleAt(px + room, py) == m_nHole &&
+                                 host->TutorialHoleAt(px, py - room) == m_nHole &&
+                                 host->TutorialHoleAt(px, py + room) == m_nHole);
+        };
+        for (float room : {4.0f, 2.0f, 0.0f}) {
+            float best = -1;
+            for (float py = t.y1; py <= t.y2; py += 2)
+                for (float px = t.x1; px <= t.x2; px += 2) {
+                    const float d = (px - fx) * (px - fx) + (py - fy) * (py - fy);
+                    if ((best < 0 || d < best) && takes(px, py, room)) {
+                        best = d;
+                        *x = px;
+                        *y = py;
+                    }
                 }
-            }
-        return best >= 0;
+            if (best >= 0) return true;
+        }
+        return false;
     } else if (hgeGUIObject* c = GetTargetControl()) {
         r = &c->rect;
     }

@@ -6,7 +6,9 @@
 // acknowledgement, and the reading of the entries.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -71,8 +73,21 @@ struct FakeLevel : ITutorialHost {
         r->Set(float(hole) * 70, 300, float(hole) * 70 + 50, 360);
         return true;
     }
+    bool GetTutorialHoleFoot(int hole, float* x, float* y) override {
+        if (feet.count(hole)) {
+            *x = feet[hole].first;
+            *y = feet[hole].second;
+            return true;
+        }
+        hgeRect r;
+        if (!GetTutorialHoleRect(hole, &r)) return false;
+        *x = (r.x1 + r.x2) / 2;
+        *y = r.y2;
+        return true;
+    }
     void SetTutorialHole(int hole, bool on) override { hinted[hole] = on; }
     int TutorialHoleAt(float x, float y) override {
+        if (holeAt) return holeAt(x, y);
         for (int h = 1; h <= 10; h++) {
             hgeRect r;
             GetTutorialHoleRect(h, &r);
@@ -102,6 +117,8 @@ struct FakeLevel : ITutorialHost {
     int emptyHole = 6, thirstyHole = 0, unplantedSlot = -1, lowestHole = 0, thirstHole = 0;
     float thirstIn = 0;
     std::map<int, int> plants;
+    std::function<int(float, float)> holeAt; // in place of the holes' rectangles
+    std::map<int, std::pair<float, float>> feet;  // in place of the rectangles' bottom middle
 };
 
 // Mouse and button for the hole overlay's own hit test.
@@ -389,6 +406,30 @@ TEST_F(TutorialTest, AHoleHintIsAcknowledgedByClickingItsHole) {
     EXPECT_FALSE(tutorial->IsShown());
     EXPECT_EQ(Progress().tutorialShown[3], 1);
     EXPECT_EQ(Progress().GetLevelMark(1), 0); // a hint of any level marks no level
+}
+
+// A plant that leans: its rectangle reaches far to the right of its foot, and
+// the hole takes the mouse on its trunk and on a thin sliver of a low branch
+// near the rectangle's middle. The point the hint is answered at is on the
+// trunk, with room on every side: a click there still lands when the plant
+// sways or grows on a little while the hint shows.
+TEST_F(TutorialTest, AHoleHintIsAnsweredOnTheTrunkNearTheFootWithRoomAroundIt) {
+    const float footX = 4 * 70 + 4, footY = 350; // hole 4's rectangle is 280..330 x 300..360
+    level.feet[4] = {footX, footY};
+    level.holeAt = [&](float x, float y) {
+        const bool trunk = std::fabs(x - footX) <= 3 && y >= 300 && y <= footY;
+        const bool sliver = x >= 300 && x <= 320 && std::fabs(y - 340) <= 0.5f;
+        return trunk || sliver ? 4 : 0;
+    };
+    tutorial->QueueAtHole(4, 3, false);
+    Frames(12);
+    ASSERT_TRUE(tutorial->IsShown());
+    float x = 0, y = 0;
+    ASSERT_TRUE(tutorial->GetWindow()->AnswerPoint(&x, &y));
+    EXPECT_NEAR(x, footX, 1.0f);
+    EXPECT_NEAR(y, footY - 4, 2.0f);
+    for (auto [dx, dy] : {std::pair{-2, 0}, {2, 0}, {0, -2}, {0, 2}})
+        EXPECT_EQ(level.holeAt(x + float(dx), y + float(dy)), 4) << "room at " << dx << "," << dy;
 }
 
 TEST_F(TutorialTest, LevelSeventysMarkLeavesTheZoneRevealFlagAlone) {

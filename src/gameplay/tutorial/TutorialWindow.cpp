@@ -101,10 +101,9 @@ bool CTutorialWindow::AnswerPoint(float* x, float* y) const {
         if (host->GetTutorialHoleFoot(m_nHole, &fx, &fy)) fy -= 4;
         auto takes = [&](float px, float py, float room) {
             if (host->TutorialHoleAt(px, py) != m_nHole) return false;
-            return room <= 0 || (host->TutorialHoleAt(px - room, py) == m_nHole &&
-                                 host->TutorialHoleAt(px + room, py) == m_nHole &&
-                                 host->TutorialHoleAt(px, py - room) == m_nHole &&
-                                 host->TutorialHoleAt(px, py + room) == m_nHole);
+            return room <= 0 ||
+                   (host->TutorialHoleAt(px - room, py) == m_nHole && host->TutorialHoleAt(px + room, py) == m_nHole &&
+                    host->TutorialHoleAt(px, py - room) == m_nHole && host->TutorialHoleAt(px, py + room) == m_nHole);
         };
         for (float room : {4.0f, 2.0f, 0.0f}) {
             float best = -1;

@@ -117,8 +117,8 @@ struct FakeLevel : ITutorialHost {
     int emptyHole = 6, thirstyHole = 0, unplantedSlot = -1, lowestHole = 0, thirstHole = 0;
     float thirstIn = 0;
     std::map<int, int> plants;
-    std::function<int(float, float)> holeAt; // in place of the holes' rectangles
-    std::map<int, std::pair<float, float>> feet;  // in place of the rectangles' bottom middle
+    std::function<int(float, float)> holeAt;     // in place of the holes' rectangles
+    std::map<int, std::pair<float, float>> feet; // in place of the rectangles' bottom middle
 };
 
 // Mouse and button for the hole overlay's own hit test.

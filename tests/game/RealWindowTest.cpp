@@ -158,6 +158,11 @@ struct Stage {
     std::vector<Rect> parts;         // shown as headless, besides the control clicked
     std::vector<Rect> changed;       // nearer this stage's pictures than the last stage's (moving scenery behind)
     bool exposed = false;            // then covered by another window and uncovered: shown again
+    // Clouds of its own drift over the screen in each run, from a seed of the
+    // clock: the control clicked may lie under a cloud in one picture and not
+    // in the other. The whole picture must agree, and the window waits as
+    // long as the headless run does before it is taken as shown.
+    bool cloudy = false;
 };
 
 std::vector<Stage> Stages(const Layout& l)
@@ -169,7 +174,7 @@ std::vector<Stage> Stages(const Layout& l)
         // The name dialog is gone.
         {"menu_welcome", nullptr, nullptr, 1.5, Stage::CLICK, l.playStory, nullptr, nullptr, {}, {l.nameDialog}},
         {"story_intro", "Space", "space", 3, Stage::CLICK, l.agree, nullptr, nullptr, {}, {}},
-        {"map", nullptr, nullptr, 4, Stage::CLICK, l.levelOne, nullptr, nullptr, {}, {}},
+        {"map", nullptr, nullptr, 4, Stage::CLICK, l.levelOne, nullptr, nullptr, {}, {}, false, true},
         {"level_start", "Space", "space", 5, Stage::KEY, none, "Enter", "Return", {l.startWindow}, {}},
         {"level", nullptr, nullptr, 3, Stage::CLICK, l.levelMenu, nullptr, nullptr, {}, {}},
         {"level_menu", nullptr, nullptr, 1.5, Stage::CLICK, l.levelQuit, nullptr, nullptr, {}, {}, true},
@@ -403,6 +408,7 @@ struct NewPlayerInAWindow {
             double whole = 0, part = 1;
             bool reached = false, matchedBefore = false;
             auto nextKey = Clock::now();
+            const auto begun = Clock::now();
             auto end = Clock::now() + std::chrono::seconds(240);
             while (Clock::now() < end) {
                 ASSERT_TRUE(game.Running())
@@ -433,11 +439,12 @@ struct NewPlayerInAWindow {
                 whole = Agreement(f, refs, Rect{});
                 part = 1;
                 std::vector<Rect> parts = st.parts;
-                if (st.act == Stage::CLICK) parts.push_back(st.at);
+                if (st.act == Stage::CLICK && !st.cloudy) parts.push_back(st.at);
                 for (const Rect& r : parts) part = std::min(part, Agreement(f, refs, r));
                 for (const Rect& r : st.changed)
                     part = std::min(part, Agreement(f, refs, r) >= Agreement(f, before, r) + 0.3 ? 1.0 : 0.0);
-                const bool matches = whole >= 0.9 && part >= 0.98;
+                const bool settled = !st.cloudy || Clock::now() - begun >= std::chrono::duration<double>(st.settle);
+                const bool matches = whole >= 0.9 && part >= 0.98 && settled;
                 // Still: two matching pictures in a row that agree with each other
                 // (no fade half done).
                 if (matches && matchedBefore && Agreement(f, {last}, Rect{}) >= 0.99) {

@@ -595,9 +595,9 @@ TEST(RealWindow, AWindowTheXServerTakesAwayEndsTheGameAndSavesTheLevel)
 // Full screen and back from the options dialog, clicked with the real
 // pointer, which then stands still: the game draws its cursor under the
 // pointer at once, where the picture now puts it, not where it was before the
-// window changed. Where the cursor is drawn is read off the X screen: around
-// the pointer the menu and the dialog hold still, so what changes there when
-// the pointer leaves is the cursor.
+// window changed. Where the cursor is drawn is read off the X screen: what
+// changes around the pointer when it leaves and comes back as it was when it
+// returns is the cursor (the menu's clouds and fireflies drift on meanwhile).
 TEST(RealWindow, TheCursorStaysUnderAStillPointerWhenTheWindowGoesFullScreenAndBack)
 {
     XServer x(false, kScreenW, kScreenH);
@@ -668,19 +668,29 @@ TEST(RealWindow, TheCursorStaysUnderAStillPointerWhenTheWindowGoesFullScreenAndB
         Shell(xdo + "mousemove " + std::to_string(kScreenW - 8) + " " + std::to_string(kScreenH - 8));
         Sleep(1.5);
         ASSERT_TRUE(x.Grab(&away));
+        // And back where it stood: what the cursor covers is the same in
+        // both pictures of the pointer there, while the menu's drifting
+        // clouds and fireflies have moved on.
+        std::vector<uint32_t> back;
+        Shell(xdo + "mousemove " + std::to_string(at["X"]) + " " + std::to_string(at["Y"]));
+        Sleep(1.5);
+        ASSERT_TRUE(x.Grab(&back));
         std::vector<DWORD> keep(size_t(kScreenW) * kScreenH);
         for (size_t i = 0; i < keep.size(); ++i)
             keep[i] = 0xFF000000 | still[i];
         WritePngShot(artefacts + "/" + what + ".png", kScreenW, kScreenH, keep);
 
-        // The cursor: the densest patch of what differs near the pointer (a
-        // firefly of the menu is a few pixels, the arrow a solid shape), and
-        // the arrow's tip the top-left-most pixel of that shape. A cursor
-        // drawn elsewhere leaves no such patch here.
+        // The cursor: the densest patch near the pointer of what differs
+        // once the pointer is away and comes back as it was with the pointer
+        // back (a drifting cloud or a firefly changes in both), and the
+        // arrow's tip the top-left-most pixel of that shape. A cursor drawn
+        // elsewhere leaves no such patch here: where it stood, the picture
+        // with the pointer back differs too.
         const int reach = 64, patch = 9;
         auto differs = [&](int px, int py) {
-            return px >= 0 && py >= 0 && px < kScreenW && py < kScreenH &&
-                   !Near(still[size_t(py) * kScreenW + px], away[size_t(py) * kScreenW + px], 24);
+            if (px < 0 || py < 0 || px >= kScreenW || py >= kScreenH) return false;
+            const size_t i = size_t(py) * kScreenW + px;
+            return !Near(still[i], away[i], 24) && Near(still[i], back[i], 8);
         };
         int best = 0, denseX = 0, denseY = 0;
         for (int y = at["Y"] - reach; y < at["Y"] + reach; ++y)

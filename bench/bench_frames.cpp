@@ -266,25 +266,12 @@ int main(int argc, char** argv) {
             PressKey(HGEK_ESCAPE);
             step = TO_STORM;
             break;
-        case TO_STORM: {
+        case TO_STORM:
             if (!s || s->GetStack()->Count() != 1 || s->GetStack()->GetPending()) break;
-            CField* f = s->GetField();
-            CStormState storm;
-            storm.running = 1;
-            storm.strength = 1.0f;
-            storm.duration = storm.durationMin = storm.durationMax = 1e6f;
-            f->Events().Storm()->RestoreState(storm);
-            for (int n = 1; n <= CField::kHoles; n++) {
-                CFieldHole* h = f->GetHole(n);
-                if (!h || !h->GetPlant()) continue;
-                h->InsectsEffect()->level.count = 1;
-                h->SetInsects(true);
-                h->SwitchMagic(true, true, true);
-            }
+            bench::StormWithInsectsAndMagic(s);
             measure(STORM);
             step = TO_BOOK;
             break;
-        }
         case TO_BOOK:
             g_pGame->GoEncyclopedia();
             step = TO_DESIGNER;

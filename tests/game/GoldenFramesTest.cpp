@@ -18,8 +18,8 @@
 
 #include "../../bench/BenchSupport.h"
 #include "PngShot.h"
-#include "RealGame.h"
 #include "Random.h"
+#include "RealGame.h"
 #include "TestFiles.h"
 #include "app/Fader.h"
 #include "app/Game.h"
@@ -168,7 +168,8 @@ TEST(GoldenFrames, TheMenuALevelAndAStormLookAsTheyDid) {
         WritePngShot(dir + "/" + f.name + ".png", kW, kH, f.px);
         WritePngShot(dir + "/" + f.name + "-difference.png", kW, kH, map);
         EXPECT_EQ(d.beyond, 0) << d.beyond << " pixels differ by more than " << kTolerance << " (at most " << d.largest
-                               << "), the first at " << d.firstX << ", " << d.firstY << "; the picture and a map of the "
+                               << "), the first at " << d.firstX << ", " << d.firstY
+                               << "; the picture and a map of the "
                                << "differences are in " << dir;
     }
 }
@@ -179,6 +180,5 @@ TEST(GoldenFrames, TheSameRunDrawsTheSamePictures) {
     const std::vector<Frame> a = DrawFrames(), b = DrawFrames();
     ASSERT_EQ(a.size(), 3u);
     ASSERT_EQ(b.size(), 3u);
-    for (size_t i = 0; i < a.size(); i++)
-        EXPECT_EQ(Compare(a[i].px, b[i].px, 0, nullptr).beyond, 0) << a[i].name;
+    for (size_t i = 0; i < a.size(); i++) EXPECT_EQ(Compare(a[i].px, b[i].px, 0, nullptr).beyond, 0) << a[i].name;
 }

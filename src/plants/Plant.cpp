@@ -1015,7 +1015,8 @@ void CPlant::RefreshColors()
 void CPlant::Render(float x, float y, float scale)
 {
     const float s = m_fScale * scale;
-    for (CPlantPart* p : m_RenderList) p->Render(x, y, s, m_GrowTimes[kGrowHideWidth]);
+    for (CPlantPart* p : m_RenderList)
+        p->Render(x, y, s, m_GrowTimes[kGrowHideWidth]);
     if (m_pShadow && m_pRoot) {
         const DWORD c = m_pOwner ? m_pOwner->color : 0xFFFFFFFFu;
         const DWORD a = static_cast<DWORD>(std::clamp(m_fTintWeight, 0.0f, 1.0f) * 255.0f);

@@ -607,13 +607,10 @@ TEST(PlantPart, EveryVisiblePartWithBothSizesAboveNothingIsDrawn)
         bool visible;
         bool drawn;
     } cases[] = {
-        {kPartLeaf, 1.0f, true, true},   // a pixel long
-        {kPartLeaf, 1.6f, true, true},
-        {kPartFlower, 1.0f, true, true},
-        {kPartPetal, 1.0f, true, true},
-        {kPartTrunk, 1.0f, true, true},
-        {kPartLeaf, 1.6f, false, false}, // hidden
-        {kPartLeaf, 0.0f, true, false},  // no size
+        {kPartLeaf, 1.0f, true, true}, // a pixel long
+        {kPartLeaf, 1.6f, true, true},  {kPartFlower, 1.0f, true, true}, {kPartPetal, 1.0f, true, true},
+        {kPartTrunk, 1.0f, true, true}, {kPartLeaf, 1.6f, false, false}, // hidden
+        {kPartLeaf, 0.0f, true, false},                                  // no size
     };
     for (const auto& c : cases) {
         CPlantPart part;

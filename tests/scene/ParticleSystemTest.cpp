@@ -224,12 +224,14 @@ TEST_F(ParticleTest, AParticleOfLifeFourPeaksAtTwoAndReturnsAtFour)
     while (ps.GetParticlesAlive() == 1 && steps < 1000) {
         ps.Update(dt);
         ++steps;
-        if (ps.GetParticlesAlive() == 0) break;
+        if (ps.GetParticlesAlive() == 0)
+            break;
         const CParticle& q = ps.GetParticle(0);
         const float tri = q.age <= 2.0f ? q.age / 2.0f : (4.0f - q.age) / 2.0f;
         EXPECT_NEAR(q.size, 2.0f * tri, 2.0f * dt + 1e-3f) << "at " << q.age;
         EXPECT_NEAR(q.b, tri, 2.0f * dt / 2.0f + 1e-3f) << "at " << q.age;
-        if (q.size > peak) peak = q.size;
+        if (q.size > peak)
+            peak = q.size;
         last = q.size;
     }
     EXPECT_NEAR(float(steps) * dt, 4.0f, dt + 1e-3f) << "removed once its age reaches its life";

@@ -376,8 +376,11 @@ int main(int argc, char** argv) {
             break;
         case TWENTY:
             ShowLastFive(s->GetField(), true);
-            extras = new CExtraPlants(s->GetField());
-            s->GetField()->AddDecoration(extras);
+            {
+                auto owned = std::make_unique<CExtraPlants>(s->GetField());
+                extras = owned.get();
+                s->GetField()->AddDecoration(std::move(owned));
+            }
             extras->shown = true;
             measure(PLANTS20);
             step = TO_PAUSE;

@@ -38,13 +38,37 @@ void CLevelCensus::AfterPlayer(CField& field) {
         }
 }
 
-void CLevelCensus::BeforeStep(CField& field) { m_nDroughtIndex = field.Events().DroughtList().nextIndex; }
+void CLevelCensus::BeforeStep(CField& field) {
+    m_nDroughtIndex = field.Events().DroughtList().nextIndex;
+    const bool storm = field.IsStormActive();
+    for (int n = 1; n <= CField::kHoles; n++) {
+        CFieldHole* h = field.GetHole(n);
+        HoleBefore& b = m_Holes[n - 1];
+        b = HoleBefore();
+        if (!h || !h->GetPlant() || h->GetPlant()->GetDyingSpeed() > 0) continue;
+        b.health = h->GetPlant()->GetHealth();
+        b.storm = storm && !h->IsSheltered();
+        b.insects = h->HasInsects();
+        b.thirst = h->IsThirsty();
+    }
+}
 
 void CLevelCensus::AfterStep(CField& field) {
     int planted = 0, thirsty = 0;
     bool insects = false;
     for (int n = 1; n <= CField::kHoles; n++) {
         CFieldHole* h = field.GetHole(n);
+        const HoleBefore& b = m_Holes[n - 1];
+        if (b.health > 0 && (!h || !h->GetPlant() || h->GetPlant()->GetHealth() <= 0)) {
+            if (b.storm)
+                stormDeaths++;
+            else if (b.insects)
+                insectDeaths++;
+            else if (b.thirst)
+                thirstDeaths++;
+            else
+                otherDeaths++;
+        }
         if (!h || !h->visible || !h->GetPlant() || h->GetPlant()->GetDyingSpeed() > 0) continue;
         planted++;
         thirsty += h->IsThirsty();
@@ -67,8 +91,9 @@ void CLevelCensus::Print(const CFieldBackup& levelTemplate, float limit, float p
     for (int i = 0; i < 10; i++)
         if (p.basePlants[i] >= 0) std::printf("%c%d", i ? ',' : ' ', p.basePlants[i]);
     std::printf("  ideal %d  step %d", p.idealValue, p.increment);
-    std::printf("  storms %d  droughts %d  epidemics %d  first-insects %.2f  sprayed %d  bonuses %d  plus-days %.1f  "
-                "magic %d  rainbow %d  ideal-plant %d",
-                storms, droughts, epidemics, firstInsects >= 0 && limit > 0 ? firstInsects / limit : -1.0f, sprayed,
-                bonuses, plusDays, magic, rainbow ? 1 : 0, ideal ? 1 : 0);
+    std::printf(
+        "  storms %d  droughts %d  epidemics %d  first-insects %.2f  sprayed %d  bonuses %d  plus-days %.1f  "
+        "magic %d  rainbow %d  ideal-plant %d  storm-deaths %d  insect-deaths %d  thirst-deaths %d  other-deaths %d",
+        storms, droughts, epidemics, firstInsects >= 0 && limit > 0 ? firstInsects / limit : -1.0f, sprayed, bonuses,
+        plusDays, magic, rainbow ? 1 : 0, ideal ? 1 : 0, stormDeaths, insectDeaths, thirstDeaths, otherDeaths);
 }

@@ -32,10 +32,19 @@ public:
     void Print(const CFieldBackup& levelTemplate, float limit, float plusDays, int sprayed) const;
 
     int storms = 0, droughts = 0, epidemics = 0, bonuses = 0, magic = 0;
+    // Plants that died in a field step, by what harmed them then: a storm
+    // (unsheltered), insects, thirst, or nothing of these.
+    int stormDeaths = 0, insectDeaths = 0, thirstDeaths = 0, otherDeaths = 0;
     bool rainbow = false, ideal = false;
     float firstInsects = -1; // game hours into the level; -1 none
 
 private:
+    // What a hole's plant had before the field's step: health, and harm.
+    struct HoleBefore {
+        float health = 0;
+        bool storm = false, insects = false, thirst = false;
+    };
+    HoleBefore m_Holes[10];
     float m_fTimers[CBonusBlock::kKinds] = {};
     uint32_t m_nDroughtIndex = 0;
     bool m_bInsects = false;

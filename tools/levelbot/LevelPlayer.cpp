@@ -123,6 +123,8 @@ void CLevelPlayer::PlantAndClear(CSlotList& bar) {
         CFieldHole* h = m_Field.GetHole(n);
         if (!h || !h->visible || !h->GetPlant() || h->IsBeingRemoved() || h->RipeCountdown() != 0) continue;
         if (h->Seeds().Total() > 0 || h->PollenIndex() < 0) continue;
+        // A plant still growing is left to grow.
+        if (h->GetPlant()->GetAgeFraction() < 1.0f) continue;
         if (OnField(h->GetPlant()->GetIndex()) < 2 && kinds <= 3) continue;
         if (!worst || Value(h->GetPlant()->GetIndex()) < Value(m_Field.GetHole(worst)->GetPlant()->GetIndex())) worst = n;
     }

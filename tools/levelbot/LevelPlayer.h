@@ -9,7 +9,8 @@
 //
 // The breeding strategy: cross the most valuable flowering plants (the stars
 // the cross gains first), plant the best seeds but keep a few kinds on the
-// field to cross, and clear the weakest used-up plant for a better seed.
+// field to cross, and clear the weakest used-up plant that has grown for a
+// better seed.
 #pragma once
 
 class CField;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -39,6 +40,8 @@ struct Result {
     int clicks = 0, tending = 0, lost = 0, pollinations = 0, chain = 0;
     int epidemics = 0;       // that put insects on a plant
     float firstInsects = -1; // the first of them, as a share of the limit; -1 none
+    int stormDeaths = 0, insectDeaths = 0, thirstDeaths = 0; // plants that died of them
+    int idealLost = 0;                                       // lost because the goal could no longer be bred
 };
 
 // The longest levels first, so that the workers end together.
@@ -84,6 +87,10 @@ Result PlayRun(CBotGame& game, const CGameData& data, const CPaceOptions& o, con
     const CLevelCensus& met = level.log.census;
     r.epidemics = met.epidemics;
     r.firstInsects = met.firstInsects >= 0 && r.limit > 0 ? met.firstInsects / r.limit : -1.0f;
+    r.stormDeaths = met.stormDeaths;
+    r.insectDeaths = met.insectDeaths;
+    r.thirstDeaths = met.thirstDeaths;
+    r.idealLost = !r.won && level.log.failed && level.field->IsIdealLost();
     return r;
 }
 
@@ -103,39 +110,105 @@ void Work(const CPaceOptions& o, const std::vector<Job>& jobs, std::atomic<int>*
     }
 }
 
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Ranks 1..n of the values, ties sharing the mean of their ranks.
+std::vector<double> Ranks(const std::vector<double>& v) {
+    std::vector<size_t> order(v.size());
+    for (size_t i = 0; i < order.size(); i++) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return v[a] < v[b]; });
+    std::vector<double> ranks(v.size());
+    for (size_t i = 0; i < order.size();) {
+        size_t j = i;
+        while (j + 1 < order.size() && v[order[j + 1]] == v[order[i]]) j++;
+        for (size_t k = i; k <= j; k++) ranks[order[k]] = (double(i) + double(j)) / 2 + 1;
+        i = j + 1;
+    }
+    return ranks;
+}
+
+} // namespace
+
+double RankCorrelation(const std::vector<double>& x, const std::vector<double>& y) {
+    if (x.size() != y.size() || x.size() < 2) return 0;
+    const std::vector<double> rx = Ranks(x), ry = Ranks(y);
+    const double n = double(x.size()), mean = (n + 1) / 2;
+    double sxy = 0, sxx = 0, syy = 0;
+    for (size_t i = 0; i < rx.size(); i++) {
+        sxy += (rx[i] - mean) * (ry[i] - mean);
+        sxx += (rx[i] - mean) * (rx[i] - mean);
+        syy += (ry[i] - mean) * (ry[i] - mean);
+    }
+    return sxx > 0 && syy > 0 ? sxy / std::sqrt(sxx * syy) : 0;
+}
+
+namespace {
+
+// What the runs of one level came to.
+struct LevelSummary {
+    int runs = 0, won = 0, inLimit = 0, untended = 0, untendedWon = 0;
+    std::vector<double> shares; // of the limit, the tending player's wins
+    // The share a win of this level needs: the median of its wins; a level
+    // never won counts as harder than any won.
+    double Hardness() const { return shares.empty() ? 1.0e9 : Median(shares); }
+};
+
 void PrintTable(const CPaceOptions& o, const std::vector<Job>& jobs, const std::vector<Result>& results) {
+    std::vector<LevelSummary> levels(size_t(CGame::kLevels + 1));
+    for (size_t j = 0; j < jobs.size(); j++) {
+        LevelSummary& l = levels[size_t(jobs[j].level)];
+        const Result& r = results[j];
+        if (!jobs[j].tend) {
+            l.untended++;
+            l.untendedWon += r.won;
+            continue;
+        }
+        l.runs++;
+        if (!r.won) continue;
+        l.won++;
+        l.inLimit += r.hours <= r.limit;
+        l.shares.push_back(r.hours / r.limit);
+    }
+    for (int level = o.first; level <= o.last; level++) {
+        const LevelSummary& l = levels[size_t(level)];
+        std::printf("pace %.2f  level %2d  won %d of %d  in-limit %d  median-share %.2f  untended-won %d of %d\n",
+                    o.pace, level, l.won, l.runs, l.inLimit, l.shares.empty() ? 0.0 : Median(l.shares), l.untendedWon,
+                    l.untended);
+    }
     std::printf("pace %.2f s, %d runs a level: per zone, of the runs of the player who tends the plants: won, won "
-                "within the level's own limit, the share of that limit a win needed, the wins that needed a "
-                "PlusDay; and the runs won by the player who tends none\n",
+                "within the level's own limit, the median share of that limit a win needed, the wins that needed a "
+                "PlusDay; the runs won by the player who tends none; and how the share a level's wins need rises "
+                "with its place in the zone (rank correlation)\n",
                 o.pace, o.runs);
-    std::printf("zone   won  in-limit  share  plus-day  untended\n");
+    std::printf("zone   won  in-limit  share  plus-day  untended   rise\n");
     for (int zone = 0; zone <= CGame::kZones; zone++) {
-        int runs = 0, won = 0, inLimit = 0, plusDay = 0, untended = 0, untendedWon = 0;
-        double share = 0;
-        for (size_t j = 0; j < jobs.size(); j++) {
-            if (zone && CGame::ZoneOfLevel(jobs[j].level) != zone) continue;
-            const Result& r = results[j];
-            if (!jobs[j].tend) {
-                untended++;
-                untendedWon += r.won;
-                continue;
-            }
-            runs++;
-            if (!r.won) continue;
-            won++;
-            share += r.hours / r.limit;
-            if (r.hours <= r.limit)
-                inLimit++;
-            else
-                plusDay++;
+        int runs = 0, won = 0, inLimit = 0, untended = 0, untendedWon = 0;
+        std::vector<double> shares, place, hardness;
+        for (int level = o.first; level <= o.last; level++) {
+            if (zone && CGame::ZoneOfLevel(level) != zone) continue;
+            const LevelSummary& l = levels[size_t(level)];
+            runs += l.runs;
+            won += l.won;
+            inLimit += l.inLimit;
+            untended += l.untended;
+            untendedWon += l.untendedWon;
+            shares.insert(shares.end(), l.shares.begin(), l.shares.end());
+            place.push_back((level - 1) % 10 + 1);
+            hardness.push_back(l.Hardness());
         }
         if (!runs) continue;
         auto percent = [](int n, int of) { return of ? 100.0 * n / of : 0.0; };
-        char name[8];
+        char name[8], rise[16] = "     -";
         std::snprintf(name, sizeof name, zone ? "%d" : "all", zone);
-        std::printf("%4s  %3.0f%%  %7.0f%%  %5.2f  %7.0f%%  %7.0f%%\n", name, percent(won, runs),
-                    percent(inLimit, runs), won ? share / won : 0.0, percent(plusDay, won),
-                    percent(untendedWon, untended));
+        if (zone && place.size() >= 2) std::snprintf(rise, sizeof rise, "%+6.2f", RankCorrelation(place, hardness));
+        std::printf("%4s  %3.0f%%  %7.0f%%  %5.2f  %7.0f%%  %7.0f%%  %s\n", name, percent(won, runs),
+                    percent(inLimit, runs), Median(shares), percent(won - inLimit, won), percent(untendedWon, untended),
+                    rise);
     }
 }
 
@@ -220,10 +293,11 @@ int RunPaced(const CPaceOptions& o) {
                 const Result& r = results[j];
                 std::printf("pace %.2f  level %2d  run %d  %-8s  %s  hours %6.1f  limit %6.1f  plus-days %d  seconds "
                             "%6.1f  clicks %4d  tending %3d  lost %3d  pollinations %3d  chain %2d  epidemics %d  "
-                            "first-insects %.2f\n",
+                            "first-insects %.2f  storm-deaths %d  insect-deaths %d  thirst-deaths %d  ideal-lost %d\n",
                             o.pace, level, jobs[j].run + 1, tend ? "tended" : "untended", r.won ? "won " : "lost",
                             r.hours, r.limit, int((r.finalLimit - r.limit) / 24.0f + 0.5f), r.seconds, r.clicks,
-                            r.tending, r.lost, r.pollinations, r.chain, r.epidemics, r.firstInsects);
+                            r.tending, r.lost, r.pollinations, r.chain, r.epidemics, r.firstInsects, r.stormDeaths,
+                            r.insectDeaths, r.thirstDeaths, r.idealLost);
             }
     PrintTable(o, jobs, results);
     std::fflush(stdout);

@@ -18,8 +18,6 @@ constexpr int kUmbrella = CToolButton::KIND_UMBRELLA;
 constexpr int kPoll = CToolButton::KIND_POLL;
 constexpr int kCut = CToolButton::KIND_KILL;
 
-// Plants kept on the field to cross with, before any seed waits for a hole.
-constexpr int kKeptPlants = 3;
 // The kinds of plant tended first: the best plant of each of them.
 constexpr int kCaredKinds = 3;
 
@@ -75,20 +73,6 @@ int CPacedPlayer::Kinds() const {
     for (int n = 1; n <= CField::kHoles; n++)
         if (const CFieldHole* h = m_Field.GetHole(n); Lives(h)) kinds.insert(h->GetPlant()->GetIndex());
     return int(kinds.size());
-}
-
-int CPacedPlayer::BestSeen() const {
-    int best = Stars(m_Hand.Seed());
-    for (int n = 1; n <= CField::kHoles; n++) {
-        CFieldHole* h = m_Field.GetHole(n);
-        if (!h || !h->visible) continue;
-        if (Lives(h)) best = std::max(best, Stars(h->GetPlant()->GetIndex()));
-        best = std::max(best, Stars(h->Seeds().GetIndex(0)));
-    }
-    const CSlotList& bar = m_Field.Inventory().Bar();
-    for (int i = 0; i < bar.Size(); i++)
-        if (bar.GetCount(i) > 0) best = std::max(best, Stars(bar.GetIndex(i)));
-    return best;
 }
 
 int CPacedPlayer::OpenHole() const {
@@ -183,7 +167,7 @@ bool CPacedPlayer::Cared(int hole) const {
     return false;
 }
 
-CPacedPlayer::Click CPacedPlayer::Tend(int tool, bool caredOnly) const {
+CPacedPlayer::Click CPacedPlayer::Tend(int tool, Whom whom) const {
     if (!tend) return {};
     auto needs = [&](const CFieldHole* h) {
         switch (tool) {
@@ -199,7 +183,9 @@ CPacedPlayer::Click CPacedPlayer::Tend(int tool, bool caredOnly) const {
     int best = 0;
     for (int n = 1; n <= CField::kHoles; n++) {
         const CFieldHole* h = m_Field.GetHole(n);
-        if (!Lives(h) || !needs(h) || (caredOnly && !Cared(n))) continue;
+        if (!Lives(h) || !needs(h)) continue;
+        // Its health bar shows while it loses health.
+        if ((whom == Whom::kCared && !Cared(n)) || (whom == Whom::kHurt && h->GetPlant()->GetHealth() >= 1)) continue;
         if (!best || Stars(h->GetPlant()->GetIndex()) > Stars(m_Field.GetHole(best)->GetPlant()->GetIndex())) best = n;
     }
     return best ? With(tool, best, true) : Click{};
@@ -226,59 +212,56 @@ CPacedPlayer::Click CPacedPlayer::Choose() {
         return c;
     }
     // The storm first: it harms at once. The plants worth keeping first.
-    if (c = Tend(kUmbrella, true); c.target != Target::kNone) return c;
-    if (c = Tend(kUmbrella, false); c.target != Target::kNone) return c;
-    const int best = BestSeen();
-    // Pollen in hand, onto the plant that shows a better seed than any.
-    if (m_nTool == kPoll && m_nPollen >= 0) {
-        int child = -1;
-        const int receiver = BestReceiver(&child);
-        if (receiver && child > best) return With(kPoll, receiver);
-    }
+    if (c = Tend(kUmbrella, Whom::kCared); c.target != Target::kNone) return c;
+    if (c = Tend(kUmbrella, Whom::kAll); c.target != Target::kNone) return c;
+    // Pollen in hand, onto the plant that shows the best seed of those it
+    // was not crossed with yet.
+    if (m_nTool == kPoll && m_nPollen >= 0)
+        if (const int receiver = BestReceiver(nullptr)) return With(kPoll, receiver);
     // Insects and thirst on the plants worth keeping.
-    if (c = Tend(kInsect, true); c.target != Target::kNone) return c;
-    if (c = Tend(kWater, true); c.target != Target::kNone) return c;
+    if (c = Tend(kInsect, Whom::kCared); c.target != Target::kNone) return c;
+    if (c = Tend(kWater, Whom::kCared); c.target != Target::kNone) return c;
     // A ripe seed: into a free hole, or one made for it.
     for (int n = 1; n <= CField::kHoles; n++) {
         CFieldHole* h = m_Field.GetHole(n);
         if (!h || !h->visible || CSeedHand::IsEmpty(h->Seeds().Record(0))) continue;
         const int seed = Stars(h->Seeds().GetIndex(0));
         if (!OpenHole())
-            if (const int victim = Victim(seed); victim && seed >= best) return With(kCut, victim);
+            if (const int victim = Victim(seed)) return With(kCut, victim);
         c.target = Target::kMarker;
         c.number = n;
         return c;
     }
-    // Pollen from the plant of most stars, when a better seed may come of it.
+    // Insects and thirst on any plant whose health bar shows it losing health.
+    if (c = Tend(kInsect, Whom::kHurt); c.target != Target::kNone) return c;
+    if (c = Tend(kWater, Whom::kHurt); c.target != Target::kNone) return c;
+    // Pollen from the plant of most stars onto one it was not crossed with:
+    // a cross is tried to see what comes of it.
     if (const int donor = Donor()) {
-        const int stars = Stars(m_Field.GetHole(donor)->GetPlant()->GetIndex());
         const bool holding = m_nTool == kPoll && m_nPollen >= 0;
-        if (holding && Stars(m_nPollen) < stars) {
-            // The pollen in hand goes back with its tool.
+        if (holding) {
+            // The pollen in hand fits no plant now: it goes back with its tool.
             c.target = Target::kTool;
             c.number = kPoll;
             return c;
         }
-        if (!holding && stars + m_nMaxGain > best) return With(kPoll, donor);
+        return With(kPoll, donor);
     }
-    // The bar's best seed into a free hole while few plants grow, a kind
-    // not on the field first.
-    int planted = 0;
-    for (int n = 1; n <= CField::kHoles; n++) planted += Lives(m_Field.GetHole(n));
+    // The bar's best seed into every free bed, a kind not on the field first.
     int slot = -1;
     auto rank = [&](int i) { return std::make_pair(Growing(bar.GetIndex(i)) == 0, Stars(bar.GetIndex(i))); };
     for (int i = 0; i < bar.Size(); i++) {
         if (bar.GetCount(i) <= 0) continue;
         if (slot < 0 || rank(i) > rank(slot)) slot = i;
     }
-    if (slot >= 0 && OpenHole() && (planted < kKeptPlants || Kinds() < 2 || rank(slot).first)) {
+    if (slot >= 0 && OpenHole()) {
         c.target = Target::kSlot;
         c.number = slot;
         return c;
     }
     // Time to spare: the other plants.
-    if (c = Tend(kInsect, false); c.target != Target::kNone) return c;
-    if (c = Tend(kWater, false); c.target != Target::kNone) return c;
+    if (c = Tend(kInsect, Whom::kAll); c.target != Target::kNone) return c;
+    if (c = Tend(kWater, Whom::kAll); c.target != Target::kNone) return c;
     return {};
 }
 
@@ -355,16 +338,6 @@ void CPacedPlayer::Make(const Click& click) {
             if (m_nPollen < 0) {
                 m_nPollen = Flowers(h) ? m_Field.TakePollen(n) : -1;
                 made = m_nPollen >= 0;
-                if (made) {
-                    // What the cross result shows over every plant that can take it.
-                    for (int k = 1; k <= CField::kHoles; k++) {
-                        const CFieldHole* o = m_Field.GetHole(k);
-                        if (Flowers(o) && o->CanReceivePollen() && o->GetPlant()->GetIndex() != m_nPollen)
-                            m_nMaxGain =
-                                std::max(m_nMaxGain,
-                                         m_Field.ActiveProcessor()->GetStarsGain(m_nPollen, o->GetPlant()->GetIndex()));
-                    }
-                }
             } else {
                 const int index = h && h->GetPlant() ? h->GetPlant()->GetIndex() : -1;
                 made = m_Field.Pollinate(n, m_nPollen);

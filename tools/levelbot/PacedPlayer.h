@@ -11,12 +11,15 @@
 // It knows only what the game shows: which plants flower, thirst, have
 // insects or an umbrella, the seeds in the bar and over the holes, the
 // stars of a plant or seed under the mouse (the magic meter, to its pixel),
-// and, while it holds pollen, the "+N" over each plant that can take it. Its
-// breeding: pollen from the plant of most stars onto the plant that shows
-// the best cross, but only for a seed better than any it has; the best seed
-// planted at once, a weak plant that has given its seed cut down to make
-// room, two kinds at least kept to cross. A tending player (tend) shelters
-// the plants in a storm, sprays insects and waters the thirsty.
+// and, while it holds pollen, the "+N" over each plant that can take it. It
+// plays as a new player does: it fills every bed it has seeds for (a kind
+// not on the field first, then the seed of most stars), crosses by trial
+// (pollen from the plant of most stars onto the plant that shows the best
+// seed among those it was not crossed with yet, whether or not that seed is
+// better than any it has), plants each ripe seed, and cuts down a weaker
+// plant that has given its seed to make room for one, two kinds at least
+// kept to cross. A tending player (tend) shelters the plants in a storm,
+// sprays insects and waters the thirsty, the plants worth keeping first.
 //
 // The level bot plays the shipped levels with it (levelbot --pace).
 #pragma once
@@ -65,7 +68,6 @@ private:
     // Living plants of this kind on the field.
     int Growing(int index) const;
     int Kinds() const;    // kinds of plant on the field
-    int BestSeen() const; // the most stars of any plant or seed the player has
     int OpenHole() const; // a hole to plant in; 0 none
     // The plant to cut down for a seed of these stars; 0 none.
     int Victim(int stars) const;
@@ -77,10 +79,13 @@ private:
 
     // A plant worth keeping: the best of one of the kinds of most stars.
     bool Cared(int hole) const;
+    // Whom a tending click is for: the plants worth keeping, the plants
+    // whose health bar shows them losing health, or any.
+    enum class Whom { kCared, kHurt, kAll };
     // The next click of tending with this tool (the umbrella in a storm,
-    // the spray, the watering can), for the plants worth keeping only or
-    // for all; kNone when no plant needs it.
-    Click Tend(int tool, bool caredOnly) const;
+    // the spray, the watering can) for such a plant, the one of most stars
+    // first; kNone when none needs it.
+    Click Tend(int tool, Whom whom) const;
     // The tool first when it is not in hand yet, else the hole.
     Click With(int tool, int hole, bool tending = false) const;
 
@@ -95,7 +100,6 @@ private:
     int m_nTool = 0;
     int m_nPollen = -1;
     CSeedHand m_Hand;
-    int m_nMaxGain = 1; // the best "+N" seen over a plant yet
     // Plants already crossed, as pairs of plant indices (smaller first).
     std::set<std::pair<int, int>> m_Crossed;
 };

@@ -9,6 +9,7 @@
 #include <SDL_image.h>
 
 #include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
@@ -489,6 +490,10 @@ bool CEngine::System_Initiate()
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     // Choosing a render driver switches SDL's own batching off unless asked for.
     SDL_SetHintWithPriority(SDL_HINT_RENDER_BATCHING, "1", SDL_HINT_OVERRIDE);
+    // The signals that end the game are the game's own (Platform_CatchEndSignals).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (!o.headless)
+        m_xWatch.TakeErrors();
 
     const char* headlessHint = "; --headless runs the game without a window";
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -553,10 +558,15 @@ void CEngine::System_Shutdown()
     if (!m_sdlUp && !m_initiated)
         return;
     DestroyAllGraphics();
-    if (m_renderer)
+    // With the window gone, SDL would wait for ever for the X server to say
+    // it was unmapped: its video goes with the process, which ends now.
+    const bool videoLeft = m_xWatch.Lost();
+    if (videoLeft)
+        System_Log("the window is gone: the video system is left to the end of the process");
+    if (m_renderer && !videoLeft)
         SDL_DestroyRenderer(m_renderer);
     m_renderer = nullptr;
-    if (m_window)
+    if (m_window && !videoLeft)
         SDL_DestroyWindow(m_window);
     m_window = nullptr;
     m_audio->Mixer().StopAll();
@@ -564,7 +574,8 @@ void CEngine::System_Shutdown()
     if (m_imgUp)
         IMG_Quit();
     m_imgUp = false;
-    SDL_Quit();
+    if (!videoLeft)
+        SDL_Quit();
     m_xWatch.Forget();
     m_sdlUp = false;
     m_initiated = false;
@@ -583,6 +594,20 @@ void CEngine::ReadDisplayRate()
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= kLowestDisplayRate)
         m_displayRate = mode.refresh_rate;
 }
+
+namespace {
+
+const char* SignalName(int signal)
+{
+    switch (signal) {
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    case SIGINT: return "SIGINT";
+    default: return "a signal";
+    }
+}
+
+} // namespace
 
 bool CEngine::RequestClose()
 {
@@ -641,6 +666,7 @@ void CEngine::HandleEvent(const SDL_Event& e, bool* quit)
             break;
         }
         return;
+    case SDL_SYSWMEVENT: m_xWatch.Notice(e); return;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
         System_Log("graphics device %s; restoring", e.type == SDL_RENDER_DEVICE_RESET ? "reset" : "targets reset");
@@ -660,12 +686,13 @@ void CEngine::HandleEvent(const SDL_Event& e, bool* quit)
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+        // A button's place is not the pointer's: SDL gives it the place of
+        // its last motion, measured against the window as it was then. After
+        // the window went full screen or back under a still pointer, that is
+        // a place the pointer left (RefreshPointer has the one it stands at).
         int key = e.button.button == SDL_BUTTON_LEFT ? HGEK_LBUTTON
                   : e.button.button == SDL_BUTTON_RIGHT ? HGEK_RBUTTON
                   : e.button.button == SDL_BUTTON_MIDDLE ? HGEK_MBUTTON : 0;
-        ev.kind = InputEvent::MOVE;
-        WindowToScreen(float(e.button.x), float(e.button.y), &ev.x, &ev.y);
-        ApplyInputEvent(ev);
         if (key) {
             ev.kind = InputEvent::KEY;
             ev.key = key;
@@ -764,6 +791,12 @@ bool CEngine::System_Start()
         m_injected.clear();
         if (m_quitRequested) {
             m_quitRequested = false;
+            if (RequestClose())
+                quit = true;
+        }
+        // A signal to end is a close, whatever the game shows.
+        if (const int signal = Platform_TakeEndSignal()) {
+            System_Log("%s: ending as for a close", SignalName(signal));
             if (RequestClose())
                 quit = true;
         }

@@ -11,6 +11,7 @@
 #include "app/Globals.h"
 #include "app/Music.h"
 #include "app/Utils.h"
+#include "gameplay/LevelStart.h"
 #include "gameplay/dialogs/LevelFailedWindow.h"
 #include "gameplay/dialogs/LevelStartWindow.h"
 #include "gameplay/field/BonusManager.h"
@@ -182,23 +183,11 @@ void CGameplayScreen::EnterLevel(int level) {
 
 bool CGameplayScreen::BuildSetup(CFieldSetup& s) {
     CProfile* p = m_pGame->GetCurrentProfile();
-    int level = m_pGame->GetCurrentLevel();
-    CFieldBackup* state = m_pGame->GetFieldBackup(level, m_bFree);
-    if (!p || !state) return false;
-    int zone = CGame::ZoneOfLevel(level);
-    s.hour = p->Progress().hour;
-    s.viewMode = m_bViewMode;
-    s.magicLevel = CGame::IsMagicLevel(level);
-    s.firstOfZone = CGame::IsFirstLevelOfZone(level);
-    s.freeGardening = m_bFree;
-    s.zone = zone;
-    s.level = level;
-    s.state = state;
-    s.levelTemplate = m_pGame->GetLevelTemplate(level);
-    s.scene = m_pGame->GetSceneRecord(zone, state->sceneVariant);
-    s.inventory = m_pGame->GetInventoryBackup(m_bFree);
-    s.baseSet = m_pGame->GetBaseSet(zone);
-    return true;
+    const int level = m_pGame->GetCurrentLevel();
+    // No record while the story is being restarted.
+    if (!p || !m_pGame->GetFieldBackup(level, m_bFree)) return false;
+    return MakeFieldSetup(*m_pGame->GetGameData(), *m_pGame->GetSaveData(), level, m_bFree, m_bViewMode,
+                          p->Progress().hour, s);
 }
 
 void CGameplayScreen::OnEnter() {
@@ -215,18 +204,13 @@ void CGameplayScreen::OnEnter() {
 
     CFieldSetup setup;
     if (BuildSetup(setup)) {
-        CFieldBackup* state = setup.state;
-        // A level never played takes the speed-up bonus of the level before it.
-        if (!state->IsPlayed() && level > 1)
-            if (CFieldBackup* prev = m_pGame->GetFieldBackup(level - 1, m_bFree))
-                state->bonuses.kinds[CBonusBlock::kTimeControl] = prev->bonuses.kinds[CBonusBlock::kTimeControl];
-        if (auto* bonuses = dynamic_cast<CBonusManager*>(&m_pField->Bonuses())) {
-            bonuses->SetField(m_pField.get());
+        auto* bonuses = dynamic_cast<CBonusManager*>(&m_pField->Bonuses());
+        if (bonuses) {
             bonuses->SetPanel(m_pPanel.get());
             m_pPanel->SetBonuses(bonuses);
         }
-        m_pField->Restore(setup);
-        m_pPanel->SetCharges(state->speedUpCharges);
+        RestoreLevelField(*m_pField, bonuses, *m_pGame->GetSaveData(), setup);
+        m_pPanel->SetCharges(setup.state->speedUpCharges);
     }
     if (m_bFree && !p->Progress().freeSeedsGiven && g_pDNATable) {
         p->Progress().freeSeedsGiven = 1;
@@ -259,17 +243,12 @@ void CGameplayScreen::OnEnter() {
     }
     // Only a story level played (not viewed) sets the bonus switch: free
     // gardening and view mode keep what the last story level set.
-    if (!m_bFree && !m_bViewMode) {
-        if (auto* bonuses = dynamic_cast<CBonusManager*>(&m_pField->Bonuses())) {
-            bonuses->SetEnabled(!p->Progress().bonusesLocked);
-            bonuses->ReapplyAll();
-        }
-        m_pField->CheckCompletion(true);
-    }
+    if (!m_bFree && !m_bViewMode)
+        BeginStoryLevel(*m_pField, dynamic_cast<CBonusManager*>(&m_pField->Bonuses()), !p->Progress().bonusesLocked);
     LockInput(m_bStartPending || IsTutorialCourse());
     m_bMenuEnabled = !m_bStartPending;
     m_pPanel->SetMenuEnabled(m_bMenuEnabled);
-    m_pField->active = true;
+    m_pField->Resume();
 }
 
 void CGameplayScreen::OnLeave() {
@@ -391,7 +370,7 @@ void CGameplayScreen::UpdateSpeedUp(float dt) {
     const CLevelSettings& ls = g_LevelSettings;
     CLevelTimer& clock = m_pField->Clock();
     float s = clock.speedFactor;
-    if (m_bSpeedingUp && m_bSpeedUpLimited && m_pField->active) {
+    if (m_bSpeedingUp && m_bSpeedUpLimited && m_pField->IsActive()) {
         float t = ls.time_speed_dec > 0 ? (s - ls.time_speed_min) / ls.time_speed_dec : 0;
         float d = (s * t - t * t * ls.time_speed_dec / 2) * ls.HoursPerSecond();
         float end = std::fmod(m_fSpeedUpStartHour + 24.0f, 24.0f);
@@ -432,7 +411,7 @@ void CGameplayScreen::OnPollinated() {
 }
 
 void CGameplayScreen::OnMagicPlant() {
-    if (m_pPanel && m_pField) m_pPanel->ShowMagicName(m_pField->magicHole);
+    if (m_pPanel && m_pField) m_pPanel->ShowMagicName(m_pField->MagicHole());
     TutorialEvent(CField::kEvMagic);
 }
 
@@ -471,7 +450,7 @@ void CGameplayScreen::OnComplete() {
     m_pPanel->SetMenuEnabled(false);
     if (g_pCursor) g_pCursor->ShowDefault();
     int level = m_pGame->GetCurrentLevel();
-    int grown = m_pField->plantsGrown, discovered = m_pField->plantsDiscovered;
+    int grown = m_pField->PlantsGrown(), discovered = m_pField->PlantsDiscovered();
     float remaining = m_pField->Clock().Remaining();
     int before = p->Progress().score;
     ExitLevel(true);
@@ -500,7 +479,7 @@ void CGameplayScreen::OnRestart() {
     if (!p) return;
     if (m_pStack->Top() == m_pFailed.get()) m_pFailed->Show(false, true);
     if (m_pStack->Top() == m_pOptions.get()) m_pOptions->Show(false, true);
-    m_pField->active = false;
+    m_pField->Pause();
     LockInput(true);
     if (m_pTutorial) m_pTutorial->ClearQueue();
     int level = m_pGame->GetCurrentLevel();
@@ -526,7 +505,7 @@ void CGameplayScreen::OnStartZoomDone() {
 
 void CGameplayScreen::OnStartClosed() {
     m_bStartPending = false;
-    m_pField->active = true;
+    m_pField->Resume();
     m_bMenuEnabled = true;
     m_pPanel->SetMenuEnabled(true);
     LockInput(IsTutorialCourse());
@@ -568,7 +547,7 @@ void CGameplayScreen::OnMenu() {
 void CGameplayScreen::OnPanelLeft() {
     if (!m_pTutorial || !m_pTutorial->IsShown()) {
         if (m_pPanel) m_pPanel->ClearSeedInfo();
-        if (m_pField) m_pField->active = false;
+        if (m_pField) m_pField->Pause();
         LockInput(true);
     }
     // Under the first level's hints, and under a hint that asks for it, the
@@ -593,7 +572,7 @@ void CGameplayScreen::OnGfxRestore() {
 
 void CGameplayScreen::OnBook() {
     if (!m_bFree || !m_pBook || m_pStack->GetPending()) return;
-    m_pField->active = false;
+    m_pField->Pause();
     m_pStack->ReplaceAfterFade(m_pBook.get(), -1.0f);
 }
 

@@ -82,11 +82,7 @@ void CProfileList::LoadList() {
     // A save or a deletion a crash cut short is finished first; what is left
     // of one that had not begun to count goes (the old files stand). While
     // one cannot be finished, its temporary files are still needed.
-    if (m_Journal.Recover()) {
-        Platform_RemoveStaleTemporaries(m_sUserFolder, {kListFile, CSaveJournal::kFileName});
-        for (int n = 1; n <= kSlots; n++)
-            Platform_RemoveStaleTemporaries(PlayerFolder(n), {CProfile::kSaveFile, CProfile::kPlantFile});
-    }
+    if (m_Journal.Recover()) m_Journal.RemoveStaleTemporaries();
 
     // The list is read from disk only. Without it (or when it cannot be
     // read) the players' folders still count, so nobody's game is lost; a

@@ -90,7 +90,7 @@ TEST(ProgramRun, ARelativeXdgDataHomeKeepsThePlayers) {
     RelativeFolderKeepsThePlayer({}, {{"VERDIGROVE_USER_DIR", std::nullopt}, {"XDG_DATA_HOME", "xdg"}}, "xdg/Verdigrove");
 }
 
-TEST(ProgramRun, APipeOrADeviceAsTheSettingsFileNeverHangsTheGame) {
+TEST(ProgramRun, APipeOrADeviceAsTheSettingsFileNeverHangsTheGameAndIsKept) {
     struct Case {
         const char* name;
         bool fifo;
@@ -107,7 +107,11 @@ TEST(ProgramRun, APipeOrADeviceAsTheSettingsFileNeverHangsTheGame) {
         ProgramResult r = RunGame(work.Path(), {"--user-dir", user});
         EXPECT_FALSE(r.timedOut);
         EXPECT_EQ(r.status, 0) << r.errors;
-        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(settings))) << "the exit writes a real settings file";
+        // Kept as a file the game may not read is kept, and told.
+        EXPECT_EQ(fs::symlink_status(settings).type(), c.fifo ? fs::file_type::fifo : fs::file_type::symlink);
+        EXPECT_NE(r.errors.find("cannot write " + settings + ": not a regular file; the old file is kept"),
+                  std::string::npos)
+            << r.errors;
     }
 }
 

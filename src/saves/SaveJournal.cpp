@@ -512,7 +512,8 @@ CSaveJournal::EResult CSaveJournal::Apply(const CChange& change, std::string& re
     }
     const CDescriptor folder(OpenUserFolder());
     if (folder.Get() < 0) {
-        report = "File -- cannot write " + m_sUserFolder + ": " + strerror(errno) + "; the old files are kept";
+        const std::string what = change.files.empty() ? m_sUserFolder : Full(change.files[0].path);
+        report = "File -- cannot write " + what + ": " + strerror(errno) + "; the old file is kept";
         return kNothingChanged;
     }
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <vector>
 #include <sys/stat.h>
+#include <vector>
 
 #include "app/GameConstants.h"
 #include "app/Globals.h"
@@ -43,8 +43,8 @@ bool DefinesAResource(const char* text, size_t size) {
 // without: the cursor, the loading screen's bar and the string tables. A
 // script that lacks one of them is not the game's (another file of the pack
 // in its place).
-const char* const kScriptResources[] = {"cursor",    "sprLoaderLoading", "sprLoaderEmpty",
-                                        "sprLoaderFull", "strCommon",     "strNames"};
+const char* const kScriptResources[] = {"cursor",        "sprLoaderLoading", "sprLoaderEmpty",
+                                        "sprLoaderFull", "strCommon",        "strNames"};
 
 // The string tables the game needs whole, with the keys it cannot do
 // without: the plant names are made of "strNames" (its syllable lists and

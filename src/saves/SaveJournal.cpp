@@ -166,8 +166,8 @@ int RemoveTree(int parent, const std::string& name) {
         if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) entries.emplace_back(e->d_name);
     int err = 0;
     for (const std::string& entry : entries) {
-        const int e = TypeAt(fd, entry) == S_IFDIR ? RemoveTree(fd, entry)
-                                                  : (unlinkat(fd, entry.c_str(), 0) == 0 ? 0 : errno);
+        const int e =
+            TypeAt(fd, entry) == S_IFDIR ? RemoveTree(fd, entry) : (unlinkat(fd, entry.c_str(), 0) == 0 ? 0 : errno);
         if (e && !err) err = e;
     }
     closedir(dir);
@@ -276,7 +276,8 @@ std::string CSaveJournal::Refusal(int folder, const CPlan& plan) const {
         return id == stepId;
     };
     for (const CStep& s : plan.steps) {
-        const std::string line = std::to_string(s.phase) + (s.remove ? " remove " + s.from : " move " + s.from + " " + s.to);
+        const std::string line =
+            std::to_string(s.phase) + (s.remove ? " remove " + s.from : " move " + s.from + " " + s.to);
         std::string stepId;
         int n = 0, player = 0;
         bool ok = false;
@@ -316,8 +317,7 @@ std::string CSaveJournal::Refusal(int folder, const CPlan& plan) const {
         for (const std::string& a : aside)
             if (!movedIn.count(a) && !removed.count(a)) return "it leaves " + a + " aside";
         if (!filePlayers.empty() || lists != 1) return "a deletion of this game writes the new list and no other file";
-        if (deleted && !moving.empty() && *moving.begin() <= deleted)
-            return "it moves a player before the deleted one";
+        if (deleted && !moving.empty() && *moving.begin() <= deleted) return "it moves a player before the deleted one";
     }
 
     // On disk: every step acts on what it should, through no link.
@@ -433,7 +433,8 @@ void CSaveJournal::RemoveStaleTemporaries() {
     Platform_RemoveStaleTemporariesIn(folder.Get(), {CProfileList::kListFile, kFileName});
     for (int n = 1; n <= kPlayers; n++) {
         const CDescriptor player(OpenFolderIn(folder.Get(), CProfileBase::FolderName(n)));
-        if (player.Get() >= 0) Platform_RemoveStaleTemporariesIn(player.Get(), {CProfile::kSaveFile, CProfile::kPlantFile});
+        if (player.Get() >= 0)
+            Platform_RemoveStaleTemporariesIn(player.Get(), {CProfile::kSaveFile, CProfile::kPlantFile});
     }
 }
 
@@ -562,8 +563,8 @@ CSaveJournal::EResult CSaveJournal::Apply(const CChange& change, std::string& re
         const CDescriptor at(OpenFolderIn(folder.Get(), in));
         std::string tmp;
         if (at.Get() < 0) error = Full(f.path) + ": " + strerror(errno);
-        if (at.Get() < 0 || !Platform_WriteTemporaryIn(at.Get(), BaseOfName(f.path), Full(f.path), f.data, f.size,
-                                                       &tmp, &error)) {
+        if (at.Get() < 0 ||
+            !Platform_WriteTemporaryIn(at.Get(), BaseOfName(f.path), Full(f.path), f.data, f.size, &tmp, &error)) {
             dropTemps();
             report = "File -- cannot write " + error + "; the old file is kept" +
                      (change.files.size() > 1 ? ", and so is every other file of this save" : "");

@@ -54,8 +54,8 @@ enum EKind {
     kText,
     kSaveImage,
     kLevelData,
-    kSwapped, // the pack's file in place of the target (window.ini, a string table, a texture)
-    kCut,     // missing (the first run), or cut in a line or at a line's end
+    kSwapped,   // the pack's file in place of the target (window.ini, a string table, a texture)
+    kCut,       // missing (the first run), or cut in a line or at a line's end
     kCutPlants, // a player's plant file cut inside a plant, or a plant and a half
 };
 

@@ -186,9 +186,12 @@ TEST(ProgramRun, WithoutItsOwnDataTheGameStopsAndNamesTheFile) {
          [](OwnProgramFolder& f) { return f.CopyPack(nullptr, "data/verdigrove.res", "; nothing\n\n"); },
          {"data/verdigrove.res defines no resources"}},
         {"another file of the pack in place of the resource script",
-         [](OwnProgramFolder& f) { return f.CopyPack(nullptr, "data/verdigrove.res", ReadFileText(Staged("window.ini"))); },
+         [](OwnProgramFolder& f) {
+             return f.CopyPack(nullptr, "data/verdigrove.res", ReadFileText(Staged("window.ini")));
+         },
          {"data/verdigrove.res is not the game's resource script: it names no \"cursor\""}},
-        {"no plant names", [](OwnProgramFolder& f) { return f.CopyPack("data/strings/names.txt"); },
+        {"no plant names",
+         [](OwnProgramFolder& f) { return f.CopyPack("data/strings/names.txt"); },
          {"data/strings/names.txt (the string table strNames) cannot be found or read"}},
         {"the plant names cut in a line",
          [](OwnProgramFolder& f) {

@@ -190,8 +190,12 @@ TEST_F(LibraryTest, LoadTakesWholeRecordsOnly)
 TEST_F(LibraryTest, APlayersFileCutInAPlantIsKeptAsideWithItsWholePlantsRead)
 {
     // Bytes of a player's file: whole plants, or cut in the last one.
-    const struct { size_t bytes; bool loads; int count; bool aside; } cases[] = {
-        {2 * 560, true, 2, false}, {2 * 560 - 1, true, 1, true}, {559, false, 0, true}, {0, false, 0, false}};
+    const struct {
+        size_t bytes;
+        bool loads;
+        int count;
+        bool aside;
+    } cases[] = {{2 * 560, true, 2, false}, {2 * 560 - 1, true, 1, true}, {559, false, 0, true}, {0, false, 0, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
         const std::string path = TempPath("cut/dna.dat");

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 #include <filesystem>
 #include <memory>
+#include <sys/resource.h>
 
 #include "AppTestUtil.h"
 #include "app/Settings.h"

@@ -310,11 +310,21 @@ std::map<std::string, std::string> Snapshot(const std::string& dir) {
         const std::string rel = e.path().lexically_relative(dir).string();
         if (rel == "test.log") continue;
         switch (fs::symlink_status(e.path()).type()) {
-        case fs::file_type::symlink: out[rel] = "link to " + fs::read_symlink(e.path()).string(); break;
-        case fs::file_type::directory: out[rel] = "folder"; break;
-        case fs::file_type::regular: out[rel] = "file: " + ReadFileText(e.path().string()); break;
-        case fs::file_type::fifo: out[rel] = "pipe"; break;
-        default: out[rel] = "other"; break;
+        case fs::file_type::symlink:
+            out[rel] = "link to " + fs::read_symlink(e.path()).string();
+            break;
+        case fs::file_type::directory:
+            out[rel] = "folder";
+            break;
+        case fs::file_type::regular:
+            out[rel] = "file: " + ReadFileText(e.path().string());
+            break;
+        case fs::file_type::fifo:
+            out[rel] = "pipe";
+            break;
+        default:
+            out[rel] = "other";
+            break;
         }
     }
     return out;
@@ -350,7 +360,8 @@ TEST_F(SaveJournal, AJournalOfStepsNoSaveOrDeletionWritesTouchesNothingInsideOrO
          {"3 remove player9/sub"},
          [&](const std::string& user, const std::string& outside) { link(outside, user + "/player9"); },
          "\"3 remove player9/sub\""},
-        {"a journal that is a link", {},
+        {"a journal that is a link",
+         {},
          [&](const std::string& user, const std::string& outside) {
              WriteFileText(outside + "/journal",
                            "verdigrove save journal\nat 2\n2 move player1/save.dat" + tmp + " player1/save.dat\nend\n");
@@ -360,42 +371,56 @@ TEST_F(SaveJournal, AJournalOfStepsNoSaveOrDeletionWritesTouchesNothingInsideOrO
          },
          "it is a symbolic link"},
         {"a player removed", {"3 remove player1"}, nullptr, "\"3 remove player1\""},
-        {"one player's game given to another", {"2 move player2/save.dat player1/save.dat"}, nullptr,
+        {"one player's game given to another",
+         {"2 move player2/save.dat player1/save.dat"},
+         nullptr,
          "\"2 move player2/save.dat player1/save.dat\""},
-        {"another player's temporary file", {"2 move player2/save.dat" + tmp + " player1/save.dat"},
+        {"another player's temporary file",
+         {"2 move player2/save.dat" + tmp + " player1/save.dat"},
          [&](const std::string& user, const std::string&) { WriteFileText(user + "/player2/save.dat" + tmp, "x"); },
          "player1/save.dat\""},
-        {"a temporary file onto a file no save writes", {"2 move profiles.dat" + tmp + " settings.ini"},
+        {"a temporary file onto a file no save writes",
+         {"2 move profiles.dat" + tmp + " settings.ini"},
          [&](const std::string& user, const std::string&) { WriteFileText(user + "/profiles.dat" + tmp, "x"); },
          "settings.ini\""},
-        {"a player moved aside under another's name", {"at 1", "1 move player1 .player2.deleted-ab",
-                                                        "2 move profiles.dat" + tmp + " profiles.dat",
-                                                        "3 remove .player2.deleted-ab"},
-         nullptr, "\"1 move player1 .player2.deleted-ab\""},
-        {"a player moved aside and left there", {"at 1", "1 move player2 .player2.moving-ab",
-                                                 "2 move profiles.dat" + tmp + " profiles.dat"},
-         nullptr, "it leaves .player2.moving-ab aside"},
-        {"a player moved two numbers down", {"at 1", "1 move player2 .player2.moving-ab",
-                                             "2 move .player2.moving-ab player0",
-                                             "2 move profiles.dat" + tmp + " profiles.dat"},
-         nullptr, "\"2 move .player2.moving-ab player0\""},
-        {"two players deleted", {"at 1", "1 move player1 .player1.deleted-ab", "1 move player2 .player2.deleted-ab",
-                                 "2 move profiles.dat" + tmp + " profiles.dat", "3 remove .player1.deleted-ab",
-                                 "3 remove .player2.deleted-ab"},
-         nullptr, "\"1 move player2 .player2.deleted-ab\""},
-        {"a removal of what no step put aside", {"3 remove .player1.deleted-ab"}, nullptr,
+        {"a player moved aside under another's name",
+         {"at 1", "1 move player1 .player2.deleted-ab", "2 move profiles.dat" + tmp + " profiles.dat",
+          "3 remove .player2.deleted-ab"},
+         nullptr,
+         "\"1 move player1 .player2.deleted-ab\""},
+        {"a player moved aside and left there",
+         {"at 1", "1 move player2 .player2.moving-ab", "2 move profiles.dat" + tmp + " profiles.dat"},
+         nullptr,
+         "it leaves .player2.moving-ab aside"},
+        {"a player moved two numbers down",
+         {"at 1", "1 move player2 .player2.moving-ab", "2 move .player2.moving-ab player0",
+          "2 move profiles.dat" + tmp + " profiles.dat"},
+         nullptr,
+         "\"2 move .player2.moving-ab player0\""},
+        {"two players deleted",
+         {"at 1", "1 move player1 .player1.deleted-ab", "1 move player2 .player2.deleted-ab",
+          "2 move profiles.dat" + tmp + " profiles.dat", "3 remove .player1.deleted-ab",
+          "3 remove .player2.deleted-ab"},
+         nullptr,
+         "\"1 move player2 .player2.deleted-ab\""},
+        {"a removal of what no step put aside",
+         {"3 remove .player1.deleted-ab"},
+         nullptr,
          "\"3 remove .player1.deleted-ab\""},
-        {"a temporary file that is a link", {"2 move player1/save.dat" + tmp + " player1/save.dat"},
+        {"a temporary file that is a link",
+         {"2 move player1/save.dat" + tmp + " player1/save.dat"},
          [&](const std::string& user, const std::string& outside) {
              link(outside + "/save.dat", user + "/player1/save.dat" + tmp);
          },
          "player1/save.dat.tmpAbCdEf is a symbolic link"},
-        {"a temporary file that is a pipe", {"2 move player1/save.dat" + tmp + " player1/save.dat"},
+        {"a temporary file that is a pipe",
+         {"2 move player1/save.dat" + tmp + " player1/save.dat"},
          [&](const std::string& user, const std::string&) {
              ASSERT_EQ(mkfifo((user + "/player1/save.dat" + tmp).c_str(), 0600), 0);
          },
          "player1/save.dat.tmpAbCdEf is a pipe"},
-        {"a temporary file that is a folder", {"2 move player1/save.dat" + tmp + " player1/save.dat"},
+        {"a temporary file that is a folder",
+         {"2 move player1/save.dat" + tmp + " player1/save.dat"},
          [&](const std::string& user, const std::string&) {
              WriteFileText(user + "/player1/save.dat" + tmp + "/inside", "x");
          },

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -205,7 +206,10 @@ bool CProfileIni::SetStrings(const char* section, const std::vector<std::pair<st
     // left as it is.
     int err = 0;
     if (!ReadLines(m_path, lines, crlf, endsWithNewline, bom, &err) && err != ENOENT) {
-        m_error = m_path + ": " + (err == EINVAL ? std::string("not a regular file") : std::strerror(err));
+        struct stat st;
+        const bool folder = err == EINVAL && stat(m_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        m_error = m_path + ": " +
+                  (err == EINVAL && !folder ? std::string("not a regular file") : std::strerror(folder ? EISDIR : err));
         return false;
     }
     bool lastLineOpen = !endsWithNewline;

@@ -221,17 +221,6 @@ std::function<void(const std::string&)>& WriteStepHook()
     return hook;
 }
 
-bool IsTemporaryOf(const std::string& entry, const std::string& name)
-{
-    const std::string stem = name + ".tmp";
-    if (entry.size() != stem.size() + 6 || entry.compare(0, stem.size(), stem) != 0)
-        return false;
-    for (size_t i = stem.size(); i < entry.size(); ++i)
-        if (!std::isalnum(static_cast<unsigned char>(entry[i])))
-            return false;
-    return true;
-}
-
 void Usage()
 {
     std::fprintf(stderr,
@@ -522,6 +511,17 @@ bool Platform_WriteFileAtomic(const std::string& path, const void* data, size_t 
     return true;
 }
 
+bool Platform_IsTemporaryOf(const std::string& entry, const std::string& name)
+{
+    const std::string stem = name + ".tmp";
+    if (entry.size() != stem.size() + 6 || entry.compare(0, stem.size(), stem) != 0)
+        return false;
+    for (size_t i = stem.size(); i < entry.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(entry[i])))
+            return false;
+    return true;
+}
+
 int Platform_RemoveStaleTemporaries(const std::string& folder, const std::vector<std::string>& names)
 {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -546,7 +546,7 @@ int Platform_RemoveStaleTemporariesIn(int folder, const std::vector<std::string>
     while (dirent* e = readdir(dir)) {
         const std::string entry = e->d_name;
         for (const std::string& name : names)
-            if (IsTemporaryOf(entry, name))
+            if (Platform_IsTemporaryOf(entry, name))
                 doomed.push_back(entry);
     }
     closedir(dir);

@@ -108,6 +108,10 @@ void Platform_SyncFolder(const std::string& folder);
 void Platform_WriteStep(const std::string& what);
 void Platform_SetWriteStepHook(std::function<void(const std::string& what)> hook);
 
+// Whether entry is a temporary file of name: "<name>.tmp" + six letters or
+// digits.
+bool Platform_IsTemporaryOf(const std::string& entry, const std::string& name);
+
 // Removes the temporary files a write cut short (by a crash or a kill) left
 // in the folder: "<name>.tmp" + six characters, for each of the given names.
 // Answers how many went.

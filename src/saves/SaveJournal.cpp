@@ -112,15 +112,6 @@ bool IsSavedFile(const std::string& name, int* player) {
     return *player != 0 && (base == CProfile::kSaveFile || base == CProfile::kPlantFile);
 }
 
-// "<file>.tmp" and six letters or digits: a temporary file of that file.
-bool IsTemporaryOf(const std::string& name, const std::string& file) {
-    const std::string stem = file + ".tmp";
-    if (name.size() != stem.size() + 6 || name.compare(0, stem.size(), stem) != 0) return false;
-    for (size_t i = stem.size(); i < name.size(); i++)
-        if (!isalnum(static_cast<unsigned char>(name[i]))) return false;
-    return true;
-}
-
 // What lies at the name in the open folder (never through a link at its
 // end): 0 when nothing does, else its type bits.
 mode_t TypeAt(int folder, const std::string& name) {
@@ -289,7 +280,7 @@ std::string CSaveJournal::Refusal(int folder, const CPlan& plan) const {
         } else if (s.remove) {
             ok = s.phase == 3 && HiddenPlayer(s.from, kDeleted, &stepId) && aside.count(s.from) && sameId(stepId);
             removed.insert(s.from);
-        } else if (s.phase == 2 && IsSavedFile(s.to, &player) && IsTemporaryOf(s.from, s.to)) {
+        } else if (s.phase == 2 && IsSavedFile(s.to, &player) && Platform_IsTemporaryOf(s.from, s.to)) {
             ok = true;
             if (player) filePlayers.insert(player);
             lists += player == 0;

@@ -19,7 +19,7 @@ std::string PathForPlayer(const std::string& path) {
     while (home.size() > 1 && home.back() == '/') home.pop_back();
     if (home.size() > 1 && path.compare(0, home.size(), home) == 0 &&
         (path.size() == home.size() || path[home.size()] == '/'))
-        return "~" + path.substr(home.size());
+        return std::string("~").append(path, home.size());
     return path;
 }
 

@@ -99,7 +99,7 @@ std::string CSaveData::MoveAside(const char* path) {
     std::error_code ec;
     for (int n = 1; n < 1000; n++) {
         std::string to = from + ".wrong-size";
-        if (n > 1) to += "-" + std::to_string(n);
+        if (n > 1) to.append("-").append(std::to_string(n));
         if (std::filesystem::exists(std::filesystem::symlink_status(to, ec))) continue;
         std::filesystem::rename(from, to, ec);
         if (ec) break;

@@ -49,11 +49,8 @@ CFieldHole::CFieldHole(int number, CFieldSky* sky, IGuiListener* listener, CRand
     color = 0xFFFFFFFF;
     visible = false;
     m_Thirst.target = m_pWater.get();
-    m_Thirst.random = random;
     m_Thirst.Enable();
     m_pInsects->SetListener(listener, kInsectsSender, 0);
-    m_pInsects->random = random;
-    m_pInsects->SetCount(m_pInsects->Count()); // the insects take the generator too
     for (CEffect* e : {static_cast<CEffect*>(m_pIdeal.get()), static_cast<CEffect*>(m_pPollen.get()),
                        static_cast<CEffect*>(m_pPut.get()), static_cast<CEffect*>(m_pTreeDelete.get()),
                        static_cast<CEffect*>(m_pSelection.get()), static_cast<CEffect*>(m_pTakePollen.get()),

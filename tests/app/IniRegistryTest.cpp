@@ -1,6 +1,7 @@
 // The ini registry: the syntax of the data ini files, the order of files and
-// sections, lookups, the one format message, and the log lines of what the
-// game asked for and the data lacks.
+// sections, lookups, the one format message in the log file, and the lines
+// of what the game asked for and the data lacks (the trace's for ini keys,
+// the log's for resources and strings).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -67,20 +68,26 @@ TEST_F(IniRegistryTest, SyntaxTable) {
         {"[S]\na = 1 b = 2\n", "b", "2"},
         {"[S]\na = 1 ; c = 3\n", "c", nullptr},
         {"[S]\na = 1\n; b = 2\n", "b", nullptr},
-        // A line break ends the value: nothing after "=" is the empty value.
-        {"[S]\na =\nb = 3\n", "a", ""},
-        {"[S]\na =\nb = 3\n", "b", "3"},
-        {"[S]\na =\nb = 3\n", "", nullptr},
-        {"[S]\r\na = \t\r\nb = 3\r\n", "a", ""},
-        {"[S]\r\na = \t\r\nb = 3\r\n", "b", "3"},
-        {"[S]\na = 1\nlast =", "last", ""}, // the last line without a line break
-        {"[S]\na = 1\nlast = \t ", "last", ""},
-        {"[S]\na = 1\nlast = 7", "last", "7"},
+        // The blanks after "=" hold line breaks too: nothing after "=" takes
+        // the next line's key name as its value, and its "= 3" is a key with
+        // an empty name.
+        {"[S]\na =\nb = 3\n", "a", "b"},
+        {"[S]\na =\nb = 3\n", "b", nullptr},
+        {"[S]\na =\nb = 3\n", "", "3"},
+        {"[S]\r\na = \t\r\nb = 3\r\n", "a", "b"},
+        {"[S]\r\na = \t\r\nb = 3\r\n", "", "3"},
+        {"[S]\na =\n\n  \"x y\"\n", "a", "x y"},
+        // "=" at the end of the text is a format error: the key is not kept.
+        {"[S]\na = 1\nlast =", "last", nullptr},
+        {"[S]\na = 1\nlast =", "a", "1"},
+        {"[S]\na = 1\nlast = \t ", "last", nullptr},
+        {"[S]\r\n; note =\r\nb =\r\n", "b", nullptr},
+        {"[S]\na = 1\nlast = 7", "last", "7"}, // the last line without a line break
         {"[S]\na = \"\"  \nb = 3\n", "b", "3"},
         {"[S]\n; note =\nb = 3\n", "b", "3"},
-        {"[S]\r\n; note =\r\nb =\r\n", "b", ""},
         {"[S]\r; note = 1\rb = 3\r", "b", "3"}, // lines broken by carriage returns alone
-        {"[S\nk = 5\n", "k", "5"},              // a header without "]" ends at its line break
+        // A header's name runs up to "]" or the end of the text.
+        {"[S\nk = 5\n", "k", nullptr},
         {"[S]\n[T\r\nk = 5\r\n", "k", nullptr},
         // Blanks before "=" may hold line breaks: the key reads on.
         {"[S]\nsplit\n= 2\nlater = 3\n", "split", "2"},
@@ -107,6 +114,13 @@ TEST_F(IniRegistryTest, SyntaxTable) {
             EXPECT_EQ(key->value, c.value) << c.text;
         }
     }
+
+    // A name that runs over a line break is the section's name as written.
+    CIniRegistry r;
+    WriteFileText(dir.File("long.ini"), "[Two\nlines] rest\nk = 5\n");
+    r.SetFilesForTest({{"long", dir.File("long.ini")}});
+    r.Load("long");
+    EXPECT_EQ(r.GetInt("Two\nlines", "k", 0), 5);
 }
 
 TEST_F(IniRegistryTest, TheTextEndsAtAZeroCharacter) {
@@ -176,6 +190,15 @@ TEST_F(IniRegistryTest, MalformedLineEndsTheFileWithOneMessage) {
     EXPECT_EQ(r.FindKey("S", "bare"), nullptr);
     EXPECT_EQ(r.FindKey("S", "later"), nullptr);
     EXPECT_EQ(CountOf(engine.Log(), "has incorrect format."), 2);
+
+    // So is "=" with nothing but blanks after it up to the end of the text.
+    CIniRegistry e;
+    WriteFileText(dir.File("end.ini"), "[S]\nk = 1\nlast =  \n\n");
+    e.SetFilesForTest({{"end", dir.File("end.ini")}});
+    e.Load("end");
+    EXPECT_EQ(e.GetInt("S", "k", 0), 1);
+    EXPECT_EQ(e.FindKey("S", "last"), nullptr);
+    EXPECT_EQ(CountOf(engine.Log(), "Ini-file " + dir.File("end.ini") + " has incorrect format."), 1);
 }
 
 TEST_F(IniRegistryTest, SectionsOrderEmptySectionsAndCase) {
@@ -230,13 +253,18 @@ TEST_F(IniRegistryTest, LoadByShortNameOnceAndMissingFiles) {
     reg.Load("one"); // read only once
     EXPECT_EQ(reg.GetInt("A", "k", 0), 1);
     EXPECT_EQ(reg.Sections().size(), 1u);
-    reg.Load("gone");
-    reg.Load("gone");
-    reg.Load("");
-    reg.Load("unknown");
+    {
+        TraceCapture trace;
+        reg.Load("gone");
+        reg.Load("gone");
+        reg.Load("");
+        reg.Load("unknown");
+        // A file that cannot be read is told to the trace by name, once; the
+        // log file holds only the format message.
+        EXPECT_EQ(CountOf(trace.Text(), "gone.ini cannot be found or read"), 1) << trace.Text();
+    }
     EXPECT_EQ(reg.Sections().size(), 1u);
-    // A file that cannot be read is logged by name, once.
-    EXPECT_EQ(CountOf(engine.Log(), "gone.ini cannot be found or read"), 1) << engine.Log();
+    EXPECT_EQ(CountOf(engine.Log(), "gone.ini"), 0) << engine.Log();
     reg.UnloadAll();
     EXPECT_EQ(reg.GetInt("A", "k", 9), 9);
     EXPECT_EQ(reg.LoadedCount(), 0);
@@ -287,22 +315,25 @@ TEST(ShippedIniFiles, ReadWithoutFormatErrors) {
 
 } // namespace
 
-// A key no file has is logged once a run, in one line with the default the
-// caller took; a key that is there, and FindKey's questions, log nothing.
-TEST_F(IniRegistryTest, AMissingKeyIsLoggedOnceWithItsDefault) {
+// A key no file has is told to the trace once a run, in one line with the
+// default the caller took; a key that is there, and FindKey's questions,
+// tell nothing. The log file never hears of it.
+TEST_F(IniRegistryTest, AMissingKeyIsTracedOnceWithItsDefault) {
+    TraceCapture trace;
     LoadTexts({"[S]\nhere = 1\n"});
     EXPECT_EQ(reg.GetInt("S", "here", 0), 1);
     EXPECT_EQ(reg.FindKey("S", "probe"), nullptr);
-    EXPECT_EQ(engine.Log().find("Missing"), std::string::npos) << engine.Log();
+    EXPECT_EQ(trace.Text().find("Missing"), std::string::npos) << trace.Text();
     EXPECT_EQ(reg.GetInt("S", "gone", 7), 7);
     EXPECT_EQ(reg.GetInt("s", "GONE", 8), 8); // the same key, another case
     EXPECT_FLOAT_EQ(reg.GetFloat("NoSection", "f", 0.5f), 0.5f);
     EXPECT_STREQ(reg.GetString("S", "text", ""), "");
-    const std::string log = engine.Log();
-    EXPECT_EQ(CountOf(log, "Missing ini key: [S] gone (default 7)"), 1) << log;
-    EXPECT_EQ(CountOf(log, "gone"), 1) << log;
-    EXPECT_EQ(CountOf(log, "Missing ini key: [NoSection] f (default 0.5)"), 1) << log;
-    EXPECT_EQ(CountOf(log, "Missing ini key: [S] text (default )"), 1) << log;
+    const std::string& t = trace.Text();
+    EXPECT_EQ(CountOf(t, "Missing ini key: [S] gone (default 7)"), 1) << t;
+    EXPECT_EQ(CountOf(t, "gone"), 1) << t;
+    EXPECT_EQ(CountOf(t, "Missing ini key: [NoSection] f (default 0.5)"), 1) << t;
+    EXPECT_EQ(CountOf(t, "Missing ini key: [S] text (default )"), 1) << t;
+    EXPECT_EQ(engine.Log().find("Missing"), std::string::npos) << engine.Log();
 }
 
 // The resource manager and the string tables log a name they were asked for

@@ -191,11 +191,12 @@ bool CGameplayScreen::BuildSetup(CFieldSetup& s) {
     s.magicLevel = CGame::IsMagicLevel(level);
     s.firstOfZone = CGame::IsFirstLevelOfZone(level);
     s.freeGardening = m_bFree;
-    s.zone = zone;
     s.level = level;
     s.state = state;
     s.levelTemplate = m_pGame->GetLevelTemplate(level);
     s.scene = m_pGame->GetSceneRecord(zone, state->sceneVariant);
+    // The scene record dressing the level names the zone the field plays.
+    s.zone = s.scene ? s.scene->zone : zone;
     s.inventory = m_pGame->GetInventoryBackup(m_bFree);
     s.baseSet = m_pGame->GetBaseSet(zone);
     return true;

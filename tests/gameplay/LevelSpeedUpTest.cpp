@@ -41,6 +41,8 @@ int GameMain();
 
 namespace {
 
+int GameMainEntry() { return GameMain(); }
+
 std::string ShotDir() {
     std::string dir = std::string(VG_BIN_DIR) + "/../artefacts/mechanics";
     std::filesystem::create_directories(dir);
@@ -241,46 +243,45 @@ TEST(LevelSpeedUp, ARestartDuringASpeedUpGivesALevelWhoseClockRuns) {
     float playTime = 0, elapsedAt7 = -1;
     bool runningAt7 = false, buttonFreeAt7 = false, lockedAt7 = true;
     float speedAt7 = 0;
-    int status = RunGameHeadless([] { return GameMain(); }, script, user.Path(),
-                                 [&](HGE*, int) {
-                                     if (phase == kToLevel) {
-                                         if (levelrun::GoStoryLevel(3)) phase = kFirstPlay;
-                                         return false;
-                                     }
-                                     auto* s = dynamic_cast<CGameplayScreen*>(g_pGame->GetSwitcher()->GetCurrent());
-                                     if (!s || !s->GetField()) return false;
-                                     CField* f = s->GetField();
-                                     CControlPanel* panel = s->GetPanel();
-                                     if (phase == kFirstPlay) {
-                                         if (s->IsSpeedingUp()) spedUp = true;
-                                         if (spedUp && s->IsStartPending()) {
-                                             phase = kRestarted;
-                                             chargesAtRestart = panel->GetCharges();
-                                             stoppedAtRestart =
-                                                 !runningBefore; // as the frame before the restart left it
-                                         }
-                                         runningBefore = f->Clock().running;
-                                     } else if (phase == kRestarted) {
-                                         if (!s->IsStartPending() && f->active && s->GetStack()->Top() == panel) {
-                                             phase = kSecondPlay;
-                                             playTime = 0;
-                                         }
-                                     } else {
-                                         playTime += dt;
-                                         if (elapsedAt7 < 0 && playTime >= 7) {
-                                             elapsedAt7 = f->Clock().Elapsed();
-                                             runningAt7 = f->Clock().running;
-                                             speedAt7 = f->Clock().speedFactor;
-                                             CGuiButton* b = panel->GetTimeControl()->GetSpeedUpButton();
-                                             buttonFreeAt7 = b && b->bEnabled;
-                                             lockedAt7 = panel->speedingUp;
-                                         }
-                                         if (elapsedAt7 >= 0 && !f->Clock().running && s->IsSpeedingUp())
-                                             clockStoppedAgain = true;
-                                     }
-                                     return false;
-                                 },
-                                 90, dt);
+    int status = RunGameHeadless(
+        GameMainEntry, script, user.Path(),
+        [&](HGE*, int) {
+            if (phase == kToLevel) {
+                if (levelrun::GoStoryLevel(3)) phase = kFirstPlay;
+                return false;
+            }
+            auto* s = dynamic_cast<CGameplayScreen*>(g_pGame->GetSwitcher()->GetCurrent());
+            if (!s || !s->GetField()) return false;
+            CField* f = s->GetField();
+            CControlPanel* panel = s->GetPanel();
+            if (phase == kFirstPlay) {
+                if (s->IsSpeedingUp()) spedUp = true;
+                if (spedUp && s->IsStartPending()) {
+                    phase = kRestarted;
+                    chargesAtRestart = panel->GetCharges();
+                    stoppedAtRestart = !runningBefore; // as the frame before the restart left it
+                }
+                runningBefore = f->Clock().running;
+            } else if (phase == kRestarted) {
+                if (!s->IsStartPending() && f->IsActive() && s->GetStack()->Top() == panel) {
+                    phase = kSecondPlay;
+                    playTime = 0;
+                }
+            } else {
+                playTime += dt;
+                if (elapsedAt7 < 0 && playTime >= 7) {
+                    elapsedAt7 = f->Clock().Elapsed();
+                    runningAt7 = f->Clock().running;
+                    speedAt7 = f->Clock().speedFactor;
+                    CGuiButton* b = panel->GetTimeControl()->GetSpeedUpButton();
+                    buttonFreeAt7 = b && b->bEnabled;
+                    lockedAt7 = panel->speedingUp;
+                }
+                if (elapsedAt7 >= 0 && !f->Clock().running && s->IsSpeedingUp()) clockStoppedAgain = true;
+            }
+            return false;
+        },
+        90, dt);
     EXPECT_EQ(status, 0);
     ASSERT_TRUE(spedUp) << "the speed-up button did not start a speed-up";
     ASSERT_GE(phase, kRestarted) << "the level was not restarted";

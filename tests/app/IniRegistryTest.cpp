@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "AppTestUtil.h"
 #include "app/IniRegistry.h"
@@ -30,6 +31,14 @@ protected:
         reg.Load("");
     }
     std::string Str(const char* s, const char* k) { return reg.GetString(s, k, "<none>"); }
+    // A registry of its own that has read the text as its one file, "name".
+    std::unique_ptr<CIniRegistry> ReadAlone(const std::string& name, const std::string& text) {
+        auto r = std::make_unique<CIniRegistry>();
+        WriteFileText(dir.File(name + ".ini"), text);
+        r->SetFilesForTest({{name, dir.File(name + ".ini")}});
+        r->Load(name.c_str());
+        return r;
+    }
 
     EngineScope engine;
     TempFolder dir;
@@ -101,12 +110,8 @@ TEST_F(IniRegistryTest, SyntaxTable) {
         {"k = 1\n[S]\nm = 2\n", "m", "2"},
     };
     for (const SyntaxCase& c : cases) {
-        CIniRegistry r;
-        std::string path = dir.File("case.ini");
-        WriteFileText(path, c.text);
-        r.SetFilesForTest({{"case", path}});
-        r.Load("case");
-        const CIniKey* key = r.FindKey("S", c.key);
+        const auto r = ReadAlone("case", c.text);
+        const CIniKey* key = r->FindKey("S", c.key);
         if (!c.value) {
             EXPECT_EQ(key, nullptr) << c.text;
         } else {
@@ -116,11 +121,7 @@ TEST_F(IniRegistryTest, SyntaxTable) {
     }
 
     // A name that runs over a line break is the section's name as written.
-    CIniRegistry r;
-    WriteFileText(dir.File("long.ini"), "[Two\nlines] rest\nk = 5\n");
-    r.SetFilesForTest({{"long", dir.File("long.ini")}});
-    r.Load("long");
-    EXPECT_EQ(r.GetInt("Two\nlines", "k", 0), 5);
+    EXPECT_EQ(ReadAlone("long", "[Two\nlines] rest\nk = 5\n")->GetInt("Two\nlines", "k", 0), 5);
 }
 
 TEST_F(IniRegistryTest, TheTextEndsAtAZeroCharacter) {
@@ -182,22 +183,16 @@ TEST_F(IniRegistryTest, MalformedLineEndsTheFileWithOneMessage) {
     EXPECT_EQ(CountOf(log, "has incorrect format."), 1) << log;
 
     // A key without "=" before the next key is malformed too.
-    CIniRegistry r;
-    WriteFileText(dir.File("bare.ini"), "[S]\nk = 1\nbare\nlater = 3\n");
-    r.SetFilesForTest({{"bare", dir.File("bare.ini")}});
-    r.Load("bare");
-    EXPECT_EQ(r.GetInt("S", "k", 0), 1);
-    EXPECT_EQ(r.FindKey("S", "bare"), nullptr);
-    EXPECT_EQ(r.FindKey("S", "later"), nullptr);
+    auto bare = ReadAlone("bare", "[S]\nk = 1\nbare\nlater = 3\n");
+    EXPECT_EQ(bare->GetInt("S", "k", 0), 1);
+    EXPECT_EQ(bare->FindKey("S", "bare"), nullptr);
+    EXPECT_EQ(bare->FindKey("S", "later"), nullptr);
     EXPECT_EQ(CountOf(engine.Log(), "has incorrect format."), 2);
 
     // So is "=" with nothing but blanks after it up to the end of the text.
-    CIniRegistry e;
-    WriteFileText(dir.File("end.ini"), "[S]\nk = 1\nlast =  \n\n");
-    e.SetFilesForTest({{"end", dir.File("end.ini")}});
-    e.Load("end");
-    EXPECT_EQ(e.GetInt("S", "k", 0), 1);
-    EXPECT_EQ(e.FindKey("S", "last"), nullptr);
+    auto end = ReadAlone("end", "[S]\nk = 1\nlast =  \n\n");
+    EXPECT_EQ(end->GetInt("S", "k", 0), 1);
+    EXPECT_EQ(end->FindKey("S", "last"), nullptr);
     EXPECT_EQ(CountOf(engine.Log(), "Ini-file " + dir.File("end.ini") + " has incorrect format."), 1);
 }
 

@@ -11,38 +11,12 @@
 #include "FieldTestSupport.h"
 #include "gameplay/hazards/FieldEvents.h"
 #include "gameplay/hazards/InsectsEffect.h"
-#include "plants/PlantPart.h"
 
 using namespace fieldtest;
 
 namespace {
 
 constexpr float kStep = 1.0f / 30.0f;
-
-// Level 1 with a plant in hole 1 grown until it has a fully grown limb.
-struct GrownLevel {
-    World w;
-    std::unique_ptr<LevelRecords> rec;
-    EventLog log;
-    std::unique_ptr<CField> field;
-    CFieldHole* hole = nullptr;
-
-    GrownLevel() {
-        if (!w.loaded) return;
-        rec = w.Level(1);
-        field = std::make_unique<CField>(&log);
-        field->Restore(rec->Setup());
-        hole = field->PlantSeed(0, 77, 1);
-        for (int i = 0; i < 30 * 20 && !Ready(); i++) field->Update(kStep);
-    }
-    bool Ready() const {
-        const CPlant* p = hole ? hole->GetPlant() : nullptr;
-        if (!p || p->GetStage() < 2 || p->GetLimbList().empty()) return false;
-        for (const CPlantPart* l : p->GetLimbList())
-            if (l->lengthFactor < 1.0f) return false;
-        return true;
-    }
-};
 
 std::vector<float> Interval(CRandomTrigger& t) {
     t.shortest = 10;
@@ -100,7 +74,7 @@ std::vector<float> Attack(CFieldHole& hole) {
 } // namespace
 
 TEST(HazardRolls, TheyFollowTheEnginesGenerator) {
-    GrownLevel g;
+    GrownField g(1);
     ASSERT_TRUE(g.w.loaded);
     ASSERT_TRUE(g.Ready()) << "the plant grew no full limb";
     CStormEvent& storm = *g.field->Events().Storm();

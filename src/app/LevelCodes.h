@@ -56,13 +56,4 @@
     X(kBookClosed, 53)        /* the book: closed (a plant picked or not) */
 // clang-format on
 
-namespace LevelCode {
-
-enum : int { VG_LEVEL_CODES(VG_CODE_ENTRY) };
-
-namespace detail {
-inline constexpr int kAll[] = {VG_LEVEL_CODES(VG_CODE_VALUE)};
-}
-static_assert(EventCodes::AllDistinct(detail::kAll), "two codes of the level screen share a number (VG_LEVEL_CODES)");
-
-} // namespace LevelCode
+VG_CODE_LIST(LevelCode, VG_LEVEL_CODES)

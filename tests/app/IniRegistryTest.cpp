@@ -331,6 +331,29 @@ TEST_F(IniRegistryTest, AMissingKeyIsTracedOnceWithItsDefault) {
     EXPECT_EQ(engine.Log().find("Missing"), std::string::npos) << engine.Log();
 }
 
+// A key its section may leave out (the keys of a sound.ini section) is read
+// like any other when it is there and means its default when it is not,
+// without a word; only a section that is not there at all is told to the
+// trace, once, whatever key was asked for. The log file hears of neither.
+TEST_F(IniRegistryTest, AnOptionalKeyLeftOutMeansItsDefaultAndOnlyAMissingSectionIsTraced) {
+    TraceCapture trace;
+    LoadTexts({"[S]\nhere = 3\nf = 1.5\nt = yes\n[Empty]\n"});
+    EXPECT_EQ(reg.GetOptionalInt("S", "here", 0), 3);
+    EXPECT_FLOAT_EQ(reg.GetOptionalFloat("s", "F", 0), 1.5f);
+    EXPECT_STREQ(reg.GetOptionalString("S", "t", ""), "yes");
+    EXPECT_EQ(reg.GetOptionalInt("S", "gone", 7), 7);
+    EXPECT_FLOAT_EQ(reg.GetOptionalFloat("Empty", "f", 0.5f), 0.5f);
+    EXPECT_STREQ(reg.GetOptionalString("S", "text", "def"), "def");
+    EXPECT_EQ(trace.Text().find("Missing"), std::string::npos) << trace.Text();
+    EXPECT_EQ(reg.GetOptionalInt("Sound.Typo", "volume", 100), 100);
+    EXPECT_FLOAT_EQ(reg.GetOptionalFloat("sound.typo", "pitch", 1), 1.0f);
+    EXPECT_STREQ(reg.GetOptionalString("Sound.Typo", "sound", "soundSound.Typo"), "soundSound.Typo");
+    const std::string& t = trace.Text();
+    EXPECT_EQ(CountOf(t, "Missing ini section: [Sound.Typo]"), 1) << t;
+    EXPECT_EQ(CountOf(t, "Missing"), 1) << t;
+    EXPECT_EQ(engine.Log().find("Missing"), std::string::npos) << engine.Log();
+}
+
 // The resource manager and the string tables log a name they were asked for
 // and do not have once, in one line each; Has and FindString ask silently.
 TEST_F(IniRegistryTest, MissingResourcesAndStringsAreLoggedOnce) {

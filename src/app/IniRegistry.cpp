@@ -26,8 +26,8 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// Line feed or carriage return: a line break ends a key, a value and a
-// section header (a CRLF file reads like an LF one).
+// Line feed or carriage return: the end of a comment line and of the rest
+// of a header's line (a CRLF file reads like an LF one).
 bool IsLineBreak(char c) { return c == '\n' || c == '\r'; }
 
 // A blank within a line: space, tab, vertical tab, form feed.
@@ -142,7 +142,7 @@ void CIniRegistry::Load(const char* shortName) {
 void CIniRegistry::ReportMissing(CIniFile* file) {
     if (!file || file->reported || !hge) return;
     file->reported = true;
-    Log(2, "Ini -- %s cannot be found or read: its values take their defaults", file->path.c_str());
+    Log(0, "Ini -- %s cannot be found or read: its values take their defaults", file->path.c_str());
 }
 
 bool CIniRegistry::ParseFile(CIniFile* file) {
@@ -191,7 +191,8 @@ void CIniRegistry::ParseText(const char* text, size_t len, const std::string& pa
         if (*p == '[') {
             p++;
             std::string name;
-            while (p < end && *p != ']' && !IsLineBreak(*p)) {
+            // The name runs up to "]" or the end of the text.
+            while (p < end && *p != ']') {
                 if (name.size() < kMaxName) name += *p;
                 p++;
             }
@@ -208,18 +209,21 @@ void CIniRegistry::ParseText(const char* text, size_t len, const std::string& pa
             if (keyName.size() < kMaxName) keyName += AsciiUpper(*p);
             p++;
         }
-        // Blanks before "=" may hold line breaks ("key" and "= value" on two
-        // lines read as one key). After "=" only blanks within the line are
-        // skipped, so a key with nothing after "=" has the empty value (also
-        // on the last line of a file without a line break) and the next
-        // line's key stays a key.
+        // The blanks around "=" may hold line breaks: "key" and "= value" on
+        // two lines read as one key, and a key with nothing after "=" takes
+        // the next line's first word as its value. "=" at the end of the
+        // text is no assignment.
         while (p < end && IsBlank(*p)) p++;
         if (p >= end || *p != '=') {
             hge->System_Log("Ini-file %s has incorrect format.", path.c_str());
             break;
         }
         p++;
-        while (p < end && IsInlineBlank(*p)) p++;
+        while (p < end && IsBlank(*p)) p++;
+        if (p >= end) {
+            hge->System_Log("Ini-file %s has incorrect format.", path.c_str());
+            break;
+        }
 
         value.clear();
         auto put = [&](char c) {
@@ -267,34 +271,34 @@ void CIniRegistry::ParseText(const char* text, size_t len, const std::string& pa
     closeSection(true);
 }
 
+CIniSection* CIniRegistry::FindSection(const char* section) {
+    if (!section) return nullptr;
+    if (m_pCache && NameEquals(m_pCache->name, section)) return m_pCache;
+    for (CIniSection* s : m_Sections)
+        if (NameEquals(s->name, section)) return m_pCache = s;
+    return nullptr;
+}
+
 const CIniKey* CIniRegistry::FindKey(const char* section, const char* key) {
-    if (!section || !key) return nullptr;
-    CIniSection* sec = nullptr;
-    if (m_pCache && NameEquals(m_pCache->name, section)) {
-        sec = m_pCache;
-    } else {
-        for (CIniSection* s : m_Sections) {
-            if (NameEquals(s->name, section)) {
-                sec = s;
-                break;
-            }
-        }
-        if (!sec) return nullptr;
-        m_pCache = sec;
-    }
+    CIniSection* sec = key ? FindSection(section) : nullptr;
+    if (!sec) return nullptr;
     for (const CIniKey* k : sec->keys)
         if (NameEquals(k->name, key)) return k;
     return nullptr;
 }
 
-const CIniKey* CIniRegistry::LookupKey(const char* section, const char* key, const std::string& def) {
+const CIniKey* CIniRegistry::LookupKey(const char* section, const char* key, const std::string& def, bool optional) {
     const CIniKey* k = FindKey(section, key);
-    if (!k && section && key && hge) {
-        std::string id = std::string(section) + "\n" + key;
-        for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (m_Missing.insert(id).second) hge->System_Log("Missing ini key: [%s] %s (default %s)", section, key, def.c_str());
-    }
-    return k;
+    if (k || !section || !key || !hge) return k;
+    if (optional && FindSection(section)) return nullptr; // left out: the default is meant
+    std::string id = std::string(section) + "\n" + (optional ? "" : key);
+    for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!m_Missing.insert(id).second) return nullptr;
+    if (optional)
+        Log(0, "Missing ini section: [%s]", section);
+    else
+        Log(0, "Missing ini key: [%s] %s (default %s)", section, key, def.c_str());
+    return nullptr;
 }
 
 int CIniRegistry::GetInt(const char* section, const char* key, int def) {
@@ -311,6 +315,21 @@ float CIniRegistry::GetFloat(const char* section, const char* key, float def) {
 
 const char* CIniRegistry::GetString(const char* section, const char* key, const char* def) {
     const CIniKey* k = LookupKey(section, key, def ? def : "");
+    return k ? k->value.c_str() : def;
+}
+
+int CIniRegistry::GetOptionalInt(const char* section, const char* key, int def) {
+    const CIniKey* k = LookupKey(section, key, "", true);
+    return k ? k->nValue : def;
+}
+
+float CIniRegistry::GetOptionalFloat(const char* section, const char* key, float def) {
+    const CIniKey* k = LookupKey(section, key, "", true);
+    return k && !k->nonFinite ? k->fValue : def;
+}
+
+const char* CIniRegistry::GetOptionalString(const char* section, const char* key, const char* def) {
+    const CIniKey* k = LookupKey(section, key, "", true);
     return k ? k->value.c_str() : def;
 }
 

@@ -380,7 +380,8 @@ void CControlPanel::ResetForLevel() {
         CFieldHole* h = m_pField ? m_pField->GetHole(n) : nullptr;
         if (!m) continue;
         if (h) {
-            float x = h->x + 0.5f + h->hscale * dx - m->iconDx, y = h->y + 0.5f + h->hscale * dy - m->iconDy;
+            // The marker's top-left corner, the hole's scale applied to the offset.
+            float x = h->x + 0.5f + h->hscale * dx, y = h->y + 0.5f + h->hscale * dy;
             m_pGui->MoveCtrl(m->id, std::floor(x), std::floor(y));
         }
         m->bEnabled = false;
@@ -526,7 +527,10 @@ void CControlPanel::OnPollClick(int hole) {
 
 void CControlPanel::PlantHeldSeed(int hole) {
     if (!m_pField->IsOpenHole(hole)) return;
-    if (m_pField->Plant(m_pCursor->GetHeldSeed(), hole)) m_pCursor->ReleaseSeed();
+    // A planting the field refuses (the level completing) leaves the seed in
+    // hand and tells nobody: the level hears only of a seed in the ground.
+    if (!m_pField->Plant(m_pCursor->GetHeldSeed(), hole)) return;
+    m_pCursor->ReleaseSeed();
     Notify(EV_PLANTED);
 }
 

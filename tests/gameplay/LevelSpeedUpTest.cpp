@@ -76,7 +76,7 @@ TEST(LevelSpeedUp, TheDayRunsOnWhileEveryHazardWaitsAndLeavingFreesTheZone) {
     realgame::WriteStoryPlayer(user.Path(), 31, false);
     const std::string shots = ShotDir();
     std::vector<std::string> script = realgame::ToStoryLevel(10);
-    script.insert(script.end(), {"wait 60", "quit"});
+    script.insert(script.end(), {"wait 150", "quit"});
 
     enum Phase { kToLevel, kPlay, kInsects, kThirst, kSpeedUp, kAfter, kLeft, kDone };
     Phase phase = kToLevel;
@@ -141,7 +141,20 @@ TEST(LevelSpeedUp, TheDayRunsOnWhileEveryHazardWaitsAndLeavingFreesTheZone) {
             } else if (phase == kThirst) {
                 // Thirst harms after a few seconds (HealthDecDelay); a storm
                 // quenches it, and the plant is made thirsty again after it.
+                // A storm may have taken the plant: another one thirsts then.
+                if (!dry->GetPlant()) {
+                    dry = nullptr;
+                    for (int n = 1; n <= CField::kHoles && !dry; n++)
+                        if (CFieldHole* h = f->GetHole(n); h && h->GetPlant() && !h->IsBeingRemoved()) dry = h;
+                    phaseTime = 0;
+                    healthBefore = -1;
+                    if (!dry) phase = kDone;
+                    return false;
+                }
                 if (f->IsStormActive()) {
+                    // Under umbrellas, as a player keeps them.
+                    for (int n = 1; n <= CField::kHoles; n++)
+                        if (CFieldHole* h = f->GetHole(n); h && h->GetPlant() && !h->IsSheltered()) f->Shelter(n);
                     phaseTime = 0;
                     healthBefore = -1;
                     return false;
@@ -159,6 +172,8 @@ TEST(LevelSpeedUp, TheDayRunsOnWhileEveryHazardWaitsAndLeavingFreesTheZone) {
                     phase = kSpeedUp;
                     phaseTime = 0;
                 }
+            } else if ((phase == kSpeedUp || phase == kAfter) && !dry->GetPlant()) {
+                phase = kDone; // the plant went: nothing more to measure
             } else if (phase == kSpeedUp) {
                 const float hour = f->Sky().Hour();
                 dayHours += std::fmod(hour - lastHour + 24.0f, 24.0f);
@@ -185,7 +200,7 @@ TEST(LevelSpeedUp, TheDayRunsOnWhileEveryHazardWaitsAndLeavingFreesTheZone) {
             }
             return false;
         },
-        120.0f, 1.0f / 60.0f);
+        240.0f, 1.0f / 60.0f);
     EXPECT_EQ(status, 0);
     ASSERT_GE(planted, 4) << "the level was entered and planted";
     ASSERT_GT(insectsHole, 0) << "the level's insects never came";

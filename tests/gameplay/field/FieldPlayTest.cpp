@@ -361,7 +361,7 @@ TEST(FieldPlay, StormsUmbrellasAndThirstComeBack) {
     // storms with umbrellas closing and plants thirsty, in the second storm
     // and after both.
     bool stormUnderUmbrellas = false, thirstyCut = false, closingCut = false;
-    for (float cut : {7.0f, 10.5f, 13.8f, 17.5f, 19.5f, 22.0f, 33.0f}) {
+    for (float cut : {7.0f, 10.5f, 12.5f, 13.8f, 17.5f, 19.5f, 22.0f, 33.0f}) {
         auto a = std::make_unique<LevelRecords>(*base);
         EventLog logA;
         CField fa(&logA);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/LevelCodes.h"
@@ -72,6 +73,12 @@ public:
     void QueueAutostart(int level);
     // Shows the front request when it is due; answers whether the window is visible.
     bool Update(float dt);
+    // Whether a queued request may show now, as the level sees it; it may
+    // move the request to another target. With one, the first request in
+    // the queue that may show is the one whose delay runs and that shows;
+    // the others keep their order. Without one the front shows when due.
+    using ShowCheck = std::function<bool(CTutorialRequest&)>;
+    void SetShowCheck(ShowCheck check) { m_ShowCheck = std::move(check); }
     bool IsShown() const;
     // Hides the overlays and fades the window out.
     void Close();
@@ -102,6 +109,8 @@ private:
     void ReadEntries();
     void Queue(const CTutorialRequest& r);
     void ShowFront();
+    // The index of the request that may show now, -1 for none.
+    int NextToShow();
     void OnWindowClosed();
     uint8_t* SeenByte(int number) const;
 
@@ -118,6 +127,8 @@ private:
     int m_nQueue = 0;
     bool m_bEnabled = true;
     float m_fDelayTimer = 0;
+    int m_nDelayFor = -1; // the hint whose delay the timer counts
+    ShowCheck m_ShowCheck;
     int m_nOnScreen = 0;
     CTutorialRequest m_LastShown;
 };

@@ -15,6 +15,7 @@
 class CGame;
 class CSound;
 class CTutorial;
+struct CTutorialRequest;
 
 class CTutorialCourse {
 public:
@@ -65,6 +66,15 @@ public:
     // controls take input again unless the level keeps the input locked.
     void OnHintClosed(bool inputLocked);
 
+    // Whether a queued hint may show now (CTutorial's show check): a hint
+    // never takes from the player what the hand carries for an action under
+    // way (a seed to plant, pollen to give), and each shows only while what
+    // answers it is there: its control shown, its hole the kind the hint
+    // speaks of (an empty bed, a thirsty plant, a plant to cut), what the
+    // hand must hold for it in the hand. A hole that no longer fits moves to
+    // one that does; without one the hint waits.
+    bool MayShow(CTutorialRequest& request);
+
     // The holes the hints remember: hint 2's, hint 6's, the first and the
     // second flowering plant's (0 for none); cleared when a level is restored.
     int GetHole(int i) const { return (i >= 0 && i < 4) ? m_nHoles[i] : 0; }
@@ -72,7 +82,9 @@ public:
 
 private:
     void AtControl(int control, int number, bool ok, CSound* sound = nullptr);
-    void AtHole(int hole, int number, bool ok, bool keep = false);
+    // A hint answered at the hole with what the hand holds: the hand keeps it.
+    void AtHole(int hole, int number);
+    bool MayShowAtHole(CTutorialRequest& request);
 
     CTutorial& m_Tutorial;
     CGame& m_Game;

@@ -25,6 +25,7 @@
 #include "gameplay/GameplayScreen.h"
 #include "gameplay/field/Field.h"
 #include "gameplay/panel/ControlPanel.h"
+#include "gameplay/panel/ToolButton.h"
 #include "gameplay/tutorial/Tutorial.h"
 #include "gameplay/tutorial/TutorialArrow.h"
 #include "gameplay/tutorial/TutorialCourse.h"
@@ -95,12 +96,19 @@ struct FakeLevel : ITutorialHost {
         }
         return 0;
     }
-    bool CursorHoldsSomething() override { return holding; }
+    bool CursorHoldsSomething() override { return holding || hand.tool || hand.seed; }
+    CTutorialHand GetHand() override { return hand; }
     void ShowToolCursor() override { cursorShown = true; }
-    void DropHeld() override { holding = false; }
+    void DropHeld() override {
+        holding = false;
+        hand = CTutorialHand();
+    }
     void EnablePanelControls(bool on) override { panelEnabled = on; }
     int FindEmptyHole() override { return emptyHole; }
     int FindThirstyHole() override { return thirstyHole; }
+    bool IsHoleEmpty(int hole) override { return hole >= 1 && hole <= 10 && !plants.count(hole); }
+    bool HoleLives(int hole) override { return plants.count(hole) != 0; }
+    bool IsHoleThirsty(int hole) override { return hole == thirstyHole && plants.count(hole); }
     int HolePlant(int hole) override { return plants.count(hole) ? plants[hole] : -1; }
     int FindUnplantedSeedSlot() override { return unplantedSlot; }
     bool HasEmptyHole() override { return emptyHole != 0; }
@@ -114,6 +122,7 @@ struct FakeLevel : ITutorialHost {
     std::map<int, Stub*> controls;
     std::map<int, bool> hinted;
     bool holding = true, cursorShown = false, panelEnabled = true;
+    CTutorialHand hand;
     int emptyHole = 6, thirstyHole = 0, unplantedSlot = -1, lowestHole = 0, thirstHole = 0;
     float thirstIn = 0;
     std::map<int, int> plants;
@@ -284,9 +293,8 @@ TEST_F(TutorialTest, TheBubbleGoesWhereTheRoomIs) {
         {hgeRect(10, 280, 50, 320), CTutorialLayout::RIGHT, 114, 240},
         // In a corner: left of it, pushed back inside the bottom margin.
         {hgeRect(760, 560, 790, 590), CTutorialLayout::LEFT, 760 - 64 - 300, 600 - 8 - 120},
-        // In the top corner: right of it the bubble, held below the
-        // character's room, would no longer face it; below it, it does.
-        {hgeRect(10, 0, 50, 20), CTutorialLayout::BELOW, 8, 84},
+        // In the top corner: right of it, held below the character's room.
+        {hgeRect(10, 0, 50, 20), CTutorialLayout::RIGHT, 114, 48},
     };
     for (const Case& c : cases) {
         CTutorialLayout l = CTutorialWindow::LayOut(c.target, p);
@@ -304,16 +312,20 @@ TEST_F(TutorialTest, TheBubbleGoesWhereTheRoomIs) {
     CTutorialLayout odd = CTutorialWindow::LayOut(hgeRect(381, 60, 420, 100), p);
     EXPECT_FLOAT_EQ(odd.x, 251);
 
+    // The arrow's centre divides the line between the centres as the
+    // bubble's half height and margin stand to the target's: right of the
+    // bubble's edge by the margin and half the arrow.
+    EXPECT_NEAR(l.pointY, l.y + p.bubbleH + p.arrowMargin + p.arrowLength / 2, 1e-3f);
+
     // A tool in the panel's row with the panel's margin kept free: left of it
-    // (the most room) the bubble, held above the margin, would face nothing
-    // and its arrow would cross the next tool; above it, it faces its tool.
+    // (the most room), held above the margin.
     {
         CTutorialLayoutParams panel = p;
         panel.marginBottom = 104;
         CTutorialLayout l = CTutorialWindow::LayOut(hgeRect(570, 547, 612, 590), panel);
-        EXPECT_EQ(l.side, CTutorialLayout::ABOVE);
-        EXPECT_FLOAT_EQ(l.y, 547 - 64 - 120);
-        EXPECT_NEAR(l.angle, 3.14159265f / 2, 0.35f) << "the arrow comes from above";
+        EXPECT_EQ(l.side, CTutorialLayout::LEFT);
+        EXPECT_FLOAT_EQ(l.x, 570 - 64 - 300);
+        EXPECT_FLOAT_EQ(l.y, 600 - 104 - 120);
     }
 
     // The character standing out of the bubble's left keeps off a target on
@@ -374,14 +386,14 @@ TEST_F(TutorialTest, AcknowledgingMarksTheHintAndTheLevelOnceAllItsHintsAreSeen)
     EXPECT_FALSE(level.panelEnabled);
     EXPECT_EQ(owner.Take().back(), "-1:44");
 
-    // An OK hint that keeps what the cursor holds (the first level's course:
-    // the seed taken for one hint is planted at the next).
+    // The keep flag is the level's, for the panel it leaves: an OK hint that
+    // carries it still puts back what the cursor held.
     level.holding = true;
     tutorial->QueueAtControl(0, 3, true, nullptr, true);
     Frames(12);
     ASSERT_TRUE(tutorial->IsShown());
     EXPECT_TRUE(w->IsOkMode());
-    EXPECT_TRUE(level.holding);
+    EXPECT_FALSE(level.holding);
 }
 
 TEST_F(TutorialTest, AHoleHintIsAcknowledgedByClickingItsHole) {
@@ -529,12 +541,13 @@ TEST_F(CourseTest, TheFirstLevelTeachesPlantingWateringAndCrossingThenMarksTheLe
     EXPECT_EQ(tutorial->GetRequest(0).control, 7);
     EXPECT_EQ(tutorial->GetRequest(1).control, 41);
     EXPECT_EQ(tutorial->GetRequest(2).control, 43);
-    // Through the course the cursor keeps what it holds, also under OK hints.
-    for (int i = 0; i < 3; i++) EXPECT_TRUE(tutorial->GetRequest(i).keep) << i;
+    // Only the hints answered with what the hand holds keep it.
+    for (int i = 0; i < 3; i++) EXPECT_FALSE(tutorial->GetRequest(i).keep) << i;
     auto ack = [&]() { return AcknowledgeNext(c); };
     EXPECT_EQ(ack(), 1);
     c.OnSeedSlotPressed(); // hint 2 at the front-most empty hole
     EXPECT_EQ(c.GetHole(0), 6);
+    EXPECT_TRUE(tutorial->GetRequest(tutorial->GetQueueCount() - 1).keep);
     EXPECT_EQ(ack(), 12);
     EXPECT_EQ(ack(), 15);
     EXPECT_EQ(ack(), 2);
@@ -641,6 +654,176 @@ TEST_F(CourseTest, UnlockNoticesAndAFullFieldOutsideTheFirstLevel) {
     EXPECT_FALSE(level.panelEnabled);
     c.OnHintClosed(false);
     EXPECT_TRUE(level.panelEnabled);
+}
+
+// The level's rule of when a hint may show (the course's show check): a
+// hint never takes what the hand carries for an action under way, and each
+// shows at a target that answers it, moved to one that does.
+class HandTest : public CourseTest {
+protected:
+    HandTest() : c(*tutorial, *game) {
+        tutorial->SetShowCheck([this](CTutorialRequest& r) { return c.MayShow(r); });
+    }
+    CTutorialCourse c;
+};
+
+TEST_F(HandTest, ASeedInTheHandIsPlantedBeforeTheHintsThatWouldPutItBack) {
+    c.OnEnterLevel(1);
+    tutorial->ClearQueue();
+    level.holding = false;
+    c.OnStartOfPlay();
+    Frames(30);
+    ASSERT_EQ(tutorial->NumberOnScreen(), 1);
+    level.hand.seed = true; // hint 1 answered by taking the seed from the slot
+    c.OnSeedSlotPressed();
+    EXPECT_EQ(AcknowledgeNext(c), 1);
+    // 12 and 15 (OK hints) would put the seed back: 2 comes first, the seed kept.
+    EXPECT_EQ(AcknowledgeNext(c), 2);
+    EXPECT_TRUE(level.hand.seed);
+    level.hand.seed = false; // planted in hole 6
+    level.plants[6] = 11;
+    EXPECT_EQ(AcknowledgeNext(c), 12);
+    EXPECT_EQ(level.thirstHole, 6);
+    EXPECT_EQ(AcknowledgeNext(c), 15); // then the chains in the queue's order
+    EXPECT_EQ(AcknowledgeNext(c), 13);
+}
+
+// Each hint at a hole goes where it is answered when it shows, whatever the
+// player did meanwhile, and waits while nothing answers it.
+TEST_F(HandTest, AHoleHintMovesToAHoleThatAnswersItOrWaits) {
+    profile->SetHighestLevel(2);
+    game->SetCurrentLevel(2);
+    c.OnEnterLevel(2);
+    tutorial->ClearQueue();
+    level.holding = false;
+    struct Case {
+        const char* what;
+        int hint;
+        std::function<void()> queue, meanwhile;
+        int hole; // where it shows, 0: it waits
+    } cases[] = {
+        {"the bed taken before the hint showed", 6,
+         [&] {
+             level.hand.seed = true;
+             level.emptyHole = 6;
+             c.OnSeedSlotPressed();
+         },
+         [&] {
+             level.plants[6] = 11;
+             level.emptyHole = 4;
+         },
+         4},
+        {"every bed taken", 6,
+         [&] {
+             level.hand.seed = true;
+             level.emptyHole = 6;
+             c.OnSeedSlotPressed();
+         },
+         [&] {
+             for (int h = 1; h <= 10; h++) level.plants[h] = 11;
+             level.emptyHole = 0;
+         },
+         0},
+        {"the seed put back", 11,
+         [&] {
+             level.hand.seed = true;
+             c.OnRipeMarkerPressed();
+         },
+         [&] { level.hand.seed = false; }, 0},
+        {"another plant thirsty now", 4,
+         [&] {
+             level.plants[2] = level.plants[5] = 11;
+             level.thirstyHole = 2;
+             level.hand.tool = CToolButton::KIND_WATER;
+             c.OnWaterTaken();
+         },
+         [&] { level.thirstyHole = 5; }, 5},
+        {"the can put back", 4,
+         [&] {
+             level.plants[2] = 11;
+             level.thirstyHole = 2;
+             level.hand.tool = CToolButton::KIND_WATER;
+             c.OnWaterTaken();
+         },
+         [&] { level.hand.tool = 0; }, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        tutorial->ClearQueue();
+        level.plants.clear();
+        level.hand = CTutorialHand();
+        level.thirstyHole = 0;
+        level.emptyHole = 6;
+        Progress().tutorialShown[k.hint] = 0;
+        k.queue();
+        ASSERT_EQ(tutorial->GetQueueCount(), 1);
+        EXPECT_TRUE(tutorial->GetRequest(0).keep) << "answered with what the hand holds";
+        k.meanwhile();
+        Frames(30);
+        if (k.hole == 0) {
+            EXPECT_FALSE(tutorial->IsShown());
+            continue;
+        }
+        ASSERT_TRUE(tutorial->IsShown());
+        EXPECT_EQ(tutorial->NumberOnScreen(), k.hint);
+        EXPECT_EQ(tutorial->GetWindow()->GetTargetHole(), k.hole);
+        EXPECT_FALSE(tutorial->GetWindow()->IsOkMode());
+        tutorial->GetWindow()->Acknowledge();
+        Frames(10);
+    }
+}
+
+// A hint at a tool waits while the tool is in the hand (its button hidden),
+// the shears' hint then leads to the plant to cut as it is when it shows,
+// and a notice (an OK hint) waits while a seed is carried and puts back a
+// tool held (the OK hints do).
+TEST_F(HandTest, AToolHintWaitsForItsButtonAndANoticeForAFreeHand) {
+    profile->SetHighestLevel(3);
+    game->SetCurrentLevel(3);
+    c.OnEnterLevel(3);
+    tutorial->ClearQueue();
+    level.holding = false;
+    auto* shears = new Stub(CTutorialCourse::CTRL_KILL, 500, 540);
+    level.controls[CTutorialCourse::CTRL_KILL] = shears;
+    level.emptyHole = 0;
+    level.plants[2] = level.plants[4] = 11;
+    level.lowestHole = 4;
+    level.hand.tool = CToolButton::KIND_KILL;
+    shears->bVisible = false;
+    c.OnFullFlower(2);
+    Frames(30);
+    EXPECT_FALSE(tutorial->IsShown()) << "the shears' hint at a hidden button";
+    level.hand.tool = 0;
+    shears->bVisible = true;
+    Frames(30);
+    ASSERT_TRUE(tutorial->IsShown());
+    EXPECT_EQ(tutorial->NumberOnScreen(), 30);
+    EXPECT_EQ(tutorial->GetWindow()->GetTargetControl(), shears);
+    level.hand.tool = CToolButton::KIND_KILL; // the click took the shears
+    level.lowestHole = 2;
+    EXPECT_EQ(AcknowledgeNext(c), 30);
+    Frames(30);
+    ASSERT_TRUE(tutorial->IsShown());
+    EXPECT_EQ(tutorial->NumberOnScreen(), 31);
+    EXPECT_EQ(tutorial->GetWindow()->GetTargetHole(), 2);
+    EXPECT_EQ(level.hand.tool, CToolButton::KIND_KILL) << "the shears stay in the hand";
+    tutorial->GetWindow()->Acknowledge();
+    Frames(10);
+
+    c.NotifyUnlock(CTutorialCourse::UNLOCK_ENCYCLOPEDIA);
+    level.hand = CTutorialHand();
+    level.hand.seed = true;
+    tutorial->ClearQueue();
+    c.OnStartOfPlay();
+    Frames(30);
+    EXPECT_FALSE(tutorial->IsShown()) << "nothing but a planting hint while a seed is carried";
+    EXPECT_TRUE(level.hand.seed);
+    level.hand.seed = false;
+    level.hand.tool = CToolButton::KIND_WATER;
+    Frames(30);
+    ASSERT_TRUE(tutorial->IsShown());
+    EXPECT_EQ(tutorial->NumberOnScreen(), 19);
+    EXPECT_EQ(level.hand.tool, 0) << "an OK hint puts back the tool held";
 }
 
 } // namespace

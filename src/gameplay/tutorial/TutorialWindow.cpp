@@ -200,7 +200,7 @@ CTutorialLayout CTutorialWindow::LayOut(const hgeRect& t, const CTutorialLayoutP
     if (float(kScreenWidth) - t.x2 > room) best = CTutorialLayout::RIGHT;
 
     CTutorialLayout out = place(best, false);
-    if (clear(out) && onScreen(out)) {
+    if (clear(out) && onScreen(out) && facing(out)) {
         // The arrow's centre on the line between the two centres, as far
         // from the bubble's as the bubble's half size and the arrow's
         // margin allow against the target's.
@@ -215,11 +215,13 @@ CTutorialLayout CTutorialWindow::LayOut(const hgeRect& t, const CTutorialLayoutP
         return out;
     }
 
-    // There the character would cover the target, or stand off the screen:
-    // the bubble keeps the character off the target too, and held inside the
-    // screen it may still lie over its target or off its face: then the
-    // roomiest side where it is clear of it and faces it, else the roomiest
-    // where it is clear of it.
+    // There the character would cover the target or stand off the screen,
+    // or the bubble, held inside the screen, has slid off the target's face
+    // so far that its arrow would end on a neighbour (a tool beside the one
+    // meant): the bubble keeps the character off the target too, and where
+    // it still lies over its target or off its face, the roomiest side
+    // where it is clear of it and faces it, else the roomiest where it is
+    // clear of it.
     out = place(best, true);
     if (!clear(out) || !facing(out)) {
         struct Room {

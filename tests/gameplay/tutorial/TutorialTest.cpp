@@ -293,8 +293,9 @@ TEST_F(TutorialTest, TheBubbleGoesWhereTheRoomIs) {
         {hgeRect(10, 280, 50, 320), CTutorialLayout::RIGHT, 114, 240},
         // In a corner: left of it, pushed back inside the bottom margin.
         {hgeRect(760, 560, 790, 590), CTutorialLayout::LEFT, 760 - 64 - 300, 600 - 8 - 120},
-        // In the top corner: right of it, held below the character's room.
-        {hgeRect(10, 0, 50, 20), CTutorialLayout::RIGHT, 114, 48},
+        // In the top corner: right of it the bubble, held below the
+        // character's room, would no longer face it; below it, it does.
+        {hgeRect(10, 0, 50, 20), CTutorialLayout::BELOW, 8, 84},
     };
     for (const Case& c : cases) {
         CTutorialLayout l = CTutorialWindow::LayOut(c.target, p);
@@ -318,14 +319,15 @@ TEST_F(TutorialTest, TheBubbleGoesWhereTheRoomIs) {
     EXPECT_NEAR(l.pointY, l.y + p.bubbleH + p.arrowMargin + p.arrowLength / 2, 1e-3f);
 
     // A tool in the panel's row with the panel's margin kept free: left of it
-    // (the most room), held above the margin.
+    // (the most room) the bubble, held above the margin, would face nothing
+    // and its arrow would end on the next tool; above it, it faces its tool.
     {
         CTutorialLayoutParams panel = p;
         panel.marginBottom = 104;
         CTutorialLayout l = CTutorialWindow::LayOut(hgeRect(570, 547, 612, 590), panel);
-        EXPECT_EQ(l.side, CTutorialLayout::LEFT);
-        EXPECT_FLOAT_EQ(l.x, 570 - 64 - 300);
-        EXPECT_FLOAT_EQ(l.y, 600 - 104 - 120);
+        EXPECT_EQ(l.side, CTutorialLayout::ABOVE);
+        EXPECT_FLOAT_EQ(l.y, 547 - 64 - 120);
+        EXPECT_NEAR(l.angle, 3.14159265f / 2, 0.35f) << "the arrow comes from above";
     }
 
     // The character standing out of the bubble's left keeps off a target on

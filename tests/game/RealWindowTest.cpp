@@ -388,9 +388,11 @@ struct NewPlayerInAWindow {
         return true;
     }
 
-    // A click of the real pointer at a place of the game's picture.
+    // A click of the real pointer at a place of the game's picture, the
+    // button held down a tenth of a second as a person's finger holds it.
     void Click(float px, float py) {
-        Shell(xdo + "mousemove --window " + window + " " + Num(px) + " " + Num(py) + " sleep 0.1 click 1");
+        Shell(xdo + "mousemove --window " + window + " " + Num(px) + " " + Num(py) +
+              " sleep 0.1 mousedown 1 sleep 0.1 mouseup 1");
     }
 
     void Play(const std::vector<Stage>& stages) {
@@ -787,7 +789,9 @@ TEST(RealWindow, ANewPlayerFollowsEveryHintOfLevelOneWithRealInput) {
         }
         const double sinceShown = open.number ? std::chrono::duration<double>(Clock::now() - open.shown).count() : 0;
         const double sinceClick = std::chrono::duration<double>(Clock::now() - lastClick).count();
-        if (open.number && sinceShown > 1.8 && (open.clicks == 0 || sinceClick > 4)) {
+        // A person's pace: 1.5 to 2.5 s between one action and the next.
+        const double pace = 1.5 + 0.25 * double(shownOrder.size() % 5);
+        if (open.number && sinceShown > pace && sinceClick > pace && (open.clicks == 0 || sinceClick > 4)) {
             // Grown in and typed out: its picture, then the click it asks for
             // (again after a while, counted, should the first not answer it).
             if (open.clicks == 0) {
@@ -797,11 +801,11 @@ TEST(RealWindow, ANewPlayerFollowsEveryHintOfLevelOneWithRealInput) {
             run.Click(open.x, open.y);
             open.clicks++;
             lastClick = Clock::now();
-        } else if (!open.number && marker.number &&
+        } else if (!open.number && marker.number && sinceClick > pace &&
                    std::chrono::duration<double>(Clock::now() - markerClick).count() > 2) {
             // The new seed, once ripe, is taken from its marker.
             run.Click(marker.x, marker.y);
-            markerClick = Clock::now();
+            markerClick = lastClick = Clock::now();
         } else if (!open.number && courseDone && sinceClick > 3) {
             break;
         }

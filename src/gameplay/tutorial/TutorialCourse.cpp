@@ -34,7 +34,9 @@ bool CTutorialCourse::MayShow(CTutorialRequest& r) {
     ITutorialHost* host = m_Tutorial.GetHost();
     if (!host) return true;
     const CTutorialHand hand = host->GetHand();
-    if (r.hole >= 1) return MayShowAtHole(r);
+    // The hints answered at a hole with what the hand holds, also one queued
+    // when no hole was there for it.
+    if (r.hole >= 1 || (r.keep && r.control == 0)) return MayShowAtHole(r);
     // Carrying a seed or pollen, the player is on the way to use it: only a
     // hint answered with it comes in between (the hand would go back to the
     // bar, or to the tool it takes).
@@ -67,19 +69,15 @@ bool CTutorialCourse::MayShowAtHole(CTutorialRequest& r) {
         return r.hole >= 1;
     }
     case 4:
-        // Water the thirsty plant: with the can, at a plant thirsty now.
-        if (hand.tool != CToolButton::KIND_WATER) return false;
+        // Water the thirsty plant: at a plant thirsty now.
         if (!host->IsHoleThirsty(r.hole))
             if (int thirsty = host->FindThirstyHole()) r.hole = thirsty;
         return host->HoleLives(r.hole);
     case 8:
-        return hand.tool == CToolButton::KIND_POLL && host->HoleLives(r.hole);
     case 9:
-        return hand.pollen && host->HoleLives(r.hole);
+        return host->HoleLives(r.hole);
     case 31:
-        // Cut the plant furthest from the ideal: with the shears, at the one
-        // that is so now.
-        if (hand.tool != CToolButton::KIND_KILL) return false;
+        // Cut the plant furthest from the ideal: at the one that is so now.
         if (int lowest = host->FindLowestValueHole()) r.hole = lowest;
         return host->HoleLives(r.hole);
     default:

@@ -740,14 +740,6 @@ TEST_F(HandTest, AHoleHintMovesToAHoleThatAnswersItOrWaits) {
              c.OnWaterTaken();
          },
          [&] { level.thirstyHole = 5; }, 5},
-        {"the can put back", 4,
-         [&] {
-             level.plants[2] = 11;
-             level.thirstyHole = 2;
-             level.hand.tool = CToolButton::KIND_WATER;
-             c.OnWaterTaken();
-         },
-         [&] { level.hand.tool = 0; }, 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);

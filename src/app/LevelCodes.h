@@ -10,6 +10,8 @@
 // buttons of both panels) send the same entry.
 #pragma once
 
+#include "app/EventCodes.h"
+
 // X(name, code): one entry a line, in the order of the codes.
 // clang-format off
 #define VG_LEVEL_CODES(X)                                                                              \
@@ -56,25 +58,11 @@
 
 namespace LevelCode {
 
-#define VG_LEVEL_CODE_ENTRY(name, code) name = code,
-enum : int { VG_LEVEL_CODES(VG_LEVEL_CODE_ENTRY) };
-#undef VG_LEVEL_CODE_ENTRY
+enum : int { VG_LEVEL_CODES(VG_CODE_ENTRY) };
 
 namespace detail {
-#define VG_LEVEL_CODE_VALUE(name, code) code,
-inline constexpr int kAll[] = {VG_LEVEL_CODES(VG_LEVEL_CODE_VALUE)};
-#undef VG_LEVEL_CODE_VALUE
-
-constexpr bool AllDistinct() {
-    for (const int a : kAll) {
-        int same = 0;
-        for (const int b : kAll) same += a == b;
-        if (same != 1) return false;
-    }
-    return true;
+inline constexpr int kAll[] = {VG_LEVEL_CODES(VG_CODE_VALUE)};
 }
-} // namespace detail
-
-static_assert(detail::AllDistinct(), "two codes of the level screen share a number (VG_LEVEL_CODES)");
+static_assert(EventCodes::AllDistinct(detail::kAll), "two codes of the level screen share a number (VG_LEVEL_CODES)");
 
 } // namespace LevelCode

@@ -269,7 +269,7 @@ void CGameplayScreen::OnEnter() {
     LockInput(m_bStartPending || IsTutorialCourse());
     m_bMenuEnabled = !m_bStartPending;
     m_pPanel->SetMenuEnabled(m_bMenuEnabled);
-    m_pField->active = true;
+    m_pField->Resume();
 }
 
 void CGameplayScreen::OnLeave() {
@@ -391,7 +391,7 @@ void CGameplayScreen::UpdateSpeedUp(float dt) {
     const CLevelSettings& ls = g_LevelSettings;
     CLevelTimer& clock = m_pField->Clock();
     float s = clock.speedFactor;
-    if (m_bSpeedingUp && m_bSpeedUpLimited && m_pField->active) {
+    if (m_bSpeedingUp && m_bSpeedUpLimited && m_pField->IsActive()) {
         float t = ls.time_speed_dec > 0 ? (s - ls.time_speed_min) / ls.time_speed_dec : 0;
         float d = (s * t - t * t * ls.time_speed_dec / 2) * ls.HoursPerSecond();
         float end = std::fmod(m_fSpeedUpStartHour + 24.0f, 24.0f);
@@ -432,7 +432,7 @@ void CGameplayScreen::OnPollinated() {
 }
 
 void CGameplayScreen::OnMagicPlant() {
-    if (m_pPanel && m_pField) m_pPanel->ShowMagicName(m_pField->magicHole);
+    if (m_pPanel && m_pField) m_pPanel->ShowMagicName(m_pField->MagicHole());
     TutorialEvent(CField::kEvMagic);
 }
 
@@ -471,7 +471,7 @@ void CGameplayScreen::OnComplete() {
     m_pPanel->SetMenuEnabled(false);
     if (g_pCursor) g_pCursor->ShowDefault();
     int level = m_pGame->GetCurrentLevel();
-    int grown = m_pField->plantsGrown, discovered = m_pField->plantsDiscovered;
+    int grown = m_pField->PlantsGrown(), discovered = m_pField->PlantsDiscovered();
     float remaining = m_pField->Clock().Remaining();
     int before = p->Progress().score;
     ExitLevel(true);
@@ -500,7 +500,7 @@ void CGameplayScreen::OnRestart() {
     if (!p) return;
     if (m_pStack->Top() == m_pFailed.get()) m_pFailed->Show(false, true);
     if (m_pStack->Top() == m_pOptions.get()) m_pOptions->Show(false, true);
-    m_pField->active = false;
+    m_pField->Pause();
     LockInput(true);
     if (m_pTutorial) m_pTutorial->ClearQueue();
     int level = m_pGame->GetCurrentLevel();
@@ -526,7 +526,7 @@ void CGameplayScreen::OnStartZoomDone() {
 
 void CGameplayScreen::OnStartClosed() {
     m_bStartPending = false;
-    m_pField->active = true;
+    m_pField->Resume();
     m_bMenuEnabled = true;
     m_pPanel->SetMenuEnabled(true);
     LockInput(IsTutorialCourse());
@@ -568,7 +568,7 @@ void CGameplayScreen::OnMenu() {
 void CGameplayScreen::OnPanelLeft() {
     if (!m_pTutorial || !m_pTutorial->IsShown()) {
         if (m_pPanel) m_pPanel->ClearSeedInfo();
-        if (m_pField) m_pField->active = false;
+        if (m_pField) m_pField->Pause();
         LockInput(true);
     }
     // Under the first level's hints, and under a hint that asks for it, the
@@ -593,7 +593,7 @@ void CGameplayScreen::OnGfxRestore() {
 
 void CGameplayScreen::OnBook() {
     if (!m_bFree || !m_pBook || m_pStack->GetPending()) return;
-    m_pField->active = false;
+    m_pField->Pause();
     m_pStack->ReplaceAfterFade(m_pBook.get(), -1.0f);
 }
 

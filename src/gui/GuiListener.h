@@ -24,6 +24,10 @@ enum {
 // The id a window reports its results with.
 constexpr int GUI_WINDOW_ID = -1;
 
+// What a radio group tells the owner listener of the page it newly selects,
+// as (GUI_WINDOW_ID, GUI_RESULT_PAGE_SELECTED).
+constexpr int GUI_RESULT_PAGE_SELECTED = 1;
+
 class IGuiListener {
 public:
     // The notification.

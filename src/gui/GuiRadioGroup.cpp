@@ -31,7 +31,8 @@ void CGuiRadioGroup::Select(int i) {
     m_Pages[i]->SetActive(true);
     bool changed = i != m_nSelected;
     m_nSelected = i;
-    if (changed && m_Pages[i]->GetOwnerListener()) m_Pages[i]->GetOwnerListener()->OnEvent(GUI_WINDOW_ID, 1);
+    if (changed && m_Pages[i]->GetOwnerListener())
+        m_Pages[i]->GetOwnerListener()->OnEvent(GUI_WINDOW_ID, GUI_RESULT_PAGE_SELECTED);
 }
 
 void CGuiRadioGroup::Clear() {

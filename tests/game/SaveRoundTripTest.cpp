@@ -133,8 +133,8 @@ void LiveLevelState(State& s, CField& f, int level, bool free) {
         if (const CPlant* p = h->GetPlant()) p->SaveState(&b.Hole(k)->plant);
     }
     f.Clock().GetTime(&b.elapsed, &b.timeLimit);
-    b.plantsGrown = f.plantsGrown;
-    b.plantsDiscovered = f.plantsDiscovered;
+    b.plantsGrown = f.PlantsGrown();
+    b.plantsDiscovered = f.PlantsDiscovered();
     auto inv = std::make_unique<CInventoryBackup>();
     f.Inventory().Backup(inv.get());
     LevelState(s, b, *inv, f.Sky().Hour());
@@ -238,7 +238,7 @@ Mode LevelMode(const Places& at, const std::string& name, int level, bool free) 
         }
         auto* s = Current<CGameplayScreen>();
         CField* f = s ? s->GetField() : nullptr;
-        if (!f || !f->active || s->IsStartPending()) return;
+        if (!f || !f->IsActive() || s->IsStartPending()) return;
         if (r.first && !r.acted) {
             r.acted = true;
             // As the seed buttons do: one seed off its slot, planted.

@@ -440,7 +440,7 @@ TEST(LevelFlow, TheBonusSwitchIsSetByAPlayedStoryLevelOnly) {
                 if (stage == 0 && p && inMenu && GoStoryLevel(4)) {
                     p->Progress().bonusesLocked = c.locked ? 1 : 0;
                     stage = 1;
-                } else if (stage == 1 && s && s->GetField() && s->GetField()->active) {
+                } else if (stage == 1 && s && s->GetField() && s->GetField()->IsActive()) {
                     storyEnabled = s->GetField()->Bonuses().IsEnabled();
                     g_pGame->GoMainMenu();
                     stage = 2;
@@ -452,9 +452,9 @@ TEST(LevelFlow, TheBonusSwitchIsSetByAPlayedStoryLevelOnly) {
                     g_pGame->SetCurrentLevel(1);
                     g_pGame->GoGameplay();
                     stage = 3;
-                } else if (stage == 3 && s && s->GetField() && s->GetField()->active) {
-                    EXPECT_EQ(s->GetField()->freeGardening, c.free);
-                    EXPECT_EQ(s->GetField()->viewMode, !c.free);
+                } else if (stage == 3 && s && s->GetField() && s->GetField()->IsActive()) {
+                    EXPECT_EQ(s->GetField()->IsFreeGardening(), c.free);
+                    EXPECT_EQ(s->GetField()->IsViewMode(), !c.free);
                     laterEnabled = s->GetField()->Bonuses().IsEnabled();
                     stage = 4;
                     return true;
@@ -491,7 +491,7 @@ TEST(LevelFlow, TheLevelMenuAsksBeforeARestartAndQuitsToTheMainMenu) {
             if (restarted && dynamic_cast<CMainMenuScreen*>(g_pGame->GetSwitcher()->GetCurrent())) inMainMenu = true;
             CGameplayScreen* s = Level();
             if (!s || !s->GetField()) return false;
-            if (!s->IsStartPending() && s->GetField()->active) played = true;
+            if (!s->IsStartPending() && s->GetField()->IsActive()) played = true;
             CWindow* top = s->GetStack()->Top();
             if (dynamic_cast<COptionsWindow*>(top)) {
                 (restarted ? menuAgain : menuShown) = true;

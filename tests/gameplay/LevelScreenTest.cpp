@@ -140,7 +140,7 @@ TEST(LevelScreen, NewPlayerWinsLevelOneAndTheMapOpensLevelTwo) {
                     seedsAfter = f->Inventory().Bar().Total();
                 }
                 // After the mouse's planting a careful player takes over.
-                if (plantedByMouse && !completeShown && f->active && !f->IsGoalReached()) {
+                if (plantedByMouse && !completeShown && f->IsActive() && !f->IsGoalReached()) {
                     if (botField != f) {
                         bot = std::make_unique<CLevelPlayer>(*f);
                         botField = f;
@@ -207,7 +207,7 @@ TEST(LevelScreen, LosingByTimeShowsTheReasonAndRestartsTheLevel) {
             CGameplayScreen* s = Level();
             if (!s || !s->GetField()) return false;
             CField* f = s->GetField();
-            if (!timeCut && !s->IsStartPending() && f->active) {
+            if (!timeCut && !s->IsStartPending() && f->IsActive()) {
                 f->Clock().SetTime(f->Clock().Limit() - 0.01f, f->Clock().Limit());
                 timeCut = true;
             }
@@ -304,7 +304,7 @@ TEST(LevelScreen, ALevelLeftAtNightOpensAtNight) {
                 CGameplayScreen* s = Level();
                 switch (step) {
                 case 0: // late in the evening the player goes
-                    if (!s || !s->GetField() || s->IsStartPending() || !s->GetField()->active) return false;
+                    if (!s || !s->GetField() || s->IsStartPending() || !s->GetField()->IsActive()) return false;
                     leftAt = s->GetField()->Sky().Hour();
                     leftLight = s->GetField()->Sky().GetDaylight();
                     if (leftAt <= 21) return false;

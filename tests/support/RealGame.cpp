@@ -94,7 +94,7 @@ std::vector<std::string> ToStoryLevel(int enters) {
 CGameplayScreen* LevelInPlay() {
     auto* level = g_pGame ? dynamic_cast<CGameplayScreen*>(g_pGame->GetSwitcher()->GetCurrent()) : nullptr;
     CField* f = level ? level->GetField() : nullptr;
-    if (!f || level->IsStartPending() || !f->active || f->startZoomTimer != 0 ||
+    if (!f || level->IsStartPending() || !f->IsActive() || f->StartZoomTimer() != 0 ||
         level->GetStack()->Contains(static_cast<CWindow*>(level->GetStartWindow())))
         return nullptr;
     return level;

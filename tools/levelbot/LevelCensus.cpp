@@ -57,7 +57,7 @@ void CLevelCensus::AfterStep(CField& field) {
         if (firstInsects < 0) firstInsects = field.Clock().Elapsed();
     }
     m_bInsects = insects;
-    if (field.rainbow && field.rainbow->GetState() == CSceneRainbow::kShown && field.rainbow->Growth() > 0)
+    if (field.Rainbow() && field.Rainbow()->GetState() == CSceneRainbow::kShown && field.Rainbow()->Growth() > 0)
         rainbow = true;
 }
 

@@ -107,7 +107,7 @@ void CLevelPlayer::PlantAndClear(CSlotList& bar) {
         if (slot < 0) slot = bestSlot(false);
         if (slot < 0) return;
         const int index = bar.GetIndex(slot), count = bar.GetCount(slot);
-        if (!m_Field.Plant(index, n, 1000 * n + m_Field.plantsGrown + 1)) return;
+        if (!m_Field.Plant(index, n, 1000 * n + m_Field.PlantsGrown() + 1)) return;
         if (count > 1) bar.SetSlot(slot, index, count - 1);
         else bar.RemoveAt(slot);
     }

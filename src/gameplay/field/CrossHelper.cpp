@@ -30,11 +30,11 @@ int CCrossHelper::Cross(CFieldHole* hole) {
         return -1;
     }
     // Free gardening breeds without values: the story's stored values stay.
-    if (!f.freeGardening) {
+    if (!f.IsFreeGardening()) {
         stored->value = child.value;
         stored->reserved556 = child.reserved556;
     }
-    if (stored->zone == -1) stored->zone = f.zone;
+    if (stored->zone == -1) stored->zone = f.Zone();
     CSlotList& found = f.Inventory().Discoveries();
     if (!stored->IsDiscovered() && found.Find(index) < 0) {
         hole->SetNewDiscovery(true);

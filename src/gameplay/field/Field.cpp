@@ -63,7 +63,7 @@ CField::CField(IGuiListener* owner, CDNATable* library)
       m_pCrosser(std::make_unique<CCrossHelper>(this)),
       m_pBonuses(std::make_unique<CFieldBonusBlock>()) {
     m_pEvents = std::make_unique<CFieldEvents>(this, &m_Random);
-    m_pEvents->Storm()->SetListener(this, kStormSender, 0);
+    m_pEvents->Storm()->SetListener(this, FieldSender::kStorm, FieldCode::kStormCame);
     m_pShadow = std::make_unique<CCursorShadow>(&m_Holes);
     m_Random.Seed(1);
     m_BonusRandom.Seed(0);
@@ -75,35 +75,33 @@ CField::~CField() {
 }
 
 void CField::Send(int code) {
-    if (m_pOwner) m_pOwner->OnEvent(-1, code);
+    if (m_pOwner) m_pOwner->OnEvent(GUI_WINDOW_ID, code);
 }
 
 void CField::Clear() {
-    for (CFieldHole* h : m_Holes) delete h;
     m_Holes.clear();
-    for (CSceneNode* n : m_Decorations) delete n;
     m_Decorations.clear();
     m_DrawList.clear();
-    rainbow = nullptr;
-    lastPollinatedHole = lastFloweringHole = lastPlantedHole = magicHole = 0;
-    thirstCountdown = 0;
-    thirstHole = 0;
+    m_pRainbow = nullptr;
+    m_nLastPollinatedHole = m_nLastFloweringHole = m_nLastPlantedHole = m_nMagicHole = 0;
+    m_fThirstCountdown = 0;
+    m_nThirstHole = 0;
 }
 
 void CField::SetBonuses(std::unique_ptr<IFieldBonuses> bonuses) {
     m_pBonuses = bonuses ? std::move(bonuses) : std::make_unique<CFieldBonusBlock>();
 }
 
-void CField::AddDecoration(CSceneNode* node) {
+void CField::AddDecoration(std::unique_ptr<CSceneNode> node) {
     if (!node) return;
-    m_Decorations.push_back(node);
-    m_DrawList.push_back(node);
+    m_DrawList.push_back(node.get());
     node->Start();
+    m_Decorations.push_back(std::move(node));
 }
 
 CFieldHole* CField::GetHole(int n) const {
     if (n < 1 || n > static_cast<int>(m_Holes.size())) return nullptr;
-    return m_Holes[n - 1];
+    return m_Holes[n - 1].get();
 }
 
 bool CField::IsValidPlant(int index) const {
@@ -117,7 +115,7 @@ void CField::Restore(const CFieldSetup& setup) {
         Log("Field -- skip restoring from zero backup structure");
         // No stale level stays live behind a refused restore.
         Clear();
-        completionCountdown = failureCountdown = 0;
+        m_fCompletionCountdown = m_fFailureCountdown = 0;
         m_bWaitingForClick = m_bCompletionPending = false;
         return;
     }
@@ -127,33 +125,34 @@ void CField::Restore(const CFieldSetup& setup) {
 
     // 1-2
     Clear();
-    viewMode = setup.viewMode;
-    magicLevel = setup.magicLevel;
-    firstOfZone = setup.firstOfZone;
-    freeGardening = setup.freeGardening;
-    zone = setup.zone;
-    level = setup.level;
+    m_bViewMode = setup.viewMode;
+    m_bMagicLevel = setup.magicLevel;
+    m_bFirstOfZone = setup.firstOfZone;
+    m_bFreeGardening = setup.freeGardening;
+    m_nZone = setup.zone;
+    m_nLevel = setup.level;
     const float hour = FiniteOr(setup.hour, 12.0f);
 
     // 3
     m_pClock->SetTime(FiniteOr(state.elapsed, 0), FiniteOr(state.timeLimit, 0));
-    completionCountdown = failureCountdown = 0;
+    m_fCompletionCountdown = m_fFailureCountdown = 0;
     m_bWaitingForClick = m_bCompletionPending = false;
-    colorTimer = 0;
-    heldSeed = -1;
+    m_fColorTimer = 0;
+    m_nHeldSeed = -1;
     const bool played = state.elapsed > 0; // NaN counts as not played
 
     // 4
-    growthFactor = state.growthFactor;
-    if (!(std::isfinite(growthFactor) && growthFactor > 0)) {
+    m_fGrowthFactor = state.growthFactor;
+    if (!(std::isfinite(m_fGrowthFactor) && m_fGrowthFactor > 0)) {
         Log("Field -- growth-time factor of the level is not above 0, using 1");
-        growthFactor = 1.0f;
+        m_fGrowthFactor = 1.0f;
     }
-    plantsGrown = state.plantsGrown > 0 ? state.plantsGrown : 0;
-    plantsDiscovered = state.plantsDiscovered > 0 ? state.plantsDiscovered : 0;
-    thirstCountdown = std::isfinite(state.thirstCountdown) && state.thirstCountdown > 0 ? state.thirstCountdown : 0.0f;
-    thirstHole = state.thirstHole >= 1 && state.thirstHole <= kHoles ? state.thirstHole : 0;
-    if (thirstHole == 0) thirstCountdown = 0;
+    m_nPlantsGrown = state.plantsGrown > 0 ? state.plantsGrown : 0;
+    m_nPlantsDiscovered = state.plantsDiscovered > 0 ? state.plantsDiscovered : 0;
+    m_fThirstCountdown =
+        std::isfinite(state.thirstCountdown) && state.thirstCountdown > 0 ? state.thirstCountdown : 0.0f;
+    m_nThirstHole = state.thirstHole >= 1 && state.thirstHole <= kHoles ? state.thirstHole : 0;
+    if (m_nThirstHole == 0) m_fThirstCountdown = 0;
 
     // 5-7
     m_pSky->storm = 0;
@@ -161,10 +160,10 @@ void CField::Restore(const CFieldSetup& setup) {
     m_pSky->SetStormTint(scene.stormColor[0], scene.stormColor[1], scene.stormColor[2], scene.stormMix,
                          scene.stormSunMix, scene.stormMoonMix);
     m_pSky->SetHour(hour);
-    daylight = m_pSky->GetDaylight();
+    m_fDaylight = m_pSky->GetDaylight();
 
     // 8
-    for (int n = 1; n <= kHoles; n++) m_Holes.push_back(new CFieldHole(n, m_pSky.get(), this, &m_Random));
+    for (int n = 1; n <= kHoles; n++) m_Holes.push_back(std::make_unique<CFieldHole>(n, m_pSky.get(), this, &m_Random));
 
     // 9: the storm first, then the placed decorations.
     m_DrawList.push_back(m_pEvents->Storm());
@@ -173,7 +172,7 @@ void CField::Restore(const CFieldSetup& setup) {
             CSceneObjectRecord rec = *scene.Object(i);
             rec.name[CSceneObjectRecord::kNameSize - 1] = '\0';
             CSceneNode* node = rec.name[0] ? s_pDecorationFactory(rec, *this) : nullptr;
-            AddDecoration(node);
+            AddDecoration(std::unique_ptr<CSceneNode>(node));
             if (node && i == scene.rangeObject) {
                 // The object's rectangle is the colour range: its top and its
                 // bottom (top + height).
@@ -201,22 +200,22 @@ void CField::Restore(const CFieldSetup& setup) {
     m_pValue->SetParams(params);
     m_pValue->SetBaseSet(setup.baseSet);
     m_pCluster->SetBaseSet(setup.baseSet);
-    if (firstOfZone && !freeGardening && !played) m_pValue->SetZone(zone);
-    m_pValue->Init(freeGardening);
+    if (m_bFirstOfZone && !m_bFreeGardening && !played) m_pValue->SetZone(m_nZone);
+    m_pValue->Init(m_bFreeGardening);
     m_pValue->Params().reset = 0; // done: the stored flag is never read back
     m_pActive = m_pValue.get();
 
     // 11: places from the template.
     const CFieldView& view = m_pSky->View();
     for (int n = 1; n <= kHoles; n++) {
-        CFieldHole* h = m_Holes[n - 1];
+        CFieldHole* h = m_Holes[n - 1].get();
         const CHoleBackup& t = *tmpl.Hole(n);
         h->x = FiniteOr(t.x, 0);
         h->y = FiniteOr(t.y, 0);
         h->hscale = FiniteOr(t.scale, 1);
         h->rotation = FiniteOr(t.rotation, 0);
         h->visible = t.exists != 0;
-        h->InsectsEffect()->SetZone(zone);
+        h->InsectsEffect()->SetZone(m_nZone);
         const float nearS = view.nearHoleScale, farS = view.farHoleScale;
         float d = 0.5f;
         if (std::isfinite(nearS) && std::isfinite(farS) && farS != nearS) d = (h->hscale - nearS) / (farS - nearS);
@@ -230,12 +229,12 @@ void CField::Restore(const CFieldSetup& setup) {
     ip.spawnPeriod = FiniteOr(state.insectPeriod, 0.5f);
     ip.count = std::clamp(state.insectCount, 0, CInsectsBackup::kInsects);
     for (int n = 1; n <= kHoles; n++) {
-        CFieldHole* h = m_Holes[n - 1];
+        CFieldHole* h = m_Holes[n - 1].get();
         CHoleBackup& r = *state.Hole(n);
         h->InsectsEffect()->level = ip;
         h->UmbrellaEffect()->durationMin = FiniteOr(state.umbrellaMin, 0.0f);
         h->UmbrellaEffect()->durationMax = FiniteOr(state.umbrellaMax, 1.0f);
-        if (viewMode) {
+        if (m_bViewMode) {
             r.insects = CInsectsBackup();
             r.thirst = CTriggerRecord();
             r.thirst.enabled = 0;
@@ -255,7 +254,7 @@ void CField::Restore(const CFieldSetup& setup) {
                 ps.hadLeaves = ps.hadLeaves ? 1 : 0;
                 CPlant* plant = h->GetPlant() ? h->GetPlant() : new CPlant(h);
                 plant->InitFromState(ps);
-                plant->SetGrowthMultiplier(1.0f / growthFactor);
+                plant->SetGrowthMultiplier(1.0f / m_fGrowthFactor);
                 h->SetPlant(plant);
             }
         }
@@ -265,45 +264,45 @@ void CField::Restore(const CFieldSetup& setup) {
         h->Restore(checked);
         // Nothing to be thirsty without a plant (the hole drops a ripening too).
         if (!h->GetPlant()) h->SetThirsty(false);
-        if (viewMode) h->Freeze(true);
+        if (m_bViewMode) h->Freeze(true);
     }
 
     // 13: ideal glows and magic.
-    for (CFieldHole* h : m_Holes) {
+    for (const auto& h : m_Holes) {
         CPlant* p = h->GetPlant();
         if (!p || !h->visible) continue;
         if (m_pActive->IsIdealIndex(p->GetIndex())) h->SwitchIdeal(true, true);
-        if ((magicLevel || freeGardening) && p->GetMagicZone() != 0 && p->GetStage() == CPlant::kStageFlowers &&
+        if ((m_bMagicLevel || m_bFreeGardening) && p->GetMagicZone() != 0 && p->GetStage() == CPlant::kStageFlowers &&
             p->GetHealth() > 0) {
             h->SwitchMagic(true, true, true);
-            magicHole = h->Number();
+            m_nMagicHole = h->Number();
             ShowRainbow();
             Send(kEvMagic);
         }
     }
 
     // 14-15
-    m_pEvents->Restore(state, viewMode);
+    m_pEvents->Restore(state, m_bViewMode);
     if (setup.inventory) m_pInventory->Restore(*setup.inventory, m_pLibrary);
     m_pBonuses->Restore(state.bonuses);
 
     // 16: the drawing list.
-    for (CFieldHole* h : m_Holes) m_DrawList.push_back(h);
+    for (const auto& h : m_Holes) m_DrawList.push_back(h.get());
     m_DrawList.push_back(m_pShadow.get());
     SortDrawList(m_DrawList);
-    for (CFieldHole* h : m_Holes) m_DrawList.push_back(h->WaterEffect());
+    for (const auto& h : m_Holes) m_DrawList.push_back(h->WaterEffect());
     m_pSky->SetHour(hour);
     RecalcColors(0);
 
     // 17: the opening camera move.
     m_Camera = CViewTransform{400, 300, 0, 0, 0, 1.07f};
     SetCameraTarget(CViewTransform{400, 300, 0, 0, 0, 1.0f}, 0.6f, 0, 0);
-    startZoomTimer = g_LevelSettings.zoom_start_timer_max != 0 ? g_LevelSettings.zoom_start_timer_max : -1.0f;
-    for (CFieldHole* h : m_Holes) h->SetCamera(m_Camera);
+    m_fStartZoomTimer = g_LevelSettings.zoom_start_timer_max != 0 ? g_LevelSettings.zoom_start_timer_max : -1.0f;
+    for (const auto& h : m_Holes) h->SetCamera(m_Camera);
     m_pWind->Reset();
 
     // 18: a fresh story level's seed bar.
-    if (!played && !freeGardening) m_pInventory->FreshLevel(m_pValue->GetBaseIndices(), zone, m_pLibrary);
+    if (!played && !m_bFreeGardening) m_pInventory->FreshLevel(m_pValue->GetBaseIndices(), m_nZone, m_pLibrary);
 
     m_Random.Seed(RecordSeed(state));
 }
@@ -320,10 +319,10 @@ void CField::Backup(const CFieldSetup& setup) {
     m_pValue->SaveState(&state.valueParams);
     state.targetPlant = m_pValue->Params().target;
     m_pClock->GetTime(&state.elapsed, &state.timeLimit);
-    state.plantsGrown = plantsGrown;
-    state.plantsDiscovered = plantsDiscovered;
-    state.thirstCountdown = thirstCountdown;
-    state.thirstHole = thirstHole;
+    state.plantsGrown = m_nPlantsGrown;
+    state.plantsDiscovered = m_nPlantsDiscovered;
+    state.thirstCountdown = m_fThirstCountdown;
+    state.thirstHole = m_nThirstHole;
     for (int n = 1; n <= kHoles; n++) {
         CHoleBackup& r = *state.Hole(n);
         CFieldHole* h = GetHole(n);
@@ -342,10 +341,10 @@ void CField::Backup(const CFieldSetup& setup) {
 // ---------------------------------------------------------------- frame
 
 void CField::Update(float dt) {
-    if (!active) {
+    if (!m_bActive) {
         // While the field waits (under a hint or a dialog) the selection
         // rings still fade in and out, so that a hint's hole lights up.
-        for (CFieldHole* h : m_Holes) h->SelectionEffect()->Update(dt);
+        for (const auto& h : m_Holes) h->SelectionEffect()->Update(dt);
         return;
     }
     CLevelTimer& clock = *m_pClock;
@@ -354,31 +353,31 @@ void CField::Update(float dt) {
 
     // Time of day.
     float d = g * g_LevelSettings.HoursPerSecond();
-    if (clock.speedFactor <= 1) d *= (1 - daylight) * g_LevelSettings.time_night_speed + daylight;
+    if (clock.speedFactor <= 1) d *= (1 - m_fDaylight) * g_LevelSettings.time_night_speed + m_fDaylight;
     float hour = m_pSky->Hour() + d;
     while (hour >= 24) hour -= 24;
     m_pSky->SetHour(hour);
     const float now = m_pSky->GetDaylight();
-    if ((now == 0) != (daylight == 0) && completionCountdown == 0) {
-        daylight = now;
+    if ((now == 0) != (m_fDaylight == 0) && m_fCompletionCountdown == 0) {
+        m_fDaylight = now;
         Send(kEvDayNight);
     }
-    daylight = now;
+    m_fDaylight = now;
 
     m_pWind->Update(g);
-    for (CSceneNode* n : m_Decorations) n->Update(g);
+    for (const auto& n : m_Decorations) n->Update(g);
 
-    for (CFieldHole* h : m_Holes) {
+    for (const auto& h : m_Holes) {
         if (!h->visible) continue;
         h->SetWind(m_pWind->current);
         h->Update(g);
     }
-    if (thirstCountdown != 0) {
+    if (m_fThirstCountdown != 0) {
         // The speed factor counts twice: g holds it once already.
-        thirstCountdown -= g * clock.speedFactor;
-        if (thirstCountdown <= 0) {
-            thirstCountdown = 0;
-            if (CFieldHole* h = GetHole(thirstHole); h && h->GetPlant()) h->SetThirsty(true);
+        m_fThirstCountdown -= g * clock.speedFactor;
+        if (m_fThirstCountdown <= 0) {
+            m_fThirstCountdown = 0;
+            if (CFieldHole* h = GetHole(m_nThirstHole); h && h->GetPlant()) h->SetThirsty(true);
             Send(kEvThirstFired);
         }
     }
@@ -391,51 +390,51 @@ void CField::Update(float dt) {
     UpdateCamera(g);
     m_pEvents->UpdateFrame(g, dt);
 
-    if (!viewMode && !freeGardening) {
+    if (!m_bViewMode && !m_bFreeGardening) {
         UpdateCountdowns(g);
         UpdateHazards(g);
         clock.Update(g);
     }
 
-    colorTimer += dt;
-    if (colorTimer >= 1.0f / g_LevelSettings.fCalculateColorsTimerFPS) {
-        colorTimer = 0;
+    m_fColorTimer += dt;
+    if (m_fColorTimer >= 1.0f / g_LevelSettings.fCalculateColorsTimerFPS) {
+        m_fColorTimer = 0;
         RecalcColors(0);
     }
 }
 
 void CField::ArmInsectTool(bool held) {
-    for (CFieldHole* h : m_Holes) h->ArmInsects(held);
+    for (const auto& h : m_Holes) h->ArmInsects(held);
 }
 
 bool CField::SprayInsects() {
     bool hit = false;
-    for (CFieldHole* h : m_Holes) hit = h->SprayInsect() || hit;
+    for (const auto& h : m_Holes) hit = h->SprayInsect() || hit;
     return hit;
 }
 
 void CField::EndSpray() {
-    for (CFieldHole* h : m_Holes) h->EndSpray();
+    for (const auto& h : m_Holes) h->EndSpray();
 }
 
 void CField::HoverInsects(float x, float y) {
-    for (CFieldHole* h : m_Holes)
+    for (const auto& h : m_Holes)
         if (h->visible && h->GetPlant()) h->HitTestInsect(x, y);
 }
 
 void CField::UpdateCountdowns(float g) {
-    if (completionCountdown != 0) {
-        completionCountdown -= g;
-        if (completionCountdown <= 0) {
-            completionCountdown = 1e38f;
-            if (magicLevel)
+    if (m_fCompletionCountdown != 0) {
+        m_fCompletionCountdown -= g;
+        if (m_fCompletionCountdown <= 0) {
+            m_fCompletionCountdown = 1e38f;
+            if (m_bMagicLevel)
                 m_bWaitingForClick = true;
             else Send(kEvComplete);
         }
-    } else if (failureCountdown != 0) {
-        failureCountdown -= g;
-        if (failureCountdown < 0) {
-            failureCountdown = 1e38f;
+    } else if (m_fFailureCountdown != 0) {
+        m_fFailureCountdown -= g;
+        if (m_fFailureCountdown < 0) {
+            m_fFailureCountdown = 1e38f;
             Send(kEvFailed);
         }
     }
@@ -448,9 +447,9 @@ void CField::UpdateCountdowns(float g) {
 
 void CField::UpdateHazards(float g) {
     m_pBonuses->Update(g);
-    if (completionCountdown != 0 || failureCountdown != 0) return;
+    if (m_fCompletionCountdown != 0 || m_fFailureCountdown != 0) return;
     m_pEvents->UpdateHazards(g);
-    for (CFieldHole* h : m_Holes)
+    for (const auto& h : m_Holes)
         if (h->visible && h->GetPlant()) h->UpdateHazards(g);
 }
 
@@ -465,10 +464,10 @@ void CField::SetCameraTarget(const CViewTransform& target, float topSpeed, float
 void CField::UpdateCamera(float g) {
     // The opening move's timer runs on its own, so the start window comes
     // even when the move settles before the timer ends.
-    if (startZoomTimer != 0) {
-        startZoomTimer -= g;
-        if (startZoomTimer <= 0) {
-            startZoomTimer = 0;
+    if (m_fStartZoomTimer != 0) {
+        m_fStartZoomTimer -= g;
+        if (m_fStartZoomTimer <= 0) {
+            m_fStartZoomTimer = 0;
             Send(kEvStartZoomDone);
         }
     }
@@ -493,7 +492,7 @@ void CField::UpdateCamera(float g) {
             m_fCameraTopSpeed = 0;
         }
     }
-    for (CFieldHole* h : m_Holes) h->SetCamera(m_Camera);
+    for (const auto& h : m_Holes) h->SetCamera(m_Camera);
 }
 
 void CField::Render() {
@@ -509,29 +508,37 @@ void CField::Render() {
 // ---------------------------------------------------------------- events
 
 void CField::OnEvent(int id, int code) {
-    if (id >= 1 && id <= static_cast<int>(m_Holes.size())) {
+    if (id >= FieldSender::kFirstHole && id < FieldSender::kFirstHole + static_cast<int>(m_Holes.size())) {
         switch (code) {
-        case CFieldHole::kGrown: CheckCompletion(false); break;
-        case CFieldHole::kFlowered: OnFullFlower(id); break;
-        case CFieldHole::kDeleted: OnPlantRemoved(id); break;
-        case CFieldHole::kSeedRipe: OnPollinationDone(id); break;
+        case HoleCode::kGrown:
+            CheckCompletion(false);
+            break;
+        case HoleCode::kFlowered:
+            OnFullFlower(id);
+            break;
+        case HoleCode::kDeleted:
+            OnPlantRemoved(id);
+            break;
+        case HoleCode::kSeedRipe:
+            OnPollinationDone(id);
+            break;
         default: break;
         }
-    } else if (id == CFieldHole::kInsectsSender) {
+    } else if (id == FieldSender::kInsects) {
         Send(kEvInsects);
-    } else if (id == kStormSender) {
+    } else if (id == FieldSender::kStorm) {
         Send(kEvStorm);
-    } else if (id == -1 && code == CLevelTimer::kTimeOut) {
+    } else if (id == FieldSender::kClock && code == FieldCode::kTimeOut) {
         FailLevel();
     }
 }
 
 void CField::ShowRainbow() {
-    if (rainbow) rainbow->Show(rainbow->x, rainbow->y);
+    if (m_pRainbow) m_pRainbow->Show(m_pRainbow->x, m_pRainbow->y);
 }
 
 void CField::SetStorm(bool on) {
-    for (CFieldHole* h : m_Holes) h->SetStorm(on);
+    for (const auto& h : m_Holes) h->SetStorm(on);
 }
 
 bool CField::IsStormActive() const {
@@ -542,42 +549,42 @@ void CField::OnFullFlower(int n) {
     CFieldHole* h = GetHole(n);
     if (!h || !h->GetPlant()) return;
     if (h->GetPlant()->GetMagicZone() != 0) {
-        if (magicLevel) {
-            magicHole = n;
-            h->SwitchMagic(true, false, freeGardening);
+        if (m_bMagicLevel) {
+            m_nMagicHole = n;
+            h->SwitchMagic(true, false, m_bFreeGardening);
             ShowRainbow();
             Send(kEvMagic);
         }
-        if (!freeGardening) CheckCompletion(false);
+        if (!m_bFreeGardening) CheckCompletion(false);
     }
     if (m_pBonuses->IsEnabled()) {
         std::vector<int> others;
-        for (CFieldHole* o : m_Holes)
+        for (const auto& o : m_Holes)
             if (o->GetPlant() && o->Number() != n) others.push_back(o->Number());
         if (!others.empty()) {
             const int r = m_BonusRandom.Int(0, static_cast<int>(others.size()) - 1);
             m_pBonuses->RollHoleBonus(others[r]);
         }
     }
-    lastFloweringHole = n;
+    m_nLastFloweringHole = n;
     Send(kEvFullFlower);
 }
 
 void CField::OnPlantRemoved(int n) {
     m_pBonuses->ClearHole(n);
     CheckCompletion(false);
-    if (!rainbow) return;
-    for (CFieldHole* h : m_Holes)
+    if (!m_pRainbow) return;
+    for (const auto& h : m_Holes)
         if (h->GetPlant() && h->GetPlant()->GetMagicZone() != 0) return;
-    rainbow->Stop();
+    m_pRainbow->Stop();
 }
 
 void CField::OnPollinationDone(int n) {
     CFieldHole* h = GetHole(n);
     if (!h) return;
     m_pCrosser->Cross(h);
-    if (h->IsNewDiscovery()) plantsDiscovered++;
-    lastPollinatedHole = n;
+    if (h->IsNewDiscovery()) m_nPlantsDiscovered++;
+    m_nLastPollinatedHole = n;
     Send(kEvPollinated);
     if (h->IsNewDiscovery()) Send(kEvDiscovered);
 }
@@ -649,7 +656,7 @@ CFieldHole* CField::Plant(int plantIndex, int n, int seed) {
 }
 
 void CField::Trash() {
-    heldSeed = -1;
+    m_nHeldSeed = -1;
     CheckCompletion(false);
 }
 
@@ -664,12 +671,12 @@ bool CField::Click() {
 
 CFieldHole* CField::PlantSeed(int p, int seed, int n) {
     CFieldHole* h = GetHole(n);
-    if (completionCountdown != 0 || !h || !IsValidPlant(p)) return nullptr;
+    if (m_fCompletionCountdown != 0 || !h || !IsValidPlant(p)) return nullptr;
     CDNARecord* record = m_pLibrary->Get(p);
     const bool ideal = m_pActive && m_pActive->IsIdealIndex(p);
     if (ideal) {
         m_pValue->Params().target = p;
-        if (magicLevel) record->magicZone = zone;
+        if (m_bMagicLevel) record->magicZone = m_nZone;
     }
     CPlant* plant = h->GetPlant();
     if (!plant) plant = new CPlant(h);
@@ -677,19 +684,19 @@ CFieldHole* CField::PlantSeed(int p, int seed, int n) {
     plant->Generate(seed, false);
     h->SetPlant(plant);
 
-    plantsGrown++;
+    m_nPlantsGrown++;
     h->SwitchSelection(false);
     h->SwitchPut(true);
     h->SwitchIdeal(ideal, false, true);
-    if (freeGardening && plant->GetMagicZone() != 0) {
+    if (m_bFreeGardening && plant->GetMagicZone() != 0) {
         h->SwitchMagic(true, true, true);
         ShowRainbow();
     }
 
     plant->ResetGrowth(g_PlantSettings.fInitAge);
-    plant->SetGrowthMultiplier(1.0f / growthFactor);
+    plant->SetGrowthMultiplier(1.0f / m_fGrowthFactor);
     RecalcColors(n);
-    lastPlantedHole = n;
+    m_nLastPlantedHole = n;
     return h;
 }
 
@@ -707,12 +714,12 @@ bool CField::StartPollination(int n, int q) {
 bool CField::IsGrownEnough(const CPlant& plant) const {
     const float f = plant.GetAgeFraction();
     if (f >= g_PlantSettings.fCompleteGrowTreshold) return true;
-    return magicLevel && plant.GetMagicZone() != 0 && f >= g_PlantSettings.fFlowersGrowTreshold;
+    return m_bMagicLevel && plant.GetMagicZone() != 0 && f >= g_PlantSettings.fFlowersGrowTreshold;
 }
 
 bool CField::IsGoalReached() const {
     if (!m_pActive) return false;
-    for (CFieldHole* h : m_Holes) {
+    for (const auto& h : m_Holes) {
         const CPlant* p = h->GetPlant();
         if (!p || !h->visible || p->GetHealth() == 0) continue;
         if (m_pActive->IsIdealIndex(p->GetIndex()) && IsGrownEnough(*p)) return true;
@@ -728,11 +735,11 @@ std::vector<int> CField::GetPlantsInPlay() const {
     const CSlotList& bar = m_pInventory->Bar();
     for (int i = 0; i < bar.Size(); i++)
         if (bar.GetCount(i) >= 1) add(bar.GetIndex(i));
-    for (CFieldHole* h : m_Holes) {
+    for (const auto& h : m_Holes) {
         if (const CPlant* p = h->GetPlant(); p && p->GetHealth() > 0) add(p->GetIndex());
         if (h->Seeds().GetCount(0) > 0) add(h->Seeds().GetIndex(0));
     }
-    add(heldSeed);
+    add(m_nHeldSeed);
     return list;
 }
 
@@ -747,30 +754,30 @@ bool CField::IsIdealLost() const {
 }
 
 void CField::CheckCompletion(bool immediate) {
-    if (freeGardening) return;
+    if (m_bFreeGardening) return;
     const bool goal = IsGoalReached();
     const bool failed = m_pClock->Remaining() == 0 || IsIdealLost();
     if (goal) {
-        if (completionCountdown == 0) StartCompletion();
-        if (immediate && completionCountdown != 0) completionCountdown = -1;
+        if (m_fCompletionCountdown == 0) StartCompletion();
+        if (immediate && m_fCompletionCountdown != 0) m_fCompletionCountdown = -1;
     } else if (failed) {
-        if (failureCountdown == 0) FailLevel();
+        if (m_fFailureCountdown == 0) FailLevel();
     } else {
-        completionCountdown = 0;
-        failureCountdown = 0;
+        m_fCompletionCountdown = 0;
+        m_fFailureCountdown = 0;
     }
 }
 
 void CField::StartCompletion() {
-    if (freeGardening) return;
-    for (CFieldHole* h : m_Holes) h->Freeze(true);
+    if (m_bFreeGardening) return;
+    for (const auto& h : m_Holes) h->Freeze(true);
     m_pEvents->Stop();
     m_pInventory->StampDiscoveries(m_pLibrary);
     const CLevelSettings& s = g_LevelSettings;
-    const float delay = magicLevel ? s.timer_complete_magic_delay : s.timer_complete_common_delay;
-    completionCountdown = delay > 0 ? delay : 1e-4f; // 0 would mean "not running"
-    const float zoomDelay = magicLevel ? s.timer_zoom_magic_delay : s.timer_zoom_common_delay;
-    for (CFieldHole* h : m_Holes) {
+    const float delay = m_bMagicLevel ? s.timer_complete_magic_delay : s.timer_complete_common_delay;
+    m_fCompletionCountdown = delay > 0 ? delay : 1e-4f; // 0 would mean "not running"
+    const float zoomDelay = m_bMagicLevel ? s.timer_zoom_magic_delay : s.timer_zoom_common_delay;
+    for (const auto& h : m_Holes) {
         const CPlant* p = h->GetPlant();
         if (p && m_pActive->IsIdealIndex(p->GetIndex()))
             SetCameraTarget(CViewTransform{h->x, h->y, 0, 0, 0, s.zoom_complete_scale}, s.zoom_complete_speed,
@@ -780,8 +787,8 @@ void CField::StartCompletion() {
 }
 
 void CField::FailLevel() {
-    if (freeGardening) return;
-    failureCountdown = -1;
+    if (m_bFreeGardening) return;
+    m_fFailureCountdown = -1;
 }
 
 // ---------------------------------------------------------------- questions
@@ -789,7 +796,7 @@ void CField::FailLevel() {
 int CField::GetHoleAt(float px, float py, float radius) const {
     int best = 0;
     float bestD = 90000.0f;
-    for (CFieldHole* h : m_Holes) {
+    for (const auto& h : m_Holes) {
         if (!h->visible || !h->IsMouseEnabled() || !h->HitTestHole(px, py, radius)) continue;
         float dx = h->x - px, dy = h->y - py;
         if (h->GetPlant()) {
@@ -807,20 +814,20 @@ int CField::GetHoleAt(float px, float py, float radius) const {
 
 void CField::ScheduleThirst(int hole, float seconds) {
     if (hole < 1 || hole > kHoles || !std::isfinite(seconds)) return;
-    thirstHole = hole;
-    thirstCountdown = seconds > 0 ? seconds : 0;
+    m_nThirstHole = hole;
+    m_fThirstCountdown = seconds > 0 ? seconds : 0;
 }
 
 int CField::CountPlantedHoles() const {
     int n = 0;
-    for (CFieldHole* h : m_Holes)
+    for (const auto& h : m_Holes)
         if (h->GetPlant()) n++;
     return n;
 }
 
 int CField::CountEmptyHoles() const {
     int n = 0;
-    for (CFieldHole* h : m_Holes)
+    for (const auto& h : m_Holes)
         if (h->visible && !h->GetPlant()) n++;
     return n;
 }
@@ -831,7 +838,7 @@ int CField::GetLowestStarHole() const {
     float bestRatio = 100.0f;
     int ideal = m_pActive->GetIdealStars();
     if (ideal <= 0) ideal = 1;
-    for (CFieldHole* h : m_Holes) {
+    for (const auto& h : m_Holes) {
         const CPlant* p = h->GetPlant();
         if (!p) continue;
         const float ratio = static_cast<float>(m_pActive->GetStarsByIndex(p->GetIndex())) / static_cast<float>(ideal);
@@ -844,7 +851,8 @@ int CField::GetLowestStarHole() const {
 }
 
 int CField::FindEmptyHole() const {
-    std::vector<CFieldHole*> order(m_Holes);
+    std::vector<CFieldHole*> order;
+    for (const auto& h : m_Holes) order.push_back(h.get());
     std::stable_sort(order.begin(), order.end(), [](const CFieldHole* a, const CFieldHole* b) { return a->y > b->y; });
     for (CFieldHole* h : order)
         if (h->visible && !h->GetPlant()) return h->Number();
@@ -852,14 +860,14 @@ int CField::FindEmptyHole() const {
 }
 
 void CField::Highlight(int hole) {
-    for (CFieldHole* h : m_Holes) h->SetHoverHighlight(h->Number() == hole);
+    for (const auto& h : m_Holes) h->SetHoverHighlight(h->Number() == hole);
 }
 
 void CField::RecalcColors(int n) {
     const CLevelSettings& s = g_LevelSettings;
     const hgeColorRGB& farPlant = m_pSky->Color(CFieldSky::kFarPlant);
     const hgeColorRGB& nearPlant = m_pSky->Color(CFieldSky::kNearPlant);
-    for (CFieldHole* h : m_Holes) {
+    for (const auto& h : m_Holes) {
         if (n > 0 && h->Number() != n) continue;
         CPlant* p = h->GetPlant();
         if (!p) continue;

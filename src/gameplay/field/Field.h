@@ -7,8 +7,8 @@
 // owns one field for the whole run and restores it for every level from the
 // level's records; the control panel drives it with the player's tools.
 //
-// The field listens to its holes (sender 1..10), their insects (11), the
-// storm (12) and the clock (-1, 38).
+// The field listens to its holes, their insects, the storm and the clock:
+// the senders and their codes are in gameplay/field/FieldCodes.h.
 #pragma once
 
 #include <memory>
@@ -17,6 +17,7 @@
 #include "Random.h"
 #include "app/LevelCodes.h"
 #include "app/Sound.h"
+#include "gameplay/field/FieldCodes.h"
 #include "gameplay/field/FieldHole.h"
 #include "gameplay/field/FieldSetup.h"
 #include "gui/GuiListener.h"
@@ -39,8 +40,7 @@ struct CSceneObjectRecord;
 
 class CField : public IGuiListener {
 public:
-    static constexpr int kHoles = 10;
-    static constexpr int kStormSender = 12;
+    static constexpr int kHoles = FieldSender::kLastHole - FieldSender::kFirstHole + 1;
 
     // What the field tells its owner, as (-1, code).
     enum Event {
@@ -157,8 +157,8 @@ public:
     bool IsStormActive() const;
     // Takes the bonus manager; null puts back the plain record keeper.
     void SetBonuses(std::unique_ptr<IFieldBonuses> bonuses);
-    // Puts a decoration into the update and the drawing list (owned).
-    void AddDecoration(CSceneNode* node);
+    // Puts a decoration into the update and the drawing list; null is skipped.
+    void AddDecoration(std::unique_ptr<CSceneNode> node);
 
     // ---- Parts
     CSeedInventory& Inventory() { return *m_pInventory; }
@@ -176,35 +176,56 @@ public:
     // reseeded from the record at every backup and restore.
     CRandom& Random() { return m_Random; }
 
-    bool active = true;          // false stops Update
-    bool viewMode = false;
-    bool magicLevel = false;
-    bool firstOfZone = false;
-    bool freeGardening = false;
-    int zone = 1;
-    int level = 1;
-    float daylight = 0;
-    float growthFactor = 1.0f;
-    int lastPollinatedHole = 0;
-    int lastFloweringHole = 0;
-    int lastPlantedHole = 0;
-    int magicHole = 0;
-    float thirstCountdown = 0;
-    int thirstHole = 0;
-    int plantsGrown = 0;
-    int plantsDiscovered = 0;
-    float completionCountdown = 0;
-    float failureCountdown = 0;
-    float colorTimer = 0;
-    float startZoomTimer = 0;
-    int heldSeed = -1;           // the plant index of the seed the tool cursor holds; -1 none
+    // ---- Pausing: a paused field's Update only fades the selection rings
+    // (the level screen pauses it under hints and dialogs, the control panel
+    // while it is left).
+    void Pause() { m_bActive = false; }
+    void Resume() { m_bActive = true; }
+    bool IsActive() const { return m_bActive; }
+
+    // The seed the tool cursor holds, told by the control panel every frame:
+    // it counts as in play for the ideal-lost test; -1 none.
+    void HoldSeed(int plantIndex) { m_nHeldSeed = plantIndex; }
+    int HeldSeed() const { return m_nHeldSeed; }
+
     // The scene's rainbow when it has one (set by the decorations): shown
     // when a magic plant shows, hidden when the last one goes.
-    CSceneRainbow* rainbow = nullptr;
-    bool editMode = false;
+    void SetRainbow(CSceneRainbow* rainbow) { m_pRainbow = rainbow; }
+    CSceneRainbow* Rainbow() const { return m_pRainbow; }
+
+    // ---- The level as restored
+    bool IsViewMode() const { return m_bViewMode; }     // only shown: no clock, no countdowns, no hazards
+    bool IsMagicLevel() const { return m_bMagicLevel; } // the tenth of its zone
+    bool IsFirstOfZone() const { return m_bFirstOfZone; }
+    bool IsFreeGardening() const { return m_bFreeGardening; } // no clock, no completion or failure
+    int Zone() const { return m_nZone; }
+    int Level() const { return m_nLevel; }
+    // Every plant grows at 1 / this speed.
+    float GrowthFactor() const { return m_fGrowthFactor; }
+
+    // ---- The state of play
+    // The sky's daylight at the last step: 1 by day, 0 at night.
+    float Daylight() const { return m_fDaylight; }
+    // The holes the last events were about: kEvPollinated, kEvFullFlower, the
+    // last planting, kEvMagic (0 none).
+    int LastPollinatedHole() const { return m_nLastPollinatedHole; }
+    int LastFloweringHole() const { return m_nLastFloweringHole; }
+    int LastPlantedHole() const { return m_nLastPlantedHole; }
+    int MagicHole() const { return m_nMagicHole; }
+    // The scheduled thirst (ScheduleThirst): seconds left, 0 none, and its hole.
+    float ThirstCountdown() const { return m_fThirstCountdown; }
+    int ThirstHole() const { return m_nThirstHole; }
+    // Seeds planted, and plants bred that were never discovered before, on this level.
+    int PlantsGrown() const { return m_nPlantsGrown; }
+    int PlantsDiscovered() const { return m_nPlantsDiscovered; }
+    // Seconds until the level counts as complete or failed: 0 not running,
+    // 1e38 once it fired (until the next restore).
+    float CompletionCountdown() const { return m_fCompletionCountdown; }
+    float FailureCountdown() const { return m_fFailureCountdown; }
+    // Counts the opening camera move; 0 once it has ended (kEvStartZoomDone).
+    float StartZoomTimer() const { return m_fStartZoomTimer; }
 
 private:
-    friend class CCrossHelper;
     void Send(int code);
     void Clear();
     void StartCompletion();
@@ -230,15 +251,38 @@ private:
     std::unique_ptr<CFieldEvents> m_pEvents;
     std::unique_ptr<CCrossHelper> m_pCrosser;
     std::unique_ptr<IFieldBonuses> m_pBonuses;
-    std::vector<CFieldHole*> m_Holes;          // owned; index i is hole i + 1
-    std::vector<CSceneNode*> m_Decorations;    // owned; updated every frame
-    std::vector<CSceneNode*> m_DrawList;       // not owned
+    std::vector<std::unique_ptr<CFieldHole>> m_Holes;       // index i is hole i + 1
+    std::vector<std::unique_ptr<CSceneNode>> m_Decorations; // updated every frame
+    std::vector<CSceneNode*> m_DrawList;                    // not owned
     std::unique_ptr<CCursorShadow> m_pShadow;
     CViewTransform m_Camera, m_CameraTarget;
     float m_fCameraSpeed = 0, m_fCameraTopSpeed = 0, m_fCameraAccel = 0, m_fCameraDelay = 0;
     CRandom m_Random;
     CRandom m_BonusRandom;
     CSound m_EpidemicSound;
+    bool m_bActive = true; // false stops Update
+    bool m_bViewMode = false;
+    bool m_bMagicLevel = false;
+    bool m_bFirstOfZone = false;
+    bool m_bFreeGardening = false;
+    int m_nZone = 1;
+    int m_nLevel = 1;
+    float m_fDaylight = 0;
+    float m_fGrowthFactor = 1.0f;
+    int m_nLastPollinatedHole = 0;
+    int m_nLastFloweringHole = 0;
+    int m_nLastPlantedHole = 0;
+    int m_nMagicHole = 0;
+    float m_fThirstCountdown = 0;
+    int m_nThirstHole = 0;
+    int m_nPlantsGrown = 0;
+    int m_nPlantsDiscovered = 0;
+    float m_fCompletionCountdown = 0;
+    float m_fFailureCountdown = 0;
+    float m_fColorTimer = 0; // time since the colours were last worked out
+    float m_fStartZoomTimer = 0;
+    int m_nHeldSeed = -1;
+    CSceneRainbow* m_pRainbow = nullptr; // a decoration's, not owned
     bool m_bWaitingForClick = false;   // the magic level's goal has shown: a click ends it
     bool m_bCompletionPending = false; // the click came: the level completes next step
 };

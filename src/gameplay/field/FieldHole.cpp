@@ -9,6 +9,7 @@
 #include "gameplay/effects/SoundEffects.h"
 #include "gameplay/effects/StormShelterEffect.h"
 #include "gameplay/effects/WaterEffect.h"
+#include "gameplay/field/FieldCodes.h"
 #include "gameplay/field/FieldSky.h"
 #include "gameplay/field/LevelSettings.h"
 #include "gameplay/hazards/InsectsEffect.h"
@@ -46,21 +47,18 @@ CFieldHole::CFieldHole(int number, CFieldSky* sky, IGuiListener* listener, CRand
       m_pWater(std::make_unique<CWaterEffect>(this)),
       m_pStormDamage(std::make_unique<CStormDamageEffect>(this)),
       m_pUmbrella(std::make_unique<CStormShelterEffect>(this)) {
+    m_Effects = {m_pIdeal.get(),     m_pPollen.get(),      m_pPut.get(),     m_pTreeDelete.get(),
+                 m_pSelection.get(), m_pTakePollen.get(),  m_pHealth.get(),  m_pInsects.get(),
+                 m_pWater.get(),     m_pStormDamage.get(), m_pUmbrella.get()};
     color = 0xFFFFFFFF;
     visible = false;
     m_Thirst.target = m_pWater.get();
     m_Thirst.random = random;
     m_Thirst.Enable();
-    m_pInsects->SetListener(listener, kInsectsSender, 0);
+    m_pInsects->SetListener(listener, FieldSender::kInsects, FieldCode::kInsectsCame);
     m_pInsects->random = random;
     m_pInsects->SetCount(m_pInsects->Count()); // the insects take the generator too
-    for (CEffect* e : {static_cast<CEffect*>(m_pIdeal.get()), static_cast<CEffect*>(m_pPollen.get()),
-                       static_cast<CEffect*>(m_pPut.get()), static_cast<CEffect*>(m_pTreeDelete.get()),
-                       static_cast<CEffect*>(m_pSelection.get()), static_cast<CEffect*>(m_pTakePollen.get()),
-                       static_cast<CEffect*>(m_pHealth.get()), static_cast<CEffect*>(m_pInsects.get()),
-                       static_cast<CEffect*>(m_pWater.get()), static_cast<CEffect*>(m_pStormDamage.get()),
-                       static_cast<CEffect*>(m_pUmbrella.get())})
-        e->owner = this;
+    for (CEffect* e : m_Effects) e->owner = this;
 }
 
 CFieldHole::~CFieldHole() = default;
@@ -94,7 +92,7 @@ void CFieldHole::DeletePlant() {
     m_pInsects->Stop();
     m_pPlant.reset();
     m_pInsects->RebindPlant();
-    Notify(id, kDeleted);
+    Notify(id, HoleCode::kDeleted);
 }
 
 bool CFieldHole::HasLivingPlant() const {
@@ -150,7 +148,7 @@ bool CFieldHole::IsThirsty() const { return m_pWater->IsActive(); }
 void CFieldHole::SetInsects(bool on) {
     if (on) {
         SwitchEffect(m_pInsects.get(), true, false);
-        Notify(kInsectsSender, 0);
+        Notify(FieldSender::kInsects, FieldCode::kInsectsCame);
     } else {
         m_pInsects->Stop();
     }
@@ -370,8 +368,8 @@ void CFieldHole::Update(float dt) {
         m_pHealth->x = x;
         m_pHealth->y = y;
         m_pHealth->SetValue(m_pPlant->GetHealth());
-        if (m_pPlant->TakeGrowthComplete()) Notify(id, kGrown);
-        if (m_pPlant && m_pPlant->TakeFlowersOpened()) Notify(id, kFlowered);
+        if (m_pPlant->TakeGrowthComplete()) Notify(id, HoleCode::kGrown);
+        if (m_pPlant && m_pPlant->TakeFlowersOpened()) Notify(id, HoleCode::kFlowered);
     }
 
     m_pIdeal->Update(dt);
@@ -409,7 +407,7 @@ void CFieldHole::Update(float dt) {
             m_fRipeCountdown -= dt;
             if (m_fRipeCountdown <= 0) {
                 m_fRipeCountdown = 0;
-                Notify(id, kSeedRipe);
+                Notify(id, HoleCode::kSeedRipe);
             }
         }
     }

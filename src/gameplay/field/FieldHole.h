@@ -1,16 +1,15 @@
 // CFieldHole: one of the ten planting places of the field, a node of the
 // field's drawing list. It holds at most one plant, the ripe seeds a
 // pollination produced, the plant's effects, a thirst trigger and the timers
-// of a dying plant, and reports to the field with its own number as sender:
-//   (n, 0) the plant passed the completion growth threshold
-//   (n, 1) the plant came into full flower
-//   (n, 2) the plant was deleted
-//   (n, 3) the ripe-seed countdown ended
-//   (11, 0) insects appeared on the plant
-// The field creates the holes at restore and owns them; the hole owns its
-// plant, seed list, effects and trigger.
+// of a dying plant, and reports to the field with its own number as sender
+// and a HoleCode (kGrown, kFlowered, kDeleted, kSeedRipe), and as
+// (FieldSender::kInsects, FieldCode::kInsectsCame) when insects appear on its
+// plant (gameplay/field/FieldCodes.h). The field creates the holes at
+// restore and owns them; the hole owns its plant, seed list, effects and
+// trigger.
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "gameplay/hazards/RandomTrigger.h"
@@ -44,8 +43,6 @@ struct CViewTransform {
 
 class CFieldHole : public CSceneNode {
 public:
-    static constexpr int kInsectsSender = 11;
-    enum { kGrown = 0, kFlowered = 1, kDeleted = 2, kSeedRipe = 3 };
     static constexpr float kPickHalfSize = 25.0f; // half-size of an empty hole's hit square
 
     CFieldHole(int number, CFieldSky* sky, IGuiListener* listener, CRandom* random = nullptr);
@@ -55,7 +52,7 @@ public:
     // Takes the plant (owned from now on): grass sprite, health bar, timers cleared.
     void SetPlant(CPlant* plant);
     CPlant* GetPlant() const { return m_pPlant.get(); }
-    // Deletes the plant and tells (n, 2).
+    // Deletes the plant and tells (n, HoleCode::kDeleted).
     void DeletePlant();
     void StartRemoval();
     void Freeze(bool on);
@@ -191,6 +188,8 @@ private:
     std::unique_ptr<CWaterEffect> m_pWater;
     std::unique_ptr<CStormDamageEffect> m_pStormDamage;
     std::unique_ptr<CStormShelterEffect> m_pUmbrella;
+    // Every effect above but the magic, which comes later (SwitchMagic).
+    std::array<CEffect*, 11> m_Effects;
     hgeRect m_MarkerRect;
     bool m_bToolHighlight = false;
     bool m_bHoverHighlight = false;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "gameplay/field/FieldCodes.h"
 #include "gameplay/field/LevelSettings.h"
 #include "gui/GuiListener.h"
 
@@ -17,7 +18,7 @@ void CLevelTimer::Update(float g) {
         m_fElapsed = m_fLimit;
         m_fAlarm = 0.0f;
         m_bTimedOut = true;
-        if (m_pListener) m_pListener->OnEvent(-1, kTimeOut);
+        if (m_pListener) m_pListener->OnEvent(FieldSender::kClock, FieldCode::kTimeOut);
         return;
     }
     const float window = g_LevelSettings.time_remain_secs_for_alert * hps;

@@ -1,17 +1,16 @@
 // CLevelTimer: the level clock in game hours against the level's time limit.
-// It advances with the field's game step, tells its listener (-1, 38) once
-// when the limit is reached, and rings "Sound.LowTime" once a second in the
-// last seconds. The field owns it; the level screen sets the speed factor.
+// It advances with the field's game step, tells its listener once when the
+// limit is reached (FieldSender::kClock, FieldCode::kTimeOut, FieldCodes.h),
+// and rings "Sound.LowTime" once a second in the last seconds. The field
+// owns it; the level screen sets the speed factor.
 #pragma once
 
-#include "app/LevelCodes.h"
 #include "app/Sound.h"
 
 class IGuiListener;
 
 class CLevelTimer {
 public:
-    static constexpr int kTimeOut = LevelCode::kTimeOut;
     static constexpr float kMaxRemaining = 168.0f; // hours AddTime leaves at most
 
     explicit CLevelTimer(IGuiListener* listener);

@@ -33,6 +33,19 @@
 namespace {
 constexpr float kDegToRad = 3.14159265f / 180.0f;
 
+// The panel tells its controls apart by id alone: the ranges of the seed
+// slots, the ripe-seed markers and the tools must not overlap each other,
+// the single controls or the tutorial's virtual ids (FindControl).
+static_assert(CControlPanel::ID_SEEDS_BACK < CControlPanel::ID_SLOT_BASE &&
+                  CControlPanel::ID_SLOT_BASE + CControlPanel::kSeedSlots <= CControlPanel::ID_MARKER_BASE + 1 &&
+                  CControlPanel::ID_MARKER_BASE + CField::kHoles < CControlPanel::ID_TOOLS_BACK &&
+                  CControlPanel::ID_TOOLS_BACK <= CControlPanel::ID_TOOL_BASE &&
+                  CControlPanel::ID_TOOL_BASE + CToolButton::kKinds < CControlPanel::ID_INFO_METER &&
+                  CControlPanel::ID_INFO_METER < CControlPanel::ID_SPEED_UP_BUTTON &&
+                  CControlPanel::ID_SPEED_UP_BUTTON < CControlPanel::ID_CLOCK &&
+                  CControlPanel::ID_CLOCK < CControlPanel::ID_TRANSFORM_ON,
+              "two controls of the control panel share an id");
+
 // Sets the engine's transform to the field's camera (or back to none) while drawing.
 class CGuiTransform : public hgeGUIObject {
 public:
@@ -196,15 +209,15 @@ CControlPanel::CControlPanel(CField* field, bool freeGardening, const CToolSetti
     }
     m_pTime->SetOwnerListener(&m_Events);
 
-    m_Events.Bind(ID_SPEED_UP, 0, &CControlPanel::OnSpeedUpPressed);
-    m_Events.Bind(ID_SPEED_UP, 1, &CControlPanel::OnSpeedUpReleased);
-    m_Events.Bind(ID_MENU, 0, &CControlPanel::OnMenu);
-    m_Events.Bind(ID_TRASH, 0, &CControlPanel::OnTrash);
-    m_Events.Bind(ID_TOOL_BASE + int(CToolButton::KIND_WATER), 0, &CControlPanel::OnWaterTaken);
-    m_Events.Bind(ID_TOOL_BASE + int(CToolButton::KIND_BOOK), 0, &CControlPanel::OnBook);
-    m_Events.Bind(ID_TOOL_BASE + int(CToolButton::KIND_POLL), 0, &CControlPanel::OnPollTaken);
-    m_Events.Bind(ID_BACK_TO_MAP, 0, &CControlPanel::OnBackToMap);
-    m_Events.Bind(ID_SCREENSHOT, 0, &CControlPanel::OnTakeScreenshot);
+    m_Events.Bind(ID_SPEED_UP, GUI_EVENT_PRESS, &CControlPanel::OnSpeedUpPressed);
+    m_Events.Bind(ID_SPEED_UP, GUI_EVENT_RELEASE, &CControlPanel::OnSpeedUpReleased);
+    m_Events.Bind(ID_MENU, GUI_EVENT_PRESS, &CControlPanel::OnMenu);
+    m_Events.Bind(ID_TRASH, GUI_EVENT_PRESS, &CControlPanel::OnTrash);
+    m_Events.Bind(ID_TOOL_BASE + int(CToolButton::KIND_WATER), GUI_EVENT_PRESS, &CControlPanel::OnWaterTaken);
+    m_Events.Bind(ID_TOOL_BASE + int(CToolButton::KIND_BOOK), GUI_EVENT_PRESS, &CControlPanel::OnBook);
+    m_Events.Bind(ID_TOOL_BASE + int(CToolButton::KIND_POLL), GUI_EVENT_PRESS, &CControlPanel::OnPollTaken);
+    m_Events.Bind(ID_BACK_TO_MAP, GUI_EVENT_PRESS, &CControlPanel::OnBackToMap);
+    m_Events.Bind(ID_SCREENSHOT, GUI_EVENT_PRESS, &CControlPanel::OnTakeScreenshot);
     SetPosFromIni(kSection);
 }
 
@@ -231,7 +244,7 @@ CRipeSeedMarker* CControlPanel::GetMarker(int hole) const {
 }
 
 void CControlPanel::OnUnhandledEvent(int id, int code) {
-    if (code != 0) return;
+    if (code != GUI_EVENT_PRESS) return;
     if (id >= ID_SLOT_BASE && id <= ID_SLOT_BASE + kSeedSlots)
         Notify(EV_SLOT);
     else if (id >= ID_MARKER_BASE + 1 && id <= ID_MARKER_BASE + CField::kHoles + 1)
@@ -253,7 +266,7 @@ void CControlPanel::Enter() {
         m_pTime->SetSpeedUpPressed(false);
         OnSpeedUpReleased();
     }
-    if (m_pField) m_pField->active = true;
+    if (m_pField) m_pField->Resume();
     if (skipReset)
         skipReset = false;
     else
@@ -267,7 +280,7 @@ void CControlPanel::Enter() {
 }
 
 void CControlPanel::Leave() {
-    if (m_pField) m_pField->active = false;
+    if (m_pField) m_pField->Pause();
     Notify(EV_LEFT);
 }
 
@@ -280,7 +293,7 @@ void CControlPanel::DropHeld(bool all) {
     m_pCursor->ReturnSeeds();
     m_pCursor->HoldTool(nullptr, nullptr);
     if (all) m_pCursor->DropAll();
-    if (m_pField) m_pField->heldSeed = -1;
+    if (m_pField) m_pField->HoldSeed(-1);
 }
 
 void CControlPanel::EnableControls(bool on) {
@@ -425,7 +438,7 @@ bool CControlPanel::Update(float dt) {
 
 void CControlPanel::UpdateField(float) {
     if (!m_pField) return;
-    m_pField->heldSeed = m_pCursor->GetHeldSeed();
+    m_pField->HoldSeed(m_pCursor->GetHeldSeed());
     // Held, the spray highlights the insect under the mouse.
     m_pField->ArmInsectTool(m_nToolKind == CToolButton::KIND_INSECT);
     if (m_nControlHit > 0) return;
@@ -645,9 +658,12 @@ void CControlPanel::ClearSeedInfo() {
 
 hgeGUIObject* CControlPanel::FindControl(int id) const {
     switch (id) {
-    case 41: return m_pInfo->GetGui()->GetCtrl(CSeedInfoPanel::ID_METER);
-    case 42: return m_pTime->GetSpeedUpButton();
-    case 43: return m_pTime->GetGui()->GetCtrl(CTimeControl::ID_TOP);
+    case ID_INFO_METER:
+        return m_pInfo->GetGui()->GetCtrl(CSeedInfoPanel::ID_METER);
+    case ID_SPEED_UP_BUTTON:
+        return m_pTime->GetSpeedUpButton();
+    case ID_CLOCK:
+        return m_pTime->GetGui()->GetCtrl(CTimeControl::ID_TOP);
     default: return m_pGui->GetCtrl(id);
     }
 }

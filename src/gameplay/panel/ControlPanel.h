@@ -48,8 +48,22 @@ public:
     static constexpr const char* kSection = "Gameplay.ControlPanel";
     static constexpr int kSeedSlots = CInventoryBackup::kBarSlots; // the seed bar's slots
     enum {
-        ID_SCREENSHOT = 1, ID_BACK_TO_MAP = 2, ID_SPEED_UP = 3, ID_MENU = 4, ID_TRASH = 5, ID_SEEDS_BACK = 6,
-        ID_SLOT_BASE = 7, ID_MARKER_BASE = 17, ID_TOOLS_BACK = 30, ID_TOOL_BASE = 31, ID_TRANSFORM_ON = 44,
+        ID_SCREENSHOT = 1,
+        ID_BACK_TO_MAP = 2,
+        ID_SPEED_UP = 3,
+        ID_MENU = 4,
+        ID_TRASH = 5,
+        ID_SEEDS_BACK = 6,
+        ID_SLOT_BASE = 7,
+        ID_MARKER_BASE = 17,
+        ID_TOOLS_BACK = 30,
+        ID_TOOL_BASE = 31,
+        // The tutorial's virtual controls (FindControl): the seed info panel's magic meter, the
+        // speed-up button, the time control's frame.
+        ID_INFO_METER = 41,
+        ID_SPEED_UP_BUTTON = 42,
+        ID_CLOCK = 43,
+        ID_TRANSFORM_ON = 44,
         ID_TRANSFORM_OFF = 45
     };
     enum {

@@ -7,7 +7,7 @@
 #include "hgeresource.h"
 #include "hgesprite.h"
 
-CCursorShadow::CCursorShadow(const std::vector<CFieldHole*>* holes) : m_pHoles(holes) {
+CCursorShadow::CCursorShadow(const std::vector<std::unique_ptr<CFieldHole>>* holes) : m_pHoles(holes) {
     depth = 6.0f;
     if (g_pResources)
         if (hgeSprite* s = g_pResources->GetSprite("cursorShadow")) m_pSprite = std::make_unique<hgeSprite>(*s);
@@ -24,7 +24,7 @@ void CCursorShadow::Render() {
     if (y <= 260) return;
     offset = (y - 260) * 80 / 340 + 50;
     if (m_pHoles)
-        for (const CFieldHole* h : *m_pHoles) {
+        for (const auto& h : *m_pHoles) {
             if (!h || !h->visible) continue;
             const float d = std::hypot(h->x - x, h->y - y);
             if (d < 80) offset *= d / 80;

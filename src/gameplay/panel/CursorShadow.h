@@ -13,7 +13,7 @@ class CFieldHole;
 
 class CCursorShadow : public CSceneNode {
 public:
-    explicit CCursorShadow(const std::vector<CFieldHole*>* holes);
+    explicit CCursorShadow(const std::vector<std::unique_ptr<CFieldHole>>* holes);
     ~CCursorShadow() override;
     void Render() override;
 
@@ -22,5 +22,5 @@ public:
 
 private:
     std::unique_ptr<hgeSprite> m_pSprite;
-    const std::vector<CFieldHole*>* m_pHoles;
+    const std::vector<std::unique_ptr<CFieldHole>>* m_pHoles;
 };

@@ -74,11 +74,11 @@ bool CTimeControl::Update(float dt) {
 }
 
 void CTimeControl::OnPressed() {
-    if (IGuiListener* l = GetOwnerListener()) l->OnEvent(m_nId, 0);
+    if (IGuiListener* l = GetOwnerListener()) l->OnEvent(m_nId, GUI_EVENT_PRESS);
 }
 
 void CTimeControl::OnReleased() {
-    if (IGuiListener* l = GetOwnerListener()) l->OnEvent(m_nId, 1);
+    if (IGuiListener* l = GetOwnerListener()) l->OnEvent(m_nId, GUI_EVENT_RELEASE);
 }
 
 void CTimeControl::SetHour(float hour) {

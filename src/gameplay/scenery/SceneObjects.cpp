@@ -66,7 +66,7 @@ CSceneNode* CreateFieldDecoration(const CSceneObjectRecord& record, CField& fiel
     node->depth = FiniteOr(record.depth, 0.0f);
     node->hscale = FiniteOr(record.scale, 1.0f);
     node->rotation = FiniteOr(record.rotation, 0.0f);
-    if (auto* rainbow = dynamic_cast<CSceneRainbow*>(node)) field.rainbow = rainbow;
+    if (auto* rainbow = dynamic_cast<CSceneRainbow*>(node)) field.SetRainbow(rainbow);
     return node;
 }
 

@@ -1,5 +1,5 @@
 // The level screen's side of the tutorial: the hint tutorial and its course
-// made and wired, the hint window's reports (43 showing, 44 closed, 45
+// made and wired, the tutorial's reports (a hint showing, closed,
 // acknowledged), the level's events handed to the course, the unlock
 // notices, and the level as the tutorial sees it (ITutorialHost): the
 // panel's controls, the holes, the tool cursor.
@@ -65,15 +65,21 @@ void CGameplayScreen::TutorialEvent(int code) {
     CTutorialCourse& c = *m_pCourse;
     switch (code) {
     case CField::kEvPollinated: c.OnPollinationDone(); break;
-    case CField::kEvDiscovered: c.OnNewPlant(m_pField->lastPollinatedHole); break;
+    case CField::kEvDiscovered:
+        c.OnNewPlant(m_pField->LastPollinatedHole());
+        break;
     case CControlPanel::EV_SLOT: c.OnSeedSlotPressed(); break;
     case CControlPanel::EV_MARKER: c.OnRipeMarkerPressed(); break;
     case CField::kEvThirstFired: c.OnThirst(); break;
     case CControlPanel::EV_WATER_TAKEN: c.OnWaterTaken(); break;
-    case CField::kEvFullFlower: c.OnFullFlower(m_pField->lastFloweringHole); break;
+    case CField::kEvFullFlower:
+        c.OnFullFlower(m_pField->LastFloweringHole());
+        break;
     case CControlPanel::EV_POLL_TAKEN: c.OnPollTaken(); break;
     case CControlPanel::EV_POLLEN_TAKEN: c.OnPollenTaken(); break;
-    case CControlPanel::EV_PLANTED: c.OnSeedPlanted(m_pField->lastPlantedHole); break;
+    case CControlPanel::EV_PLANTED:
+        c.OnSeedPlanted(m_pField->LastPlantedHole());
+        break;
     case CField::kEvTimeControlBonus: c.OnTimeControlBonus(); break;
     case CField::kEvInsects: c.OnInsects(); break;
     case CField::kEvStorm: c.OnStorm(); break;
@@ -93,7 +99,7 @@ void CGameplayScreen::TutorialEvent(int code) {
 
 void CGameplayScreen::OnTutorialShowing() {
     if (m_bSpeedingUp) StopSpeedUp();
-    if (m_pField) m_pField->active = false;
+    if (m_pField) m_pField->Pause();
     LockInput(true);
     // The hint about to show is the front of the queue.
     const bool aboutInfo = m_pTutorial && m_pTutorial->GetQueueCount() > 0 &&
@@ -209,7 +215,7 @@ int CGameplayScreen::FindEmptyHole() { return m_pField ? m_pField->FindEmptyHole
 
 int CGameplayScreen::FindThirstyHole() {
     if (!m_pField) return 0;
-    if (CFieldHole* h = m_pField->GetHole(m_pField->thirstHole); h && h->GetPlant() && h->IsThirsty())
+    if (CFieldHole* h = m_pField->GetHole(m_pField->ThirstHole()); h && h->GetPlant() && h->IsThirsty())
         return h->Number();
     for (int n = 1; n <= CField::kHoles; n++)
         if (CFieldHole* h = m_pField->GetHole(n); h && h->visible && h->GetPlant() && h->IsThirsty()) return n;

@@ -14,7 +14,7 @@
 CTutorial::CTutorial(CGame& game, CWindowStack& stack, IGuiListener* owner)
     : m_Game(game), m_Stack(stack), m_pOwner(owner) {
     m_pWindow = new CTutorialWindow(*this);
-    m_Events.Bind(0, RESULT_CLOSED, &CTutorial::OnWindowClosed);
+    m_Events.Bind(kWindowSender, RESULT_CLOSED, &CTutorial::OnWindowClosed);
     ReadEntries();
 }
 

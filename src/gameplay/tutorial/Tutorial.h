@@ -6,8 +6,9 @@
 // shows it in its one hint window (CTutorialWindow). The player's progress
 // block remembers every acknowledged hint (and each level whose hints are all
 // seen), so that each hint shows once. Reports to its owner (the level
-// screen) with id -1: 43 a hint is about to show, 44 the hint window closed
-// without acknowledgement, 45 the hint was acknowledged.
+// screen) with id -1: RESULT_SHOWING a hint is about to show, RESULT_CLOSED
+// the hint window closed without acknowledgement, RESULT_ACKNOWLEDGED the
+// hint was acknowledged (codes of LevelCodes.h).
 #pragma once
 
 #include <cstdint>
@@ -55,6 +56,9 @@ public:
         RESULT_CLOSED = LevelCode::kTutorialClosed,
         RESULT_ACKNOWLEDGED = LevelCode::kTutorialAcknowledged
     };
+    // The hint window, the one sender the tutorial listens to: it reports
+    // its close as (kWindowSender, RESULT_CLOSED).
+    static constexpr int kWindowSender = 0;
 
     // Reads the entries and builds the hint window; the owner hears the results.
     CTutorial(CGame& game, CWindowStack& stack, IGuiListener* owner);
@@ -102,7 +106,7 @@ public:
     const CTutorialRequest& GetRequest(int i) const { return m_Queue[i]; }
     CTutorialWindow* GetWindow() const { return m_pWindow; }
     CGame& GetGame() const { return m_Game; }
-    // Where the hint window reports its close, as (0, 44).
+    // Where the hint window reports its close, as (kWindowSender, RESULT_CLOSED).
     IGuiListener* GetListener() { return &m_Events; }
 
 private:

@@ -45,25 +45,27 @@ public:
     void NotifyUnlock(Unlock kind) { m_bUnlocked[kind] = true; }
     void SetUnlockSound(CSound* sound) { m_pUnlockSound = sound; }
 
-    // The level's events, by the level screen's event codes.
-    void OnStartOfPlay();          // 32: the start window closed
-    void OnSeedSlotPressed();      // 10
-    void OnRipeMarkerPressed();    // 11
-    void OnThirst();               // 12
-    void OnWaterTaken();           // 13
-    void OnFullFlower(int hole);   // 15
-    void OnPollTaken();            // 17
-    void OnPollenTaken();          // 18
-    void OnSeedPlanted(int hole);  // 19: the hole planted (the thirst after hint 2 or 6 goes there)
-    void OnPollinationDone();      // 8
-    void OnNewPlant(int hole);     // 9: the pollinated hole
-    void OnTimeControlBonus();     // 21
-    void OnInsects();              // 39
-    void OnStorm();                // 40
-    // 45: the hint on screen was acknowledged: the next of its chain.
+    // The level's events, by the level screen's event codes (LevelCodes.h).
+    void OnStartOfPlay();         // kStartClosed: the start window closed
+    void OnSeedSlotPressed();     // kSeedSlot
+    void OnRipeMarkerPressed();   // kRipeMarker
+    void OnThirst();              // kThirstFired
+    void OnWaterTaken();          // kWaterTaken
+    void OnFullFlower(int hole);  // kFullFlower
+    void OnPollTaken();           // kPollTaken
+    void OnPollenTaken();         // kPollenTaken
+    void OnSeedPlanted(int hole); // kPlanted: the hole planted (the thirst after hint 2 or 6 goes there)
+    void OnPollinationDone();     // kPollinated
+    void OnNewPlant(int hole);    // kDiscovered: the pollinated hole
+    void OnTimeControlBonus();    // kTimeControlBonus
+    void OnInsects();             // kInsects
+    void OnStorm();               // kStorm
+    // kTutorialAcknowledged: the hint on screen was acknowledged: the next
+    // of its chain.
     void OnHintAcknowledged();
-    // 44: closed without acknowledgement (the level closed it): the panel's
-    // controls take input again unless the level keeps the input locked.
+    // kTutorialClosed: closed without acknowledgement (the level closed it):
+    // the panel's controls take input again unless the level keeps the input
+    // locked.
     void OnHintClosed(bool inputLocked);
 
     // Whether a queued hint may show now (CTutorial's show check): a hint

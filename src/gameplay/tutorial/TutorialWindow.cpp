@@ -368,7 +368,7 @@ void CTutorialWindow::Leave() {
     if (host)
         if (CWindow* panel = host->GetTutorialPanel()) panel->SetActive(false);
     HideOverlays();
-    if (IGuiListener* l = m_Tutorial.GetListener()) l->OnEvent(0, CTutorial::RESULT_CLOSED);
+    if (IGuiListener* l = m_Tutorial.GetListener()) l->OnEvent(CTutorial::kWindowSender, CTutorial::RESULT_CLOSED);
     if (!m_bAcknowledged) {
         if (host) host->EnablePanelControls(false);
         if (g_pCursor) g_pCursor->ShowDefault();

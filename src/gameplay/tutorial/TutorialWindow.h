@@ -4,7 +4,8 @@
 // at the hint's target (a control of the control panel or a hole). The
 // bubble is laid out around the target, or centred without one; it grows in,
 // the arrow fades in and the text types itself. It reports its close to the
-// tutorial as (0, 44). Owned by CTutorial.
+// tutorial as (CTutorial::kWindowSender, CTutorial::RESULT_CLOSED). Owned by
+// CTutorial.
 #pragma once
 
 #include "gui/Dialog.h"

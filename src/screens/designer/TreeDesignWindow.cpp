@@ -596,7 +596,7 @@ void CTreeDesignWindow::SelectSubPage(int page) {
 }
 
 void CTreeDesignWindow::OnUnhandledEvent(int id, int code) {
-    if (id == GUI_WINDOW_ID && code == 1) {
+    if (id == GUI_WINDOW_ID && code == GUI_RESULT_PAGE_SELECTED) {
         RefreshPage();
         return;
     }

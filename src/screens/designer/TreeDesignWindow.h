@@ -1,8 +1,8 @@
 // CTreeDesignWindow: the tree designer. The player shapes one work plant
 // with sliders, sprite grids and colour pickers on four tabs (trunk, leaves,
 // flowers, environment with the likes and dislikes), watches it grow in a
-// preview, and asks the owning screen to save it (-1, 62) or to pick a plant
-// from the encyclopedia (-1, 61). The window owns the work record and the
+// preview, and asks the owning screen to save it (-1, RESULT_SAVE) or to
+// pick a plant from the encyclopedia (-1, RESULT_PICK). The window owns the work record and the
 // CTreeDesignParams block every control is bound to and keeps the two in
 // step; it never touches the plant library itself. Made by the designer
 // screen when it loads.
@@ -19,6 +19,7 @@
 #include "gui/GuiSpriteCellButton.h"
 #include "gui/KeyHandler.h"
 #include "records/DNARecord.h"
+#include "screens/ScreenCodes.h"
 #include "screens/designer/TreeDesignParams.h"
 
 class CGame;
@@ -38,7 +39,7 @@ public:
         ID_LIKES1 = 118, ID_LIKES2 = 122, ID_DISLIKES1 = 126, ID_DISLIKES2 = 130
     };
     enum { TAB_TRUNK = 0, TAB_LEAVES = 1, TAB_FLOWERS = 2, TAB_ENVIRONMENT = 3 };
-    enum { RESULT_PICK = 61, RESULT_SAVE = 62 };
+    enum { RESULT_PICK = DesignerCode::kPickPlant, RESULT_SAVE = DesignerCode::kSavePlant };
     static constexpr int kTrunkLists = 20;
     enum { SLOT_NONE = -1, SLOT_LIKED1 = 0, SLOT_LIKED2 = 1, SLOT_DISLIKED1 = 2, SLOT_DISLIKED2 = 3 };
 

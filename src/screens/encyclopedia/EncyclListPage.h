@@ -5,8 +5,8 @@
 // plants are split into pages of the list box's rows; only one page of rows
 // is ever built. Before every change the page pushes its state onto the
 // book's history, and it tells the book (its owner) what it shows:
-// 47 a plant was chosen, 48 a new list was chosen, 49 the contents are shown,
-// 50 a list of plants is shown or the page was left. Made once by the book.
+// a plant was chosen, a new list was chosen, the contents are shown, a list
+// of plants is shown or the page was left (BookCode, ScreenCodes.h). Made once by the book.
 #pragma once
 
 #include <memory>
@@ -16,6 +16,7 @@
 #include "gui/Dialog.h"
 #include "gui/EventMap.h"
 #include "gui/KeyHandler.h"
+#include "screens/ScreenCodes.h"
 #include "screens/encyclopedia/PlantCatalog.h"
 
 class CEncyclHistory;
@@ -31,7 +32,12 @@ public:
         ID_LIST_TOP = 20, ID_LIST_BTM = 21, ID_CONTENTS_HEADER = 22, ID_HEADER = 23, ID_LETTERS = 24,
         ID_NEXT = 25, ID_PREV = 26, ID_PAGENUM = 27
     };
-    enum { RESULT_PLANT_CHOSEN = 47, RESULT_LIST_CHOSEN = 48, RESULT_CONTENTS = 49, RESULT_PLANTS = 50 };
+    enum {
+        RESULT_PLANT_CHOSEN = BookCode::kPlantChosen,
+        RESULT_LIST_CHOSEN = BookCode::kListChosen,
+        RESULT_CONTENTS = BookCode::kContentsShown,
+        RESULT_PLANTS = BookCode::kPlantsShown
+    };
 
     // zoneNames: the book's seven zone names (not owned).
     CEncyclListPage(CEncyclHistory* history, const std::vector<std::string>* zoneNames);

@@ -2,8 +2,8 @@
 // grown in its pot, with its two parents (their pictures and name buttons
 // open their pages), its name, the date it was discovered, its area (zone or
 // laboratory), its seed, its magic text, and Prev and Next through the list
-// it was opened from. It tells the book (its owner) 51 when it becomes
-// active and 52 when it is left. CEncyclMainPage: the title page on the
+// it was opened from. It tells the book (its owner) when it becomes active
+// and when it is left (BookCode, ScreenCodes.h). CEncyclMainPage: the title page on the
 // left of the book with a greeting that counts the player's plants. Both are
 // made once by the book.
 #pragma once
@@ -17,6 +17,7 @@
 #include "gui/Dialog.h"
 #include "gui/EventMap.h"
 #include "gui/KeyHandler.h"
+#include "screens/ScreenCodes.h"
 #include "screens/encyclopedia/PlantCatalog.h"
 
 class CEncyclHistory;
@@ -35,7 +36,7 @@ public:
         ID_BRACE_AREA1 = 28, ID_BRACE_AREA2 = 29, ID_SEED = 30, ID_SEED_SHADOW = 31, ID_SEED_TITLE = 32,
         ID_NAME = 33, ID_DISCOVERED = 34, ID_PREV = 35, ID_NEXT = 36, ID_PAGENUM = 37
     };
-    enum { RESULT_SHOWN = 51, RESULT_LEFT = 52 };
+    enum { RESULT_SHOWN = BookCode::kPlantPageShown, RESULT_LEFT = BookCode::kPlantPageLeft };
     enum { MODE_LIST = 0, MODE_FULL_INDEX = 2 };
 
     CEncyclPlantPage(CEncyclHistory* history, const std::vector<std::string>* zoneNames);

@@ -3,8 +3,8 @@
 // one content page are shown, and the history the pages push onto before
 // every change (Back pops it). A host (the encyclopedia screen in browse
 // mode; the tree designer and the free-gardening level in pick mode) pushes
-// the book on its own stack and hears (-1, 53) when it closes by Pick, Done
-// or Cancel; GetSelectedPlant then gives the picked library index or -1.
+// the book on its own stack and hears (-1, RESULT_CLOSED) when it closes by
+// Pick, Done or Cancel; GetSelectedPlant then gives the picked library index or -1.
 //
 // Changing the content page fades the shown content page out and shows the
 // next one (the pending page) when the fade is done; the title page stays.

@@ -37,7 +37,7 @@ void SetCursorAlpha(DWORD alpha) {
 
 } // namespace
 
-CIntroTextWindow::CIntroTextWindow() { m_Events.Bind(ID_AGREE, 0, &CIntroTextWindow::OnAgree); }
+CIntroTextWindow::CIntroTextWindow() { m_Events.Bind(ID_AGREE, GUI_EVENT_PRESS, &CIntroTextWindow::OnAgree); }
 
 CIntroTextWindow::~CIntroTextWindow() { Clear(); }
 

@@ -6,16 +6,18 @@
 // and Start New Game, the fly-in of a newly reached level and the
 // celebration of a finished zone; in free gardening a big Back and the
 // animated title. It reports to its owner (the map screen) with id -1:
-// 54 Start New Game, 56 a level chosen, 57 shown, 58 Play, 59 Back/Escape.
+// Start New Game, a level chosen, shown, Play, Back or Escape (MapCode,
+// ScreenCodes.h).
 // Made and deleted by its map screen.
 #pragma once
 
 #include <memory>
 
+#include "app/Game.h"
 #include "gui/Dialog.h"
 #include "gui/EventMap.h"
 #include "gui/KeyHandler.h"
-#include "app/Game.h"
+#include "screens/ScreenCodes.h"
 
 struct CMapLayout;
 struct CGameTuning;
@@ -33,7 +35,13 @@ public:
         ID_BORDER_RIGHT = 12, ID_BORDER_BOTTOM = 13, ID_TITLE = 14, ID_FREE_TITLE = 15, ID_CLOUDS = 16,
         ID_LEVEL_BASE = 17, ID_ZONE_BASE = 87, ID_CHARACTER_BASE = 94, ID_SIGN_BASE = 101
     };
-    enum { RESULT_NEW_GAME = 54, RESULT_LEVEL = 56, RESULT_SHOWN = 57, RESULT_PLAY = 58, RESULT_BACK = 59 };
+    enum {
+        RESULT_NEW_GAME = MapCode::kNewGame,
+        RESULT_LEVEL = MapCode::kLevelChosen,
+        RESULT_SHOWN = MapCode::kMapShown,
+        RESULT_PLAY = MapCode::kPlay,
+        RESULT_BACK = MapCode::kBack
+    };
 
     // The layout's counts are held to 0..70 levels and 0..7 zones.
     CMapWindow(int mode, const CMapLayout* layout, const CGameTuning* tuning);

@@ -13,7 +13,7 @@
 #include "screens/maps/MapWindow.h"
 
 namespace {
-constexpr int kResultNewGameConfirmed = 55;
+constexpr int kResultNewGameConfirmed = MapCode::kNewGameConfirmed;
 }
 
 CStoryMapScreen::CStoryMapScreen(CGame* game) : CScreen(game) {}

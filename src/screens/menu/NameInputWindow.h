@@ -1,16 +1,17 @@
 // CGetNameWindow: the dialog of "Window.GetName" that asks for a player's
 // name. In first-player mode (the very first start, no profile yet) it
 // offers only OK and cannot be escaped; in new-player mode it offers OK and
-// Cancel. OK with a name fades it out and reports its result code (3) to its
-// owner; an empty name cannot be confirmed. The name offered (SetName)
-// stands in the box, and typing adds to it at the caret. Typing always goes
-// to the name, whose first letter is made upper case. Owned by the players
-// dialog.
+// Cancel. OK with a name fades it out and reports RESULT_NAME to its owner
+// (MenuCode, ScreenCodes.h); an empty name cannot be confirmed. The name
+// offered (SetName) stands in the box, and typing adds to it at the caret.
+// Typing always goes to the name, whose first letter is made upper case.
+// Owned by the players dialog.
 #pragma once
 
 #include "gui/Dialog.h"
 #include "gui/EventMap.h"
 #include "gui/KeyHandler.h"
+#include "screens/ScreenCodes.h"
 
 class CGetNameWindow : public CDialog {
 public:
@@ -18,7 +19,7 @@ public:
     enum { ID_BACKGROUND = 0, ID_OK = 1, ID_OK2 = 2, ID_CANCEL = 3, ID_TITLE = 4, ID_INPUT_BACK = 6,
            ID_BOTTLES = 7, ID_NAME = 9 };
     enum EMode { MODE_FIRST_PLAYER = 0, MODE_NEW_PLAYER = 1 };
-    enum { RESULT_NAME = 3 };
+    enum { RESULT_NAME = MenuCode::kNameEntered };
 
     CGetNameWindow();
 

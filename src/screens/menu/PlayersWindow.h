@@ -1,8 +1,9 @@
 // CPlayersWindow: the dialog of "Window.Players" that lists the stored
 // player profiles and lets the player pick one, create one (through its
 // name dialog) or delete the selected one after a confirmation
-// ("Window.ConfirmDeleteProfile"). It reports 1 to its owner when a player
-// was chosen or created and 2 when one was deleted. Built and owned by the
+// ("Window.ConfirmDeleteProfile"). It reports RESULT_CHOSEN to its owner
+// when a player was chosen or created and RESULT_DELETED when one was
+// deleted (MenuCode, ScreenCodes.h). Built and owned by the
 // main menu window; it owns its name dialog and its confirmation.
 #pragma once
 
@@ -11,6 +12,7 @@
 #include "gui/Dialog.h"
 #include "gui/EventMap.h"
 #include "gui/KeyHandler.h"
+#include "screens/ScreenCodes.h"
 
 class CWindowStack;
 class CGame;
@@ -23,7 +25,11 @@ public:
     static constexpr const char* kSection = "Window.Players";
     enum { ID_BACKGROUND = 0, ID_DONE = 1, ID_TITLE = 4, ID_BOTTLES = 6, ID_NEW = 9, ID_DELETE = 10,
            ID_LIST_BACK = 12, ID_LIST = 13 };
-    enum { RESULT_CHOSEN = 1, RESULT_DELETED = 2, RESULT_DELETE_CONFIRMED = 4 };
+    enum {
+        RESULT_CHOSEN = MenuCode::kPlayerChosen,
+        RESULT_DELETED = MenuCode::kPlayerDeleted,
+        RESULT_DELETE_CONFIRMED = MenuCode::kDeleteConfirmed
+    };
 
     CPlayersWindow(CWindowStack* stack, CGame* game);
     ~CPlayersWindow() override;

@@ -63,8 +63,8 @@ TEST(MagicLevelRun, TheIdealPlantLightsItsMagicAndTheRainbowBeforeTheLevelEnds) 
                 completeShown = true;
             if (shot && completeShown) return true;
             if (!realgame::LevelInPlay()) return false;
-            if (sinceMagic < 0 && f->magicHole > 0) {
-                magicHole = f->magicHole;
+            if (sinceMagic < 0 && f->MagicHole() > 0) {
+                magicHole = f->MagicHole();
                 sinceMagic = 0;
             }
             // The careful player breeds on, a quarter of a second of the
@@ -98,7 +98,7 @@ TEST(MagicLevelRun, TheIdealPlantLightsItsMagicAndTheRainbowBeforeTheLevelEnds) 
             if (!shot && sinceMagic > 2.5f) {
                 aura = m ? m->LiveParticles() : 0;
                 rainbowGrown =
-                    f->rainbow && f->rainbow->GetState() == CSceneRainbow::kShown && f->rainbow->Growth() > 0;
+                    f->Rainbow() && f->Rainbow()->GetState() == CSceneRainbow::kShown && f->Rainbow()->Growth() > 0;
                 levelRunning = !completeShown;
                 realgame::ShotScreen(hge, shots + "/magic_aura_and_rainbow.png");
                 shot = true;

@@ -67,7 +67,7 @@ TEST(PlantEffectsRun, InsectsGlowAndAuraInALevelOfTheRealGame) {
             }
             CGameplayScreen* s = Level();
             CField* f = s ? s->GetField() : nullptr;
-            if (!f || !f->active) return false;
+            if (!f || !f->IsActive()) return false;
             if (!dressed) {
                 // Three plants grown in a moment, then the effects.
                 int k = 0;

@@ -51,7 +51,8 @@ struct BonusField {
         for (int i = 0; i < 3000 && !flowered; i++) {
             field.Update(kStep);
             for (size_t k = before; k < log.events.size(); k++)
-                flowered = flowered || (log.events[k].second == CField::kEvFullFlower && field.lastFloweringHole == hole);
+                flowered =
+                    flowered || (log.events[k].second == CField::kEvFullFlower && field.LastFloweringHole() == hole);
         }
         clock.speedFactor = 1;
         clock.running = true;

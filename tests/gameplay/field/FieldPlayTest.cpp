@@ -50,7 +50,7 @@ TEST(FieldPlay, LevelOneIsBredToItsGoalInTime) {
     EXPECT_EQ(log.Count(CField::kEvGoalReached), 1);
     EXPECT_LT(field.Clock().Elapsed(), field.Clock().Limit());
     EXPECT_GT(bot.pollinations, 3);
-    EXPECT_GT(field.plantsDiscovered, 0);
+    EXPECT_GT(field.PlantsDiscovered(), 0);
     EXPECT_GE(log.Count(CField::kEvPollinated), bot.collected);
     // The goal plant is ideal and stands in the field; the discoveries are stamped.
     bool idealStands = false;

@@ -163,8 +163,7 @@ TEST(FieldRules, NightReportsAndScheduledThirst) {
     field.Restore(rec->Setup(20.7f));
     Play(field, 1.0f); // 0.4 hours: night begins at 21
     EXPECT_EQ(log.Count(CField::kEvDayNight), 1);
-    EXPECT_EQ(field.daylight, 0);
-
+    EXPECT_EQ(field.Daylight(), 0);
 }
 
 // The scheduled thirst counts the game step times the speed factor: at

@@ -7,6 +7,7 @@
 
 #include "FakeEngine.h"
 #include "gameplay/effects/Effect.h"
+#include "gameplay/field/FieldCodes.h"
 #include "gameplay/field/LevelSettings.h"
 #include "gameplay/field/LevelTimer.h"
 #include "gameplay/field/TimeList.h"
@@ -190,7 +191,7 @@ TEST(LevelTimer, LimitsAlarmAndAddedTime) {
     EXPECT_FLOAT_EQ(clock.Elapsed(), 10);
     clock.Update(5);
     ASSERT_EQ(l.events.size(), 1u);
-    EXPECT_EQ(l.events[0], std::make_pair(-1, CLevelTimer::kTimeOut));
+    EXPECT_EQ(l.events[0], std::make_pair(int(FieldSender::kClock), int(FieldCode::kTimeOut)));
     EXPECT_FALSE(clock.IsAlarmRunning());
 
     struct Case {

@@ -285,8 +285,8 @@ TEST_F(SceneDecorations, AFieldPlacesEachEntryAndKeepsItsRainbow) {
     EXPECT_FLOAT_EQ(node->depth, 4.5f);
     EXPECT_FLOAT_EQ(node->hscale, 0.75f);
     EXPECT_FLOAT_EQ(node->rotation, 0.25f);
-    EXPECT_EQ(static_cast<CSceneNode*>(field.rainbow), node.get());
-    field.rainbow = nullptr;
+    EXPECT_EQ(static_cast<CSceneNode*>(field.Rainbow()), node.get());
+    field.SetRainbow(nullptr);
 
     // A name filling its 40 bytes without an end counts by its first 39;
     // values that are not numbers take the node's defaults.

@@ -157,11 +157,11 @@ TEST_F(SceneryPictures, FirefliesSwarmAtNightAndTheRainbowShowsOnAMagicLevel) {
     EXPECT_GT(Changed(lit, dark, 50, 350, 750, 510), 30) << "fireflies over the field";
 
     auto magic = Field(50, 10.0f, true);
-    ASSERT_TRUE(magic->rainbow) << "the scene has a rainbow";
+    ASSERT_TRUE(magic->Rainbow()) << "the scene has a rainbow";
     const pixeltest::Picture before = Shot(*magic, "");
-    magic->rainbow->Show(magic->rainbow->x, magic->rainbow->y);
-    magic->rainbow->Skip();
-    EXPECT_EQ(magic->rainbow->GetState(), CSceneRainbow::kShown);
+    magic->Rainbow()->Show(magic->Rainbow()->x, magic->Rainbow()->y);
+    magic->Rainbow()->Skip();
+    EXPECT_EQ(magic->Rainbow()->GetState(), CSceneRainbow::kShown);
     const pixeltest::Picture after = Shot(*magic, "zone5_magic_rainbow");
     EXPECT_GT(Changed(after, before, 150, 40, 650, 300), 2000) << "the arc over the field";
 }
@@ -246,9 +246,9 @@ TEST_F(SceneryPictures, DamagedSceneRecordsBuildSafeDecorations) {
         setup.baseSet = &base;
         setup.hour = static_cast<float>(gen() % 24);
         field.Restore(setup);
-        if (field.rainbow) {
-            field.rainbow->Show(field.rainbow->x, field.rainbow->y);
-            field.rainbow->Skip();
+        if (field.Rainbow()) {
+            field.Rainbow()->Show(field.Rainbow()->x, field.Rainbow()->y);
+            field.Rainbow()->Skip();
         }
         field.Clock().running = false;
         for (int h = 0; h < 24; h++) {

@@ -262,13 +262,13 @@ TEST(TutorialRun, ANewPlayerFollowsEveryHintOfLevelOneAndWinsIt) {
             if (!courseAtStart && player.shown.empty()) courseAtStart = s->IsTutorialCourse();
             bool busy = player.Step(s, dt);
             // While the course runs the field takes no clicks but at the hints.
-            if (s->IsTutorialCourse() && !busy && f->active)
+            if (s->IsTutorialCourse() && !busy && f->IsActive())
                 for (int n = 1; n <= CField::kHoles; n++)
                     if (CFieldHole* hole = f->GetHole(n); hole && hole->IsMouseEnabled()) inputLockedInCourse = false;
             if (!s->IsTutorialCourse() && p->Progress().GetLevelMark(1)) courseEnded = true;
             // The days run on as the speed-up runs them (the clock waits),
             // so that the plants grow while the hints wait for them.
-            if (!busy && f->active) {
+            if (!busy && f->IsActive()) {
                 f->Clock().running = false;
                 f->Clock().speedFactor = 20;
             }
@@ -277,7 +277,7 @@ TEST(TutorialRun, ANewPlayerFollowsEveryHintOfLevelOneAndWinsIt) {
                 if (busy || s->GetTutorial()->GetQueueCount() != 0) since = std::min(since, 1.0f);
                 return (since > 3 && !busy) || since > 60;
             }
-            if (courseEnded && !busy && f->active && !f->IsGoalReached()) {
+            if (courseEnded && !busy && f->IsActive() && !f->IsGoalReached()) {
                 if (botField != f) {
                     bot = std::make_unique<CLevelPlayer>(*f);
                     botField = f;
@@ -378,7 +378,7 @@ TEST(TutorialRun, AFullFieldShowsTheShearsAndThenThePlantToClear) {
                 return false;
             }
             const bool busy = player.Step(s, dt);
-            if (!busy && f->active && !filled && s->GetTutorial()->GetQueueCount() == 0) {
+            if (!busy && f->IsActive() && !filled && s->GetTutorial()->GetQueueCount() == 0) {
                 // Every bed taken with a plant of the zone's library.
                 const int plants[] = {0, 1, 2, 3, 4};
                 for (int n = 1; n <= CField::kHoles; n++)
@@ -388,7 +388,7 @@ TEST(TutorialRun, AFullFieldShowsTheShearsAndThenThePlantToClear) {
             }
             if (player.onScreen == 31 && !lowest) lowest = s->FindLowestValueHole();
             // The days run on as the speed-up runs them, so the plants grow.
-            if (!busy && f->active) {
+            if (!busy && f->IsActive()) {
                 f->Clock().running = false;
                 f->Clock().speedFactor = 20;
             }

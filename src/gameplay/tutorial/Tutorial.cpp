@@ -69,6 +69,10 @@ void CTutorial::MarkShown(int number) {
     if (uint8_t* b = SeenByte(number)) *b = 1;
 }
 
+void CTutorial::Unmark(int number) {
+    if (uint8_t* b = SeenByte(number)) *b = 0;
+}
+
 bool CTutorial::CanShow(int number) const {
     CProfile* p = m_Game.GetCurrentProfile();
     if (!p || !p->Progress().showTutorial) return false;
@@ -155,6 +159,10 @@ bool CTutorial::Update(float dt) {
         }
     }
     return m_pWindow->IsVisible();
+}
+
+void CTutorial::PollInput() {
+    if (m_pWindow->IsVisible()) m_pWindow->PollInput();
 }
 
 void CTutorial::ShowFront() {

@@ -77,6 +77,9 @@ public:
     void QueueAutostart(int level);
     // Shows the front request when it is due; answers whether the window is visible.
     bool Update(float dt);
+    // The click of this frame on the hinted hole, seen before the level acts
+    // on it (the level calls it after polling its panel's input).
+    void PollInput();
     // Whether a queued request may show now, as the level sees it; it may
     // move the request to another target. With one, the first request in
     // the queue that may show is the one whose delay runs and that shows;
@@ -91,6 +94,8 @@ public:
     void ForgetLevel(int level);
     // Sets the hint's seen byte (a hint that no longer needs showing).
     void MarkShown(int number);
+    // Clears it: the hint may show again.
+    void Unmark(int number);
     bool IsSeen(int number) const;
     bool FrontKeepFlag() const;
     int NumberOnScreen() const { return m_nOnScreen; }

@@ -11,6 +11,8 @@
 
 namespace {
 enum { HOLE_PLANT_HINT, HOLE_PLANT_AGAIN_HINT, HOLE_FIRST_FLOWER, HOLE_SECOND_FLOWER };
+// Take the can, water the plant, plant the second seed.
+const int kCourseHintsOfAnyLevel[] = {3, 4, 6};
 } // namespace
 
 CTutorialCourse::CTutorialCourse(CTutorial& tutorial, CGame& game) : m_Tutorial(tutorial), m_Game(game) {}
@@ -98,7 +100,14 @@ bool CTutorialCourse::OnEnterLevel(int level) {
     bool hintsOn = p && p->Progress().showTutorial;
     bool restart = level == 1 && !m_Game.IsFreeGardening() && m_Game.IsLevelPlayed(1) && hintsOn &&
                    !p->Progress().GetLevelMark(1);
-    if (restart) m_Tutorial.ForgetLevel(1);
+    if (restart) {
+        m_Tutorial.ForgetLevel(1);
+        // The course also leads through hints of any level (the thirsty
+        // plant, the second seed), and its field takes clicks only where a
+        // hint points: seen on an earlier visit, they would leave the player
+        // with a thirsty plant or a seed in the hand and nowhere to click.
+        for (int n : kCourseHintsOfAnyLevel) m_Tutorial.Unmark(n);
+    }
     m_bNoTutorialFirstLevel = level == 1 && !hintsOn;
     ClearHoles();
     AtControl(CTRL_BOOK, 24, true);

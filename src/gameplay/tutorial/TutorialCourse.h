@@ -29,7 +29,8 @@ public:
 
     // Entering a level (before its start window): the first level's course
     // starts over when level 1 is entered again with hints on and its hints
-    // not finished; answers whether it did (the level's state is then made
+    // not finished, with the hints of any level it leads through (3, 4, 6)
+    // unseen again; answers whether it did (the level's state is then made
     // fresh). Also the book hint (24).
     bool OnEnterLevel(int level);
     // The first level's course runs: story, level 1, hints on, its hints not

@@ -409,6 +409,11 @@ void CTutorialWindow::CloseHint() {
     FadeOut();
 }
 
+void CTutorialWindow::PollInput() {
+    if (!m_bActive) return;
+    if (auto* t = GetCtrl<CTutorialHoleTarget>(ID_HOLE_TARGET)) t->TestMouse();
+}
+
 void CTutorialWindow::Acknowledge() {
     if (m_bAcknowledged || !m_bActive) return;
     m_bAcknowledged = true;

@@ -60,6 +60,8 @@ public:
     // What a press on the target's overlay or the OK button does: the hint
     // counts as acknowledged and the window closes.
     void Acknowledge();
+    // The hole overlay's test of this frame's click (CTutorial::PollInput).
+    void PollInput();
 
     // Where a click answers the hint now: its OK button, the middle of its
     // target control, or the point of its hole's picture that the hole takes

@@ -466,7 +466,7 @@ TEST(TutorialRun, AFullFieldWaitsForAFreeHandAndOneCutClearsThePlant) {
                         plantHintAtTakenBed = true;
                 if (took && !putBack && t->IsShown() && t->NumberOnScreen() == 30) shownWhileHeld = true;
                 const bool busy = player.Step(s, dt);
-                if (!busy && f->active && !filled && t->GetQueueCount() == 0) {
+                if (!busy && f->IsActive() && !filled && t->GetQueueCount() == 0) {
                     const int plants[] = {0, 1, 2, 3, 4};
                     int planted = 0;
                     for (int n = 1; n <= CField::kHoles; n++)
@@ -504,7 +504,7 @@ TEST(TutorialRun, AFullFieldWaitsForAFreeHandAndOneCutClearsThePlant) {
                 if (player.onScreen == 31 && !cutHole) cutHole = t->GetWindow()->GetTargetHole();
                 if (cutHole && !busy)
                     if (CFieldHole* bed = f->GetHole(cutHole); bed && (!bed->HasLivingPlant())) cleared = true;
-                if (!busy && f->active) {
+                if (!busy && f->IsActive()) {
                     f->Clock().running = false;
                     f->Clock().speedFactor = 20;
                 }

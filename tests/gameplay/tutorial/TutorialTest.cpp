@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AppTestUtil.h"
 #include "FakeEngine.h"
@@ -597,7 +598,50 @@ TEST_F(CourseTest, TheFirstLevelTeachesPlantingWateringAndCrossingThenMarksTheLe
     Progress().SetLevelMark(1, 0);
     EXPECT_TRUE(c.OnEnterLevel(1));
     EXPECT_FALSE(tutorial->IsSeen(1));
-    EXPECT_TRUE(tutorial->IsSeen(3)); // hints of any level stay seen
+    EXPECT_TRUE(tutorial->IsSeen(11)); // hints of any level stay seen
+    EXPECT_FALSE(tutorial->IsSeen(3)); // but for those the course leads through
+}
+
+// Level 1 left in the middle of its course, after the second seed was
+// planted, and entered again: the course starts over, and each of its steps
+// (on a field that takes clicks only where a hint points) has its hint
+// again, those of any level too: the can, the thirsty plant, the bed for
+// the second seed.
+TEST_F(CourseTest, ACourseStartedOverHasAHintForEachOfItsStepsAgain) {
+    CTutorialCourse c(*tutorial, *game);
+    for (int n : {1, 2, 3, 4, 5, 6, 12, 13, 14, 15, 16, 32, 33}) tutorial->MarkShown(n);
+    game->GetFieldBackup(1, false)->elapsed = 1.0f;
+    ASSERT_TRUE(c.OnEnterLevel(1));
+    tutorial->ClearQueue();
+    c.OnStartOfPlay();
+    const struct {
+        const char* step;
+        std::function<void()> event;
+        std::vector<int> hints; // shown and answered in this order
+    } steps[] = {
+        {"start of play", [] {}, {1}},
+        {"a seed taken", [&] { c.OnSeedSlotPressed(); }, {12, 15, 2, 13, 16, 14, 32, 33}},
+        {"the plant thirsty", [&] { c.OnThirst(); }, {3}},
+        {"the can taken",
+         [&] {
+             level.plants[6] = 11;
+             level.thirstyHole = 6;
+             c.OnWaterTaken();
+         },
+         {4}},
+        {"the plant in flower",
+         [&] {
+             level.unplantedSlot = 1;
+             c.OnFullFlower(6);
+         },
+         {5}},
+        {"the second seed taken", [&] { c.OnSeedSlotPressed(); }, {6}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.event();
+        for (int n : s.hints) EXPECT_EQ(AcknowledgeNext(c), n);
+    }
 }
 
 // The seed planted while hint 2 shows decides where the thirst comes; hints

@@ -24,8 +24,12 @@
 #include "gameplay/GameplayScreen.h"
 #include "gameplay/dialogs/LevelStartWindow.h"
 #include "gameplay/field/Field.h"
+#include "gameplay/field/FieldHole.h"
 #include "gameplay/field/FieldSky.h"
 #include "gameplay/field/LevelTimer.h"
+#include "gameplay/hazards/FieldEvents.h"
+#include "gameplay/hazards/InsectsEffect.h"
+#include "gameplay/hazards/StormEvent.h"
 #include "gameplay/panel/ControlPanel.h"
 #include "gui/WindowStack.h"
 #include "plants/ShippedPlantData.h"
@@ -180,6 +184,24 @@ inline void GrowTenPlants(CGameplayScreen* s) {
     for (int i = 0; i < 600; i++) f->Update(1.0f / 30.0f);
     f->Sky().SetHour(11.0f);
     s->GetPanel()->SyncSeedSlots();
+}
+
+// A storm at full strength that does not end, insects on every plant and
+// every plant's magic aura on.
+inline void StormWithInsectsAndMagic(CGameplayScreen* s) {
+    CField* f = s->GetField();
+    CStormState storm;
+    storm.running = 1;
+    storm.strength = 1.0f;
+    storm.duration = storm.durationMin = storm.durationMax = 1e6f;
+    f->Events().Storm()->RestoreState(storm);
+    for (int n = 1; n <= CField::kHoles; n++) {
+        CFieldHole* h = f->GetHole(n);
+        if (!h || !h->GetPlant()) continue;
+        h->InsectsEffect()->level.count = 1;
+        h->SetInsects(true);
+        h->SwitchMagic(true, true, true);
+    }
 }
 
 } // namespace bench

@@ -5,17 +5,26 @@
 // paused under its options, in a storm with insects and magic, the
 // encyclopedia and the tree designer. For each it prints the process CPU
 // time of all threads a frame, the share of frames that were drawn and
-// presented, and that CPU time as a ratio to a reference measured in the
-// same run: raw SDL drawing one full-screen, linear-filtered, blended
-// texture and presenting it, on the game's renderer. The reference is taken
-// just before and just after each screen, and the ratio uses their mean, so
-// a machine busy with other work inflates both sides alike.
+// presented, whether that CPU time holds 60 frames a second on one core (at
+// most 16.7 ms), and that time as a ratio to a reference: raw SDL drawing
+// one full-screen, linear-filtered, blended texture and presenting it, on
+// the game's renderer. A loaded machine slows both sides alike only when
+// they run close together: each screen is measured in blocks, each block
+// after a reference of its own, and the ratio is the median of the blocks'
+// ratios. The floor beside it is raw SDL drawing the very frame the screen
+// shows last (its record, as the engine drew it) and presenting it: what the
+// drawing alone costs, without the game.
 //
-// Targets: the level and the menu at most 3 references, each still screen
-// (paused level, encyclopedia, designer) at most 0.3; the map and the storm
-// are measured without one. The last line is the level's ratio.
+// A scale line follows: the level frame with 0, 5, 10 and 20 grown plants
+// (five: the holes of the other five hidden; twenty: ten more plants grown
+// beside the holes' own), to show the cost grows with what is drawn.
 //
-//   bench_frames [frames per screen, default 240] [--shots DIR]
+// Targets (references): the storm at most 2.5, the level at most 2.2, the
+// main menu at most 1.2, the story map at most 1.0, each still screen
+// (paused level, encyclopedia, designer) at most 0.1. The last line is the
+// level's ratio.
+//
+//   bench_frames [frames per screen, default 360] [--shots DIR]
 //
 // With --shots each screen's last measured frame is written as DIR/NAME.png.
 #include "BenchSupport.h"
@@ -29,6 +38,7 @@
 #include <vector>
 
 #include "Engine.h"
+#include "FrameRecord.h"
 #include "app/Fader.h"
 #include "app/Game.h"
 #include "app/Globals.h"
@@ -38,15 +48,20 @@
 #include "gameplay/field/Field.h"
 #include "gameplay/field/FieldHole.h"
 #include "gameplay/field/FieldSky.h"
+#include "gameplay/field/LevelSettings.h"
 #include "gameplay/field/LevelTimer.h"
 #include "gameplay/hazards/FieldEvents.h"
 #include "gameplay/hazards/InsectsEffect.h"
 #include "gameplay/hazards/StormEvent.h"
 #include "gameplay/panel/ControlPanel.h"
 #include "gui/WindowStack.h"
+#include "plants/Plant.h"
 #include "records/FieldBackup.h"
 #include "saves/Profile.h"
+#include "scene/SceneNode.h"
 #include "screens/menu/MainMenuScreen.h"
+#include <memory>
+#include <utility>
 
 int GameMain();
 
@@ -58,18 +73,25 @@ double ProcessCpuMs() {
     return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
 }
 
-// Raw SDL on the game's own renderer: one 800 x 600 texture, linear
-// filtering, alpha blending, copied over the whole window and presented,
-// frame after frame. Process CPU a frame, or a negative value when SDL
-// could not draw.
-class Reference {
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Raw SDL on the game's own renderer, frame after frame, presented: one
+// 800 x 600 texture, linear filtering, alpha blending, copied over the whole
+// window (the reference), or a frame's record replayed (the floor). Process
+// CPU a frame, or a negative value when SDL could not draw.
+class RawFrames {
 public:
     // Before the game's renderer goes.
     void Drop() {
         if (m_pTexture) SDL_DestroyTexture(m_pTexture);
         m_pTexture = nullptr;
     }
-    double FrameMs(SDL_Renderer* r, int frames) {
+    double ReferenceMs(SDL_Renderer* r, int frames) {
         if (!r) return -1;
         if (!m_pTexture) {
             m_pTexture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 800, 600);
@@ -84,6 +106,16 @@ public:
             SDL_SetTextureBlendMode(m_pTexture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(m_pTexture, SDL_ScaleModeLinear);
         }
+        return Run(r, frames, [&] { SDL_RenderCopy(r, m_pTexture, nullptr, nullptr); });
+    }
+    double ReplayMs(SDL_Renderer* r, const CFrameRecord& record, int frames) {
+        if (!r || record.Empty()) return -1;
+        return Run(r, frames, [&] { record.Replay(r); });
+    }
+
+private:
+    template <class Draw>
+    double Run(SDL_Renderer* r, int frames, Draw draw) {
         SDL_Texture* before = SDL_GetRenderTarget(r);
         SDL_SetRenderTarget(r, nullptr);
         SDL_RenderSetClipRect(r, nullptr);
@@ -91,21 +123,21 @@ public:
         // pixel read back makes sure each frame is really drawn, as a
         // display's present does.
         auto frame = [&] {
-            SDL_RenderCopy(r, m_pTexture, nullptr, nullptr);
+            draw();
             SDL_RenderPresent(r);
             uint32_t pixel = 0;
             SDL_Rect one{0, 0, 1, 1};
             SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
         };
-        for (int i = 0; i < 10; i++) frame();
+        for (int i = 0; i < 5; i++) frame();
         const double c0 = ProcessCpuMs();
         for (int i = 0; i < frames; i++) frame();
         const double ms = (ProcessCpuMs() - c0) / frames;
         SDL_SetRenderTarget(r, before);
+        SDL_RenderSetClipRect(r, nullptr);
         return ms;
     }
 
-private:
     SDL_Texture* m_pTexture = nullptr;
 };
 
@@ -121,29 +153,70 @@ void PressKey(int key) {
     CEngine::Instance()->ScriptKey(key, false);
 }
 
-struct Measured {
-    const char* name;
-    const char* target; // in references; null: none
-    double cpuMs = 0;
-    double drawn = 0;
-    double refMs = 0; // the reference, measured just before and just after the screen
-    bool done = false;
+// Ten more plants, as the holes' own, grown beside them and swaying as they
+// do: the level with twenty plants. Owned by the field, drawn while shown.
+class CExtraPlants : public CSceneNode {
+public:
+    explicit CExtraPlants(CField* f) : m_pField(f) {
+        depth = 1e6f; // drawn after the holes
+        for (int n = 1; n <= CField::kHoles; n++) {
+            CFieldHole* h = f->GetHole(n);
+            if (!h || !h->GetPlant()) continue;
+            auto p = std::make_unique<CPlant>();
+            p->SetDNAIndex(h->GetPlant()->GetIndex());
+            p->Generate(200 + n, false);
+            for (int i = 0; i < 600; i++) p->Update(1.0f / 30.0f);
+            m_Plants.push_back({h, std::move(p)});
+        }
+    }
+    void Update(float dt) override {
+        for (auto& [h, p] : m_Plants) p->Update(dt);
+    }
+    void Render() override {
+        if (!shown) return;
+        hge->Gfx_SetTransform();
+        for (auto& [h, p] : m_Plants) p->Render(h->x + 45, h->y - 8, h->hscale * g_LevelSettings.plants_scale);
+    }
+    bool shown = false;
+
+private:
+    CField* m_pField;
+    std::vector<std::pair<CFieldHole*, std::unique_ptr<CPlant>>> m_Plants;
 };
 
-// The screens in the order they are visited. The level comes last in the
-// report, as its last line.
-enum Screen { MENU, MAP, PAUSED, STORM, ENCYCLOPEDIA, DESIGNER, LEVEL, SCREENS };
+// Holes 6 to 10 hidden or shown again.
+void ShowLastFive(CField* f, bool shown) {
+    for (int n = 6; n <= CField::kHoles; n++)
+        if (CFieldHole* h = f->GetHole(n)) h->visible = shown;
+}
+
+struct Measured {
+    Measured(const char* n, double t) : name(n), target(t) {}
+    const char* name;
+    double target; // in references; 0: none
+    std::vector<double> cpuMs, refMs, ratio;
+    double drawn = 0;
+    double floorMs = -1;
+    bool done = false;
+    double Cpu() const { return Median(cpuMs); }
+    double Ref() const { return Median(refMs); }
+    double Ratio() const { return Median(ratio); }
+};
+
+// The screens in the order they are visited, the level's scale after them.
+// The level comes last in the report, as its last line.
+enum Screen { MENU, MAP, PAUSED, STORM, ENCYCLOPEDIA, DESIGNER, LEVEL, PLANTS0, PLANTS5, PLANTS20, SCREENS };
 
 } // namespace
 
 int main(int argc, char** argv) {
-    int frames = 240;
+    int frames = 360;
     std::string shots;
     for (int i = 1; i < argc; i++) {
         if (!std::strcmp(argv[i], "--shots") && i + 1 < argc)
             shots = argv[++i];
         else
-            frames = std::max(10, std::atoi(argv[i]));
+            frames = std::max(30, std::atoi(argv[i]));
     }
     // Mesa's software rasteriser on one thread, before any context is made.
     setenv("LP_NUM_THREADS", "1", 1);
@@ -153,28 +226,49 @@ int main(int argc, char** argv) {
     if (!mkdtemp(dir)) return 1;
     // Past the logos and the loading screen, a new player's name; the
     // frames below lead on from the main menu, and the wait only bounds the run.
-    PlatformOptions& o = bench::HeadlessProgram(dir, 900);
+    PlatformOptions& o = bench::HeadlessProgram(dir, 1500);
 
-    Measured m[SCREENS] = {{"main menu", "at most 3"},
-                           {"story map", nullptr},
-                           {"paused level", "at most 0.3"},
-                           {"storm, insects and magic", nullptr},
-                           {"encyclopedia", "at most 0.3"},
-                           {"tree designer", "at most 0.3"},
-                           {"level, 10 grown plants", "at most 3"}};
+    Measured m[SCREENS] = {{"main menu", 1.2},
+                           {"story map", 1.0},
+                           {"paused level", 0.1},
+                           {"storm, insects and magic", 2.5},
+                           {"encyclopedia", 0.1},
+                           {"tree designer", 0.1},
+                           {"level, 10 grown plants", 2.2},
+                           {"level, 0 grown plants", 0},
+                           {"level, 5 grown plants", 0},
+                           {"level, 20 grown plants", 0}};
     // Frames after a screen settled, before it is measured; the designer's
     // plant grows in for a few seconds after the designer opens.
-    const int kSettle = 150, kSettleDesigner = 330;
+    const int kSettle = 120, kSettleDesigner = 330;
+    // Each screen in blocks, each after a reference of its own.
+    const int kBlocks = 6, kReferenceFrames = 30;
+    const int blockFrames = std::max(5, frames / kBlocks);
     int screen = -1; // being measured
-    int wait = 0, count = 0;
-    double c0 = 0;
-    uint64_t p0 = 0;
+    int wait = 0, count = 0, block = 0;
+    double c0 = 0, refMs = 0;
+    uint64_t p0 = 0, presented = 0;
     bool failed = false;
-    enum Step { TO_MENU, TO_MAP, TO_LEVEL, START_WINDOW, GROW, TO_PAUSE, UNPAUSE, TO_STORM, TO_BOOK, TO_DESIGNER, END };
+    enum Step {
+        TO_MENU,
+        TO_MAP,
+        TO_LEVEL,
+        START_WINDOW,
+        GROW,
+        FIVE,
+        TWENTY,
+        TO_PAUSE,
+        UNPAUSE,
+        TO_STORM,
+        TO_BOOK,
+        TO_DESIGNER,
+        END
+    };
     Step step = TO_MENU;
     int next = MENU; // the screen measured once the step's screen has settled
-    int framesLeft = 60 * 300;
-    CScreen* book = nullptr; // the encyclopedia, once measured
+    int framesLeft = 60 * 600;
+    CScreen* book = nullptr;        // the encyclopedia, once measured
+    CExtraPlants* extras = nullptr; // owned by the field
 
     auto shot = [&](const char* name) {
         if (shots.empty()) return;
@@ -185,27 +279,41 @@ int main(int argc, char** argv) {
         if (!hge->Gfx_ReadPixels(0, 0, 0, 800, 600, px.data()) || !bench::SavePNG(path.c_str(), 800, 600, px))
             std::fprintf(stderr, "bench_frames: %s could not be written\n", path.c_str());
     };
-    // Counts the frames of the screen being measured; true when it is done.
-    Reference reference;
-    const int kReferenceFrames = 60;
-    double refBefore = 0;
+    RawFrames raw;
+    auto startBlock = [&]() {
+        refMs = raw.ReferenceMs(CEngine::Instance()->Renderer(), kReferenceFrames);
+        c0 = ProcessCpuMs();
+        p0 = CEngine::Instance()->PresentedFrames();
+        count = 0;
+    };
+    // Counts the frames of the screen being measured; true while it is.
     auto measuring = [&]() {
         if (screen < 0) return false;
         if (wait > 0) {
             if (--wait == 0) {
-                refBefore = reference.FrameMs(CEngine::Instance()->Renderer(), kReferenceFrames);
-                c0 = ProcessCpuMs();
-                p0 = CEngine::Instance()->PresentedFrames();
-                count = 0;
+                block = 0;
+                presented = 0;
+                startBlock();
             }
             return true;
         }
-        if (++count < frames) return true;
-        m[screen].cpuMs = (ProcessCpuMs() - c0) / count;
-        m[screen].drawn = double(CEngine::Instance()->PresentedFrames() - p0) / count;
-        m[screen].refMs = (refBefore + reference.FrameMs(CEngine::Instance()->Renderer(), kReferenceFrames)) / 2;
-        m[screen].done = refBefore > 0 && m[screen].refMs > 0;
-        shot(m[screen].name);
+        if (++count < blockFrames) return true;
+        Measured& r = m[screen];
+        const double cpu = (ProcessCpuMs() - c0) / count;
+        presented += CEngine::Instance()->PresentedFrames() - p0;
+        if (refMs > 0) {
+            r.cpuMs.push_back(cpu);
+            r.refMs.push_back(refMs);
+            r.ratio.push_back(cpu / refMs);
+        }
+        if (++block < kBlocks) {
+            startBlock();
+            return true;
+        }
+        r.drawn = double(presented) / double(kBlocks * blockFrames);
+        r.floorMs = raw.ReplayMs(CEngine::Instance()->Renderer(), CEngine::Instance()->ShownFrame(), kReferenceFrames);
+        r.done = !r.ratio.empty();
+        shot(r.name);
         screen = -1;
         return false;
     };
@@ -217,7 +325,7 @@ int main(int argc, char** argv) {
     o.onFrame = [&](HGE*, int) {
         if (--framesLeft <= 0) {
             failed = true;
-            reference.Drop();
+            raw.Drop();
             return true;
         }
         if (measuring()) return false;
@@ -250,14 +358,35 @@ int main(int argc, char** argv) {
             if (bench::CloseLevelStart(s)) step = START_WINDOW;
             break;
         case START_WINDOW:
-            if (bench::LevelPlaying(s) && Settled()) step = GROW;
+            if (bench::LevelPlaying(s) && Settled()) {
+                s->GetField()->Clock().running = false;
+                measure(PLANTS0);
+                step = GROW;
+            }
             break;
         case GROW:
             bench::GrowTenPlants(s);
             measure(LEVEL);
+            step = FIVE;
+            break;
+        case FIVE:
+            ShowLastFive(s->GetField(), false);
+            measure(PLANTS5);
+            step = TWENTY;
+            break;
+        case TWENTY:
+            ShowLastFive(s->GetField(), true);
+            {
+                auto owned = std::make_unique<CExtraPlants>(s->GetField());
+                extras = owned.get();
+                s->GetField()->AddDecoration(std::move(owned));
+            }
+            extras->shown = true;
+            measure(PLANTS20);
             step = TO_PAUSE;
             break;
         case TO_PAUSE:
+            extras->shown = false;
             PressKey(HGEK_ESCAPE); // the level's options
             measure(PAUSED);
             step = UNPAUSE;
@@ -266,25 +395,12 @@ int main(int argc, char** argv) {
             PressKey(HGEK_ESCAPE);
             step = TO_STORM;
             break;
-        case TO_STORM: {
+        case TO_STORM:
             if (!s || s->GetStack()->Count() != 1 || s->GetStack()->GetPending()) break;
-            CField* f = s->GetField();
-            CStormState storm;
-            storm.running = 1;
-            storm.strength = 1.0f;
-            storm.duration = storm.durationMin = storm.durationMax = 1e6f;
-            f->Events().Storm()->RestoreState(storm);
-            for (int n = 1; n <= CField::kHoles; n++) {
-                CFieldHole* h = f->GetHole(n);
-                if (!h || !h->GetPlant()) continue;
-                h->InsectsEffect()->level.count = 1;
-                h->SetInsects(true);
-                h->SwitchMagic(true, true, true);
-            }
+            bench::StormWithInsectsAndMagic(s);
             measure(STORM);
             step = TO_BOOK;
             break;
-        }
         case TO_BOOK:
             g_pGame->GoEncyclopedia();
             step = TO_DESIGNER;
@@ -305,7 +421,7 @@ int main(int argc, char** argv) {
             }
             break;
         case END:
-            reference.Drop();
+            raw.Drop();
             return true;
         }
         return false;
@@ -314,20 +430,38 @@ int main(int argc, char** argv) {
     o.onFrame = nullptr;
     std::filesystem::remove_all(dir);
 
-    std::printf("bench_frames: process CPU of all threads a frame, Mesa's rasteriser on one thread (LP_NUM_THREADS=1); "
-                "the reference is raw SDL drawing one full-screen blended texture a frame\n");
-    for (const Measured& r : m) {
+    std::printf("bench_frames: process CPU of all threads a frame, Mesa's rasteriser on one thread (LP_NUM_THREADS=1), "
+                "%d blocks of %d frames a screen, each after %d frames of the reference (raw SDL drawing one "
+                "full-screen blended texture); medians of the blocks; floor: raw SDL drawing the screen's last frame\n",
+                kBlocks, blockFrames, kReferenceFrames);
+    auto line = [&](const Measured& r) {
         if (!r.done) {
             std::fprintf(stderr, "bench_frames: %s was not measured\n", r.name);
             failed = true;
-            continue;
+            return;
         }
-        std::printf("bench_frames: %-26s %6.2f ms a frame, %5.1f %% of frames drawn, reference %5.2f ms: %5.2f "
-                    "references%s%s%s\n",
-                    r.name, r.cpuMs, r.drawn * 100, r.refMs, r.cpuMs / r.refMs, r.target ? " (target " : "",
-                    r.target ? r.target : "", r.target ? ")" : "");
-    }
+        char target[64] = "";
+        if (r.target > 0)
+            std::snprintf(target, sizeof target, ", target at most %.1f: %s", r.target,
+                          r.Ratio() <= r.target ? "met" : "not met");
+        char floor[64] = "";
+        if (r.floorMs > 0 && r.drawn > 0) std::snprintf(floor, sizeof floor, ", floor %.2f", r.floorMs / r.Ref());
+        std::printf("bench_frames: %-26s %6.2f ms a frame (%s 60 fps on one core), %5.1f %% of frames drawn, "
+                    "reference %5.2f ms: %5.2f references (blocks %.2f to %.2f)%s%s\n",
+                    r.name, r.Cpu(), r.Cpu() <= 1000.0 / 60.0 ? "holds" : "below", r.drawn * 100, r.Ref(), r.Ratio(),
+                    *std::min_element(r.ratio.begin(), r.ratio.end()),
+                    *std::max_element(r.ratio.begin(), r.ratio.end()), floor, target);
+    };
+    for (int k : {MENU, MAP, PAUSED, STORM, ENCYCLOPEDIA, DESIGNER}) line(m[k]);
+    if (m[PLANTS0].done && m[PLANTS5].done && m[LEVEL].done && m[PLANTS20].done)
+        std::printf("bench_frames: scale, the level with 0, 5, 10 and 20 grown plants: %.2f, %.2f, %.2f, %.2f "
+                    "references (%.2f, %.2f, %.2f, %.2f ms)\n",
+                    m[PLANTS0].Ratio(), m[PLANTS5].Ratio(), m[LEVEL].Ratio(), m[PLANTS20].Ratio(), m[PLANTS0].Cpu(),
+                    m[PLANTS5].Cpu(), m[LEVEL].Cpu(), m[PLANTS20].Cpu());
+    else
+        failed = true;
+    line(m[LEVEL]);
     if (failed || !m[LEVEL].done) return 1;
-    std::printf("bench_frames: the level costs %.2f references\n", m[LEVEL].cpuMs / m[LEVEL].refMs);
+    std::printf("bench_frames: the level costs %.2f references\n", m[LEVEL].Ratio());
     return 0;
 }

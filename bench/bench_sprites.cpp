@@ -1,13 +1,17 @@
 // Sprite throughput of the engine's drawing layer against SDL_RenderGeometry
 // used directly, in one headless run on the same renderer: 2,000
-// alpha-blended 64 x 64 sprites a frame, drawn into an 800 x 600 target and
-// presented. Prints both mean frame times and their ratio (the engine should
-// stay within 1.15 times raw SDL).
+// alpha-blended 64 x 64 sprites a frame, each moved a little every frame (so
+// that every frame differs from the one before and is drawn), drawn into the
+// window and presented. Prints the share of the engine's frames that were
+// drawn (all of them), both mean frame times and their ratio (the engine
+// should stay within 1.15 times raw SDL).
 //
 //   bench_sprites [frames per block, default 10] [blocks, default 20]
 #include "BenchSupport.h"
+#include "Engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -72,46 +76,59 @@ int main(int argc, char** argv)
             indices.push_back(base + k);
     }
 
-    // The raw side: its own texture and 800 x 600 target on the same renderer.
+    // The raw side: its own texture on the same renderer.
     SDL_Texture* rawTex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSize, kSize);
     SDL_UpdateTexture(rawTex, nullptr, pixels.data(), kSize * 4);
     SDL_SetTextureBlendMode(rawTex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(rawTex, SDL_ScaleModeLinear);
-    SDL_Texture* rawTarget = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 800, 600);
-    SDL_SetTextureBlendMode(rawTarget, SDL_BLENDMODE_NONE);
 
-    // Each frame ends with a one-pixel read-back, so the GPU work is finished
-    // inside the frame being timed.
+    // Every sprite moves on a small circle of its own, a step a frame; both
+    // sides draw the same positions.
+    int step = 0;
+    std::vector<hgeQuad> moved = quads;
+    std::vector<SDL_Vertex> movedVerts = verts;
+    auto move = [&] {
+        ++step;
+        for (size_t i = 0; i < quads.size(); ++i) {
+            const float a = float(step) * 0.05f + float(i);
+            const float dx = 6.0f * std::cos(a), dy = 6.0f * std::sin(a);
+            for (int k = 0; k < 4; ++k) {
+                moved[i].v[k].x = quads[i].v[k].x + dx;
+                moved[i].v[k].y = quads[i].v[k].y + dy;
+                movedVerts[i * 4 + size_t(k)].position = SDL_FPoint{moved[i].v[k].x, moved[i].v[k].y};
+            }
+        }
+    };
     auto engineFrame = [&] {
+        move();
         hge->Gfx_BeginScene();
         hge->Gfx_Clear(0xFF203040);
-        for (const hgeQuad& q : quads)
-            hge->Gfx_RenderQuad(&q);
+        for (const hgeQuad& q : moved) hge->Gfx_RenderQuad(&q);
+        // A headless present reads one pixel back, so the frame is really
+        // drawn inside the time taken (a read of the screen here would draw
+        // it a second time, into the picture kept for read-backs).
         hge->Gfx_EndScene();
-        DWORD p;
-        hge->Gfx_ReadPixels(0, 0, 0, 1, 1, &p);
     };
+    // Raw SDL draws into the window and presents, as the engine does with a
+    // window of the picture's size, and reads the same one pixel back.
     auto rawFrame = [&] {
-        SDL_SetRenderTarget(renderer, rawTarget);
+        move();
+        SDL_SetRenderTarget(renderer, nullptr);
         SDL_SetRenderDrawColor(renderer, 0x20, 0x30, 0x40, 0xFF);
         SDL_RenderClear(renderer);
-        SDL_RenderGeometry(renderer, rawTex, verts.data(), int(verts.size()), indices.data(), int(indices.size()));
-        SDL_SetRenderTarget(renderer, nullptr);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, rawTarget, nullptr, nullptr);
+        SDL_RenderGeometry(renderer, rawTex, movedVerts.data(), int(movedVerts.size()), indices.data(),
+                           int(indices.size()));
         SDL_RenderPresent(renderer);
-        SDL_SetRenderTarget(renderer, rawTarget);
         Uint32 p;
         SDL_Rect r{0, 0, 1, 1};
         SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_ARGB8888, &p, 4);
     };
-
     for (int i = 0; i < 10; ++i) {
         engineFrame();
         rawFrame();
     }
     double engineMs = 0, rawMs = 0;
+    const uint64_t presented0 = CEngine::Instance()->PresentedFrames();
     for (int b = 0; b < blocks; ++b) {
         double t0 = NowMs();
         for (int i = 0; i < framesPerBlock; ++i)
@@ -124,14 +141,14 @@ int main(int argc, char** argv)
         rawMs += t2 - t1;
     }
     const int frames = framesPerBlock * blocks;
+    const double drawn = double(CEngine::Instance()->PresentedFrames() - presented0) / frames;
     engineMs /= frames;
     rawMs /= frames;
     std::printf("renderer %s, %d sprites of %dx%d, %d frames each\n", info.name, kSprites, kSize, kSize, frames);
-    std::printf("engine (Gfx_RenderQuad):   %.3f ms a frame\n", engineMs);
+    std::printf("engine (Gfx_RenderQuad):   %.3f ms a frame, %.1f %% of frames drawn\n", engineMs, drawn * 100);
     std::printf("raw SDL_RenderGeometry:    %.3f ms a frame\n", rawMs);
     std::printf("ratio engine / raw:        %.3f (target 1.15 at most)\n", engineMs / rawMs);
 
-    SDL_DestroyTexture(rawTarget);
     SDL_DestroyTexture(rawTex);
     hge->Texture_Free(tex);
     return 0;

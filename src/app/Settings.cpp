@@ -80,19 +80,29 @@ bool CSettings::Save() {
 }
 
 int CSettings::GetInt(const char* section, const char* key, int def) {
-    return m_Registry.GetInt(section, key, def);
+    const int v = m_Registry.GetInt(section, key, def);
+    if (m_pReadLog) NoteRead(section, key, std::to_string(v));
+    return v;
 }
 
 float CSettings::GetFloat(const char* section, const char* key, float def) {
-    return m_Registry.GetFloat(section, key, def);
+    const float v = m_Registry.GetFloat(section, key, def);
+    if (m_pReadLog) NoteRead(section, key, std::to_string(v));
+    return v;
 }
 
 const char* CSettings::GetString(const char* section, const char* key, const char* def) {
-    return m_Registry.GetString(section, key, def);
+    const char* v = m_Registry.GetString(section, key, def);
+    if (m_pReadLog) NoteRead(section, key, v ? v : "");
+    return v;
 }
 
 DWORD CSettings::GetColor(const char* section, const char* key, const char* def) {
     return HexToColor(GetString(section, key, def));
+}
+
+void CSettings::NoteRead(const char* section, const char* key, const std::string& value) {
+    (*m_pReadLog)[std::string(section ? section : "") + "." + (key ? key : "")] = value;
 }
 
 DWORD CSettings::HexToColor(const char* text) {

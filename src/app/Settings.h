@@ -4,6 +4,7 @@
 // registry through which every module reads an ini value.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "app/IniRegistry.h"
@@ -28,6 +29,10 @@ public:
 
     // Hexadecimal ARGB text ("FF102030"); stray characters count as 0.
     static DWORD HexToColor(const char* text);
+
+    // While a log is set (tests), every value read through the four getters
+    // above is noted in it: "section.key" to the value read, as text.
+    void SetReadLog(std::map<std::string, std::string>* log) { m_pReadLog = log; }
 
     CIniRegistry& Registry() { return m_Registry; }
     const std::string& UserFolder() const { return m_sUserFolder; }
@@ -54,10 +59,12 @@ public:
     void FindFolders();
 
 private:
+    void NoteRead(const char* section, const char* key, const std::string& value);
 
     std::string m_sUserFolder;
     std::string m_sSettingsFile;
     CIniRegistry m_Registry;
+    std::map<std::string, std::string>* m_pReadLog = nullptr;
 };
 
 extern CSettings g_Settings;

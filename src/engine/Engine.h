@@ -24,6 +24,7 @@
 #include "ProfileIni.h"
 #include "Random.h"
 #include "ScriptRunner.h"
+#include "TexelFit.h"
 #include "X11WindowWatch.h"
 
 #include <SDL.h>
@@ -32,6 +33,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -171,6 +173,8 @@ public:
     // Pictures presented since the engine was made. A frame that would draw
     // what the screen shows already is neither drawn nor presented.
     uint64_t PresentedFrames() const { return m_presented; }
+    // The record of the frame on screen (empty before the first whole one).
+    const CFrameRecord& ShownFrame() const { return m_shown; }
 
 private:
     // ---- graphics records
@@ -184,6 +188,9 @@ private:
         // Per row, every texel of the row has alpha 255; empty when no long
         // enough run of such rows is worth a split (see SplitAtOpaqueRows).
         std::vector<uint8_t> opaqueRows;
+        // The fits of the sprite rectangles drawn large enough, by rectangle
+        // (see EmitFitted); dropped when the pixels change.
+        std::unordered_map<uint64_t, CTexelFit> fits;
         bool locked = false;
         bool lockReadOnly = true;
         int lockX = 0, lockY = 0, lockW = 0, lockH = 0;
@@ -244,12 +251,17 @@ private:
     SDL_Texture* UploadTexture(int w, int h, const uint32_t* pixels);
     void Flush();
     void Emit(SDL_Texture* tex, int texW, int texH, SDL_BlendMode mode, const hgeVertex* v, int n, bool transformed,
-              bool whiteColour, const Texture* source = nullptr);
+              bool whiteColour, Texture* source = nullptr);
     // A recorded picture at its own size whose texture has a long run of
     // opaque rows: those rows are recorded unblended (they replace what is
     // under them), the rest blended, each under its own clipping. False when
     // the quad does not lend itself to it (nothing recorded).
     bool SplitAtOpaqueRows(const Texture& t, SDL_Texture* tex, const SDL_Vertex* o);
+    // A blended or added quad of a texture's whole texels, large enough on
+    // the screen, is queued as the pieces of its rectangle's texel fit: the
+    // same pixels for less rasterising. False when the quad is better drawn
+    // whole (nothing queued).
+    bool EmitFitted(Texture& t, SDL_Texture* tex, SDL_BlendMode mode, SDL_ScaleMode scale, const SDL_Vertex* o);
     void SetOpaqueRows(Texture& t);
     // The frame being recorded is drawn now, and the rest of it at once: a
     // texture it uses is about to change or go, or pixels are read back.

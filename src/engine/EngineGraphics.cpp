@@ -405,6 +405,7 @@ void CEngine::Texture_Unlock(HTEXTURE tex)
     SDL_UpdateTexture(t->sdl, &r, &t->pixels[size_t(t->lockY) * t->width + t->lockX], t->width * 4);
     t->opaque = !t->target && AllOpaque(t->pixels);
     SetOpaqueRows(*t);
+    t->fits.clear();
     if (t->silhouette) {
         SDL_DestroyTexture(t->silhouette);
         t->silhouette = nullptr;
@@ -880,8 +881,173 @@ bool CEngine::SplitAtOpaqueRows(const Texture& t, SDL_Texture* tex, const SDL_Ve
 
 // Queues one triangle (n = 3) or quad (n = 4) of already transformed vertices.
 // whiteColour: keep only the alpha of the vertex colours (colour-add, first pass).
+namespace {
+
+// A quad smaller than this on the screen is drawn whole: its few pixels
+// cost less than more triangles.
+constexpr float kMinFitPixels = 96.0f;
+// What one more triangle costs against one more pixel drawn.
+constexpr float kTrianglePixels = 64.0f;
+
+float QuadArea(const SDL_Vertex* o)
+{
+    float a = 0;
+    for (int i = 0; i < 4; ++i) {
+        const SDL_FPoint &p = o[i].position, &q = o[(i + 1) % 4].position;
+        a += p.x * q.y - q.x * p.y;
+    }
+    return std::fabs(a) / 2;
+}
+
+SDL_Vertex Lerp(const SDL_Vertex& a, const SDL_Vertex& b, float k)
+{
+    SDL_Vertex v;
+    v.position.x = a.position.x + (b.position.x - a.position.x) * k;
+    v.position.y = a.position.y + (b.position.y - a.position.y) * k;
+    v.tex_coord.x = a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * k;
+    v.tex_coord.y = a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * k;
+    auto ch = [k](Uint8 x, Uint8 y) { return Uint8(std::lround(float(x) + (float(y) - float(x)) * k)); };
+    v.color = SDL_Color{ch(a.color.r, b.color.r), ch(a.color.g, b.color.g), ch(a.color.b, b.color.b),
+                        ch(a.color.a, b.color.a)};
+    return v;
+}
+
+// The point of weights wa, wb, wc of three vertices.
+SDL_Vertex Mix(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float wa, float wb, float wc)
+{
+    SDL_Vertex v;
+    v.position.x = a.position.x * wa + b.position.x * wb + c.position.x * wc;
+    v.position.y = a.position.y * wa + b.position.y * wb + c.position.y * wc;
+    v.tex_coord.x = a.tex_coord.x * wa + b.tex_coord.x * wb + c.tex_coord.x * wc;
+    v.tex_coord.y = a.tex_coord.y * wa + b.tex_coord.y * wb + c.tex_coord.y * wc;
+    auto ch = [&](Uint8 x, Uint8 y, Uint8 z) {
+        return Uint8(std::clamp(std::lround(float(x) * wa + float(y) * wb + float(z) * wc), 0L, 255L));
+    };
+    v.color = SDL_Color{ch(a.color.r, b.color.r, c.color.r), ch(a.color.g, b.color.g, c.color.g),
+                        ch(a.color.b, b.color.b, c.color.b), ch(a.color.a, b.color.a, c.color.a)};
+    return v;
+}
+
+} // namespace
+
+bool CEngine::EmitFitted(Texture& t, SDL_Texture* tex, SDL_BlendMode mode, SDL_ScaleMode scale, const SDL_Vertex* o)
+{
+    if ((mode != SDL_BLENDMODE_BLEND && mode != SDL_BLENDMODE_ADD) || t.target || t.width <= 0 || t.height <= 0 ||
+        t.pixels.size() != size_t(t.width) * size_t(t.height))
+        return false;
+    const float area = QuadArea(o);
+    if (!(area >= kMinFitPixels))
+        return false;
+    // The quad shows a rectangle of whole texels, one corner of it at each
+    // of its corners.
+    constexpr float kEps = 1e-3f;
+    const float tw = float(t.width), th = float(t.height);
+    float u0 = o[0].tex_coord.x * tw, u1 = u0, v0 = o[0].tex_coord.y * th, v1 = v0;
+    for (int i = 1; i < 4; ++i) {
+        u0 = std::min(u0, o[i].tex_coord.x * tw), u1 = std::max(u1, o[i].tex_coord.x * tw);
+        v0 = std::min(v0, o[i].tex_coord.y * th), v1 = std::max(v1, o[i].tex_coord.y * th);
+    }
+    const float ru0 = std::round(u0), ru1 = std::round(u1), rv0 = std::round(v0), rv1 = std::round(v1);
+    if (std::fabs(u0 - ru0) > kEps || std::fabs(u1 - ru1) > kEps || std::fabs(v0 - rv0) > kEps ||
+        std::fabs(v1 - rv1) > kEps || ru1 - ru0 < 1 || rv1 - rv0 < 1)
+        return false;
+    int s[4], tt[4], corner[2][2] = {{-1, -1}, {-1, -1}};
+    for (int i = 0; i < 4; ++i) {
+        const float u = o[i].tex_coord.x * tw, v = o[i].tex_coord.y * th;
+        s[i] = std::fabs(u - u0) <= kEps ? 0 : (std::fabs(u - u1) <= kEps ? 1 : -1);
+        tt[i] = std::fabs(v - v0) <= kEps ? 0 : (std::fabs(v - v1) <= kEps ? 1 : -1);
+        if (s[i] < 0 || tt[i] < 0 || corner[s[i]][tt[i]] >= 0)
+            return false;
+        corner[s[i]][tt[i]] = i;
+    }
+    if (s[0] == s[2] || tt[0] == tt[2])
+        return false;
+    const int x = int(ru0), y = int(rv0), w = int(ru1 - ru0), h = int(rv1 - rv0);
+    const uint64_t key = (uint64_t(uint16_t(x)) << 48) | (uint64_t(uint16_t(y)) << 32) | (uint64_t(uint16_t(w)) << 16) |
+                         uint64_t(uint16_t(h));
+    auto found = t.fits.find(key);
+    if (found == t.fits.end())
+        found = t.fits.emplace(key, CTexelFit::Build(t.pixels.data(), t.width, t.height, x, y, w, h)).first;
+    const CTexelFit& fit = found->second;
+    if (fit.Empty())
+        return true; // nothing to draw
+    // A parallelogram on the screen, in its texture and in its colours: one
+    // mapping takes all of it, and the pieces need not be cut.
+    constexpr float kPixelEps = 1e-3f;
+    auto sum = [](Uint8 a, Uint8 b) { return int(a) + int(b); };
+    const bool flat = std::fabs(o[0].position.x + o[2].position.x - o[1].position.x - o[3].position.x) <= kPixelEps &&
+                      std::fabs(o[0].position.y + o[2].position.y - o[1].position.y - o[3].position.y) <= kPixelEps &&
+                      sum(o[0].color.r, o[2].color.r) == sum(o[1].color.r, o[3].color.r) &&
+                      sum(o[0].color.g, o[2].color.g) == sum(o[1].color.g, o[3].color.g) &&
+                      sum(o[0].color.b, o[2].color.b) == sum(o[1].color.b, o[3].color.b) &&
+                      sum(o[0].color.a, o[2].color.a) == sum(o[1].color.a, o[3].color.a);
+    // The cover that costs the least, against the quad drawn whole.
+    const CTexelFit::Cover* cover = nullptr;
+    float best = area + 2 * kTrianglePixels;
+    for (const CTexelFit::Cover& c : fit.Covers()) {
+        const float cost = area * c.covered + kTrianglePixels * float(flat ? c.triangles : c.splitTriangles);
+        if (cost < best)
+            best = cost, cover = &c;
+    }
+    if (!cover)
+        return false;
+    const int triangles = flat ? cover->triangles : cover->splitTriangles;
+    if (tex != m_batchTex || mode != m_batchMode || scale != m_batchScale ||
+        m_verts.size() + size_t(triangles) * 3 + 8 > kMaxBatchVertices) {
+        Flush();
+        m_batchTex = tex;
+        m_batchMode = mode;
+        m_batchScale = scale;
+    }
+    // A point of the rectangle: on one of its edges, on the quad's edge
+    // between its two corners; inside, through the mapping of the triangle.
+    auto point = [&](const CTexelFit::Point& p, const int* tri, float as, float at, float bs, float bt, float cs,
+                     float ct, float det) {
+        if (p.s == 0.0f || p.s == 1.0f) {
+            const int e = int(p.s);
+            return Lerp(o[corner[e][0]], o[corner[e][1]], p.t);
+        }
+        if (p.t == 0.0f || p.t == 1.0f) {
+            const int e = int(p.t);
+            return Lerp(o[corner[0][e]], o[corner[1][e]], p.s);
+        }
+        const float ds = p.s - as, dt = p.t - at;
+        const float wb = (ds * ct - cs * dt) / det, wc = (bs * dt - ds * bt) / det;
+        return Mix(o[tri[0]], o[tri[1]], o[tri[2]], 1.0f - wb - wc, wb, wc);
+    };
+    auto pieces = [&](const std::vector<CTexelFit::Piece>& list, const int* tri) {
+        const float as = float(s[tri[0]]), at = float(tt[tri[0]]);
+        const float bs = float(s[tri[1]]) - as, bt = float(tt[tri[1]]) - at;
+        const float cs = float(s[tri[2]]) - as, ct = float(tt[tri[2]]) - at;
+        const float det = bs * ct - cs * bt;
+        for (const CTexelFit::Piece& piece : list) {
+            const int base = int(m_verts.size());
+            for (const CTexelFit::Point& p : piece)
+                m_verts.push_back(point(p, tri, as, at, bs, bt, cs, ct, det));
+            for (int k = 2; k < int(piece.size()); ++k) {
+                m_indices.push_back(base);
+                m_indices.push_back(base + k - 1);
+                m_indices.push_back(base + k);
+            }
+        }
+    };
+    const int first[3] = {0, 1, 2}, second[3] = {0, 2, 3};
+    if (flat) {
+        pieces(cover->pieces, first);
+        return true;
+    }
+    // The quad's triangles (0, 1, 2) and (0, 2, 3) split the rectangle along
+    // the diagonal through corners 0 and 2; each side takes its triangle's
+    // mapping.
+    const int diagonal = s[0] == tt[0] ? 0 : 1;
+    const int sideOf1 = diagonal == 0 ? (s[1] == 1 && tt[1] == 0 ? 0 : 1) : (s[1] == 0 && tt[1] == 0 ? 0 : 1);
+    pieces(cover->split[diagonal][sideOf1], first);
+    pieces(cover->split[diagonal][1 - sideOf1], second);
+    return true;
+}
+
 void CEngine::Emit(SDL_Texture* tex, int texW, int texH, SDL_BlendMode mode, const hgeVertex* v, int n,
-                   bool transformed, bool whiteColour, const Texture* source)
+                   bool transformed, bool whiteColour, Texture* source)
 {
     SDL_Vertex o[4];
     const bool xf = !transformed && m_current.transform;
@@ -903,6 +1069,8 @@ void CEngine::Emit(SDL_Texture* tex, int texW, int texH, SDL_BlendMode mode, con
                                     : SDL_ScaleModeLinear;
     if (source && m_recording && n == 4 && mode == SDL_BLENDMODE_BLEND && scale == SDL_ScaleModeNearest &&
         !whiteColour && SplitAtOpaqueRows(*source, tex, o))
+        return;
+    if (source && tex && n == 4 && EmitFitted(*source, tex, mode, scale, o))
         return;
     if (tex != m_batchTex || mode != m_batchMode || (tex && scale != m_batchScale) ||
         m_verts.size() + 4 > kMaxBatchVertices) {
@@ -953,9 +1121,9 @@ void CEngine::SubmitPolygon(HTEXTURE htex, int blend, const hgeVertex* v, int n)
     // alpha, then the texture's white silhouette tinted by the vertex colour,
     // added on top.
     SDL_Texture* silhouette = Silhouette(*t);
-    Emit(tex, w, h, mode, v, n, false, true);
+    Emit(tex, w, h, mode, v, n, false, true, t);
     if (silhouette)
-        Emit(silhouette, w, h, SDL_BLENDMODE_ADD, v, n, false, false);
+        Emit(silhouette, w, h, SDL_BLENDMODE_ADD, v, n, false, false, t);
 }
 
 void CEngine::SubmitQuadSplit(HTEXTURE tex, int blend, const hgeVertex* v)

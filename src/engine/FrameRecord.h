@@ -41,6 +41,8 @@ public:
     void AddGeometry(SDL_Texture* tex, SDL_BlendMode mode, SDL_ScaleMode scale, const SDL_Rect* clip,
                      const SDL_Vertex* v, int vertices, const int* indices, int count, bool covers);
     bool Empty() const { return m_Commands.empty(); }
+    // The vertices of every command.
+    size_t Vertices() const { return m_Vertices.size(); }
     // The first command covers the whole screen: the record is the whole
     // picture, whatever was there before.
     bool Whole() const { return m_bWhole; }

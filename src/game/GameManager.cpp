@@ -13,16 +13,11 @@
 #include "app/Settings.h"
 #include "app/Utils.h"
 #include "gameplay/GameplayScreen.h"
-#include "gameplay/effects/MagicEffect.h"
-#include "gameplay/effects/PlantEffects.h"
-#include "gameplay/field/LevelSettings.h"
-#include "gameplay/hazards/InsectsEffect.h"
+#include "gameplay/LevelStart.h"
 #include "gui/Dialog.h"
 #include "hgeresource.h"
 #include "plants/DNAClusterProcessor.h"
-#include "plants/DNAProcessor.h"
 #include "plants/DNATable.h"
-#include "plants/PlantSettings.h"
 #include "plants/PlantThumbnails.h"
 #include "records/GameData.h"
 #include "records/SaveData.h"
@@ -327,20 +322,9 @@ void CGameManager::LoadTuningValues() {
     t.windAmpMin = Tune("Scene.Wind", "AmpMin", 15);
     t.windAmpMax = Tune("Scene.Wind", "WindAmpMax", 25);
 
-    // The level's tunables, each read by its own module in this order: the
-    // level screen's gameplay settings, the level-complete dialog's and the
-    // tools' (CGameplayScreen::LoadSettings), the plants', the level settings.
-    CGameplayScreen::LoadSettings();
-    LoadPlantSettings();
-    LoadLevelSettings();
-    LoadPlantEffectSettings();
-    LoadInsectsSettings();
-    LoadInsectDyingSettings();
-    LoadMagicNameSettings();
-    // Plant views show the magic aura of the level's magic effect.
-    RegisterMagicAura();
-    // The crossing processors' tuning of "data/dna.ini".
-    LoadDNAProcessorSettings();
+    // The level's tunables, each read by its own module (LevelStart.h): the
+    // same step starts the level bot's and the tests' levels.
+    LoadLevelTuning();
 
     g_vMapSignOffset.x = Tune("Window.Map", "sign_to_char_x", -50);
     g_vMapSignOffset.y = Tune("Window.Map", "sign_to_char_y", 50);
@@ -418,17 +402,7 @@ void CGameManager::InitLevelState(int level) {
         CProfile* p = GetCurrentProfile();
         level = p ? p->Progress().highestLevel : 0;
     }
-    CFieldBackup* record = m_pSave->StoryLevel(level);
-    const CFieldBackup* tmpl = m_pGameData->Template(level);
-    if (!record || !tmpl) return; // no level to open (a fresh story has none)
-    *record = *tmpl;
-    // A signed remainder, so that the run ids stay those of every machine;
-    // a corrupt negative seed that would make 0 ("from the clock") counts
-    // as a remainder of 0.
-    int seed = m_pSave->seed % 1000 + level * 36;
-    if (seed == 0) seed = level * 36;
-    hge->Random_Seed(seed);
-    record->runId = hge->Random_Int(1, 999999);
+    OpenStoryLevel(*m_pSave, *m_pGameData, level);
 }
 
 void CGameManager::ResetFreeGarden() {

@@ -11,6 +11,7 @@
 #include "app/Globals.h"
 #include "app/Music.h"
 #include "app/Utils.h"
+#include "gameplay/LevelStart.h"
 #include "gameplay/dialogs/LevelFailedWindow.h"
 #include "gameplay/dialogs/LevelStartWindow.h"
 #include "gameplay/field/BonusManager.h"
@@ -182,23 +183,11 @@ void CGameplayScreen::EnterLevel(int level) {
 
 bool CGameplayScreen::BuildSetup(CFieldSetup& s) {
     CProfile* p = m_pGame->GetCurrentProfile();
-    int level = m_pGame->GetCurrentLevel();
-    CFieldBackup* state = m_pGame->GetFieldBackup(level, m_bFree);
-    if (!p || !state) return false;
-    int zone = CGame::ZoneOfLevel(level);
-    s.hour = p->Progress().hour;
-    s.viewMode = m_bViewMode;
-    s.magicLevel = CGame::IsMagicLevel(level);
-    s.firstOfZone = CGame::IsFirstLevelOfZone(level);
-    s.freeGardening = m_bFree;
-    s.zone = zone;
-    s.level = level;
-    s.state = state;
-    s.levelTemplate = m_pGame->GetLevelTemplate(level);
-    s.scene = m_pGame->GetSceneRecord(zone, state->sceneVariant);
-    s.inventory = m_pGame->GetInventoryBackup(m_bFree);
-    s.baseSet = m_pGame->GetBaseSet(zone);
-    return true;
+    const int level = m_pGame->GetCurrentLevel();
+    // No record while the story is being restarted.
+    if (!p || !m_pGame->GetFieldBackup(level, m_bFree)) return false;
+    return MakeFieldSetup(*m_pGame->GetGameData(), *m_pGame->GetSaveData(), level, m_bFree, m_bViewMode,
+                          p->Progress().hour, s);
 }
 
 void CGameplayScreen::OnEnter() {
@@ -215,18 +204,13 @@ void CGameplayScreen::OnEnter() {
 
     CFieldSetup setup;
     if (BuildSetup(setup)) {
-        CFieldBackup* state = setup.state;
-        // A level never played takes the speed-up bonus of the level before it.
-        if (!state->IsPlayed() && level > 1)
-            if (CFieldBackup* prev = m_pGame->GetFieldBackup(level - 1, m_bFree))
-                state->bonuses.kinds[CBonusBlock::kTimeControl] = prev->bonuses.kinds[CBonusBlock::kTimeControl];
-        if (auto* bonuses = dynamic_cast<CBonusManager*>(&m_pField->Bonuses())) {
-            bonuses->SetField(m_pField.get());
+        auto* bonuses = dynamic_cast<CBonusManager*>(&m_pField->Bonuses());
+        if (bonuses) {
             bonuses->SetPanel(m_pPanel.get());
             m_pPanel->SetBonuses(bonuses);
         }
-        m_pField->Restore(setup);
-        m_pPanel->SetCharges(state->speedUpCharges);
+        RestoreLevelField(*m_pField, bonuses, *m_pGame->GetSaveData(), setup);
+        m_pPanel->SetCharges(setup.state->speedUpCharges);
     }
     if (m_bFree && !p->Progress().freeSeedsGiven && g_pDNATable) {
         p->Progress().freeSeedsGiven = 1;
@@ -259,13 +243,8 @@ void CGameplayScreen::OnEnter() {
     }
     // Only a story level played (not viewed) sets the bonus switch: free
     // gardening and view mode keep what the last story level set.
-    if (!m_bFree && !m_bViewMode) {
-        if (auto* bonuses = dynamic_cast<CBonusManager*>(&m_pField->Bonuses())) {
-            bonuses->SetEnabled(!p->Progress().bonusesLocked);
-            bonuses->ReapplyAll();
-        }
-        m_pField->CheckCompletion(true);
-    }
+    if (!m_bFree && !m_bViewMode)
+        BeginStoryLevel(*m_pField, dynamic_cast<CBonusManager*>(&m_pField->Bonuses()), !p->Progress().bonusesLocked);
     LockInput(m_bStartPending || IsTutorialCourse());
     m_bMenuEnabled = !m_bStartPending;
     m_pPanel->SetMenuEnabled(m_bMenuEnabled);

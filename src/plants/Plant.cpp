@@ -1012,10 +1012,11 @@ void CPlant::RefreshColors()
     if (m_pRoot) ForEach(m_pRoot, [](CPlantPart* p, void*) { p->RefreshColors(); }, nullptr);
 }
 
-void CPlant::Render(float x, float y, float scale, float viewScale)
+void CPlant::Render(float x, float y, float scale)
 {
     const float s = m_fScale * scale;
-    for (CPlantPart* p : m_RenderList) p->Render(x, y, s, m_GrowTimes[kGrowHideWidth], viewScale);
+    for (CPlantPart* p : m_RenderList)
+        p->Render(x, y, s, m_GrowTimes[kGrowHideWidth]);
     if (m_pShadow && m_pRoot) {
         const DWORD c = m_pOwner ? m_pOwner->color : 0xFFFFFFFFu;
         const DWORD a = static_cast<DWORD>(std::clamp(m_fTintWeight, 0.0f, 1.0f) * 255.0f);

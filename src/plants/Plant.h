@@ -68,9 +68,8 @@ public:
     // Tints with an ARGB colour (its alpha the tint's weight).
     void SetTint(DWORD color, float alpha, bool fromCurrent);
     void RefreshColors();
-    // Draws the plant with its foot at (x, y); viewScale is the drawing
-    // transform's scale (parts too small to see there are left out).
-    void Render(float x, float y, float scale, float viewScale = 1.0f);
+    // Draws the plant with its foot at (x, y).
+    void Render(float x, float y, float scale);
     void SaveState(CPlantState* state) const;
     void InitFromState(const CPlantState& state);
 

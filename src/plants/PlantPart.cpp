@@ -146,16 +146,13 @@ float CPlantPart::SpriteHotY() const
     return hy;
 }
 
-void CPlantPart::Render(float x, float y, float s, float hideWidth, float viewScale)
+void CPlantPart::Render(float x, float y, float s, float hideWidth)
 {
     if (!sprite || !visible) return;
     const float dl = lengthFactor * lengthScale * s;
     const float dw = widthFactor * widthScale * s;
     if (!(dl > 0.0f) || !(dw > 0.0f)) return;
     if (type == kPartLimb && hasLeaves && hideWidth >= dw) return;
-    if (type != kPartTrunk &&
-        std::max(sprite->GetWidth() * dw, sprite->GetHeight() * dl) * std::fabs(viewScale) < kMinPixels)
-        return;
 
     float px = x + s * start[0];
     float py = y + s * start[1];

@@ -49,11 +49,7 @@ public:
 
     // Draws the children, then the following siblings, then the part.
     void RenderTree(float x, float y, float scale, float hideWidth);
-    // viewScale: how much larger the drawing transform shows the plant; a
-    // part whose longer side would come out under kMinPixels on the screen
-    // is not drawn (it would cover a pixel or none).
-    void Render(float x, float y, float scale, float hideWidth, float viewScale = 1.0f);
-    static constexpr float kMinPixels = 1.5f;
+    void Render(float x, float y, float scale, float hideWidth);
     // A trunk segment's corners and bounding rectangle from its grow factors.
     void BuildQuad();
     void Reset();

@@ -59,7 +59,6 @@ void CParticleSystem::Update(float dt)
 
     for (int i = 0; i < m_nParticles;) {
         CParticle& p = m_Particles[i];
-        const float before = p.age;
         p.age += t;
         if (p.age >= p.life) {
             // The last particle takes this place and is handled next.
@@ -69,13 +68,9 @@ void CParticleSystem::Update(float dt)
         }
         p.x += p.vx * t;
         p.y += p.vy * t;
-        // Growing before half the life, shrinking after it. A step that
-        // crosses the half grows for its part before the half and shrinks
-        // for the rest, so the particle peaks exactly at half its life.
-        float grow = p.life * 0.5f - before;
-        if (grow < 0.0f) grow = 0.0f;
-        if (grow > t) grow = t;
-        const float k = grow - (t - grow);
+        // Growing while the new age is under half the life, shrinking from
+        // then on, by the whole step either way.
+        const float k = p.age / p.life < 0.5f ? t : -t;
         p.size += p.sizeStep * k;
         p.r = Clamp01(p.r + p.dr * k);
         p.g = Clamp01(p.g + p.dg * k);

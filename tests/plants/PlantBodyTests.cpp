@@ -594,28 +594,28 @@ TEST(PlantPart, QuadsTintsAndGrowth)
     EXPECT_EQ(root.child, nullptr);
 }
 
-TEST(PlantPart, APartTooSmallToSeeOnTheScreenIsNotDrawn)
+TEST(PlantPart, EveryVisiblePartWithBothSizesAboveNothingIsDrawn)
 {
     HeadlessEngine eng;
     ASSERT_TRUE(eng.Ok());
     PartSprites sprites;
-    // A leaf whose longer side comes out at `pixels` times the drawing
-    // transform's scale, over the centre of pixel (100, 100).
+    // A part whose longer side comes out at `pixels` on the screen, over the
+    // centre of pixel (100, 100): however small, it leaves its mark there.
     const struct {
         int type;
-        float pixels, viewScale;
+        float pixels;
+        bool visible;
         bool drawn;
     } cases[] = {
-        {kPartLeaf, 1.4f, 1, false},      // under a pixel and a half: left out
-        {kPartLeaf, 1.6f, 1, true},
-        {kPartLeaf, 1.4f, 4, true},       // the transform shows it four times larger
-        {kPartLeaf, 1.4f, -4, true},      // mirrored
-        {kPartFlower, 1.4f, 1, false},
-        {kPartTrunk, 1.4f, 1, true},      // the trunk always stands
+        {kPartLeaf, 1.0f, true, true}, // a pixel long
+        {kPartLeaf, 1.6f, true, true},  {kPartFlower, 1.0f, true, true}, {kPartPetal, 1.0f, true, true},
+        {kPartTrunk, 1.0f, true, true}, {kPartLeaf, 1.6f, false, false}, // hidden
+        {kPartLeaf, 0.0f, true, false},                                  // no size
     };
     for (const auto& c : cases) {
         CPlantPart part;
         part.type = c.type;
+        part.visible = c.visible;
         part.sprite = sprites.made[c.type == kPartTrunk ? "trunk1_1" : "leaves1"].get();
         part.widthScale = part.lengthScale = part.widthFactor = part.lengthFactor = 1;
         part.curEnd[1] = -64;
@@ -623,10 +623,10 @@ TEST(PlantPart, APartTooSmallToSeeOnTheScreenIsNotDrawn)
         const float s = c.pixels / std::max(part.sprite->GetWidth(), part.sprite->GetHeight());
         ASSERT_TRUE(eng->Gfx_BeginScene());
         eng->Gfx_Clear(0xFF000000);
-        part.Render(100.5f, 100.5f + c.pixels / 2, s, 0, c.viewScale);
+        part.Render(100.5f, 100.5f + c.pixels / 2, s, 0);
         eng->Gfx_EndScene();
         EXPECT_EQ(eng.Pixel(0, 100, 100) != 0xFF000000u, c.drawn)
-            << "type " << c.type << ", " << c.pixels << " px at scale " << c.viewScale;
+            << "type " << c.type << ", " << c.pixels << " px" << (c.visible ? "" : ", hidden");
     }
 }
 

@@ -211,28 +211,56 @@ TEST_F(ParticleTest, AParticleOfLifeFourPeaksAtTwoAndReturnsAtFour)
         p.color_start[i] = start[i];
         p.color_end[i] = end[i];
     }
-    for (float dt : {1.0f, 0.5f, 0.3f, 0.7f}) {
+    // Frames of the game: the particle is on the triangle to within a step,
+    // full at half its life and back to nothing at its end.
+    const float dt = 1.0f / 60.0f;
+    CParticleSystem ps(p);
+    ps.Fire();
+    ps.Update(1.0f); // one birth, age 0
+    ps.Stop();
+    ASSERT_EQ(ps.GetParticlesAlive(), 1);
+    float peak = 0, last = 0;
+    int steps = 0;
+    while (ps.GetParticlesAlive() == 1 && steps < 1000) {
+        ps.Update(dt);
+        ++steps;
+        if (ps.GetParticlesAlive() == 0)
+            break;
+        const CParticle& q = ps.GetParticle(0);
+        const float tri = q.age <= 2.0f ? q.age / 2.0f : (4.0f - q.age) / 2.0f;
+        EXPECT_NEAR(q.size, 2.0f * tri, 2.0f * dt + 1e-3f) << "at " << q.age;
+        EXPECT_NEAR(q.b, tri, 2.0f * dt / 2.0f + 1e-3f) << "at " << q.age;
+        if (q.size > peak)
+            peak = q.size;
+        last = q.size;
+    }
+    EXPECT_NEAR(float(steps) * dt, 4.0f, dt + 1e-3f) << "removed once its age reaches its life";
+    EXPECT_NEAR(peak, 2.0f, dt + 1e-3f);
+    EXPECT_NEAR(last, 0.0f, dt + 1e-3f);
+}
+
+TEST_F(ParticleTest, TheNewAgeChoosesGrowthOrShrinkingForTheWholeStep)
+{
+    CParticlePreset p = Preset(1, 4.0f);
+    p.size_min = p.size_max = 2.0f; // one unit of size a second, up to 2 at age 2
+    const struct {
+        float first, second; // the particle's two steps from birth
+        float size;          // after them
+    } cases[] = {
+        {1.9f, 0.05f, 1.95f}, // still before the half: grows by the step
+        {1.9f, 0.2f, 1.7f},   // across the half: shrinks by the whole step
+        {1.5f, 0.5f, 1.0f},   // onto the half: shrinks (from half the life on)
+        {2.5f, 0.5f, -3.0f},  // a long first step past the half shrinks from 0 at once
+    };
+    for (const auto& c : cases) {
         CParticleSystem ps(p);
         ps.Fire();
         ps.Update(1.0f); // one birth, age 0
         ps.Stop();
+        ps.Update(c.first);
+        ps.Update(c.second);
         ASSERT_EQ(ps.GetParticlesAlive(), 1);
-        float t = 0.0f;
-        while (ps.GetParticlesAlive() == 1) {
-            ps.Update(dt);
-            t += dt;
-            if (ps.GetParticlesAlive() == 0) break;
-            const CParticle& q = ps.GetParticle(0);
-            // Exactly on the triangle whatever the step: up to 2 at half life, back to 0 at 4.
-            const float tri = t <= 2.0f ? t / 2.0f : (4.0f - t) / 2.0f;
-            EXPECT_NEAR(q.age, t, 1e-4) << dt;
-            EXPECT_NEAR(q.size, 2.0f * tri, 1e-4) << dt << " at " << t;
-            EXPECT_NEAR(q.r, 1.0f - tri, 1e-4) << dt << " at " << t;
-            EXPECT_NEAR(q.b, tri, 1e-4) << dt << " at " << t;
-            EXPECT_NEAR(q.a, tri, 1e-4) << dt << " at " << t;
-            EXPECT_EQ(q.g, 0.0f);
-        }
-        EXPECT_NEAR(t, std::ceil(4.0f / dt - 1e-3f) * dt, 1e-4) << "removed once its age reaches its life";
+        EXPECT_NEAR(ps.GetParticle(0).size, c.size, 1e-4f) << c.first << " then " << c.second;
     }
 }
 

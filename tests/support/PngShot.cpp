@@ -18,6 +18,22 @@ bool WritePngShot(const std::string& path, int w, int h, const std::vector<DWORD
     return ok;
 }
 
+bool ReadPngShot(const std::string& path, int& w, int& h, std::vector<DWORD>& argb) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return false;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) return false;
+    w = s->w;
+    h = s->h;
+    argb.resize(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        std::memcpy(argb.data() + size_t(y) * size_t(w), static_cast<const char*>(s->pixels) + y * s->pitch,
+                    size_t(w) * 4);
+    SDL_FreeSurface(s);
+    return true;
+}
+
 std::string ShotFolder()
 {
     const std::string dir = std::string(VG_BIN_DIR) + "/shots";

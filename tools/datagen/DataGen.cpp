@@ -1,5 +1,6 @@
-// vg_datagen STAGE [GENERATOR...]: runs every registered generator (or only
-// the ones named) into STAGE.
+// vg_datagen [--levels TABLE] STAGE [GENERATOR...]: runs every registered
+// generator (or only the ones named) into STAGE; the levels come from TABLE
+// (default: the repository's tools/datagen/levels.txt).
 // vg_datagen --icons FOLDER SIZE...: the program's icons for the desktop.
 #include "DataGen.h"
 
@@ -139,14 +140,20 @@ int WriteDesktopIcons(const std::string& folder, int count, char** sizes) {
 int main(int argc, char** argv)
 {
     if (argc >= 4 && std::string(argv[1]) == "--icons") return WriteDesktopIcons(argv[2], argc - 3, argv + 3);
+    DataGenContext ctx;
+    ctx.levelTable = VG_LEVEL_TABLE;
+    if (argc >= 3 && std::string(argv[1]) == "--levels") {
+        ctx.levelTable = argv[2];
+        argc -= 2;
+        argv += 2;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: vg_datagen STAGE_FOLDER [GENERATOR...]\n"
+        std::fprintf(stderr, "usage: vg_datagen [--levels TABLE] STAGE_FOLDER [GENERATOR...]\n"
                              "       vg_datagen --icons FOLDER SIZE...\n");
         return 2;
     }
     // The generators draw texts through the engine: offscreen, never a window.
     Platform_Options().headless = true;
-    DataGenContext ctx;
     ctx.stageDir = argv[1];
     auto gens = Generators();
     std::sort(gens.begin(), gens.end());

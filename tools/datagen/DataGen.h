@@ -11,6 +11,7 @@
 
 struct DataGenContext {
     std::string stageDir; // the staging folder; game paths ("data/...") are relative to it
+    std::string levelTable; // the level table the game data is made from (levels.txt)
 
     // Writes a file at a game path ("data/dna.dat"), creating folders.
     bool WriteFile(const std::string& gamePath, const void* data, size_t size) const;

@@ -1,19 +1,17 @@
 // "data/gamedata.dat": the shipped level data, built as the game's own
-// CGameData image and written byte for byte: the 70 level templates, the 21
-// scene records (three per zone) and the map layout.
+// CGameData image and written byte for byte: the 70 level templates from the
+// level table (levels.txt, one row a level: its start plants, ideal, step,
+// time limit, beds and hazards), the 21 scene records (three per zone) and
+// the map layout.
 //
-// A level's difficulty grows with its place in its zone and with the zone:
-// the ideal value rises and the value step falls (more generations to the
-// goal), holes get fewer and thirst comes sooner, storms, droughts and insect
-// epidemics join in the later zones. Every time limit is derived from the
-// generations the goal needs (with a margin that narrows zone by zone) and
-// kept within 48..168 hours.
-// Level 1 is the tutorial's: no storms, droughts or epidemics.
+// A level the game cannot play is refused, with its level and column named,
+// and nothing is written: a time limit of 0, an ideal beyond what its start
+// plants can be bred to, more kinds of start plant than beds, a storm or
+// drought at time 0 (which would end its list), and the like.
 //
 // The scene objects are named after the "Scene.Object.<name>" sections the
 // decorations are read from; the names used are listed in kSceneObjects.
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -21,6 +19,7 @@
 #include <vector>
 
 #include "DataGen.h"
+#include "LevelTable.h"
 #include "MapPath.h"
 #include "app/GameConstants.h"
 #include "app/Globals.h"
@@ -34,32 +33,24 @@ namespace {
 
 constexpr int kLevels = kLevelCount;
 constexpr int kZones = kZoneCount;
-// Game hours per second at speed 1: 12 hours in level.ini's
-// time_seconds_per_daytime (30).
-constexpr float kHoursPerSecond = 12.0f / 30.0f;
-// The chain of generations the goal of a level needs: from kChainFirst on
-// level 2 to kChainLast on level 70, rising by the same amount from every
-// level to the next, within a zone and from zone to zone, in whole
-// generations; the tutorial's level 1 needs one generation less.
-constexpr float kChainFirst = 3.0f, kChainLast = 9.0f;
-int Generations(int level) {
-    if (level == 1) return static_cast<int>(kChainFirst) - 1;
-    const float t = static_cast<float>(level - 2) / static_cast<float>(kLevels - 2);
-    return static_cast<int>(std::lround(kChainFirst + (kChainLast - kChainFirst) * t));
-}
-
-// The step of a cross (1..increment, from the two plants' hashes), per zone;
-// a smaller one later makes the steps more alike.
-constexpr int kIncrement[kZones] = {6, 6, 5, 5, 4, 4, 3};
 
 // The best line of breeding from a level's start seeds, by the game's own
 // crossing (the shipped plants of "data/dna.dat", the zone's base plants,
 // the level's step, the crossing tuning of dna.ini at its shipped values):
 // a player who crosses the plant of most stars with the partner whose cross
 // shows the best seed, among the few plants a field keeps, every seed new to
-// the level. Values() gives the best value after each generation.
+// the level. Values() gives the best value after each generation; Reach()
+// the best any generation of a long line gives, as far as the start plants
+// can be bred.
 class CBreedingLine {
 public:
+    static constexpr int kLongLine = 40; // generations
+
+    int Reach(int zone, const std::vector<int>& seeds, int increment) {
+        const std::vector<int> values = Values(zone, seeds, increment, kLongLine);
+        return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+    }
+
     explicit CBreedingLine(std::vector<CDNARecord> plants) : m_Plants(std::move(plants)) {}
 
     std::vector<int> Values(int zone, const std::vector<int>& seeds, int increment, int generations) {
@@ -113,16 +104,6 @@ private:
     static constexpr size_t kFieldPlants = 5;
     std::vector<CDNARecord> m_Plants;
 };
-
-// Seconds of play of a player who clicks every 1.5 s, before the first
-// cross and for each generation of the chain (at growth factor 1), and the
-// share of its time limit that play fills, per zone.
-constexpr float kStartSeconds = 30.0f;
-constexpr float kGenerationSeconds[kZones] = {18.9f, 20.0f, 23.1f, 23.5f, 25.5f, 25.9f, 27.2f};
-constexpr float kShareOfLimit[kZones] = {0.38f, 0.46f, 0.55f, 0.60f, 0.66f, 0.71f, 0.78f};
-// The tutorial's level 1 leaves more room: a new player reads its hints and
-// may click at half that pace.
-constexpr float kTutorialShareOfLimit = 0.36f;
 
 // Sky keyframe colours of a zone (night, dawn and dusk, day) for the six
 // colour slots: sky top, sky bottom, far object, near object, far plant,
@@ -262,7 +243,7 @@ void MakeScene(CSceneRecord& s, int zone, int variant) {
 }
 
 // Hole places of a level: two rows, the back row smaller (farther), spaced
-// at least 80 px apart. count is 6..10. The front row's first hole keeps
+// at least 80 px apart. count is 2..10. The front row's first hole keeps
 // clear of the clock panel in the bottom left corner.
 void PlaceHoles(CFieldBackup& t, int count, int level) {
     const int back = count / 2;
@@ -286,127 +267,153 @@ void PlaceHoles(CFieldBackup& t, int count, int level) {
     row(front, frontY, frontScale, 70.0f, 170.0f);
 }
 
-void MakeTemplate(CFieldBackup& t, int level, CBreedingLine& line) {
-    t = CFieldBackup();
-    const int zone = (level - 1) / 10 + 1;
-    const int inZone = (level - 1) % 10 + 1; // 1..10; 10 is the magic level
-    const bool magic = level % 10 == 0;
-    const bool tutorial = level == 1;
+// The insects' flight and the bonuses are the same on every level.
+constexpr float kInsectRadius = 10.0f; // pixels from the foot of the plant they fly in from
+constexpr float kInsectPeriod = 0.5f;  // seconds between two of an attack
+constexpr float kBonusSeconds = 30.0f; // how long a bonus lasts
+constexpr int kBonusWeight = 25;       // each kind a quarter of the rolls
+constexpr float kNever = 1.0e9f;       // the epidemic trigger of a level without epidemics
+constexpr int kBeds = int(sizeof(CFieldBackup::holes) / sizeof(CHoleBackup));
 
-    t.runId = 0;
-    t.sceneVariant = (inZone - 1) % 3 + 1;
-    t.elapsed = 0.0f;
-    t.growthFactor = 1.0f + 0.025f * static_cast<float>(zone - 1); // 1.0 .. 1.15
-
-    // Crossing: every level is a breeding problem of its own. The start
-    // seeds are a set of the zone's base plants that no other level of the
-    // zone starts with, more of them later in the zone; the chain of
-    // generations the goal needs grows level by level across the story
-    // (Generations), and the ideal value is the value the best line of breeding
-    // reaches from those seeds in that many generations (CBreedingLine).
-    CDNAProcessorParams& p = t.valueParams;
+void SetCrossing(CDNAProcessorParams& p, const CLevelRow& row) {
     p.target = -1;
-    const int starts = 3 + (inZone - 1) / 4; // 3, 4 or 5
-    std::vector<int> seeds;
-    for (int i = 0; i < 10; i++) {
-        p.basePlants[i] = i < starts ? (zone - 1) * 10 + ((inZone - 1) * 3 + i) % 10 : -1;
-        if (p.basePlants[i] >= 0) seeds.push_back(p.basePlants[i]);
-    }
+    for (int i = 0; i < 10; i++) p.basePlants[i] = i < int(row.start.size()) ? row.start[size_t(i)] : -1;
     p.mode = 2;
     p.reset = 0;
-    p.increment = kIncrement[zone - 1];
-    const int chain = Generations(level);
-    const std::vector<int> values = line.Values(zone, seeds, p.increment, chain);
-    p.idealValue = values.empty() ? 30 : values.back();
+    p.increment = row.step;
+    p.idealValue = row.ideal;
     p.seed = 0;
+}
 
-    // Time limit: the seconds a player who clicks every 1.5 s needs for the
-    // chain (a start, then each generation: a seed grows to flower, its
-    // pollen is given, the seed ripens and is planted, the plants are
-    // tended meanwhile), at 0.4 game hours a second, with a margin that
-    // narrows zone by zone (the share of the limit such a player needs
-    // rises from about a half to about three quarters, as the paced runs
-    // of levelbot show); quarter days of 48..168 hours.
-    const float seconds = kStartSeconds + static_cast<float>(chain) * kGenerationSeconds[zone - 1] * t.growthFactor;
-    const float share = tutorial ? kTutorialShareOfLimit : kShareOfLimit[zone - 1];
-    const float hours = kHoursPerSecond * seconds / share;
-    t.timeLimit = std::clamp(std::ceil(hours / 6.0f) * 6.0f, 48.0f, 168.0f);
-
-    // Holes: fewer in the later zones; the magic level is roomy again.
-    const int holes = magic ? 8 : std::clamp(9 - (zone - 1) / 2 - inZone / 5, 6, 10);
-    PlaceHoles(t, holes, level);
-    const float thirstMin = std::max(40.0f - 3.0f * static_cast<float>(zone - 1), 20.0f);
+void SetThirst(CFieldBackup& t, const CLevelRow& row) {
     for (CHoleBackup& hole : t.holes) {
         hole.thirst.enabled = 1;
-        hole.thirst.shortest = thirstMin;
-        hole.thirst.longest = thirstMin + 20.0f;
+        hole.thirst.shortest = row.thirstMin;
+        hole.thirst.longest = row.thirstMax;
         hole.thirst.current = 0.0f;
     }
+}
 
-    // Storms from the second zone on, droughts in the desert and after it,
-    // in game seconds of level time; none on the tutorial level. A storm's
-    // list time stands still while the storm runs, so storm i starts at most
-    // i longest storms after its listed time: the storms are spaced so that
-    // even then each starts and ends before the time limit, fewer of them
-    // when the level is short. A drought does nothing during a storm, so the
-    // first comes before the first storm, when the seeds have grown a
-    // little, and each later one halfway between two storms of that latest
-    // run.
-    t.storm.durationMin = 10.0f;
-    t.storm.durationMax = 15.0f + static_cast<float>(zone);
-    const float levelSeconds = t.timeLimit / kHoursPerSecond;
-    const float first = std::max(20.0f, 0.15f * levelSeconds);
-    const float last = levelSeconds - 10.0f; // every storm over by then
-    const float longest = t.storm.durationMax;
-    const float gap = 20.0f;                 // clear time between two storms
-    int storms = tutorial || zone < 2 ? 0 : 3 + zone / 2;
-    while (storms > 0 && (last - first) / static_cast<float>(storms) < longest + gap) storms--;
-    const float period = storms > 0 ? (last - first) / static_cast<float>(storms) : 0.0f;
-    t.stormTimes = CTimeListRecord();
-    for (int i = 0; i < storms; i++)
-        t.stormTimes.times[i] = first + period * static_cast<float>(i) - longest * static_cast<float>(i);
-    const int droughts = tutorial || zone < 3 ? 0 : std::min(2 + zone / 3, storms + 1);
-    t.droughtTimes = CTimeListRecord();
-    for (int j = 0; j < droughts; j++)
-        t.droughtTimes.times[j] =
-            j == 0 ? 0.6f * first : first + period * static_cast<float>(j - 1) + longest + 0.5f * (period - longest);
+void SetTimes(CTimeListRecord& list, const std::vector<float>& times) {
+    list = CTimeListRecord();
+    for (size_t i = 0; i < times.size(); i++) list.times[i] = times[i];
+}
 
-    // Insect epidemics from zone 4 on; "never" (a huge interval) before.
-    // The epidemic's timer counts only while no storm blows and starts again
-    // from 0 when one ends, so its intervals must fit into the clear time
-    // between two storms (gap, at least 20 s): then an epidemic comes before
-    // the first storm and in the clear spells after it, a little sooner in
-    // the later zones.
+void SetWeather(CFieldBackup& t, const CLevelRow& row) {
+    SetTimes(t.stormTimes, row.storms);
+    t.storm.durationMin = row.stormMin;
+    t.storm.durationMax = row.stormMax;
+    t.umbrellaMin = row.umbrellaMin;
+    t.umbrellaMax = row.umbrellaMax;
+    SetTimes(t.droughtTimes, row.droughts);
+}
+
+void SetEpidemics(CFieldBackup& t, const CLevelRow& row) {
     t.epidemicTrigger.enabled = 1;
     t.epidemicTrigger.current = 0.0f;
-    if (!tutorial && zone >= 4) {
-        t.epidemicTrigger.shortest = 12.0f - static_cast<float>(zone - 4);
-        t.epidemicTrigger.longest = std::min(t.epidemicTrigger.shortest + 7.0f, gap - 1.0f);
-        t.epidemic.cooldown = 30.0f;
-        t.epidemic.multiChance = 10 * (zone - 3);
-        t.epidemic.minHoles = 1;
-        t.epidemic.maxHoles = std::min(zone - 2, 4);
-    } else {
-        t.epidemicTrigger.shortest = 1.0e9f;
-        t.epidemicTrigger.longest = 1.0e9f;
+    t.epidemicTrigger.shortest = row.epidemics ? row.epidemicMin : kNever;
+    t.epidemicTrigger.longest = row.epidemics ? row.epidemicMax : kNever;
+    if (row.epidemics) {
+        t.epidemic.cooldown = row.cooldown;
+        t.epidemic.multiChance = row.multiChance;
+        t.epidemic.minHoles = row.multiMin;
+        t.epidemic.maxHoles = row.multiMax;
     }
     t.epidemic.weight = 1.0f;
+    t.insectSpeed = row.insectSpeed;
+    t.insectRadius = kInsectRadius;
+    t.insectPeriod = kInsectPeriod;
+    t.insectCount = row.insects;
+}
 
-    t.insectSpeed = 5.0f + static_cast<float>(zone - 1);
-    t.insectRadius = 10.0f;
-    t.insectPeriod = 0.5f;
-    t.insectCount = std::min(1 + zone / 2, CInsectsBackup::kInsects); // 1..4
-    t.umbrellaMin = 15.0f;
-    t.umbrellaMax = 25.0f;
-
-    // Bonuses: none carried yet; each kind a quarter of the rolls, 30 s.
+void SetBonuses(CFieldBackup& t) {
+    // None carried yet.
     for (int k = 1; k < CBonusBlock::kKinds; k++) {
         t.bonuses.kinds[k].remaining = 0.0f;
-        t.bonuses.kinds[k].duration = 30.0f;
-        t.bonuses.kinds[k].weight = 25;
+        t.bonuses.kinds[k].duration = kBonusSeconds;
+        t.bonuses.kinds[k].weight = kBonusWeight;
     }
-    t.speedUpCharges = zone <= 2 ? 3 : (zone <= 5 ? 2 : 1);
 }
+
+void MakeTemplate(CFieldBackup& t, const CLevelRow& row) {
+    t = CFieldBackup();
+    t.runId = 0;
+    t.sceneVariant = row.scene;
+    t.elapsed = 0.0f;
+    t.timeLimit = row.limit;
+    t.growthFactor = row.growth;
+    t.speedUpCharges = row.charges;
+    SetCrossing(t.valueParams, row);
+    PlaceHoles(t, row.holes, row.level);
+    SetThirst(t, row);
+    SetWeather(t, row);
+    SetEpidemics(t, row);
+    SetBonuses(t);
+}
+
+// What the game cannot play in a level's row, one message a fault, each with
+// the row's line, its level and the column: "" when it can be played.
+class CLevelCheck {
+public:
+    CLevelCheck(const std::string& table, const CLevelRow& row, int plants) : m_Row(row), m_nPlants(plants) {
+        m_szWhere = table + " line " + std::to_string(row.line) + ", level " + std::to_string(row.level);
+    }
+
+    std::string Faults(CBreedingLine& line) {
+        const CLevelRow& r = m_Row;
+        Need(r.zone == (r.level - 1) / 10 + 1, "zone",
+             "level " + std::to_string(r.level) + " lies in zone " + std::to_string((r.level - 1) / 10 + 1));
+        Need(r.scene >= 1 && r.scene <= 3, "scene", "one of the zone's three gardens, 1..3");
+        Need(r.holes >= 2 && r.holes <= kBeds, "holes", "2..10 beds");
+        Need(r.start.size() >= 2, "start", "two start plants at least, to cross");
+        Need(int(r.start.size()) <= std::min(r.holes, 10), "start",
+             std::to_string(r.start.size()) + " kinds of start plant for " + std::to_string(r.holes) + " beds");
+        bool plants = true;
+        for (int p : r.start) plants = plants && p >= 0 && p < m_nPlants;
+        Need(plants, "start", "record numbers of the shipped plants, 0.." + std::to_string(m_nPlants - 1));
+        Need(r.step >= 1, "step", "a cross raises a value by 1 at least");
+        Need(r.limit > 0, "limit", "a time limit above 0 hours");
+        Need(r.growth > 0, "growth", "plants that grow");
+        Need(r.thirstMin > 0 && r.thirstMin <= r.thirstMax, "thirst", "a range above 0 seconds");
+        Need(r.charges >= 0, "charges", "0 or more");
+        Times(r.storms, "storms");
+        Need(r.storms.empty() || (r.stormMin > 0 && r.stormMin <= r.stormMax), "storm-secs", "a range above 0 seconds");
+        Need(r.umbrellaMin >= 0 && r.umbrellaMin <= r.umbrellaMax, "umbrella", "a range of 0 seconds or more");
+        Times(r.droughts, "droughts");
+        if (r.epidemics) {
+            Need(r.epidemicMin > 0 && r.epidemicMin <= r.epidemicMax, "epidemics", "a range above 0 seconds");
+            Need(r.multiChance >= 0 && r.multiChance <= 100, "multi", "a chance of 0..100 percent");
+            Need(r.multiMin >= 0 && r.multiMin <= r.multiMax && r.multiMax <= kBeds, "spread",
+                 "a range of 0..10 plants");
+        }
+        Need(r.insects >= 1 && r.insects <= CInsectsBackup::kInsects, "insects",
+             "1.." + std::to_string(CInsectsBackup::kInsects) + " insects an attack");
+        Need(r.insectSpeed > 0, "insect-speed", "insects that move");
+        // The goal within what the start plants can be bred to.
+        if (plants && r.start.size() >= 2 && r.step >= 1 && r.zone >= 1 && r.zone <= kZones) {
+            const int reach = line.Reach(r.zone, r.start, r.step);
+            Need(r.ideal >= 1 && r.ideal <= reach, "ideal",
+                 "the start plants can be bred to a value of " + std::to_string(reach) + " at most");
+        }
+        return m_szFaults;
+    }
+
+private:
+    void Need(bool ok, const char* column, const std::string& what) {
+        if (!ok) m_szFaults += m_szWhere + ", " + column + ": " + what + "\n";
+    }
+    // Times of a list: at most a list's room, each above 0 (a 0 ends it).
+    void Times(const std::vector<float>& times, const char* column) {
+        Need(times.size() <= size_t(CTimeListRecord::kTimes), column,
+             "at most " + std::to_string(CTimeListRecord::kTimes) + " times");
+        Need(std::all_of(times.begin(), times.end(), [](float t) { return t > 0; }), column,
+             "times above 0 seconds (a 0 would end the list)");
+    }
+
+    const CLevelRow& m_Row;
+    int m_nPlants;
+    std::string m_szWhere, m_szFaults;
+};
 
 void MakeMap(CMapLayout& m) {
     memset(&m, 0, sizeof m);
@@ -436,6 +443,12 @@ void MakeMap(CMapLayout& m) {
 
 VG_DATAGEN(gamedata)
 {
+    std::vector<CLevelRow> rows;
+    std::string faults;
+    if (!ReadLevelTable(ctx.levelTable, kLevels, rows, faults)) {
+        std::fprintf(stderr, "datagen: gamedata: the level table is refused:\n%s", faults.c_str());
+        return false;
+    }
     // The shipped plants, as the plant generator (which runs first) wrote them.
     std::vector<CDNARecord> plants;
     if (FILE* f = std::fopen(ctx.HostPath("data/dna.dat").c_str(), "rb")) {
@@ -451,11 +464,18 @@ VG_DATAGEN(gamedata)
     HGE* engine = hgeCreate(HGE_VERSION);
     HGE* const before = hge;
     hge = engine;
+    const int count = int(plants.size());
     CBreedingLine line(std::move(plants));
-    auto data = std::make_unique<CGameData>();
-    for (int l = 1; l <= kLevels; l++) MakeTemplate(*data->Template(l), l, line);
+    const std::string table = ctx.levelTable.substr(ctx.levelTable.find_last_of('/') + 1);
+    for (const CLevelRow& row : rows) faults += CLevelCheck(table, row, count).Faults(line);
     hge = before;
     if (engine) engine->Release();
+    if (!faults.empty()) {
+        std::fprintf(stderr, "datagen: gamedata: levels the game cannot play:\n%s", faults.c_str());
+        return false;
+    }
+    auto data = std::make_unique<CGameData>();
+    for (const CLevelRow& row : rows) MakeTemplate(*data->Template(row.level), row);
     for (int z = 1; z <= kZones; z++)
         for (int v = 1; v <= 3; v++) MakeScene(*data->Scene(z, v), z, v);
     MakeMap(data->map);

@@ -10,20 +10,15 @@
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
-#include "gameplay/GameplayScreen.h"
-#include "gameplay/effects/PlantEffects.h"
+#include "gameplay/LevelStart.h"
 #include "gameplay/field/BonusManager.h"
 #include "gameplay/field/FieldSky.h"
-#include "gameplay/field/LevelSettings.h"
 #include "gameplay/field/LevelTimer.h"
 #include "gameplay/scenery/SceneObjects.h"
 #include "hge.h"
 #include "hgeresource.h"
-#include "plants/DNAProcessor.h"
 #include "plants/DNATable.h"
 #include "plants/DNAValueProcessor.h"
-#include "plants/PartSpriteLibrary.h"
-#include "plants/PlantSettings.h"
 #include "plants/ShippedPlantData.h"
 
 CBotGame::CBotGame(const std::string& pack) {
@@ -50,13 +45,12 @@ CBotGame::CBotGame(const std::string& pack) {
         std::fprintf(stderr, "levelbot: cannot attach %s\n", pack.c_str());
         return;
     }
+    // The framework's values of section Common, then every ini file, the
+    // resource script and the part sprites, then the level's tuning step.
+    g_Settings.Load();
     m_pPlants = std::make_unique<CShippedPlantData>();
     InstallSceneDecorations(); // the rainbow among them
-    // The level's tunables, as the game manager reads them.
-    CGameplayScreen::LoadSettings();
-    LoadLevelSettings();
-    LoadPlantEffectSettings();
-    LoadDNAProcessorSettings();
+    LoadLevelTuning();
     ok = true;
 }
 
@@ -82,14 +76,7 @@ bool CBotGame::LoadPlants() {
     return count > 0;
 }
 
-void CStory::OpenLevel(int level) {
-    CFieldBackup* record = save.StoryLevel(level);
-    *record = *data.Template(level);
-    int seed = save.seed % 1000 + level * 36;
-    if (seed == 0) seed = level * 36;
-    hge->Random_Seed(seed);
-    record->runId = hge->Random_Int(1, 999999);
-}
+void CStory::OpenLevel(int level) { OpenStoryLevel(save, data, level); }
 
 void CLevelField::Log::OnEvent(int, int code) {
     if (code == CField::kEvComplete) complete = true;
@@ -104,38 +91,17 @@ CLevelField::CLevelField(CStory& story, int level) : m_Story(story) {
         return;
     }
     story.OpenLevel(level);
-    CFieldBackup* state = story.save.StoryLevel(level);
-    const int zone = CGame::ZoneOfLevel(level);
-    CSceneRecord* scene = story.data.Scene(zone, state->sceneVariant);
-    if (!scene) {
+    if (!MakeFieldSetup(story.data, story.save, level, false, false, story.hour, m_Setup) || !m_Setup.scene) {
         problem = "no scene record";
         return;
-    }
-    m_Setup.hour = story.hour;
-    m_Setup.level = level;
-    m_Setup.zone = zone;
-    m_Setup.magicLevel = CGame::IsMagicLevel(level);
-    m_Setup.firstOfZone = CGame::IsFirstLevelOfZone(level);
-    m_Setup.state = state;
-    m_Setup.levelTemplate = story.data.Template(level);
-    m_Setup.scene = scene;
-    m_Setup.inventory = story.save.Inventory(false);
-    m_Setup.baseSet = story.save.BaseSet(zone);
-    // A level never played takes the speed-up bonus of the level before it.
-    if (level > 1) {
-        const int speedUp = CBonusBlock::kTimeControl;
-        state->bonuses.kinds[speedUp] = story.save.StoryLevel(level - 1)->bonuses.kinds[speedUp];
     }
     field = std::make_unique<CField>(&log);
     // The bonuses as the game has them: on from the level that opens them.
     auto bonuses = std::make_unique<CBonusManager>();
     CBonusManager* manager = bonuses.get();
     field->SetBonuses(std::move(bonuses));
-    manager->SetField(field.get());
-    field->Restore(m_Setup);
-    manager->SetEnabled(level >= g_Settings.nBonusUnlockLevel);
-    manager->ReapplyAll();
-    field->CheckCompletion(true);
+    RestoreLevelField(*field, manager, story.save, m_Setup);
+    BeginStoryLevel(*field, manager, level >= g_Settings.nBonusUnlockLevel);
     limit = field->Clock().Limit();
 }
 

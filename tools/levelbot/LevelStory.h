@@ -1,11 +1,12 @@
 // What the level bot plays in: CBotGame, the game's start-up as far as a
-// level needs it (the engine headless, the pack, every ini file, the
-// resource script with the part sprites, the tuning step, the shipped
-// plants); CStory, one player's story records as the game manager keeps
-// them; CLevelField, one level's field restored from them as the level
-// screen does it, with the bonuses as the game has them, played step by
-// step and backed up into the story when done. The level bot's main owns
-// the game and the story; a level's field lives while it is played.
+// level needs it (the engine headless, the pack, section Common, every ini
+// file, the resource script with the part sprites, the game's own level
+// tuning step, the shipped plants); CStory, one player's story records as
+// the game manager keeps them; CLevelField, one level's field started from
+// them by the level screen's own steps (LevelStart.h), with the bonuses as
+// the game has them, played step by step and backed up into the story when
+// done. The level bot's main owns the game and the story; a level's field
+// lives while it is played.
 #pragma once
 
 #include <functional>

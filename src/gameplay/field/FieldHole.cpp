@@ -442,7 +442,7 @@ void CFieldHole::Render() {
         holeSprite->RenderEx(x, y, 0, a * s);
         holeSprite->SetColor(0xFFFFFFFF);
     }
-    if (m_pPlant) m_pPlant->Render(x, y, s, t.scale);
+    if (m_pPlant) m_pPlant->Render(x, y, s);
     m_pInsects->Render();
 
     const CViewTransform& c = m_Camera;

@@ -91,34 +91,7 @@ bool CTutorialWindow::AnswerPoint(float* x, float* y) const {
     } else if (m_nHole >= 1) {
         auto* target = GetCtrl<CTutorialHoleTarget>(ID_HOLE_TARGET);
         ITutorialHost* host = m_Tutorial.GetHost();
-        if (!target || !host) return false;
-        // The point nearest the plant's foot, a little above it: the trunk
-        // stands there however the plant sways or grows on while the hint
-        // shows. A point with room around it on every side wins over one on
-        // the edge of what the hole takes.
-        const hgeRect& t = target->rect;
-        float fx = (t.x1 + t.x2) / 2, fy = t.y2 - std::min(20.0f, (t.y2 - t.y1) / 2);
-        if (host->GetTutorialHoleFoot(m_nHole, &fx, &fy)) fy -= 4;
-        auto takes = [&](float px, float py, float room) {
-            if (host->TutorialHoleAt(px, py) != m_nHole) return false;
-            return room <= 0 ||
-                   (host->TutorialHoleAt(px - room, py) == m_nHole && host->TutorialHoleAt(px + room, py) == m_nHole &&
-                    host->TutorialHoleAt(px, py - room) == m_nHole && host->TutorialHoleAt(px, py + room) == m_nHole);
-        };
-        for (float room : {4.0f, 2.0f, 0.0f}) {
-            float best = -1;
-            for (float py = t.y1; py <= t.y2; py += 2)
-                for (float px = t.x1; px <= t.x2; px += 2) {
-                    const float d = (px - fx) * (px - fx) + (py - fy) * (py - fy);
-                    if ((best < 0 || d < best) && takes(px, py, room)) {
-                        best = d;
-                        *x = px;
-                        *y = py;
-                    }
-                }
-            if (best >= 0) return true;
-        }
-        return false;
+        return target && host && HolePoint(*host, m_nHole, target->rect, x, y);
     } else if (hgeGUIObject* c = GetTargetControl()) {
         r = &c->rect;
     }
@@ -126,6 +99,34 @@ bool CTutorialWindow::AnswerPoint(float* x, float* y) const {
     *x = (r->x1 + r->x2) / 2;
     *y = (r->y1 + r->y2) / 2;
     return true;
+}
+
+bool CTutorialWindow::HolePoint(ITutorialHost& host, int hole, const hgeRect& t, float* x, float* y) {
+    // The point nearest the plant's foot, a little above it: the trunk
+    // stands there however the plant sways or grows on while the hint
+    // shows. A point with room around it on every side wins over one on
+    // the edge of what the hole takes.
+    float fx = (t.x1 + t.x2) / 2, fy = t.y2 - std::min(20.0f, (t.y2 - t.y1) / 2);
+    if (host.GetTutorialHoleFoot(hole, &fx, &fy)) fy -= 4;
+    auto takes = [&](float px, float py, float room) {
+        if (host.TutorialHoleAt(px, py) != hole) return false;
+        return room <= 0 || (host.TutorialHoleAt(px - room, py) == hole && host.TutorialHoleAt(px + room, py) == hole &&
+                             host.TutorialHoleAt(px, py - room) == hole && host.TutorialHoleAt(px, py + room) == hole);
+    };
+    for (float room : {4.0f, 2.0f, 0.0f}) {
+        float best = -1;
+        for (float py = t.y1; py <= t.y2; py += 2)
+            for (float px = t.x1; px <= t.x2; px += 2) {
+                const float d = (px - fx) * (px - fx) + (py - fy) * (py - fy);
+                if ((best < 0 || d < best) && takes(px, py, room)) {
+                    best = d;
+                    *x = px;
+                    *y = py;
+                }
+            }
+        if (best >= 0) return true;
+    }
+    return false;
 }
 
 CTutorialArrow* CTutorialWindow::GetArrow() const { return GetCtrl<CTutorialArrow>(ID_ARROW); }

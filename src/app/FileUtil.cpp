@@ -22,7 +22,7 @@ std::string PathForPlayer(const std::string& path) {
     while (home.size() > 1 && home.back() == '/') home.pop_back();
     if (home.size() > 1 && path.compare(0, home.size(), home) == 0 &&
         (path.size() == home.size() || path[home.size()] == '/'))
-        return "~" + path.substr(home.size());
+        return std::string("~").append(path, home.size());
     return path;
 }
 
@@ -52,7 +52,7 @@ std::string MoveFileAside(const std::string& path, int* error) {
     std::error_code ec;
     for (int n = 1; n < 1000; n++) {
         std::string to = from + ".wrong-size";
-        if (n > 1) to += "-" + std::to_string(n);
+        if (n > 1) to.append("-").append(std::to_string(n));
         if (std::filesystem::exists(std::filesystem::symlink_status(to, ec))) continue;
         std::filesystem::rename(from, to, ec);
         if (ec) break;

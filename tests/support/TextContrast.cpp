@@ -61,7 +61,7 @@ Result Measure(const std::vector<uint32_t>& px, int w, int x0, int y0, int x1, i
     // The text's core: its quarter furthest from the backing.
     std::sort(text.begin(), text.end());
     if (!textDark) std::reverse(text.begin(), text.end());
-    text.resize(std::max<size_t>(1, text.size() / 4));
+    text.erase(text.begin() + std::ptrdiff_t(std::max<size_t>(1, text.size() / 4)), text.end());
     r.textL = Median(text);
     r.backL = Median(back);
     r.textPixels = lum.size() - back.size();

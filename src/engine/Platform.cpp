@@ -258,6 +258,36 @@ PlatformOptions& Platform_Options()
 int Platform_ExitStatus() { return g_exitStatus; }
 void Platform_SetExitStatus(int status) { g_exitStatus = status; }
 
+namespace {
+
+volatile std::sig_atomic_t g_endSignal = 0;
+
+void OnEndSignal(int signal)
+{
+    g_endSignal = signal;
+}
+
+} // namespace
+
+void Platform_CatchEndSignals(bool catchThem)
+{
+    struct sigaction action {};
+    action.sa_handler = catchThem ? OnEndSignal : SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    // A file write under way goes on as if nothing had come.
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGHUP, SIGINT})
+        sigaction(signal, &action, nullptr);
+    g_endSignal = 0;
+}
+
+int Platform_TakeEndSignal()
+{
+    const int signal = g_endSignal;
+    g_endSignal = 0;
+    return signal;
+}
+
 int Platform_ParseCommandLine(int argc, char** argv)
 {
     PlatformOptions& o = Platform_Options();

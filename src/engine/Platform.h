@@ -44,6 +44,15 @@ PlatformOptions& Platform_Options();
 int Platform_ExitStatus();
 void Platform_SetExitStatus(int status);
 
+// SIGTERM, SIGHUP and SIGINT end the game as closing its window does. From
+// Platform_CatchEndSignals on (main() calls it first) such a signal only
+// marks that it came; the engine's loop takes it as a close request at its
+// next frame, whatever the game shows then (logos, a fade, a dialog). With
+// false the signals' default actions are back.
+void Platform_CatchEndSignals(bool catchThem = true);
+// The signal that came since the last call, 0 when none; forgets it.
+int Platform_TakeEndSignal();
+
 // --user-dir, else "$VERDIGROVE_USER_DIR", else "$XDG_DATA_HOME/Verdigrove",
 // else "$HOME/.local/share/Verdigrove", made absolute against the working
 // folder (so that every per-user file is read and written in one place).

@@ -222,6 +222,8 @@ private:
     hgeCallback Callback(hgeFuncState state) const; // the game's callback, null when not set
     bool RequestClose();                            // the exit callback may refuse; true when the loop should end
     void AskToClose(); // a close request of the window system: RequestClose, taken at the frame's end
+    std::string LogPath() const;
+    bool WriteScreenImage(const std::string& path, bool png);
 
     // The frame loop's steps (System_Start), in their order. PrepareRun
     // checks the callbacks and the script and resets the run; false: no run.
@@ -241,8 +243,6 @@ private:
     void LoseFocus();                       // held keys and buttons are let go
     void WindowChanged(Uint8 event);        // uncovered, shown, moved or resized: its picture again
     void RestoreGraphics(bool deviceReset); // after the device or the targets were lost
-    std::string LogPath() const;
-    bool WriteScreenImage(const std::string& path, bool png);
 
     // EngineInput.cpp
     void TakeInputEvent(const SDL_Event& e); // mouse, wheel, keys and typed text

@@ -267,6 +267,23 @@ CPacedPlayer::Click CPacedPlayer::Choose() {
 
 // ---------------------------------------------------------------- clicking
 
+CPacedPlayer::Click CPacedPlayer::Plan(int tool, int pollen, int seed) {
+    m_nTool = tool;
+    m_nPollen = tool == kPoll ? pollen : -1;
+    if (seed < 0)
+        m_Hand.Release();
+    else if (m_Hand.Seed() != seed) {
+        m_Hand.Release();
+        m_Hand.HoldLoose(seed);
+    }
+    return Choose();
+}
+
+void CPacedPlayer::SawCross(int receiver, int pollen) {
+    m_Crossed.insert(Pair(receiver, pollen));
+    pollinations++;
+}
+
 void CPacedPlayer::PutToolBack() {
     if (m_nTool == kInsect) {
         m_Field.EndSpray();
@@ -342,8 +359,7 @@ void CPacedPlayer::Make(const Click& click) {
                 const int index = h && h->GetPlant() ? h->GetPlant()->GetIndex() : -1;
                 made = m_Field.Pollinate(n, m_nPollen);
                 if (made) {
-                    m_Crossed.insert(Pair(index, m_nPollen));
-                    pollinations++;
+                    SawCross(index, m_nPollen);
                     // The tool goes back to its button by itself.
                     PutToolBack();
                 }

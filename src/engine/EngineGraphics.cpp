@@ -172,6 +172,14 @@ bool CEngine::CreateScreenTarget()
     m_verts.reserve(kMaxBatchVertices);
     m_indices.reserve(kMaxBatchVertices / 4 * 6);
     m_stills.SetSize(m_screenW, m_screenH);
+    m_stills.SetTexelSource([this](const SDL_Texture* sdl, int* w, int* h) -> const uint32_t* {
+        for (const auto& t : m_textures)
+            if (t && t->sdl == sdl && !t->target && t->pixels.size() == size_t(t->width) * size_t(t->height)) {
+                *w = t->width, *h = t->height;
+                return t->pixels.data();
+            }
+        return nullptr;
+    });
     m_screen = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_screenW, m_screenH);
     if (!m_screen) {
         Fail(std::string("cannot create the screen target: ") + SDL_GetError());

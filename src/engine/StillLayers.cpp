@@ -104,19 +104,6 @@ void ClipSide(std::vector<Point>& poly, std::vector<Point>& scratch, Coord coord
     poly.swap(scratch);
 }
 
-SDL_Vertex LerpVertex(const SDL_Vertex& a, const SDL_Vertex& b, float k)
-{
-    SDL_Vertex v;
-    v.position.x = a.position.x + (b.position.x - a.position.x) * k;
-    v.position.y = a.position.y + (b.position.y - a.position.y) * k;
-    v.tex_coord.x = a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * k;
-    v.tex_coord.y = a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * k;
-    auto ch = [k](Uint8 x, Uint8 y) { return Uint8(std::lround(float(x) + (float(y) - float(x)) * k)); };
-    v.color = SDL_Color{ch(a.color.r, b.color.r), ch(a.color.g, b.color.g), ch(a.color.b, b.color.b),
-                        ch(a.color.a, b.color.a)};
-    return v;
-}
-
 // Each row's runs of tiles as rectangles of pixels, runs of the same
 // columns in rows one under the other taken together.
 std::vector<SDL_Rect> Rectangles(const std::vector<uint64_t>& mask, int cols, int rows, int words, int tile, int width,
@@ -170,7 +157,7 @@ bool Meet(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect* out)
 
 // Nearest sampling that takes each pixel's texel at its centre: every
 // triangle maps a pixel to a texel one to one (mirrored or not), pixel
-// centres on texel centres. A triangle cut anywhere then samples the same
+// centres on texel centres. A picture cut anywhere then samples the same
 // texels; any other nearest sampling may take the neighbour where a pixel's
 // centre falls on a texel's edge.
 bool TexelCentred(const View& c)
@@ -204,95 +191,131 @@ bool TexelCentred(const View& c)
     return true;
 }
 
-// The command's triangles cut to the rectangles (under its own clipping),
-// appended to out; a clear becomes untextured unblended quads. A command
-// whose nearest sampling a cut could change is drawn whole under each
-// rectangle's clipping instead.
+// Every triangle pair of the command is an upright rectangle (corners 0,
+// 1, 2, 3 as the engine's batches make them) over which the texture
+// coordinates and colours change evenly (a parallelogram of values): a
+// part of such a rectangle, drawn as a rectangle of its own, gives the
+// very pixels it gave.
+bool UprightRectangles(const View& c)
+{
+    if (c.count == 0 || c.count % 6 != 0)
+        return false;
+    for (int i = 0; i < c.count; i += 6) {
+        const int* q = c.indices + i;
+        const int b = q[0];
+        if (q[1] != b + 1 || q[2] != b + 2 || q[3] != b || q[4] != b + 2 || q[5] != b + 3 || b + 3 >= c.vertices)
+            return false;
+        const SDL_Vertex* v = c.v + b;
+        const bool across = v[0].position.y == v[1].position.y && v[2].position.y == v[3].position.y &&
+                            v[0].position.x == v[3].position.x && v[1].position.x == v[2].position.x;
+        const bool down = v[0].position.x == v[1].position.x && v[2].position.x == v[3].position.x &&
+                          v[0].position.y == v[3].position.y && v[1].position.y == v[2].position.y;
+        if (!across && !down)
+            return false;
+        if (v[0].tex_coord.x + v[2].tex_coord.x != v[1].tex_coord.x + v[3].tex_coord.x ||
+            v[0].tex_coord.y + v[2].tex_coord.y != v[1].tex_coord.y + v[3].tex_coord.y)
+            return false;
+        auto even = [&](Uint8 SDL_Color::*ch) {
+            return int(v[0].color.*ch) + v[2].color.*ch == int(v[1].color.*ch) + v[3].color.*ch;
+        };
+        if (!even(&SDL_Color::r) || !even(&SDL_Color::g) || !even(&SDL_Color::b) || !even(&SDL_Color::a))
+            return false;
+    }
+    return true;
+}
+
+// The command cut to the rectangles (under its own clipping), appended to
+// out: a clear as untextured unblended quads, upright rectangles as their
+// parts, anything else drawn whole under each rectangle's clipping, which
+// cuts it without moving an edge.
 void AppendCut(const View& c, const std::vector<SDL_Rect>& rects, CFrameRecord& out, int width, int height)
 {
+    const SDL_Rect all{0, 0, width, height};
     std::vector<SDL_Vertex> vs;
     std::vector<int> is;
-    if (!c.clear && c.tex && c.scale == SDL_ScaleModeNearest && !TexelCentred(c)) {
-        const SDL_Rect all{0, 0, width, height};
+    auto add = [&](const View& like) {
+        if (is.empty())
+            return;
+        View q = like;
+        q.v = vs.data();
+        q.vertices = int(vs.size());
+        q.indices = is.data();
+        q.count = int(is.size());
+        out.Add(q, false);
+    };
+    auto rectangle = [&](float x0, float y0, float x1, float y1, auto value) {
+        const int base = int(vs.size());
+        for (const auto& [x, y] : {std::pair{x0, y0}, std::pair{x1, y0}, std::pair{x1, y1}, std::pair{x0, y1}})
+            vs.push_back(value(x, y));
+        for (int k : {0, 1, 2, 0, 2, 3})
+            is.push_back(base + k);
+    };
+    if (c.clear) {
+        const SDL_Color col{Uint8(c.argb >> 16), Uint8(c.argb >> 8), Uint8(c.argb), Uint8(c.argb >> 24)};
+        for (const SDL_Rect& r : rects) {
+            SDL_Rect m;
+            if (Meet(r, c.clipping ? c.clip : all, &m))
+                rectangle(float(m.x), float(m.y), float(m.x + m.w), float(m.y + m.h), [&](float x, float y) {
+                    return SDL_Vertex{{x, y}, col, {0, 0}};
+                });
+        }
+        View q;
+        q.mode = SDL_BLENDMODE_NONE;
+        add(q);
+        return;
+    }
+    float bx0 = 1e30f, by0 = 1e30f, bx1 = -1e30f, by1 = -1e30f;
+    for (int i = 0; i < c.vertices; ++i) {
+        bx0 = std::min(bx0, c.v[i].position.x), bx1 = std::max(bx1, c.v[i].position.x);
+        by0 = std::min(by0, c.v[i].position.y), by1 = std::max(by1, c.v[i].position.y);
+    }
+    const bool sampledAnywhere = !c.tex || c.scale == SDL_ScaleModeLinear || TexelCentred(c);
+    if (!sampledAnywhere || !UprightRectangles(c)) {
         for (const SDL_Rect& r : rects) {
             View q = c;
-            if (!Meet(r, c.clipping ? c.clip : all, &q.clip))
+            if (float(r.x) >= bx1 || float(r.x + r.w) <= bx0 || float(r.y) >= by1 || float(r.y + r.h) <= by0 ||
+                !Meet(r, c.clipping ? c.clip : all, &q.clip))
                 continue;
             q.clipping = true;
             out.Add(q, false);
         }
         return;
     }
-    if (c.clear) {
-        const SDL_Rect all{0, 0, width, height};
-        const SDL_Color col{Uint8(c.argb >> 16), Uint8(c.argb >> 8), Uint8(c.argb), Uint8(c.argb >> 24)};
+    for (int i = 0; i < c.count; i += 6) {
+        const SDL_Vertex* v = c.v + c.indices[i];
+        const float qx0 = std::min(v[0].position.x, v[2].position.x), qx1 = std::max(v[0].position.x, v[2].position.x);
+        const float qy0 = std::min(v[0].position.y, v[2].position.y), qy1 = std::max(v[0].position.y, v[2].position.y);
+        // The values at a point: from corner 0 along its two edges.
+        const double ex = double(v[1].position.x) - v[0].position.x, ey = double(v[1].position.y) - v[0].position.y;
+        const double fx = double(v[3].position.x) - v[0].position.x, fy = double(v[3].position.y) - v[0].position.y;
+        const double det = ex * fy - fx * ey;
+        if (std::fabs(det) < 1e-12)
+            continue;
+        auto value = [&](float x, float y) {
+            const double dx = double(x) - v[0].position.x, dy = double(y) - v[0].position.y;
+            const double s = (dx * fy - fx * dy) / det, t = (ex * dy - dx * ey) / det;
+            auto mix = [&](double a, double b, double d) { return a + (b - a) * s + (d - a) * t; };
+            auto ch = [&](Uint8 SDL_Color::*m) {
+                return Uint8(std::clamp(std::lround(mix(v[0].color.*m, v[1].color.*m, v[3].color.*m)), 0L, 255L));
+            };
+            return SDL_Vertex{{x, y},
+                              {ch(&SDL_Color::r), ch(&SDL_Color::g), ch(&SDL_Color::b), ch(&SDL_Color::a)},
+                              {float(mix(v[0].tex_coord.x, v[1].tex_coord.x, v[3].tex_coord.x)),
+                               float(mix(v[0].tex_coord.y, v[1].tex_coord.y, v[3].tex_coord.y))}};
+        };
         for (const SDL_Rect& r : rects) {
-            SDL_Rect m;
-            if (!Meet(r, c.clipping ? c.clip : all, &m))
+            SDL_Rect m = r;
+            if (c.clipping && !Meet(r, c.clip, &m))
                 continue;
-            const int base = int(vs.size());
-            const float x0 = float(m.x), y0 = float(m.y), x1 = float(m.x + m.w), y1 = float(m.y + m.h);
-            vs.push_back(SDL_Vertex{{x0, y0}, col, {0, 0}});
-            vs.push_back(SDL_Vertex{{x1, y0}, col, {0, 0}});
-            vs.push_back(SDL_Vertex{{x1, y1}, col, {0, 0}});
-            vs.push_back(SDL_Vertex{{x0, y1}, col, {0, 0}});
-            for (int k : {0, 1, 2, 0, 2, 3})
-                is.push_back(base + k);
-        }
-        if (is.empty())
-            return;
-        View q;
-        q.mode = SDL_BLENDMODE_NONE;
-        q.v = vs.data();
-        q.vertices = int(vs.size());
-        q.indices = is.data();
-        q.count = int(is.size());
-        out.Add(q, false);
-        return;
-    }
-    std::vector<SDL_Vertex> poly, scratch;
-    auto lerp = [](const SDL_Vertex& a, const SDL_Vertex& b, float k) { return LerpVertex(a, b, k); };
-    auto x = [](const SDL_Vertex& v) { return v.position.x; };
-    auto y = [](const SDL_Vertex& v) { return v.position.y; };
-    for (int i = 0; i + 2 < c.count; i += 3) {
-        const SDL_Vertex* t[3] = {&c.v[c.indices[i]], &c.v[c.indices[i + 1]], &c.v[c.indices[i + 2]]};
-        float bx0 = t[0]->position.x, bx1 = bx0, by0 = t[0]->position.y, by1 = by0;
-        for (const SDL_Vertex* p : t) {
-            bx0 = std::min(bx0, p->position.x), bx1 = std::max(bx1, p->position.x);
-            by0 = std::min(by0, p->position.y), by1 = std::max(by1, p->position.y);
-        }
-        for (const SDL_Rect& r : rects) {
-            const float rx0 = float(r.x), ry0 = float(r.y), rx1 = float(r.x + r.w), ry1 = float(r.y + r.h);
-            if (bx1 <= rx0 || bx0 >= rx1 || by1 <= ry0 || by0 >= ry1)
-                continue;
-            const int base = int(vs.size());
-            if (bx0 >= rx0 && bx1 <= rx1 && by0 >= ry0 && by1 <= ry1) {
-                // Wholly inside: the triangle as it is (the rectangles do not overlap).
-                for (const SDL_Vertex* p : t)
-                    vs.push_back(*p);
-                is.insert(is.end(), {base, base + 1, base + 2});
-                break;
-            }
-            poly.assign({*t[0], *t[1], *t[2]});
-            ClipSide(poly, scratch, x, rx0, 1, lerp);
-            ClipSide(poly, scratch, x, rx1, -1, lerp);
-            ClipSide(poly, scratch, y, ry0, 1, lerp);
-            ClipSide(poly, scratch, y, ry1, -1, lerp);
-            if (poly.size() < 3)
-                continue;
-            vs.insert(vs.end(), poly.begin(), poly.end());
-            for (int k = 2; k < int(poly.size()); ++k)
-                is.insert(is.end(), {base, base + k - 1, base + k});
+            const float x0 = std::max(qx0, float(m.x)), x1 = std::min(qx1, float(m.x + m.w));
+            const float y0 = std::max(qy0, float(m.y)), y1 = std::min(qy1, float(m.y + m.h));
+            if (x1 > x0 && y1 > y0)
+                rectangle(x0, y0, x1, y1, value);
         }
     }
-    if (is.empty())
-        return;
     View q = c;
-    q.v = vs.data();
-    q.vertices = int(vs.size());
-    q.indices = is.data();
-    q.count = int(is.size());
-    out.Add(q, false);
+    q.clipping = false; // cut to it already
+    add(q);
 }
 
 } // namespace
@@ -327,6 +350,8 @@ void CStillLayers::Drop()
     m_BakedTextures.clear();
     m_Out.Clear();
     m_nWeighLater = 0;
+    m_SeeThrough.clear();
+    m_Hiding.clear();
     Interrupt();
 }
 
@@ -383,7 +408,11 @@ void CStillLayers::Observe(const CFrameRecord& frame, bool same)
 
 void CStillLayers::TextureChanging(const SDL_Texture* t)
 {
-    if (!t || !m_bPicture)
+    if (!t)
+        return;
+    if (m_SeeThrough.erase(t))
+        m_Hiding.clear();
+    if (!m_bPicture)
         return;
     if (std::find(m_BakedTextures.begin(), m_BakedTextures.end(), t) != m_BakedTextures.end()) {
         m_bPicture = false;
@@ -474,40 +503,163 @@ int CStillLayers::CountTiles(const Mask& m) const
     return n;
 }
 
-CStillLayers::Mask CStillLayers::Redrawn(const CFrameRecord& frame, const std::vector<uint8_t>& still) const
+const std::vector<uint32_t>* CStillLayers::SeeThrough(const SDL_Texture* t, int* width, int* height)
 {
-    // A moving command under a still one that comes after it.
-    const size_t words = size_t(m_nRows) * size_t(m_nWords);
-    Mask after(words, 0), redrawn(words, 0);
-    for (size_t k = frame.Commands(); k-- > 0;) {
-        const Mask& mk = m_Masks[k];
-        if (still[k])
-            for (size_t w = 0; w < words; ++w)
-                after[w] |= mk[w];
-        else
-            for (size_t w = 0; w < words; ++w)
-                redrawn[w] |= mk[w] & after[w];
-    }
-    return redrawn;
+    int w = 0, h = 0;
+    const uint32_t* px = m_Texels ? m_Texels(t, &w, &h) : nullptr;
+    if (!px || w <= 0 || h <= 0)
+        return nullptr;
+    *width = w, *height = h;
+    auto found = m_SeeThrough.find(t);
+    if (found != m_SeeThrough.end())
+        return &found->second;
+    const size_t stride = size_t(w) + 1;
+    std::vector<uint32_t> sum(stride * (size_t(h) + 1), 0);
+    for (size_t y = 0; y < size_t(h); ++y)
+        for (size_t x = 0; x < size_t(w); ++x)
+            sum[(y + 1) * stride + x + 1] = uint32_t((px[y * size_t(w) + x] >> 24) != 0xFF) + sum[y * stride + x + 1] +
+                                            sum[(y + 1) * stride + x] - sum[y * stride + x];
+    return &m_SeeThrough.emplace(t, std::move(sum)).first->second;
 }
 
-double CStillLayers::Cost(const CFrameRecord& frame, const std::vector<uint8_t>& still) const
+const CStillLayers::Mask& CStillLayers::Hiding(size_t k, const View& c)
 {
-    const Mask redrawn = Redrawn(frame, still);
+    auto found = m_Hiding.find(m_Hashes[k]);
+    if (found != m_Hiding.end())
+        return found->second;
+    if (m_Hiding.size() > 1024)
+        m_Hiding.clear();
+    Mask& m = m_Hiding[m_Hashes[k]];
+    m.assign(size_t(m_nRows) * size_t(m_nWords), 0);
+    auto set = [&](int col, int row) {
+        m[size_t(row) * size_t(m_nWords) + size_t(col / 64)] |= uint64_t(1) << (col % 64);
+    };
+    SDL_Rect area{0, 0, m_nWidth, m_nHeight};
+    if (c.clipping && !Meet(c.clip, area, &area))
+        return m;
+    // Whole tiles inside the area.
+    const int c0 = (area.x + kTile - 1) / kTile, c1 = (area.x + area.w) / kTile;
+    const int r0 = (area.y + kTile - 1) / kTile, r1 = (area.y + area.h) / kTile;
+    if (c.clear) {
+        for (int row = r0; row < r1; ++row)
+            for (int col = c0; col < c1; ++col)
+                set(col, row);
+        return m;
+    }
+    // Unblended pictures hide what is under them wherever they draw; blended
+    // ones where their texels and colours are opaque; added or multiplied
+    // ones never.
+    if (c.mode != SDL_BLENDMODE_NONE && c.mode != SDL_BLENDMODE_BLEND)
+        return m;
+    int tw = 0, th = 0;
+    const std::vector<uint32_t>* see = nullptr;
+    if (c.mode == SDL_BLENDMODE_BLEND && c.tex && !(see = SeeThrough(c.tex, &tw, &th)))
+        return m;
+    const double pad = c.scale == SDL_ScaleModeLinear ? 1.0 : 0.0; // a linear blend's neighbours count too
+    for (int i = 0; i + 2 < c.count; i += 3) {
+        const SDL_Vertex* t[3] = {&c.v[c.indices[i]], &c.v[c.indices[i + 1]], &c.v[c.indices[i + 2]]};
+        if (c.mode == SDL_BLENDMODE_BLEND && (t[0]->color.a != 255 || t[1]->color.a != 255 || t[2]->color.a != 255))
+            continue;
+        const double ax = t[0]->position.x, ay = t[0]->position.y;
+        const double x1 = t[1]->position.x - ax, y1 = t[1]->position.y - ay;
+        const double x2 = t[2]->position.x - ax, y2 = t[2]->position.y - ay;
+        const double det = x1 * y2 - x2 * y1;
+        if (std::fabs(det) < 1.0)
+            continue;
+        const double bx0 = std::min({t[0]->position.x, t[1]->position.x, t[2]->position.x});
+        const double bx1 = std::max({t[0]->position.x, t[1]->position.x, t[2]->position.x});
+        const double by0 = std::min({t[0]->position.y, t[1]->position.y, t[2]->position.y});
+        const double by1 = std::max({t[0]->position.y, t[1]->position.y, t[2]->position.y});
+        const int tc0 = std::max(c0, int(std::ceil(bx0 / kTile))), tc1 = std::min(c1, int(std::floor(bx1 / kTile)));
+        const int tr0 = std::max(r0, int(std::ceil(by0 / kTile))), tr1 = std::min(r1, int(std::floor(by1 / kTile)));
+        for (int row = tr0; row < tr1; ++row)
+            for (int col = tc0; col < tc1; ++col) {
+                // The tile's corners inside the triangle: so is every pixel of it.
+                double u0 = 1e30, u1 = -1e30, v0 = 1e30, v1 = -1e30;
+                bool inside = true;
+                for (int corner = 0; corner < 4 && inside; ++corner) {
+                    const double dx = double((col + (corner & 1)) * kTile) - ax;
+                    const double dy = double((row + (corner >> 1)) * kTile) - ay;
+                    const double w1 = (dx * y2 - x2 * dy) / det, w2 = (x1 * dy - dx * y1) / det, w0 = 1 - w1 - w2;
+                    inside = w0 >= -1e-9 && w1 >= -1e-9 && w2 >= -1e-9;
+                    const double u = w0 * t[0]->tex_coord.x + w1 * t[1]->tex_coord.x + w2 * t[2]->tex_coord.x;
+                    const double v = w0 * t[0]->tex_coord.y + w1 * t[1]->tex_coord.y + w2 * t[2]->tex_coord.y;
+                    u0 = std::min(u0, u), u1 = std::max(u1, u), v0 = std::min(v0, v), v1 = std::max(v1, v);
+                }
+                if (!inside)
+                    continue;
+                if (see) {
+                    // Every texel the tile's pixels may take is opaque.
+                    const int x0 = std::clamp(int(std::floor(u0 * tw - pad)), 0, tw - 1);
+                    const int x1i = std::clamp(int(std::floor(u1 * tw + pad)), 0, tw - 1);
+                    const int y0 = std::clamp(int(std::floor(v0 * th - pad)), 0, th - 1);
+                    const int y1i = std::clamp(int(std::floor(v1 * th + pad)), 0, th - 1);
+                    const size_t stride = size_t(tw) + 1;
+                    const auto at = [&](int x, int y) { return (*see)[size_t(y) * stride + size_t(x)]; };
+                    if (at(x1i + 1, y1i + 1) - at(x0, y1i + 1) - at(x1i + 1, y0) + at(x0, y0) != 0)
+                        continue;
+                }
+                set(col, row);
+            }
+    }
+    return m;
+}
+
+void CStillLayers::Weigh(const CFrameRecord& frame, const std::vector<uint8_t>& still)
+{
+    // Walking back from the frame's end: a moving command under a still one
+    // after it is drawn again there from the start; but where a still
+    // picture after every moving one hides all that came before it, the
+    // still picture has the frame's pixels already, and is copied back
+    // there last instead.
+    const size_t words = size_t(m_nRows) * size_t(m_nWords);
+    Mask after(words, 0), moving(words, 0), settled(words, 0);
+    m_Redrawn.assign(words, 0);
+    for (size_t k = frame.Commands(); k-- > 0;) {
+        const Mask& mk = m_Masks[k];
+        if (still[k]) {
+            const Mask& hides = Hiding(k, frame.At(k));
+            for (size_t w = 0; w < words; ++w) {
+                after[w] |= mk[w];
+                settled[w] |= hides[w] & ~moving[w];
+            }
+            continue;
+        }
+        for (size_t w = 0; w < words; ++w) {
+            m_Redrawn[w] |= mk[w] & after[w];
+            moving[w] |= mk[w];
+        }
+    }
+    m_Restored.assign(words, 0);
+    for (size_t w = 0; w < words; ++w) {
+        m_Restored[w] = settled[w] & moving[w];
+        m_Redrawn[w] &= ~m_Restored[w];
+    }
+}
+
+double CStillLayers::Cost(const CFrameRecord& frame, const std::vector<uint8_t>& still)
+{
+    Weigh(frame, still);
+    const double tile = double(kTile) * kTile;
     double cost = double(m_nWidth) * m_nHeight * kOpaquePixel + kTriangle * 2 + kCommand;
-    Mask both(redrawn.size());
+    const int restored = CountTiles(m_Restored);
+    if (restored)
+        cost += restored * tile * kOpaquePixel + kCommand;
+    Mask part(m_Redrawn.size());
     for (size_t k = 0; k < frame.Commands(); ++k) {
         if (!still[k]) {
             cost += m_Costs[k];
             continue;
         }
-        for (size_t w = 0; w < both.size(); ++w)
-            both[w] = m_Masks[k][w] & redrawn[w];
-        const int part = CountTiles(both);
-        if (part == 0)
+        for (size_t w = 0; w < part.size(); ++w)
+            part[w] = m_Masks[k][w] & m_Redrawn[w];
+        const int tiles = CountTiles(part);
+        if (tiles == 0)
             continue;
-        const int whole = std::max(1, CountTiles(m_Masks[k]));
-        cost += (m_Costs[k] - kCommand) * double(part) / double(whole) + kCommand;
+        // A command cut may take a draw of its own for each rectangle.
+        const size_t pieces = Rectangles(part, m_nCols, m_nRows, m_nWords, kTile, m_nWidth, m_nHeight).size();
+        cost += (m_Costs[k] - kCommand) * double(tiles) / double(std::max(1, CountTiles(m_Masks[k]))) +
+                kCommand * double(pieces);
     }
     return cost;
 }
@@ -584,20 +736,23 @@ void CStillLayers::Build(const CFrameRecord& frame, const std::vector<uint8_t>& 
     picture.indices = indices;
     picture.count = 6;
     m_Out.Add(picture, true);
-    const Mask redrawn = Redrawn(frame, still);
-    Mask both(redrawn.size());
+    Weigh(frame, still);
+    Mask part(m_Redrawn.size());
     for (size_t k = 0; k < frame.Commands(); ++k) {
         if (!still[k]) {
             m_Out.Add(frame.At(k), false);
             continue;
         }
         bool any = false;
-        for (size_t i = 0; i < both.size(); ++i)
-            any |= (both[i] = m_Masks[k][i] & redrawn[i]) != 0;
+        for (size_t w = 0; w < part.size(); ++w)
+            any |= (part[w] = m_Masks[k][w] & m_Redrawn[w]) != 0;
         if (any)
-            AppendCut(frame.At(k), Rectangles(both, m_nCols, m_nRows, m_nWords, kTile, m_nWidth, m_nHeight), m_Out,
+            AppendCut(frame.At(k), Rectangles(part, m_nCols, m_nRows, m_nWords, kTile, m_nWidth, m_nHeight), m_Out,
                       m_nWidth, m_nHeight);
     }
+    if (CountTiles(m_Restored))
+        AppendCut(picture, Rectangles(m_Restored, m_nCols, m_nRows, m_nWords, kTile, m_nWidth, m_nHeight), m_Out,
+                  m_nWidth, m_nHeight);
     m_bOutValid = true;
 }
 

@@ -25,6 +25,8 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
 class CStillLayers {
@@ -41,6 +43,10 @@ public:
 
     // The screen's size, the picture's.
     void SetSize(int width, int height);
+    // Where the pixels of a texture are read (ARGB, row by row), to know
+    // where a still picture hides what lies under it: null when unknown.
+    using TexelSource = std::function<const uint32_t*(const SDL_Texture*, int* width, int* height)>;
+    void SetTexelSource(TexelSource source) { m_Texels = std::move(source); }
     // Forgets the picture and every frame seen (before the renderer goes,
     // or when the device lost what was drawn).
     void Drop();
@@ -80,9 +86,16 @@ private:
     void MarkTriangle(const SDL_FPoint& a, const SDL_FPoint& b, const SDL_FPoint& c, const SDL_Rect* clip,
                       Mask& m) const;
     int CountTiles(const Mask& m) const;
-    // The places to draw again for a choice of still commands.
-    Mask Redrawn(const CFrameRecord& frame, const std::vector<uint8_t>& still) const;
-    double Cost(const CFrameRecord& frame, const std::vector<uint8_t>& still) const;
+    // The tiles a command covers so that nothing under them shows.
+    const Mask& Hiding(size_t k, const CFrameRecord::View& c);
+    // Per texture: how many of its texels are not opaque, summed over the
+    // rectangle from the origin to each texel (null when unknown).
+    const std::vector<uint32_t>* SeeThrough(const SDL_Texture* t, int* width, int* height);
+    // For a choice of still commands: the places drawn again from the
+    // frame's start (m_Redrawn), and those the still picture is copied
+    // back to at its end (m_Restored).
+    void Weigh(const CFrameRecord& frame, const std::vector<uint8_t>& still);
+    double Cost(const CFrameRecord& frame, const std::vector<uint8_t>& still);
     bool Bake(SDL_Renderer* r, const CFrameRecord& frame, const std::vector<uint8_t>& still);
     void Build(const CFrameRecord& frame, const std::vector<uint8_t>& still);
     // The picture's commands found in the frame, in order: true with the
@@ -108,6 +121,10 @@ private:
     CFrameRecord m_Out;
     bool m_bOutValid = false;
     // Per command of the frame being planned (scratch).
-    mutable std::vector<Mask> m_Masks;
-    mutable std::vector<double> m_Costs;
+    std::vector<Mask> m_Masks;
+    std::vector<double> m_Costs;
+    TexelSource m_Texels;
+    std::unordered_map<const SDL_Texture*, std::vector<uint32_t>> m_SeeThrough;
+    std::unordered_map<uint64_t, Mask> m_Hiding; // by command hash
+    Mask m_Redrawn, m_Restored;
 };

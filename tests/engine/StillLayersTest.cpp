@@ -169,11 +169,9 @@ TEST_F(StillLayers, SettledFramesAreDrawnThroughOnePictureWithTheSamePixels)
     EXPECT_TRUE(Stills().Used());
     const int bakes = Stills().Bakes();
     EXPECT_GE(bakes, 1);
-    for (int i = 0; i < 40; i++) {
+    for (int i = 0; i < 60; i++) {
         Frame();
-        if (i % 8 == 0) {
-            EXPECT_EQ(Differences(), "") << "frame " << s.frame;
-        }
+        EXPECT_EQ(Differences(), "") << "frame " << s.frame;
     }
     EXPECT_TRUE(Stills().Used());
     EXPECT_EQ(Stills().Bakes(), bakes) << "the picture is made once while nothing still changes";

@@ -2,11 +2,15 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 #include "app/GameConstants.h"
 #include "app/Globals.h"
 #include "app/Utils.h"
+#include "hgeresource.h"
+#include "hgestrings.h"
 
 const char* const kRequiredDataFiles[] = {
     "data/verdigrove.res", "data/common.ini", "data/window.ini", "data/gamedata.dat", "data/dna.dat",
@@ -33,6 +37,45 @@ bool DefinesAResource(const char* text, size_t size) {
         }
     }
     return false;
+}
+
+// What the game's own resource script names and the game cannot start
+// without: the cursor, the loading screen's bar and the string tables. A
+// script that lacks one of them is not the game's (another file of the pack
+// in its place).
+const char* const kScriptResources[] = {"cursor",        "sprLoaderLoading", "sprLoaderEmpty",
+                                        "sprLoaderFull", "strCommon",        "strNames"};
+
+// The string tables the game needs whole, with the keys it cannot do
+// without: the plant names are made of "strNames" (its syllable lists and
+// the first pattern of each word), and a save writes them into every plant.
+struct CNeededTable {
+    const char* name;
+    std::vector<const char*> keys;
+};
+const CNeededTable kNeededTables[] = {
+    {"strNames", {"C", "DC", "V", "DV", "T", "FE", "SE", "SM", "SF", "F0", "S0"}},
+};
+
+// What is wrong with the script's resources and tables, with the file it
+// concerns in *file; "" when nothing is.
+std::string ScriptFault(const char* text, size_t size, std::string* file) {
+    hgeResourceManager script;
+    script.LoadScriptText(text, size, *file->c_str() ? file->c_str() : "resource script");
+    for (const char* name : kScriptResources)
+        if (!script.Has(name)) return std::string(" is not the game's resource script: it names no \"") + name + "\"";
+    for (const CNeededTable& t : kNeededTables) {
+        if (!script.GetFile(t.name).empty()) *file = script.GetFile(t.name);
+        const hgeStringTable* table = script.GetStringTable(t.name);
+        const std::string of = std::string(" (the string table ") + t.name + ")";
+        if (!table) return of + " cannot be found or read";
+        if (!table->IsWhole()) return of + " is cut or broken: a line of it cannot be read";
+        for (const char* key : t.keys) {
+            const char* value = table->FindString(key);
+            if (!value || !*value) return of + " is cut or broken: it has no \"" + key + "\"";
+        }
+    }
+    return "";
 }
 
 // The story lives in the level image: one of another size, or whose map
@@ -67,13 +110,16 @@ bool CheckGameData(bool packAttached, std::string& problem) {
         DWORD size = 0;
         void* block = hge->Resource_Load(name, &size);
         std::string fault = block ? "" : " cannot be found or read";
+        std::string file = name;
         if (block && i == 0 && !DefinesAResource(static_cast<const char*>(block), size))
             fault = " defines no resources";
+        else if (block && i == 0)
+            fault = ScriptFault(static_cast<const char*>(block), size, &file);
         if (block && strcmp(name, "data/gamedata.dat") == 0) fault = GameDataFault(block, size);
         // Kept for the game, which reads each of these files next.
         if (block) hge->Resource_Keep(block);
         if (fault.empty()) continue;
-        problem = std::string("cannot start: ") + name + fault;
+        problem = "cannot start: " + file + fault;
         if (!packState.empty()) problem += " (" + packState + ")";
         return false;
     }

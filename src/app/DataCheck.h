@@ -12,7 +12,9 @@ extern const int kRequiredDataFileCount;
 
 // After Resource_AttachPack("game.paq") answered packAttached: true when
 // every required file can be read through the engine (from the pack, or
-// from the program's folder) and the resource script holds at least one
-// resource. Otherwise false with the message for the player in problem. A
-// pack that is missing while the files are found loose is only logged.
+// from the program's folder), the resource script is the game's (it names
+// the resources the game starts with) and the string tables the game needs
+// are whole. Otherwise false with the message for the player in problem,
+// which names the file. A pack that is missing while the files are found
+// loose is only logged.
 bool CheckGameData(bool packAttached, std::string& problem);

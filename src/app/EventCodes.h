@@ -4,11 +4,7 @@
 // share a number:
 //
 //     #define VG_MY_CODES(X) X(kOpened, 1) X(kClosed, 2)
-//     namespace MyCode {
-//     enum : int { VG_MY_CODES(VG_CODE_ENTRY) };
-//     inline constexpr int kAll[] = {VG_MY_CODES(VG_CODE_VALUE)};
-//     static_assert(EventCodes::AllDistinct(kAll), "...");
-//     }
+//     VG_CODE_LIST(MyCode, VG_MY_CODES) // MyCode::kOpened, MyCode::kClosed
 //
 // The lists: app/LevelCodes.h (what reaches the level screen),
 // gameplay/field/FieldCodes.h (what reaches the field), screens/ScreenCodes.h
@@ -19,6 +15,17 @@
 
 #define VG_CODE_ENTRY(name, code) name = (code),
 #define VG_CODE_VALUE(name, code) (code),
+
+// The list's names in namespace `space` (detail::kAll holds its numbers), and
+// the check that no two of them share a number.
+#define VG_CODE_LIST(space, list)                                                                                      \
+    namespace space {                                                                                                  \
+    enum : int { list(VG_CODE_ENTRY) };                                                                                \
+    namespace detail {                                                                                                 \
+    inline constexpr int kAll[] = {list(VG_CODE_VALUE)};                                                               \
+    }                                                                                                                  \
+    static_assert(EventCodes::AllDistinct(detail::kAll), "two entries of " #list " share a number");                   \
+    }
 
 namespace EventCodes {
 

@@ -3,8 +3,11 @@
 #include "Platform.h"
 #include "app/Utils.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 std::string NormalizeSlashes(const std::string& path) {
     std::string s = path;
@@ -19,7 +22,7 @@ std::string PathForPlayer(const std::string& path) {
     while (home.size() > 1 && home.back() == '/') home.pop_back();
     if (home.size() > 1 && path.compare(0, home.size(), home) == 0 &&
         (path.size() == home.size() || path[home.size()] == '/'))
-        return "~" + path.substr(home.size());
+        return std::string("~").append(path, home.size());
     return path;
 }
 
@@ -42,4 +45,19 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
     return Platform_ReadRegularFile(NormalizeSlashes(path), out, kMaxReadSize) == 0;
+}
+
+std::string MoveFileAside(const std::string& path, int* error) {
+    const std::string from = NormalizeSlashes(path);
+    std::error_code ec;
+    for (int n = 1; n < 1000; n++) {
+        std::string to = from + ".wrong-size";
+        if (n > 1) to.append("-").append(std::to_string(n));
+        if (std::filesystem::exists(std::filesystem::symlink_status(to, ec))) continue;
+        std::filesystem::rename(from, to, ec);
+        if (ec) break;
+        return to;
+    }
+    if (error) *error = ec ? ec.value() : EEXIST;
+    return std::string();
 }

@@ -30,3 +30,9 @@ std::string PathForPlayer(const std::string& path);
 // Whole file into out; false when it cannot be read, is no regular file or
 // is larger than kMaxReadSize.
 bool ReadWholeFile(const std::string& path, std::string& out);
+
+// Renames a player's file that is not what the game writes to the first
+// free "<path>.wrong-size", "<path>.wrong-size-2", ... (an earlier one is
+// never overwritten), so that nothing is saved over it. The new name; ""
+// when it could not be moved, with the reason (an errno value) in *error.
+std::string MoveFileAside(const std::string& path, int* error = nullptr);

@@ -267,34 +267,34 @@ void CIniRegistry::ParseText(const char* text, size_t len, const std::string& pa
     closeSection(true);
 }
 
+CIniSection* CIniRegistry::FindSection(const char* section) {
+    if (!section) return nullptr;
+    if (m_pCache && NameEquals(m_pCache->name, section)) return m_pCache;
+    for (CIniSection* s : m_Sections)
+        if (NameEquals(s->name, section)) return m_pCache = s;
+    return nullptr;
+}
+
 const CIniKey* CIniRegistry::FindKey(const char* section, const char* key) {
-    if (!section || !key) return nullptr;
-    CIniSection* sec = nullptr;
-    if (m_pCache && NameEquals(m_pCache->name, section)) {
-        sec = m_pCache;
-    } else {
-        for (CIniSection* s : m_Sections) {
-            if (NameEquals(s->name, section)) {
-                sec = s;
-                break;
-            }
-        }
-        if (!sec) return nullptr;
-        m_pCache = sec;
-    }
+    CIniSection* sec = key ? FindSection(section) : nullptr;
+    if (!sec) return nullptr;
     for (const CIniKey* k : sec->keys)
         if (NameEquals(k->name, key)) return k;
     return nullptr;
 }
 
-const CIniKey* CIniRegistry::LookupKey(const char* section, const char* key, const std::string& def) {
+const CIniKey* CIniRegistry::LookupKey(const char* section, const char* key, const std::string& def, bool optional) {
     const CIniKey* k = FindKey(section, key);
-    if (!k && section && key && hge) {
-        std::string id = std::string(section) + "\n" + key;
-        for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (m_Missing.insert(id).second) hge->System_Log("Missing ini key: [%s] %s (default %s)", section, key, def.c_str());
-    }
-    return k;
+    if (k || !section || !key || !hge) return k;
+    if (optional && FindSection(section)) return nullptr; // left out: the default is meant
+    std::string id = std::string(section) + "\n" + (optional ? "" : key);
+    for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!m_Missing.insert(id).second) return nullptr;
+    if (optional)
+        hge->System_Log("Missing ini section: [%s]", section);
+    else
+        hge->System_Log("Missing ini key: [%s] %s (default %s)", section, key, def.c_str());
+    return nullptr;
 }
 
 int CIniRegistry::GetInt(const char* section, const char* key, int def) {
@@ -311,6 +311,21 @@ float CIniRegistry::GetFloat(const char* section, const char* key, float def) {
 
 const char* CIniRegistry::GetString(const char* section, const char* key, const char* def) {
     const CIniKey* k = LookupKey(section, key, def ? def : "");
+    return k ? k->value.c_str() : def;
+}
+
+int CIniRegistry::GetOptionalInt(const char* section, const char* key, int def) {
+    const CIniKey* k = LookupKey(section, key, "", true);
+    return k ? k->nValue : def;
+}
+
+float CIniRegistry::GetOptionalFloat(const char* section, const char* key, float def) {
+    const CIniKey* k = LookupKey(section, key, "", true);
+    return k && !k->nonFinite ? k->fValue : def;
+}
+
+const char* CIniRegistry::GetOptionalString(const char* section, const char* key, const char* def) {
+    const CIniKey* k = LookupKey(section, key, "", true);
     return k ? k->value.c_str() : def;
 }
 

@@ -56,6 +56,13 @@ public:
     float GetFloat(const char* section, const char* key, float def);
     // The text stays valid until UnloadAll.
     const char* GetString(const char* section, const char* key, const char* def);
+    // The same for a key that its section may leave out, the default then
+    // being what is meant (the keys of a sound.ini section): only a section
+    // that is not there at all is logged, once, in one line: "Missing ini
+    // section: [Section]".
+    int GetOptionalInt(const char* section, const char* key, int def);
+    float GetOptionalFloat(const char* section, const char* key, float def);
+    const char* GetOptionalString(const char* section, const char* key, const char* def);
 
     // Forgets every section and marks every file of the table unread, so a
     // later Load reads them again. Called at exit.
@@ -75,12 +82,15 @@ private:
     // Logs once by name that a file of the table cannot be read.
     void ReportMissing(CIniFile* file);
     void ParseText(const char* text, size_t len, const std::string& path);
-    // FindKey, logging a key that is not there once.
-    const CIniKey* LookupKey(const char* section, const char* key, const std::string& def);
+    // First like-named section in load order, or null.
+    CIniSection* FindSection(const char* section);
+    // FindKey, logging once a key that is not there, or for an optional key
+    // a section that is not there.
+    const CIniKey* LookupKey(const char* section, const char* key, const std::string& def, bool optional = false);
 
     std::vector<CIniFile*> m_Files;
     std::vector<CIniSection*> m_Sections;
     CIniSection* m_pCache = nullptr;
     int m_nLoaded = 0;
-    std::unordered_set<std::string> m_Missing; // "section\nkey", lowered, logged once
+    std::unordered_set<std::string> m_Missing; // "section\nkey" or "section\n", lowered, logged once
 };

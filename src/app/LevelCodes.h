@@ -26,7 +26,7 @@
     X(kMagic, 16)             /* field: a magic plant lit its magic */                                \
     X(kPollTaken, 17)         /* control panel: the pollination tool was taken */                     \
     X(kPollenTaken, 18)       /* control panel: pollen was taken from a plant */                      \
-    X(kPlanted, 19)           /* control panel: a seed was dropped on an empty hole */                \
+    X(kPlanted, 19)           /* control panel: a seed was planted in an empty hole */                \
     X(kPollenGiven, 20)       /* control panel: pollen was given to a plant */                        \
     X(kTimeControlBonus, 21)  /* field: a plant carrying the speed-up bonus was pollinated */         \
     X(kDayNight, 22)          /* field: night began or ended */                                       \
@@ -56,13 +56,4 @@
     X(kBookClosed, 53)        /* the book: closed (a plant picked or not) */
 // clang-format on
 
-namespace LevelCode {
-
-enum : int { VG_LEVEL_CODES(VG_CODE_ENTRY) };
-
-namespace detail {
-inline constexpr int kAll[] = {VG_LEVEL_CODES(VG_CODE_VALUE)};
-}
-static_assert(EventCodes::AllDistinct(detail::kAll), "two codes of the level screen share a number (VG_LEVEL_CODES)");
-
-} // namespace LevelCode
+VG_CODE_LIST(LevelCode, VG_LEVEL_CODES)

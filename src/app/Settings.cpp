@@ -97,6 +97,18 @@ const char* CSettings::GetString(const char* section, const char* key, const cha
     return v;
 }
 
+int CSettings::GetOptionalInt(const char* section, const char* key, int def) {
+    return m_Registry.GetOptionalInt(section, key, def);
+}
+
+float CSettings::GetOptionalFloat(const char* section, const char* key, float def) {
+    return m_Registry.GetOptionalFloat(section, key, def);
+}
+
+const char* CSettings::GetOptionalString(const char* section, const char* key, const char* def) {
+    return m_Registry.GetOptionalString(section, key, def);
+}
+
 DWORD CSettings::GetColor(const char* section, const char* key, const char* def) {
     return HexToColor(GetString(section, key, def));
 }

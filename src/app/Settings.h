@@ -24,6 +24,11 @@ public:
     int GetInt(const char* section, const char* key, int def);
     float GetFloat(const char* section, const char* key, float def);
     const char* GetString(const char* section, const char* key, const char* def);
+    // A key that its section may leave out, meaning the default (the
+    // registry's GetOptional...): its absence is not logged.
+    int GetOptionalInt(const char* section, const char* key, int def);
+    float GetOptionalFloat(const char* section, const char* key, float def);
+    const char* GetOptionalString(const char* section, const char* key, const char* def);
     // HexToColor of the text found, or of the default text.
     DWORD GetColor(const char* section, const char* key, const char* def);
 

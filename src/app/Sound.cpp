@@ -17,18 +17,22 @@ int ClampVolume(int v) { return v < 0 ? 0 : (v > 100 ? 100 : v); }
 CSound::~CSound() { Stop(); }
 
 void CSound::Load(const char* section) {
+    // Every key is optional: a section names only what differs from the
+    // defaults, and a key left out is not logged (a section that is not
+    // there at all is).
+    CSettings& s = g_Settings;
     std::string def = std::string("sound") + (section ? section : "");
-    std::string name = g_Settings.GetString(section, "sound", def.c_str());
+    std::string name = s.GetOptionalString(section, "sound", def.c_str());
     if (name.size() > 255) name.resize(255);
     m_hEffect = g_pResources ? g_pResources->GetEffect(name.c_str()) : 0;
-    m_bLoop = g_Settings.GetInt(section, "loop", 0) == 1;
+    m_bLoop = s.GetOptionalInt(section, "loop", 0) == 1;
     // Volumes are 0..100 whatever the data says.
-    m_nVolume = ClampVolume(g_Settings.GetInt(section, "volume", 100));
-    m_nPan = g_Settings.GetInt(section, "pan", 0);
-    m_fPitch = g_Settings.GetFloat(section, "pitch", 1.0f);
-    m_fMuffleFactor = float(g_Settings.GetInt(section, "muffle_volume", 100)) / 100.0f;
-    m_fMuffleTime = g_Settings.GetFloat(section, "muffle_time", 0.0f);
-    m_fFadeTime = g_Settings.GetFloat(section, "fader_time", g_Settings.fFaderSoundTime);
+    m_nVolume = ClampVolume(s.GetOptionalInt(section, "volume", 100));
+    m_nPan = s.GetOptionalInt(section, "pan", 0);
+    m_fPitch = s.GetOptionalFloat(section, "pitch", 1.0f);
+    m_fMuffleFactor = float(s.GetOptionalInt(section, "muffle_volume", 100)) / 100.0f;
+    m_fMuffleTime = s.GetOptionalFloat(section, "muffle_time", 0.0f);
+    m_fFadeTime = s.GetOptionalFloat(section, "fader_time", s.fFaderSoundTime);
 }
 
 void CSound::Play() {

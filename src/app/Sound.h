@@ -16,7 +16,8 @@ public:
     CSound(const CSound&) = delete;
     CSound& operator=(const CSound&) = delete;
 
-    // Reads the section's keys; a missing effect leaves the sound silent.
+    // Reads the section's keys, each optional (a key left out takes its
+    // default); a missing effect leaves the sound silent.
     void Load(const char* section);
     void Play();
     // A time of exactly -1 means the sound's own fade time.

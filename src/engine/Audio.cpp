@@ -50,7 +50,7 @@ std::shared_ptr<CAudioClip> ToClip(const uint8_t* buf, uint32_t len, SDL_AudioFo
 
 } // namespace
 
-CAudio::CAudio() : m_mixer(std::make_unique<CVoiceMixer>()) {}
+CAudio::CAudio() : m_pMixer(std::make_unique<CVoiceMixer>()) {}
 
 CAudio::~CAudio()
 {
@@ -65,69 +65,69 @@ void CAudio::MixCallback(void* mixer, uint8_t* stream, int len)
 
 bool CAudio::Open()
 {
-    if (m_open)
+    if (m_bOpen)
         return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
-    m_mixInitFlags = Mix_Init(MIX_INIT_OGG);
+    m_nMixInitFlags = Mix_Init(MIX_INIT_OGG);
     // No format changes allowed: SDL converts to the device, and the mixer
     // always sees 16-bit stereo at its own rate.
-    if (Mix_OpenAudioDevice(m_mixer->Rate(), AUDIO_S16SYS, 2, kDeviceFrames, nullptr, 0) != 0) {
-        if (m_mixInitFlags)
+    if (Mix_OpenAudioDevice(m_pMixer->Rate(), AUDIO_S16SYS, 2, kDeviceFrames, nullptr, 0) != 0) {
+        if (m_nMixInitFlags)
             Mix_Quit();
-        m_mixInitFlags = 0;
+        m_nMixInitFlags = 0;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     int freq = 0, channels = 0;
     Uint16 format = 0;
-    if (!Mix_QuerySpec(&freq, &format, &channels) || freq != m_mixer->Rate() || format != AUDIO_S16SYS ||
+    if (!Mix_QuerySpec(&freq, &format, &channels) || freq != m_pMixer->Rate() || format != AUDIO_S16SYS ||
         channels != 2) {
         Mix_CloseAudio();
-        if (m_mixInitFlags)
+        if (m_nMixInitFlags)
             Mix_Quit();
-        m_mixInitFlags = 0;
+        m_nMixInitFlags = 0;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_HookMusic(&CAudio::MixCallback, m_mixer.get());
-    m_open = true;
+    Mix_HookMusic(&CAudio::MixCallback, m_pMixer.get());
+    m_bOpen = true;
     return true;
 }
 
 void CAudio::Close()
 {
-    if (!m_open)
+    if (!m_bOpen)
         return;
     Mix_HookMusic(nullptr, nullptr); // waits for a running callback
     Mix_CloseAudio();
-    if (m_mixInitFlags)
+    if (m_nMixInitFlags)
         Mix_Quit();
-    m_mixInitFlags = 0;
+    m_nMixInitFlags = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    m_open = false;
+    m_bOpen = false;
 }
 
 void CAudio::AdvanceSilently(float seconds)
 {
-    if (m_open || !(seconds > 0))
+    if (m_bOpen || !(seconds > 0))
         return;
     // A stall of more than a second counts as one second: nothing that long
     // is needed to end a sound, and the buffer stays small.
-    m_silentFrames += std::min(static_cast<double>(seconds), 1.0) * m_mixer->Rate();
-    const size_t frames = static_cast<size_t>(m_silentFrames);
+    m_fSilentFrames += std::min(static_cast<double>(seconds), 1.0) * m_pMixer->Rate();
+    const size_t frames = static_cast<size_t>(m_fSilentFrames);
     if (frames == 0)
         return;
-    m_silentFrames -= static_cast<double>(frames);
-    m_scratch.resize(frames * 2);
-    m_mixer->MixInto(m_scratch.data(), frames);
+    m_fSilentFrames -= static_cast<double>(frames);
+    m_Scratch.resize(frames * 2);
+    m_pMixer->MixInto(m_Scratch.data(), frames);
 }
 
 std::shared_ptr<CAudioClip> CAudio::Decode(const void* data, uint32_t size)
 {
     if (!data || size == 0 || size > 0x7FFFFFFFu)
         return nullptr;
-    const int rate = m_mixer->Rate();
+    const int rate = m_pMixer->Rate();
 
     // OGG Vorbis stays compressed; the voices decode it as they play.
     if (COggData::LooksLikeOgg(data, size)) {
@@ -139,7 +139,7 @@ std::shared_ptr<CAudioClip> CAudio::Decode(const void* data, uint32_t size)
         return clip;
     }
 
-    if (m_open) {
+    if (m_bOpen) {
         // SDL2_mixer decodes WAV (and the other formats it knows) into the
         // device's format.
         SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));

@@ -69,7 +69,7 @@ public:
     // Stops voices whose clip is this one (the clip is being freed).
     void StopClip(const CAudioClip* clip);
 
-    int Rate() const { return m_rate; }
+    int Rate() const { return m_nRate; }
 
 private:
     // Pan is a balance: the far side falls linearly to silence at +-100, the
@@ -85,11 +85,11 @@ private:
     void Gains(const Voice& v, float& left, float& right) const;
     static void AddFrame(int32_t* out, const int16_t* s, size_t i, size_t j, float frac, float gl, float gr);
 
-    int m_rate;
-    int m_groupVolume[2] = {100, 100};
-    std::vector<Voice> m_voices;
-    std::vector<int32_t> m_acc; // accumulation buffer of MixInto
-    mutable std::recursive_mutex m_lock;
+    int m_nRate;
+    int m_nGroupVolume[2] = {100, 100};
+    std::vector<Voice> m_Voices;
+    std::vector<int32_t> m_Acc; // accumulation buffer of MixInto
+    mutable std::recursive_mutex m_Lock;
 };
 
 // The device side: opens SDL audio through SDL2_mixer (falls back to silence
@@ -102,13 +102,13 @@ public:
 
     bool Open(); // false: no device; the mixer still works, nothing is heard
     void Close();
-    bool IsOpen() const { return m_open; }
+    bool IsOpen() const { return m_bOpen; }
 
     // WAV (and, with a device, what SDL2_mixer reads) decodes into PCM; OGG
     // Vorbis is checked and kept compressed. Null on failure.
     std::shared_ptr<CAudioClip> Decode(const void* data, uint32_t size);
 
-    CVoiceMixer& Mixer() { return *m_mixer; }
+    CVoiceMixer& Mixer() { return *m_pMixer; }
 
     // Without a device nothing pulls samples, so the engine calls this once a
     // frame with the frame time: voices then end, slides run and fade-outs
@@ -118,9 +118,9 @@ public:
 private:
     static void MixCallback(void* mixer, uint8_t* stream, int len);
 
-    std::unique_ptr<CVoiceMixer> m_mixer;
-    bool m_open = false;
-    int m_mixInitFlags = 0; // what Mix_Init answered, undone by Close
-    double m_silentFrames = 0;     // AdvanceSilently: part of a frame still owed
-    std::vector<int16_t> m_scratch; // AdvanceSilently: samples thrown away
+    std::unique_ptr<CVoiceMixer> m_pMixer;
+    bool m_bOpen = false;
+    int m_nMixInitFlags = 0;        // what Mix_Init answered, undone by Close
+    double m_fSilentFrames = 0;     // AdvanceSilently: part of a frame still owed
+    std::vector<int16_t> m_Scratch; // AdvanceSilently: samples thrown away
 };

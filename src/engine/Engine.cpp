@@ -9,6 +9,7 @@
 #include <SDL_image.h>
 
 #include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
@@ -36,11 +37,14 @@ CEngine* CEngine::Create()
 {
     if (!s_instance)
         s_instance = new CEngine();
-    ++s_instance->m_refs;
+    ++s_instance->m_nRefs;
     return s_instance;
 }
 
-CEngine::CEngine() : m_audio(std::make_unique<CAudio>()) { m_packs.SetProgramFolder(Platform_DataFolder()); }
+CEngine::CEngine() : m_pAudio(std::make_unique<CAudio>())
+{
+    m_Packs.SetProgramFolder(Platform_DataFolder());
+}
 
 CEngine::~CEngine()
 {
@@ -51,7 +55,7 @@ CEngine::~CEngine()
 
 void CEngine::Release()
 {
-    if (--m_refs <= 0)
+    if (--m_nRefs <= 0)
         delete this;
 }
 
@@ -145,13 +149,13 @@ void CEngine::System_SetStateBool(hgeBoolState state, bool value)
 {
     switch (state) {
     case HGE_WINDOWED:
-        if (m_windowed != value) {
-            m_windowed = value;
-            if (m_window && !Platform_Options().headless)
+        if (m_bWindowed != value) {
+            m_bWindowed = value;
+            if (m_pWindow && !Platform_Options().headless)
                 ApplyWindowed();
         }
         break;
-    case HGE_ZBUFFER: m_zbuffer = value; break;
+    case HGE_ZBUFFER: m_bZBuffer = value; break;
     case HGE_TEXTUREFILTER:
         StopRecording();
         TexturesChanged();
@@ -160,83 +164,82 @@ void CEngine::System_SetStateBool(hgeBoolState state, bool value)
             if (t && t->sdl)
                 SDL_SetTextureScaleMode(t->sdl, value ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         break;
-    case HGE_USESOUND: m_useSound = value; break;
-    case HGE_DONTSUSPEND: m_dontSuspend = value; break;
+    case HGE_USESOUND: m_bUseSound = value; break;
+    case HGE_DONTSUSPEND: m_bDontSuspend = value; break;
     case HGE_HIDEMOUSE:
-        m_hideMouse = value;
-        if (m_initiated)
+        m_bHideMouse = value;
+        if (m_bInitiated)
             SDL_ShowCursor(value ? SDL_DISABLE : SDL_ENABLE);
         break;
-    case HGE_SHOWSPLASH: m_showSplash = value; break;
+    case HGE_SHOWSPLASH: m_bShowSplash = value; break;
     }
 }
 
 bool CEngine::System_GetStateBool(hgeBoolState state)
 {
     switch (state) {
-    case HGE_WINDOWED: return m_windowed;
-    case HGE_ZBUFFER: return m_zbuffer;
+    case HGE_WINDOWED: return m_bWindowed;
+    case HGE_ZBUFFER: return m_bZBuffer;
     case HGE_TEXTUREFILTER: return m_textureFilter;
-    case HGE_USESOUND: return m_useSound;
-    case HGE_DONTSUSPEND: return m_dontSuspend;
-    case HGE_HIDEMOUSE: return m_hideMouse;
-    case HGE_SHOWSPLASH: return m_showSplash;
+    case HGE_USESOUND: return m_bUseSound;
+    case HGE_DONTSUSPEND: return m_bDontSuspend;
+    case HGE_HIDEMOUSE: return m_bHideMouse;
+    case HGE_SHOWSPLASH: return m_bShowSplash;
     }
     return false;
 }
 
 void CEngine::System_SetStateFunc(hgeFuncState state, hgeCallback value)
 {
-    int i = int(state) - HGE_FRAMEFUNC;
-    if (i >= 0 && i < 6)
-        m_funcs[i] = value;
+    const int i = int(state) - HGE_FRAMEFUNC;
+    if (i >= 0 && i < kCallbacks)
+        m_Callbacks[i] = value;
 }
 
 hgeCallback CEngine::System_GetStateFunc(hgeFuncState state)
 {
-    int i = int(state) - HGE_FRAMEFUNC;
-    return (i >= 0 && i < 6) ? m_funcs[i] : nullptr;
+    return Callback(state);
 }
 
 void CEngine::System_SetStateHwnd(hgeHwndState, HWND) {}
 
 HWND CEngine::System_GetStateHwnd(hgeHwndState state)
 {
-    return state == HGE_HWND ? static_cast<HWND>(m_window) : nullptr;
+    return state == HGE_HWND ? static_cast<HWND>(m_pWindow) : nullptr;
 }
 
 void CEngine::System_SetStateInt(hgeIntState state, int value)
 {
     switch (state) {
     case HGE_SCREENWIDTH:
-        if (!m_initiated && value > 0)
+        if (!m_bInitiated && value > 0)
             m_screenW = value;
         break;
     case HGE_SCREENHEIGHT:
-        if (!m_initiated && value > 0)
+        if (!m_bInitiated && value > 0)
             m_screenH = value;
         break;
-    case HGE_SCREENBPP: m_bpp = value; break;
-    case HGE_SAMPLERATE: m_sampleRate = value; break;
+    case HGE_SCREENBPP: m_nBpp = value; break;
+    case HGE_SAMPLERATE: m_nSampleRate = value; break;
     case HGE_FXVOLUME:
-        m_fxVolume = Clamp100(value);
-        m_audio->Mixer().SetGroupVolume(CVoiceMixer::GROUP_EFFECT, m_fxVolume);
+        m_nFxVolume = Clamp100(value);
+        m_pAudio->Mixer().SetGroupVolume(CVoiceMixer::GROUP_EFFECT, m_nFxVolume);
         break;
-    case HGE_MUSVOLUME: m_musVolume = Clamp100(value); break;
+    case HGE_MUSVOLUME: m_nMusVolume = Clamp100(value); break;
     case HGE_STREAMVOLUME:
-        m_streamVolume = Clamp100(value);
-        m_audio->Mixer().SetGroupVolume(CVoiceMixer::GROUP_STREAM, m_streamVolume);
+        m_nStreamVolume = Clamp100(value);
+        m_pAudio->Mixer().SetGroupVolume(CVoiceMixer::GROUP_STREAM, m_nStreamVolume);
         break;
     case HGE_FPS:
-        m_fpsLimit = value;
+        m_nFpsLimit = value;
         if (m_renderer && !Platform_Options().headless)
             SDL_RenderSetVSync(m_renderer, value > 0 ? 0 : 1);
         break;
     case HGE_ICON:
-        m_icon = value;
-        if (m_window && value) {
+        m_nIcon = value;
+        if (m_pWindow && value) {
             if (SDL_Surface* icon = MakeIcon()) {
-                SDL_SetWindowIcon(m_window, icon);
+                SDL_SetWindowIcon(m_pWindow, icon);
                 SDL_FreeSurface(icon);
             }
         }
@@ -249,13 +252,13 @@ int CEngine::System_GetStateInt(hgeIntState state)
     switch (state) {
     case HGE_SCREENWIDTH: return m_screenW;
     case HGE_SCREENHEIGHT: return m_screenH;
-    case HGE_SCREENBPP: return m_bpp;
-    case HGE_SAMPLERATE: return m_sampleRate;
-    case HGE_FXVOLUME: return m_fxVolume;
-    case HGE_MUSVOLUME: return m_musVolume;
-    case HGE_STREAMVOLUME: return m_streamVolume;
-    case HGE_FPS: return m_fpsLimit;
-    case HGE_ICON: return m_icon;
+    case HGE_SCREENBPP: return m_nBpp;
+    case HGE_SAMPLERATE: return m_nSampleRate;
+    case HGE_FXVOLUME: return m_nFxVolume;
+    case HGE_MUSVOLUME: return m_nMusVolume;
+    case HGE_STREAMVOLUME: return m_nStreamVolume;
+    case HGE_FPS: return m_nFpsLimit;
+    case HGE_ICON: return m_nIcon;
     }
     return 0;
 }
@@ -265,13 +268,13 @@ void CEngine::System_SetStateString(hgeStringState state, const char* value)
     std::string v = value ? value : "";
     switch (state) {
     case HGE_TITLE:
-        m_title = v;
-        if (m_window)
-            SDL_SetWindowTitle(m_window, m_title.c_str());
+        m_sTitle = v;
+        if (m_pWindow)
+            SDL_SetWindowTitle(m_pWindow, m_sTitle.c_str());
         break;
     case HGE_INIFILE:
-        m_iniFile = v;
-        m_ini.SetPath(v);
+        m_sIniFile = v;
+        m_Ini.SetPath(v);
         break;
     case HGE_LOGFILE: {
         // A bare file name in the per-user folder: any folder part is dropped.
@@ -280,19 +283,19 @@ void CEngine::System_SetStateString(hgeStringState state, const char* value)
             v = v.substr(slash + 1);
         if (v == "." || v == "..")
             v.clear();
-        m_logFile = v;
-        if (!m_logFile.empty()) {
+        m_sLogFile = v;
+        if (!m_sLogFile.empty()) {
             // A new log for every run. It starts with what was logged before
             // it was named: the settings are read, and may report a broken
             // ini file, before the entry function names the log.
             if (FILE* f = std::fopen(LogPath().c_str(), "w")) {
-                for (const std::string& line : m_earlyLog) {
+                for (const std::string& line : m_EarlyLog) {
                     std::fputs(line.c_str(), f);
                     std::fputc('\n', f);
                 }
                 std::fclose(f);
             }
-            m_earlyLog.clear();
+            m_EarlyLog.clear();
         }
         break;
     }
@@ -302,16 +305,19 @@ void CEngine::System_SetStateString(hgeStringState state, const char* value)
 const char* CEngine::System_GetStateString(hgeStringState state)
 {
     switch (state) {
-    case HGE_TITLE: return m_title.c_str();
-    case HGE_INIFILE: return m_iniFile.c_str(); // never null: "" when unset
-    case HGE_LOGFILE: return m_logFile.c_str();
+    case HGE_TITLE: return m_sTitle.c_str();
+    case HGE_INIFILE: return m_sIniFile.c_str(); // never null: "" when unset
+    case HGE_LOGFILE: return m_sLogFile.c_str();
     }
     return "";
 }
 
 // ---------------------------------------------------------------- log
 
-std::string CEngine::LogPath() const { return Platform_UserDataFolder() + "/" + m_logFile; }
+std::string CEngine::LogPath() const
+{
+    return Platform_UserDataFolder() + "/" + m_sLogFile;
+}
 
 namespace {
 
@@ -337,14 +343,14 @@ void CEngine::System_Log(const char* format, ...)
     std::vsnprintf(buf, sizeof(buf), format ? format : "", ap);
     va_end(ap);
     OneLine(buf);
-    if (!m_logFile.empty()) {
+    if (!m_sLogFile.empty()) {
         if (FILE* f = std::fopen(LogPath().c_str(), "a")) {
             std::fputs(buf, f);
             std::fputc('\n', f);
             std::fclose(f);
         }
-    } else if (m_earlyLog.size() < kEarlyLogLines) {
-        m_earlyLog.emplace_back(buf);
+    } else if (m_EarlyLog.size() < kEarlyLogLines) {
+        m_EarlyLog.emplace_back(buf);
     }
     if (Platform_Options().trace)
         std::fprintf(stderr, "%s\n", buf);
@@ -361,8 +367,8 @@ void CEngine::System_Trace(const char* line)
 
 void CEngine::Fail(const std::string& message)
 {
-    m_error = message;
-    if (!m_initiated)
+    m_sError = message;
+    if (!m_bInitiated)
         Platform_SetExitStatus(1); // the engine could not start: the run did not succeed
     std::fprintf(stderr, "verdigrove: %s\n", message.c_str());
     System_Log("%s", message.c_str());
@@ -370,7 +376,7 @@ void CEngine::Fail(const std::string& message)
 
 bool CEngine::System_Launch(const char* url)
 {
-    if (!url || Platform_Options().headless || !m_initiated)
+    if (!url || Platform_Options().headless || !m_bInitiated)
         return false;
     return SDL_OpenURL(url) == 0;
 }
@@ -382,9 +388,9 @@ bool CEngine::CreateWindowAndRenderer()
     const PlatformOptions& o = Platform_Options();
     // Always made as a window: full screen is entered afterwards the one way
     // that also works without a window manager (ApplyWindowed).
-    m_window = SDL_CreateWindow(m_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_screenW, m_screenH,
-                                o.headless ? SDL_WINDOW_HIDDEN : 0);
-    if (!m_window) {
+    m_pWindow = SDL_CreateWindow(m_sTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_screenW, m_screenH,
+                                 o.headless ? SDL_WINDOW_HIDDEN : 0);
+    if (!m_pWindow) {
         Fail(std::string("cannot create the window: ") + SDL_GetError());
         return false;
     }
@@ -406,7 +412,7 @@ bool CEngine::CreateWindowAndRenderer()
     }
     std::string errors;
     for (int index : candidates) {
-        m_renderer = SDL_CreateRenderer(m_window, index, rflags);
+        m_renderer = SDL_CreateRenderer(m_pWindow, index, rflags);
         if (m_renderer) {
             SDL_RendererInfo info;
             SDL_GetRendererInfo(m_renderer, &info);
@@ -424,14 +430,14 @@ bool CEngine::CreateWindowAndRenderer()
         Fail("cannot create a renderer (OpenGL ES 2 or OpenGL):" + (errors.empty() ? std::string(" no driver") : errors));
         return false;
     }
-    if (m_fpsLimit > 0 && !o.headless)
+    if (m_nFpsLimit > 0 && !o.headless)
         SDL_RenderSetVSync(m_renderer, 0);
     ReadDisplayRate();
-    if (!m_windowed && !o.headless)
+    if (!m_bWindowed && !o.headless)
         ApplyWindowed();
-    if (m_icon) {
+    if (m_nIcon) {
         if (SDL_Surface* icon = MakeIcon()) {
-            SDL_SetWindowIcon(m_window, icon);
+            SDL_SetWindowIcon(m_pWindow, icon);
             SDL_FreeSurface(icon);
         }
     }
@@ -445,37 +451,37 @@ void CEngine::ApplyWindowed()
     // for one; without a window manager nobody would answer that request and
     // SDL would believe in a size the window never got, so the window is
     // first made borderless and given the whole display by hand.
-    if (!m_windowed) {
+    if (!m_bWindowed) {
         SDL_Rect bounds;
-        const int display = SDL_GetWindowDisplayIndex(m_window);
+        const int display = SDL_GetWindowDisplayIndex(m_pWindow);
         if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) {
             System_Log("cannot find the display for full screen (%s); running in a window", SDL_GetError());
-            m_windowed = true;
+            m_bWindowed = true;
         } else {
-            SDL_SetWindowBordered(m_window, SDL_FALSE);
-            SDL_SetWindowPosition(m_window, bounds.x, bounds.y);
-            SDL_SetWindowSize(m_window, bounds.w, bounds.h);
-            if (SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            SDL_SetWindowBordered(m_pWindow, SDL_FALSE);
+            SDL_SetWindowPosition(m_pWindow, bounds.x, bounds.y);
+            SDL_SetWindowSize(m_pWindow, bounds.w, bounds.h);
+            if (SDL_SetWindowFullscreen(m_pWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
                 System_Log("cannot switch to full screen: %s; running in a window", SDL_GetError());
-                m_windowed = true;
+                m_bWindowed = true;
             }
         }
     }
-    if (m_windowed) {
-        if (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN)
-            SDL_SetWindowFullscreen(m_window, 0);
-        SDL_SetWindowBordered(m_window, SDL_TRUE);
-        SDL_SetWindowSize(m_window, m_screenW, m_screenH);
-        SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    if (m_bWindowed) {
+        if (SDL_GetWindowFlags(m_pWindow) & SDL_WINDOW_FULLSCREEN)
+            SDL_SetWindowFullscreen(m_pWindow, 0);
+        SDL_SetWindowBordered(m_pWindow, SDL_TRUE);
+        SDL_SetWindowSize(m_pWindow, m_screenW, m_screenH);
+        SDL_SetWindowPosition(m_pWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     m_nPointerRefreshes = kPointerRefreshes;
 }
 
 bool CEngine::System_Initiate()
 {
-    if (m_initiated)
+    if (m_bInitiated)
         return true;
-    m_error.clear();
+    m_sError.clear();
     const PlatformOptions& o = Platform_Options();
 
     SDL_SetMainReady();
@@ -489,6 +495,10 @@ bool CEngine::System_Initiate()
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     // Choosing a render driver switches SDL's own batching off unless asked for.
     SDL_SetHintWithPriority(SDL_HINT_RENDER_BATCHING, "1", SDL_HINT_OVERRIDE);
+    // The signals that end the game are the game's own (Platform_CatchEndSignals).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (!o.headless)
+        m_XWatch.TakeErrors();
 
     const char* headlessHint = "; --headless runs the game without a window";
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -496,7 +506,7 @@ bool CEngine::System_Initiate()
         SDL_Quit();
         return false;
     }
-    m_sdlUp = true;
+    m_bSdlUp = true;
     if (!o.headless && o.videoDriver.empty()) {
         // With no display SDL falls back to drivers that draw nowhere: the
         // game would run on, unseen and impossible to quit.
@@ -505,336 +515,373 @@ bool CEngine::System_Initiate()
             Fail(std::string("no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY leads to one, "
                              "only SDL's \"") + driver + "\" video driver started)" + headlessHint);
             SDL_Quit();
-            m_sdlUp = false;
+            m_bSdlUp = false;
             return false;
         }
     }
     if (!CreateWindowAndRenderer() || !CreateScreenTarget()) {
-        if (m_error.empty())
+        if (m_sError.empty())
             Fail(std::string("cannot create the screen: ") + SDL_GetError());
-        std::string keep = m_error;
+        std::string keep = m_sError;
         System_Shutdown();
-        m_error = keep;
+        m_sError = keep;
         return false;
     }
     if (!o.headless)
-        m_xWatch.Watch(m_window);
-    m_imgUp = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & (IMG_INIT_PNG | IMG_INIT_JPG)) != 0;
+        m_XWatch.Watch(m_pWindow);
+    m_bImgUp = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & (IMG_INIT_PNG | IMG_INIT_JPG)) != 0;
 
     // Sound never stops the game from starting: without a device it runs silent.
-    if (m_useSound && !m_audio->Open())
+    if (m_bUseSound && !m_pAudio->Open())
         System_Log("no sound device (%s); running without sound", SDL_GetError());
 
     SDL_StartTextInput();
-    SDL_ShowCursor(m_hideMouse ? SDL_DISABLE : SDL_ENABLE);
+    SDL_ShowCursor(m_bHideMouse ? SDL_DISABLE : SDL_ENABLE);
     if (!o.headless) {
         int mx = 0, my = 0;
         SDL_GetMouseState(&mx, &my);
-        WindowToScreen(float(mx), float(my), &m_mouseX, &m_mouseY);
-        m_mouseOver = SDL_GetMouseFocus() == m_window;
+        WindowToScreen(float(mx), float(my), &m_fMouseX, &m_fMouseY);
+        m_bMouseOver = SDL_GetMouseFocus() == m_pWindow;
     } else {
-        m_mouseOver = true;
+        m_bMouseOver = true;
     }
-    m_startCounter = SDL_GetPerformanceCounter();
-    m_time = 0;
-    m_delta = 0;
-    m_focused = true;
-    m_initiated = true;
+    m_nStartCounter = SDL_GetPerformanceCounter();
+    m_fTime = 0;
+    m_fDelta = 0;
+    m_bFocused = true;
+    m_bInitiated = true;
 
     SDL_RendererInfo info;
     SDL_GetRendererInfo(m_renderer, &info);
     System_Log("engine started: video %s, renderer %s, sound %s", SDL_GetCurrentVideoDriver(), info.name,
-               m_audio->IsOpen() ? "on" : "off");
+               m_pAudio->IsOpen() ? "on" : "off");
     return true;
 }
 
 void CEngine::System_Shutdown()
 {
-    if (!m_sdlUp && !m_initiated)
+    if (!m_bSdlUp && !m_bInitiated)
         return;
     DestroyAllGraphics();
-    if (m_renderer)
+    // With the window gone, SDL would wait for ever for the X server to say
+    // it was unmapped: its video goes with the process, which ends now.
+    const bool videoLeft = m_XWatch.Lost();
+    if (videoLeft)
+        System_Log("the window is gone: the video system is left to the end of the process");
+    if (m_renderer && !videoLeft)
         SDL_DestroyRenderer(m_renderer);
     m_renderer = nullptr;
-    if (m_window)
-        SDL_DestroyWindow(m_window);
-    m_window = nullptr;
-    m_audio->Mixer().StopAll();
-    m_audio->Close();
-    if (m_imgUp)
+    if (m_pWindow && !videoLeft)
+        SDL_DestroyWindow(m_pWindow);
+    m_pWindow = nullptr;
+    m_pAudio->Mixer().StopAll();
+    m_pAudio->Close();
+    if (m_bImgUp)
         IMG_Quit();
-    m_imgUp = false;
-    SDL_Quit();
-    m_xWatch.Forget();
-    m_sdlUp = false;
-    m_initiated = false;
+    m_bImgUp = false;
+    if (!videoLeft)
+        SDL_Quit();
+    m_XWatch.Forget();
+    m_bSdlUp = false;
+    m_bInitiated = false;
     ClearHeldInput();
-    m_injected.clear();
-    m_presses.clear();
+    m_Injected.clear();
+    m_Presses.clear();
 }
 
 // ---------------------------------------------------------------- loop
 
 void CEngine::ReadDisplayRate()
 {
-    m_displayRate = kDefaultDisplayRate;
+    m_nDisplayRate = kDefaultDisplayRate;
     SDL_DisplayMode mode;
-    const int display = m_window ? SDL_GetWindowDisplayIndex(m_window) : -1;
+    const int display = m_pWindow ? SDL_GetWindowDisplayIndex(m_pWindow) : -1;
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= kLowestDisplayRate)
-        m_displayRate = mode.refresh_rate;
+        m_nDisplayRate = mode.refresh_rate;
+}
+
+hgeCallback CEngine::Callback(hgeFuncState state) const
+{
+    const int i = int(state) - HGE_FRAMEFUNC;
+    return i >= 0 && i < kCallbacks ? m_Callbacks[i] : nullptr;
 }
 
 bool CEngine::RequestClose()
 {
-    hgeCallback exitFunc = m_funcs[HGE_EXITFUNC - HGE_FRAMEFUNC];
+    hgeCallback exitFunc = Callback(HGE_EXITFUNC);
     return !exitFunc || exitFunc();
 }
 
-void CEngine::HandleEvent(const SDL_Event& e, bool* quit)
+void CEngine::AskToClose()
+{
+    if (RequestClose())
+        m_bCloseAccepted = true;
+}
+
+void CEngine::HandleEvent(const SDL_Event& e)
 {
     switch (e.type) {
-    case SDL_QUIT:
-        if (RequestClose())
-            *quit = true;
-        return;
-    case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-            if (RequestClose())
-                *quit = true;
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            if (!m_focused) {
-                m_focused = true;
-                if (hgeCallback f = m_funcs[HGE_FOCUSGAINFUNC - HGE_FRAMEFUNC])
-                    f();
-            }
-            break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            if (m_focused) {
-                m_focused = false;
-                ClearHeldInput();
-                if (hgeCallback f = m_funcs[HGE_FOCUSLOSTFUNC - HGE_FRAMEFUNC])
-                    f();
-            }
-            break;
-        case SDL_WINDOWEVENT_ENTER: m_mouseOver = true; break;
-        case SDL_WINDOWEVENT_LEAVE: m_mouseOver = false; break;
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_MOVED:
-        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-            // The window (uncovered, shown again, resized or on another
-            // display) needs its picture again, even when the next frame
-            // draws nothing new.
-            m_presentUntil = SDL_GetTicks64() + kPresentAfterWindowEventMs;
-            if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED ||
-                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                ReadDisplayRate();
-            // Between window and full screen no motion may come although
-            // the pointer now stands elsewhere in the picture.
-            if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                m_nPointerRefreshes = kPointerRefreshes;
-            break;
-        }
-        return;
+    case SDL_QUIT: AskToClose(); break;
+    case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
+    case SDL_SYSWMEVENT: m_XWatch.Notice(e); break;
     case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-        System_Log("graphics device %s; restoring", e.type == SDL_RENDER_DEVICE_RESET ? "reset" : "targets reset");
-        RebuildGraphics(e.type == SDL_RENDER_DEVICE_RESET);
-        if (hgeCallback f = m_funcs[HGE_GFXRESTOREFUNC - HGE_FRAMEFUNC])
-            f();
+    case SDL_RENDER_DEVICE_RESET: RestoreGraphics(e.type == SDL_RENDER_DEVICE_RESET); break;
+    default: TakeInputEvent(e); break;
+    }
+}
+
+void CEngine::HandleWindowEvent(const SDL_WindowEvent& w)
+{
+    switch (w.event) {
+    case SDL_WINDOWEVENT_CLOSE: AskToClose(); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: GainFocus(); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: LoseFocus(); break;
+    case SDL_WINDOWEVENT_ENTER: m_bMouseOver = true; break;
+    case SDL_WINDOWEVENT_LEAVE: m_bMouseOver = false; break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: WindowChanged(w.event); break;
+    default: break;
+    }
+}
+
+void CEngine::GainFocus()
+{
+    if (m_bFocused)
         return;
-    default:
-        break;
-    }
-    InputEvent ev{};
-    switch (e.type) {
-    case SDL_MOUSEMOTION:
-        ev.kind = InputEvent::MOVE;
-        WindowToScreen(float(e.motion.x), float(e.motion.y), &ev.x, &ev.y);
-        ApplyInputEvent(ev);
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        int key = e.button.button == SDL_BUTTON_LEFT ? HGEK_LBUTTON
-                  : e.button.button == SDL_BUTTON_RIGHT ? HGEK_RBUTTON
-                  : e.button.button == SDL_BUTTON_MIDDLE ? HGEK_MBUTTON : 0;
-        ev.kind = InputEvent::MOVE;
-        WindowToScreen(float(e.button.x), float(e.button.y), &ev.x, &ev.y);
-        ApplyInputEvent(ev);
-        if (key) {
-            ev.kind = InputEvent::KEY;
-            ev.key = key;
-            ev.down = e.type == SDL_MOUSEBUTTONDOWN;
-            ApplyInputEvent(ev);
-        }
-        break;
-    }
-    case SDL_MOUSEWHEEL:
-        ev.kind = InputEvent::WHEEL;
-        ev.key = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-        ApplyInputEvent(ev);
-        break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        ev.kind = InputEvent::KEY;
-        ev.key = Engine_KeyFromSDL(e.key.keysym.sym, e.key.keysym.scancode);
-        ev.down = e.type == SDL_KEYDOWN;
-        ev.repeat = e.key.repeat != 0;
-        if (ev.key)
-            ApplyInputEvent(ev);
-        break;
-    case SDL_TEXTINPUT: {
-        std::string text;
-        Engine_Utf8ToCp1251(e.text.text, &text); // characters outside the code page are dropped
-        for (unsigned char c : text) {
-            if (c >= 32) {
-                ev.kind = InputEvent::CHAR;
-                ev.key = c;
-                ApplyInputEvent(ev);
-            }
-        }
-        break;
-    }
-    default:
-        break;
-    }
+    m_bFocused = true;
+    if (hgeCallback f = Callback(HGE_FOCUSGAINFUNC))
+        f();
+}
+
+void CEngine::LoseFocus()
+{
+    if (!m_bFocused)
+        return;
+    m_bFocused = false;
+    ClearHeldInput();
+    if (hgeCallback f = Callback(HGE_FOCUSLOSTFUNC))
+        f();
+}
+
+void CEngine::WindowChanged(Uint8 event)
+{
+    // The window (uncovered, shown again, resized or on another display)
+    // needs its picture again, even when the next frame draws nothing new.
+    m_nPresentUntil = SDL_GetTicks64() + kPresentAfterWindowEventMs;
+    if (event == SDL_WINDOWEVENT_MOVED || event == SDL_WINDOWEVENT_DISPLAY_CHANGED ||
+        event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        ReadDisplayRate();
+    // Between window and full screen no motion may come although the pointer
+    // now stands elsewhere in the picture.
+    if (event == SDL_WINDOWEVENT_MOVED || event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        m_nPointerRefreshes = kPointerRefreshes;
+}
+
+void CEngine::RestoreGraphics(bool deviceReset)
+{
+    System_Log("graphics device %s; restoring", deviceReset ? "reset" : "targets reset");
+    RebuildGraphics(deviceReset);
+    if (hgeCallback f = Callback(HGE_GFXRESTOREFUNC))
+        f();
 }
 
 float CEngine::Timer_GetTime()
 {
-    if (!m_initiated)
+    if (!m_bInitiated)
         return 0;
     if (Platform_Options().fixedStep)
-        return float(m_time);
-    return float(double(SDL_GetPerformanceCounter() - m_startCounter) / double(SDL_GetPerformanceFrequency()));
+        return float(m_fTime);
+    return float(double(SDL_GetPerformanceCounter() - m_nStartCounter) / double(SDL_GetPerformanceFrequency()));
 }
 
 bool CEngine::System_Start()
 {
-    if (!m_initiated) {
-        Fail("System_Start: the engine is not running (System_Initiate failed or was not called)");
+    if (!PrepareRun())
         return false;
-    }
-    hgeCallback frameFunc = m_funcs[0];
-    if (!frameFunc) {
-        Fail("System_Start: no frame function");
-        return false;
-    }
-    PlatformOptions& o = Platform_Options();
-    Platform_SetExitStatus(0);
-    m_scriptActive = false;
-    if (!o.scriptLines.empty()) {
-        std::string error;
-        if (!m_script.Parse(o.scriptLines, &error)) {
-            Fail(error);
-            Platform_SetExitStatus(2);
-            return false;
-        }
-        m_scriptActive = true;
-    }
-
-    m_running = true;
-    m_quitRequested = false;
-    m_fps = 0;
-    m_fpsFrames = 0;
-    m_fpsTime = 0;
-    const double freq = double(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
-    int frame = 0;
-    for (;;) {
+    for (int frame = 1;;) {
         const uint64_t frameStart = SDL_GetPerformanceCounter();
-        BeginInputFrame();
-        bool quit = false;
-        SDL_Event e;
-        while (SDL_PollEvent(&e))
-            HandleEvent(e, &quit);
-        // A window that moved or changed size under a pointer that stands
-        // still gets no motion, or one measured against its old place.
-        if (m_nPointerRefreshes > 0) {
-            --m_nPointerRefreshes;
-            RefreshPointer();
-        }
-        for (const InputEvent& ev : m_injected)
-            ApplyInputEvent(ev);
-        m_injected.clear();
-        if (m_quitRequested) {
-            m_quitRequested = false;
-            if (RequestClose())
-                quit = true;
-        }
-        // A window that is gone cannot be kept open: the game ends as when
-        // its window is closed, saving what leaving its screen saves.
-        if (m_xWatch.Lost()) {
-            System_Log("the X server took the window away; ending as for a close");
-            quit = true;
-        }
-        if (quit)
+        ReadInput();
+        if (CloseAsked())
             break;
-
-        // Without focus the game stands still (unless told otherwise); the
-        // pause does not count as frame time.
-        if (!m_focused && !m_dontSuspend && !o.headless) {
-            if (PresentWanted() && m_scenes.empty())
-                Present();
-            SDL_WaitEventTimeout(nullptr, 100);
+        if (WaitWhileUnfocused()) {
+            // The pause does not count as frame time.
             last = SDL_GetPerformanceCounter();
             continue;
         }
         // One queued key press a frame; a paused game takes none, so none is lost.
         TakeQueuedPress();
-
-        const uint64_t now = SDL_GetPerformanceCounter();
-        if (o.fixedStep)
-            m_delta = o.dt;
-        else
-            m_delta = float(double(now - last) / freq);
-        last = now;
-        m_time += m_delta;
-        ++m_fpsFrames;
-        m_fpsTime += m_delta;
-        if (m_fpsTime >= 1.0) {
-            m_fps = int(std::lround(m_fpsFrames / m_fpsTime));
-            m_fpsFrames = 0;
-            m_fpsTime = 0;
-        }
-
-        if (frameFunc())
+        AdvanceTimer(&last);
+        if (RunGameFrame() || EndOfFrame(frame++))
             break;
-        const uint64_t presented = m_presented;
-        if (hgeCallback renderFunc = m_funcs[1])
-            renderFunc();
-        if (m_presented == presented && PresentWanted() && m_scenes.empty())
-            Present();
-        m_audio->AdvanceSilently(m_delta);
-        ++frame;
-        if (o.onFrame && o.onFrame(this, frame))
-            break;
-        if (m_scriptActive)
-            m_script.Step(*this, m_delta);
-        if (o.maxSeconds > 0 && m_time > double(o.maxSeconds)) {
-            std::fprintf(stderr, "verdigrove: stopped after %.3f s of frames (--max-seconds %g)\n", m_time, double(o.maxSeconds));
-            System_Log("stopped by --max-seconds after %.3f s", m_time);
-            Platform_SetExitStatus(3);
-            break;
-        }
-        // At most the display's rate (or the one asked for): a frame that
-        // presented nothing, or a present that does not wait for the
-        // display, must not make the loop spin.
-        if (!o.headless) {
-            const double spent = double(SDL_GetPerformanceCounter() - frameStart) / freq;
-            const double period = 1.0 / (m_fpsLimit > 0 ? m_fpsLimit : m_displayRate);
-            if (spent < period)
-                std::this_thread::sleep_for(std::chrono::duration<double>(period - spent));
-        }
+        KeepToFrameRate(frameStart);
     }
-    m_running = false;
-    m_scriptActive = false;
+    m_bRunning = false;
+    m_bScriptActive = false;
     return true;
+}
+
+namespace {
+
+const char* SignalName(int signal)
+{
+    switch (signal) {
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    case SIGINT: return "SIGINT";
+    default: return "a signal";
+    }
+}
+
+} // namespace
+
+bool CEngine::PrepareRun()
+{
+    if (!m_bInitiated) {
+        Fail("System_Start: the engine is not running (System_Initiate failed or was not called)");
+        return false;
+    }
+    if (!Callback(HGE_FRAMEFUNC)) {
+        Fail("System_Start: no frame function");
+        return false;
+    }
+    const PlatformOptions& o = Platform_Options();
+    Platform_SetExitStatus(0);
+    m_bScriptActive = false;
+    if (!o.scriptLines.empty()) {
+        std::string error;
+        if (!m_Script.Parse(o.scriptLines, &error)) {
+            Fail(error);
+            Platform_SetExitStatus(2);
+            return false;
+        }
+        m_bScriptActive = true;
+    }
+    m_bRunning = true;
+    m_bQuitRequested = false;
+    m_bCloseAccepted = false;
+    m_nFps = 0;
+    m_nFpsFrames = 0;
+    m_fFpsTime = 0;
+    return true;
+}
+
+void CEngine::ReadInput()
+{
+    BeginInputFrame();
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        HandleEvent(e);
+    // A window that moved or changed size under a pointer that stands still
+    // gets no motion, or one measured against its old place.
+    if (m_nPointerRefreshes > 0) {
+        --m_nPointerRefreshes;
+        RefreshPointer();
+    }
+    for (const InputEvent& ev : m_Injected)
+        ApplyInputEvent(ev);
+    m_Injected.clear();
+}
+
+bool CEngine::CloseAsked()
+{
+    bool close = m_bCloseAccepted;
+    m_bCloseAccepted = false;
+    if (m_bQuitRequested) {
+        m_bQuitRequested = false;
+        close = RequestClose() || close;
+    }
+    // A signal to end is a close, whatever the game shows.
+    if (const int signal = Platform_TakeEndSignal()) {
+        System_Log("%s: ending as for a close", SignalName(signal));
+        close = RequestClose() || close;
+    }
+    // A window that is gone cannot be kept open: the game ends as when its
+    // window is closed, saving what leaving its screen saves.
+    if (m_XWatch.Lost()) {
+        System_Log("the X server took the window away; ending as for a close");
+        close = true;
+    }
+    return close;
+}
+
+bool CEngine::WaitWhileUnfocused()
+{
+    // Without focus the game stands still (unless told otherwise).
+    if (m_bFocused || m_bDontSuspend || Platform_Options().headless)
+        return false;
+    if (PresentWanted() && m_scenes.empty())
+        Present();
+    SDL_WaitEventTimeout(nullptr, 100);
+    return true;
+}
+
+void CEngine::AdvanceTimer(uint64_t* last)
+{
+    const PlatformOptions& o = Platform_Options();
+    const uint64_t now = SDL_GetPerformanceCounter();
+    if (o.fixedStep)
+        m_fDelta = o.dt;
+    else
+        m_fDelta = float(double(now - *last) / double(SDL_GetPerformanceFrequency()));
+    *last = now;
+    m_fTime += m_fDelta;
+    ++m_nFpsFrames;
+    m_fFpsTime += m_fDelta;
+    if (m_fFpsTime >= 1.0) {
+        m_nFps = int(std::lround(m_nFpsFrames / m_fFpsTime));
+        m_nFpsFrames = 0;
+        m_fFpsTime = 0;
+    }
+}
+
+bool CEngine::RunGameFrame()
+{
+    if (Callback(HGE_FRAMEFUNC)())
+        return true;
+    const uint64_t presented = m_presented;
+    if (hgeCallback renderFunc = Callback(HGE_RENDERFUNC))
+        renderFunc();
+    // A window that lost its picture gets it again, drawn or not.
+    if (m_presented == presented && PresentWanted() && m_scenes.empty())
+        Present();
+    return false;
+}
+
+bool CEngine::EndOfFrame(int frame)
+{
+    const PlatformOptions& o = Platform_Options();
+    m_pAudio->AdvanceSilently(m_fDelta);
+    if (o.onFrame && o.onFrame(this, frame))
+        return true;
+    if (m_bScriptActive)
+        m_Script.Step(*this, m_fDelta);
+    if (o.maxSeconds > 0 && m_fTime > double(o.maxSeconds)) {
+        std::fprintf(stderr, "verdigrove: stopped after %.3f s of frames (--max-seconds %g)\n", m_fTime,
+                     double(o.maxSeconds));
+        System_Log("stopped by --max-seconds after %.3f s", m_fTime);
+        Platform_SetExitStatus(3);
+        return true;
+    }
+    return false;
+}
+
+void CEngine::KeepToFrameRate(uint64_t frameStart)
+{
+    // At most the display's rate (or the one asked for): a frame that
+    // presented nothing, or a present that does not wait for the display,
+    // must not make the loop spin.
+    if (Platform_Options().headless)
+        return;
+    const double spent = double(SDL_GetPerformanceCounter() - frameStart) / double(SDL_GetPerformanceFrequency());
+    const double period = 1.0 / (m_nFpsLimit > 0 ? m_nFpsLimit : m_nDisplayRate);
+    if (spent < period)
+        std::this_thread::sleep_for(std::chrono::duration<double>(period - spent));
 }
 
 // ---------------------------------------------------------------- snapshots
@@ -897,25 +944,31 @@ void CEngine::ScriptShot(const std::string& name)
     WriteScreenImage(dir + "/" + name + ".png", true);
 }
 
-void CEngine::ScriptQuit() { m_quitRequested = true; }
+void CEngine::ScriptQuit()
+{
+    m_bQuitRequested = true;
+}
 
 // ---------------------------------------------------------------- resources and ini
 
 bool CEngine::Resource_AttachPack(const char* filename, const char* password)
 {
-    return filename && m_packs.AttachPack(filename, password);
+    return filename && m_Packs.AttachPack(filename, password);
 }
 void CEngine::Resource_RemovePack(const char* filename)
 {
     if (filename)
-        m_packs.RemovePack(filename);
+        m_Packs.RemovePack(filename);
 }
-void CEngine::Resource_RemoveAllPacks() { m_packs.RemoveAllPacks(); }
+void CEngine::Resource_RemoveAllPacks()
+{
+    m_Packs.RemoveAllPacks();
+}
 
 void* CEngine::Resource_Load(const char* filename, DWORD* size)
 {
     uint32_t n = 0;
-    void* p = filename ? m_packs.Load(filename, &n) : nullptr;
+    void* p = filename ? m_Packs.Load(filename, &n) : nullptr;
     if (size)
         *size = p ? n : 0;
     return p;
@@ -923,51 +976,60 @@ void* CEngine::Resource_Load(const char* filename, DWORD* size)
 void CEngine::Resource_Free(void* res)
 {
     if (res)
-        m_packs.Free(res);
+        m_Packs.Free(res);
 }
 void CEngine::Resource_Keep(void* res)
 {
     if (res)
-        m_packs.Keep(res);
+        m_Packs.Keep(res);
 }
-const char* CEngine::Resource_MakePath(const char* filename) { return m_packs.MakePath(filename ? filename : ""); }
-const char* CEngine::Resource_EnumFiles(const char* wildcard) { return m_packs.EnumFiles(wildcard); }
-const char* CEngine::Resource_EnumFolders(const char* wildcard) { return m_packs.EnumFolders(wildcard); }
+const char* CEngine::Resource_MakePath(const char* filename)
+{
+    return m_Packs.MakePath(filename ? filename : "");
+}
+const char* CEngine::Resource_EnumFiles(const char* wildcard)
+{
+    return m_Packs.EnumFiles(wildcard);
+}
+const char* CEngine::Resource_EnumFolders(const char* wildcard)
+{
+    return m_Packs.EnumFolders(wildcard);
+}
 
 void CEngine::Ini_SetInt(const char* section, const char* name, int value)
 {
-    if (!m_iniFile.empty() && section && name)
-        m_ini.SetInt(section, name, value);
+    if (!m_sIniFile.empty() && section && name)
+        m_Ini.SetInt(section, name, value);
 }
 int CEngine::Ini_GetInt(const char* section, const char* name, int def_val)
 {
-    if (m_iniFile.empty() || !section || !name)
+    if (m_sIniFile.empty() || !section || !name)
         return def_val;
-    return m_ini.GetInt(section, name, def_val);
+    return m_Ini.GetInt(section, name, def_val);
 }
 void CEngine::Ini_SetFloat(const char* section, const char* name, float value)
 {
-    if (!m_iniFile.empty() && section && name)
-        m_ini.SetFloat(section, name, value);
+    if (!m_sIniFile.empty() && section && name)
+        m_Ini.SetFloat(section, name, value);
 }
 float CEngine::Ini_GetFloat(const char* section, const char* name, float def_val)
 {
-    if (m_iniFile.empty() || !section || !name)
+    if (m_sIniFile.empty() || !section || !name)
         return def_val;
-    return m_ini.GetFloat(section, name, def_val);
+    return m_Ini.GetFloat(section, name, def_val);
 }
 void CEngine::Ini_SetString(const char* section, const char* name, const char* value)
 {
-    if (!m_iniFile.empty() && section && name)
-        m_ini.SetString(section, name, value ? value : "");
+    if (!m_sIniFile.empty() && section && name)
+        m_Ini.SetString(section, name, value ? value : "");
 }
 const char* CEngine::Ini_GetString(const char* section, const char* name, const char* def_val)
 {
-    if (m_iniFile.empty() || !section || !name)
-        m_stringResult = def_val ? def_val : "";
+    if (m_sIniFile.empty() || !section || !name)
+        m_sStringResult = def_val ? def_val : "";
     else
-        m_stringResult = m_ini.GetString(section, name, def_val ? def_val : "");
-    return m_stringResult.c_str();
+        m_sStringResult = m_Ini.GetString(section, name, def_val ? def_val : "");
+    return m_sStringResult.c_str();
 }
 
 // ---------------------------------------------------------------- sound
@@ -987,7 +1049,7 @@ std::shared_ptr<CAudioClip> CEngine::LoadClip(const char* filename, DWORD size)
         data = block;
         n = s;
     }
-    std::shared_ptr<CAudioClip> clip = m_audio->Decode(data, n);
+    std::shared_ptr<CAudioClip> clip = m_pAudio->Decode(data, n);
     Resource_Free(block);
     return clip;
 }
@@ -998,27 +1060,27 @@ HEFFECT CEngine::Effect_Load(const char* filename, DWORD size)
     if (!clip)
         return 0;
     uint32_t h = s_soundNext++;
-    m_effects[h] = std::move(clip);
+    m_Effects[h] = std::move(clip);
     return h;
 }
 
 void CEngine::Effect_Free(HEFFECT eff)
 {
-    auto it = m_effects.find(eff);
-    if (it == m_effects.end())
+    auto it = m_Effects.find(eff);
+    if (it == m_Effects.end())
         return;
-    m_audio->Mixer().StopClip(it->second.get());
-    m_effects.erase(it);
+    m_pAudio->Mixer().StopClip(it->second.get());
+    m_Effects.erase(it);
 }
 
 HCHANNEL CEngine::Effect_Play(HEFFECT eff) { return Effect_PlayEx(eff); }
 
 HCHANNEL CEngine::Effect_PlayEx(HEFFECT eff, int volume, int pan, float pitch, bool loop)
 {
-    auto it = m_effects.find(eff);
-    if (it == m_effects.end())
+    auto it = m_Effects.find(eff);
+    if (it == m_Effects.end())
         return 0;
-    return m_audio->Mixer().Play(it->second, CVoiceMixer::GROUP_EFFECT, volume, pan, pitch, loop);
+    return m_pAudio->Mixer().Play(it->second, CVoiceMixer::GROUP_EFFECT, volume, pan, pitch, loop);
 }
 
 HSTREAM CEngine::Stream_Load(const char* filename, DWORD size)
@@ -1034,24 +1096,24 @@ HSTREAM CEngine::Stream_Load(const char* filename, DWORD size)
         entry.kept = std::move(clip);
     }
     uint32_t h = s_soundNext++;
-    m_streams[h] = std::move(entry);
+    m_Streams[h] = std::move(entry);
     return h;
 }
 
 void CEngine::Stream_Free(HSTREAM stream)
 {
-    auto it = m_streams.find(stream);
-    if (it == m_streams.end())
+    auto it = m_Streams.find(stream);
+    if (it == m_Streams.end())
         return;
     if (std::shared_ptr<CAudioClip> clip = it->second.kept ? it->second.kept : it->second.live.lock())
-        m_audio->Mixer().StopClip(clip.get());
-    m_streams.erase(it);
+        m_pAudio->Mixer().StopClip(clip.get());
+    m_Streams.erase(it);
 }
 
 HCHANNEL CEngine::Stream_Play(HSTREAM stream, bool loop, int volume)
 {
-    auto it = m_streams.find(stream);
-    if (it == m_streams.end())
+    auto it = m_Streams.find(stream);
+    if (it == m_Streams.end())
         return 0;
     StreamEntry& e = it->second;
     std::shared_ptr<CAudioClip> clip = e.kept ? e.kept : e.live.lock();
@@ -1061,24 +1123,66 @@ HCHANNEL CEngine::Stream_Play(HSTREAM stream, bool loop, int volume)
             return 0;
         e.live = clip;
     }
-    return m_audio->Mixer().Play(std::move(clip), CVoiceMixer::GROUP_STREAM, volume, 0, 1.0f, loop);
+    return m_pAudio->Mixer().Play(std::move(clip), CVoiceMixer::GROUP_STREAM, volume, 0, 1.0f, loop);
 }
 
-void CEngine::Channel_SetPanning(HCHANNEL chn, int pan) { m_audio->Mixer().SetPan(chn, pan); }
-void CEngine::Channel_SetVolume(HCHANNEL chn, int volume) { m_audio->Mixer().SetVolume(chn, volume); }
-void CEngine::Channel_SetPitch(HCHANNEL chn, float pitch) { m_audio->Mixer().SetPitch(chn, pitch); }
-void CEngine::Channel_Pause(HCHANNEL chn) { m_audio->Mixer().Pause(chn); }
-void CEngine::Channel_Resume(HCHANNEL chn) { m_audio->Mixer().Resume(chn); }
-void CEngine::Channel_Stop(HCHANNEL chn) { m_audio->Mixer().Stop(chn); }
-void CEngine::Channel_PauseAll() { m_audio->Mixer().PauseAll(); }
-void CEngine::Channel_ResumeAll() { m_audio->Mixer().ResumeAll(); }
-void CEngine::Channel_StopAll() { m_audio->Mixer().StopAll(); }
-bool CEngine::Channel_IsPlaying(HCHANNEL chn) { return m_audio->Mixer().IsPlaying(chn); }
-float CEngine::Channel_GetLength(HCHANNEL chn) { return m_audio->Mixer().GetLength(chn); }
-float CEngine::Channel_GetPos(HCHANNEL chn) { return m_audio->Mixer().GetPos(chn); }
-void CEngine::Channel_SetPos(HCHANNEL chn, float seconds) { m_audio->Mixer().SetPos(chn, seconds); }
+void CEngine::Channel_SetPanning(HCHANNEL chn, int pan)
+{
+    m_pAudio->Mixer().SetPan(chn, pan);
+}
+void CEngine::Channel_SetVolume(HCHANNEL chn, int volume)
+{
+    m_pAudio->Mixer().SetVolume(chn, volume);
+}
+void CEngine::Channel_SetPitch(HCHANNEL chn, float pitch)
+{
+    m_pAudio->Mixer().SetPitch(chn, pitch);
+}
+void CEngine::Channel_Pause(HCHANNEL chn)
+{
+    m_pAudio->Mixer().Pause(chn);
+}
+void CEngine::Channel_Resume(HCHANNEL chn)
+{
+    m_pAudio->Mixer().Resume(chn);
+}
+void CEngine::Channel_Stop(HCHANNEL chn)
+{
+    m_pAudio->Mixer().Stop(chn);
+}
+void CEngine::Channel_PauseAll()
+{
+    m_pAudio->Mixer().PauseAll();
+}
+void CEngine::Channel_ResumeAll()
+{
+    m_pAudio->Mixer().ResumeAll();
+}
+void CEngine::Channel_StopAll()
+{
+    m_pAudio->Mixer().StopAll();
+}
+bool CEngine::Channel_IsPlaying(HCHANNEL chn)
+{
+    return m_pAudio->Mixer().IsPlaying(chn);
+}
+float CEngine::Channel_GetLength(HCHANNEL chn)
+{
+    return m_pAudio->Mixer().GetLength(chn);
+}
+float CEngine::Channel_GetPos(HCHANNEL chn)
+{
+    return m_pAudio->Mixer().GetPos(chn);
+}
+void CEngine::Channel_SetPos(HCHANNEL chn, float seconds)
+{
+    m_pAudio->Mixer().SetPos(chn, seconds);
+}
 void CEngine::Channel_SlideTo(HCHANNEL channel, float time, int volume, int pan, float pitch)
 {
-    m_audio->Mixer().SlideTo(channel, time, volume, pan, pitch);
+    m_pAudio->Mixer().SlideTo(channel, time, volume, pan, pitch);
 }
-bool CEngine::Channel_IsSliding(HCHANNEL channel) { return m_audio->Mixer().IsSliding(channel); }
+bool CEngine::Channel_IsSliding(HCHANNEL channel)
+{
+    return m_pAudio->Mixer().IsSliding(channel);
+}

@@ -61,7 +61,7 @@ public:
     bool System_Initiate() override;
     void System_Shutdown() override;
     bool System_Start() override;
-    const char* System_GetErrorMessage() override { return m_error.c_str(); }
+    const char* System_GetErrorMessage() override { return m_sError.c_str(); }
     void System_Log(const char* format, ...) override __attribute__((format(printf, 2, 3)));
     bool System_Launch(const char* url) override;
     void System_Snapshot(const char* filename = nullptr) override;
@@ -95,13 +95,13 @@ public:
     void Ini_SetString(const char* section, const char* name, const char* value) override;
     const char* Ini_GetString(const char* section, const char* name, const char* def_val) override;
 
-    void Random_Seed(int seed = 0) override { m_random.Seed(seed); }
-    int Random_Int(int min, int max) override { return m_random.Int(min, max); }
-    float Random_Float(float min, float max) override { return m_random.Float(min, max); }
+    void Random_Seed(int seed = 0) override { m_Random.Seed(seed); }
+    int Random_Int(int min, int max) override { return m_Random.Int(min, max); }
+    float Random_Float(float min, float max) override { return m_Random.Float(min, max); }
 
     float Timer_GetTime() override;
-    float Timer_GetDelta() override { return m_delta; }
-    int Timer_GetFPS() override { return m_fps; }
+    float Timer_GetDelta() override { return m_fDelta; }
+    int Timer_GetFPS() override { return m_nFps; }
 
     HEFFECT Effect_Load(const char* filename, DWORD size = 0) override;
     void Effect_Free(HEFFECT eff) override;
@@ -128,14 +128,14 @@ public:
 
     void Input_GetMousePos(float* x, float* y) override;
     void Input_SetMousePos(float x, float y) override;
-    int Input_GetMouseWheel() override { return m_wheel; }
-    bool Input_IsMouseOver() override { return m_mouseOver; }
+    int Input_GetMouseWheel() override { return m_nWheel; }
+    bool Input_IsMouseOver() override { return m_bMouseOver; }
     bool Input_KeyDown(int key) override;
     bool Input_KeyUp(int key) override;
     bool Input_GetKeyState(int key) override;
     const char* Input_GetKeyName(int key) override { return Engine_KeyName(key); }
-    int Input_GetKey() override { return m_frameKey; }
-    int Input_GetChar() override { return m_frameChar; }
+    int Input_GetKey() override { return m_nFrameKey; }
+    int Input_GetChar() override { return m_nFrameChar; }
 
     bool Gfx_BeginScene(HTARGET target = 0) override;
     void Gfx_EndScene() override;
@@ -170,7 +170,7 @@ public:
 
     // For the benchmark and tools: the SDL objects (null before Initiate).
     SDL_Renderer* Renderer() const { return m_renderer; }
-    SDL_Window* Window() const { return m_window; }
+    SDL_Window* Window() const { return m_pWindow; }
     // Pictures presented since the engine was made. A frame that would draw
     // what the screen shows already is neither drawn nor presented.
     uint64_t PresentedFrames() const { return m_presented; }
@@ -219,23 +219,46 @@ private:
         bool repeat = false;
     };
 
-    // EngineSystem.cpp
+    // Engine.cpp
     void Fail(const std::string& message);
     bool CreateWindowAndRenderer();
     void ApplyWindowed();
-    void HandleEvent(const SDL_Event& e, bool* quit);
-    bool RequestClose(); // the exit callback may refuse; true when the loop should end
     void ReadDisplayRate(); // the refresh rate of the window's display
+    hgeCallback Callback(hgeFuncState state) const; // the game's callback, null when not set
+    bool RequestClose();                            // the exit callback may refuse; true when the loop should end
+    void AskToClose(); // a close request of the window system: RequestClose, taken at the frame's end
     std::string LogPath() const;
     bool WriteScreenImage(const std::string& path, bool png);
 
+    // The frame loop's steps (System_Start), in their order. PrepareRun
+    // checks the callbacks and the script and resets the run; false: no run.
+    bool PrepareRun();
+    void ReadInput();                  // SDL's events, the pointer read anew after a window change, the script's input
+    bool CloseAsked();                 // a close accepted, the script's quit, a signal to end, the window gone
+    bool WaitWhileUnfocused();         // true when the game stands still without the focus (no frame)
+    void AdvanceTimer(uint64_t* last); // the frame's time step from the last frame's start
+    bool RunGameFrame();               // the frame and render callbacks, the picture presented; true: the game ends
+    bool EndOfFrame(int frame);        // sound, the test hook, the script, --max-seconds; true: the run stops
+    void KeepToFrameRate(uint64_t frameStart); // at most the display's rate (or the one asked for)
+
+    // One SDL event, by kind.
+    void HandleEvent(const SDL_Event& e);
+    void HandleWindowEvent(const SDL_WindowEvent& w);
+    void GainFocus();
+    void LoseFocus();                       // held keys and buttons are let go
+    void WindowChanged(Uint8 event);        // uncovered, shown, moved or resized: its picture again
+    void RestoreGraphics(bool deviceReset); // after the device or the targets were lost
+
     // EngineInput.cpp
+    void TakeInputEvent(const SDL_Event& e); // mouse, wheel, keys and typed text
+    void TypeText(const char* utf8);
     void BeginInputFrame();
     void ApplyInputEvent(const InputEvent& e);
     void WindowToScreen(float wx, float wy, float* sx, float* sy) const;
     // The pointer where it stands now, after the window moved or changed size
     // under it (no motion event comes then, or one against its old place).
     void RefreshPointer();
+    void ClearFrameInput(); // this frame's presses and releases, key, character and wheel
     void ClearHeldInput();
     void ApplyKey(int key, bool down); // a key's or mouse button's press or release, now
     void QueuePress(int key, int chr, bool repeat);
@@ -299,40 +322,42 @@ private:
     bool ReadSDLTexture(SDL_Texture* t, const SDL_Rect& r, uint32_t* out);
 
     static CEngine* s_instance;
-    int m_refs = 0;
+    int m_nRefs = 0;
 
     // states
-    bool m_windowed = true;
-    bool m_zbuffer = false;
+    bool m_bWindowed = true;
+    bool m_bZBuffer = false;
     bool m_textureFilter = true;
-    bool m_useSound = true;
-    bool m_dontSuspend = false;
-    bool m_hideMouse = true;
-    bool m_showSplash = false;
-    hgeCallback m_funcs[6] = {};
-    int m_screenW = 800, m_screenH = 600, m_bpp = 32;
-    int m_sampleRate = 44100;
-    int m_fxVolume = 100, m_musVolume = 100, m_streamVolume = 100;
-    int m_fpsLimit = 0;
+    bool m_bUseSound = true;
+    bool m_bDontSuspend = false;
+    bool m_bHideMouse = true;
+    bool m_bShowSplash = false;
+    // The game's callbacks by state, HGE_FRAMEFUNC first; read through Callback.
+    static constexpr int kCallbacks = HGE_EXITFUNC - HGE_FRAMEFUNC + 1;
+    hgeCallback m_Callbacks[kCallbacks] = {};
+    int m_screenW = 800, m_screenH = 600, m_nBpp = 32;
+    int m_nSampleRate = 44100;
+    int m_nFxVolume = 100, m_nMusVolume = 100, m_nStreamVolume = 100;
+    int m_nFpsLimit = 0;
     // Frames a second at most when no limit is set: the display's rate, or
     // this when the display does not say (or says something implausible).
     static constexpr int kDefaultDisplayRate = 60, kLowestDisplayRate = 30;
-    int m_displayRate = kDefaultDisplayRate;
-    int m_icon = 0;
-    std::string m_title = "Verdigrove";
-    std::string m_iniFile;
-    std::string m_logFile;
+    int m_nDisplayRate = kDefaultDisplayRate;
+    int m_nIcon = 0;
+    std::string m_sTitle = "Verdigrove";
+    std::string m_sIniFile;
+    std::string m_sLogFile;
     static constexpr size_t kEarlyLogLines = 200;
-    std::vector<std::string> m_earlyLog; // logged before HGE_LOGFILE was set
-    std::string m_error;
-    std::string m_stringResult;
+    std::vector<std::string> m_EarlyLog; // logged before HGE_LOGFILE was set
+    std::string m_sError;
+    std::string m_sStringResult;
 
     // services
-    CResourcePacks m_packs;
-    CProfileIni m_ini;
-    CRandom m_random;
-    std::unique_ptr<CAudio> m_audio;
-    std::map<uint32_t, std::shared_ptr<CAudioClip>> m_effects;
+    CResourcePacks m_Packs;
+    CProfileIni m_Ini;
+    CRandom m_Random;
+    std::unique_ptr<CAudio> m_pAudio;
+    std::map<uint32_t, std::shared_ptr<CAudioClip>> m_Effects;
     // A stream loaded from a file of OGG Vorbis music is read again from that
     // file whenever it starts and held only while a channel plays it, so
     // the pieces not playing cost nothing; any other stream is kept.
@@ -341,19 +366,19 @@ private:
         std::shared_ptr<CAudioClip> kept;
         std::weak_ptr<CAudioClip> live;
     };
-    std::map<uint32_t, StreamEntry> m_streams;
+    std::map<uint32_t, StreamEntry> m_Streams;
     std::shared_ptr<CAudioClip> LoadClip(const char* filename, DWORD size);
 
     // SDL
-    bool m_initiated = false;
-    bool m_sdlUp = false;
-    bool m_imgUp = false;
-    SDL_Window* m_window = nullptr;
+    bool m_bInitiated = false;
+    bool m_bSdlUp = false;
+    bool m_bImgUp = false;
+    SDL_Window* m_pWindow = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_screen = nullptr;
-    bool m_running = false;
-    bool m_focused = true;
-    CX11WindowWatch m_xWatch; // a window the X server took away ends the loop
+    bool m_bRunning = false;
+    bool m_bFocused = true;
+    CX11WindowWatch m_XWatch; // a window the X server took away ends the loop
 
     // graphics
     // Handles are base + index and never come back, not even from a later
@@ -381,23 +406,23 @@ private:
     // presented at every frame for a while, until the window system has
     // settled on the window's new size.
     static constexpr uint64_t kPresentAfterWindowEventMs = 1000;
-    uint64_t m_presentUntil = 0; // SDL ticks
-    bool PresentWanted() const { return m_presentUntil != 0 && SDL_GetTicks64() < m_presentUntil; }
+    uint64_t m_nPresentUntil = 0; // SDL ticks
+    bool PresentWanted() const { return m_nPresentUntil != 0 && SDL_GetTicks64() < m_nPresentUntil; }
     bool m_screenBehind = false;  // the window shows m_shown, drawn into it; m_screen lags
     uint64_t m_presented = 0;
 
     // timer
-    uint64_t m_startCounter = 0;
-    double m_time = 0;       // seconds since Initiate (fixed step: sum of steps)
-    float m_delta = 0;
-    int m_fps = 0;
-    int m_fpsFrames = 0;
-    double m_fpsTime = 0;
+    uint64_t m_nStartCounter = 0;
+    double m_fTime = 0; // seconds since Initiate (fixed step: sum of steps)
+    float m_fDelta = 0;
+    int m_nFps = 0;
+    int m_nFpsFrames = 0;
+    double m_fFpsTime = 0;
 
     // input
-    bool m_held[256] = {};
-    bool m_down[256] = {};
-    bool m_up[256] = {};
+    bool m_bHeld[256] = {};
+    bool m_bDown[256] = {};
+    bool m_bUp[256] = {};
     // Key presses and typed characters wait in one queue, oldest first, and
     // the game gets one a frame (Input_GetKey with Input_GetChar), so none is
     // lost however many arrive in one frame. A press takes the character SDL
@@ -409,21 +434,22 @@ private:
         bool repeat = false;
     };
     static constexpr size_t kMaxQueuedPresses = 64; // beyond this a frozen game drops presses
-    std::deque<KeyPress> m_presses;
+    std::deque<KeyPress> m_Presses;
     // Changes of the mouse buttons that wait for a later frame, oldest first.
-    std::deque<std::pair<int, bool>> m_pendingButtons;
-    int m_frameKey = 0;
-    bool m_frameKeyRepeat = false; // m_frameKey came from a repeat, not a press
-    int m_frameChar = 0;
-    int m_wheel = 0;
-    float m_mouseX = 0, m_mouseY = 0;
-    bool m_mouseOver = true;
+    std::deque<std::pair<int, bool>> m_PendingButtons;
+    int m_nFrameKey = 0;
+    bool m_bFrameKeyRepeat = false; // m_nFrameKey came from a repeat, not a press
+    int m_nFrameChar = 0;
+    int m_nWheel = 0;
+    float m_fMouseX = 0, m_fMouseY = 0;
+    bool m_bMouseOver = true;
     static constexpr int kPointerRefreshes = 30; // frames the pointer is read anew after a window change
     int m_nPointerRefreshes = 0;
-    std::vector<InputEvent> m_injected;
-    bool m_quitRequested = false;
+    std::vector<InputEvent> m_Injected;
+    bool m_bQuitRequested = false; // the script's quit
+    bool m_bCloseAccepted = false; // a close request of the window system, accepted
 
     // headless runner
-    CScriptRunner m_script;
-    bool m_scriptActive = false;
+    CScriptRunner m_Script;
+    bool m_bScriptActive = false;
 };

@@ -286,7 +286,7 @@ void CEngine::Gfx_SimulateDeviceLoss()
     if (!m_renderer)
         return;
     RebuildGraphics(true);
-    if (hgeCallback f = m_funcs[HGE_GFXRESTOREFUNC - HGE_FRAMEFUNC])
+    if (hgeCallback f = Callback(HGE_GFXRESTOREFUNC))
         f();
 }
 

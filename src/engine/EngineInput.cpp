@@ -251,24 +251,88 @@ bool Engine_Utf8ToCp1251(const char* utf8, std::string* out)
     return ok;
 }
 
+// ---------------------------------------------------------------- SDL's input events
+
+void CEngine::TakeInputEvent(const SDL_Event& e)
+{
+    InputEvent ev{};
+    switch (e.type) {
+    case SDL_MOUSEMOTION:
+        ev.kind = InputEvent::MOVE;
+        WindowToScreen(float(e.motion.x), float(e.motion.y), &ev.x, &ev.y);
+        ApplyInputEvent(ev);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        // A button's place is not the pointer's: SDL gives it the place of
+        // its last motion, measured against the window as it was then. After
+        // the window went full screen or back under a still pointer, that is
+        // a place the pointer left (RefreshPointer has the one it stands at).
+        ev.kind = InputEvent::KEY;
+        ev.key = e.button.button == SDL_BUTTON_LEFT     ? HGEK_LBUTTON
+                 : e.button.button == SDL_BUTTON_RIGHT  ? HGEK_RBUTTON
+                 : e.button.button == SDL_BUTTON_MIDDLE ? HGEK_MBUTTON
+                                                        : 0;
+        ev.down = e.type == SDL_MOUSEBUTTONDOWN;
+        if (ev.key)
+            ApplyInputEvent(ev);
+        break;
+    case SDL_MOUSEWHEEL:
+        ev.kind = InputEvent::WHEEL;
+        ev.key = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        ApplyInputEvent(ev);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        ev.kind = InputEvent::KEY;
+        ev.key = Engine_KeyFromSDL(e.key.keysym.sym, e.key.keysym.scancode);
+        ev.down = e.type == SDL_KEYDOWN;
+        ev.repeat = e.key.repeat != 0;
+        if (ev.key)
+            ApplyInputEvent(ev);
+        break;
+    case SDL_TEXTINPUT: TypeText(e.text.text); break;
+    default: break;
+    }
+}
+
+void CEngine::TypeText(const char* utf8)
+{
+    std::string text;
+    Engine_Utf8ToCp1251(utf8, &text); // characters outside the code page are dropped
+    for (unsigned char c : text) {
+        if (c >= 32) {
+            InputEvent ev{};
+            ev.kind = InputEvent::CHAR;
+            ev.key = c;
+            ApplyInputEvent(ev);
+        }
+    }
+}
+
 // ---------------------------------------------------------------- per-frame latch
+
+void CEngine::ClearFrameInput()
+{
+    std::memset(m_bDown, 0, sizeof(m_bDown));
+    std::memset(m_bUp, 0, sizeof(m_bUp));
+    m_nFrameKey = 0;
+    m_bFrameKeyRepeat = false;
+    m_nFrameChar = 0;
+    m_nWheel = 0;
+}
 
 void CEngine::BeginInputFrame()
 {
-    std::memset(m_down, 0, sizeof(m_down));
-    std::memset(m_up, 0, sizeof(m_up));
-    m_frameKey = 0;
-    m_frameKeyRepeat = false;
-    m_frameChar = 0;
-    m_wheel = 0;
+    ClearFrameInput();
     // A mouse button's changes that waited: the next one of each button.
     for (int k : {HGEK_LBUTTON, HGEK_RBUTTON, HGEK_MBUTTON}) {
-        auto next = std::find_if(m_pendingButtons.begin(), m_pendingButtons.end(),
+        auto next = std::find_if(m_PendingButtons.begin(), m_PendingButtons.end(),
                                  [k](const std::pair<int, bool>& b) { return b.first == k; });
-        if (next == m_pendingButtons.end())
+        if (next == m_PendingButtons.end())
             continue;
         const bool down = next->second;
-        m_pendingButtons.erase(next);
+        m_PendingButtons.erase(next);
         ApplyKey(k, down);
     }
 }
@@ -276,38 +340,31 @@ void CEngine::BeginInputFrame()
 void CEngine::ApplyKey(int k, bool down)
 {
     if (down) {
-        if (!m_held[k]) {
-            m_held[k] = true;
-            m_down[k] = true;
+        if (!m_bHeld[k]) {
+            m_bHeld[k] = true;
+            m_bDown[k] = true;
         }
-    } else if (m_held[k]) {
-        m_held[k] = false;
-        m_up[k] = true;
+    } else if (m_bHeld[k]) {
+        m_bHeld[k] = false;
+        m_bUp[k] = true;
     }
 }
 
 void CEngine::ClearHeldInput()
 {
-    m_pendingButtons.clear();
-    std::memset(m_held, 0, sizeof(m_held));
-    std::memset(m_down, 0, sizeof(m_down));
-    std::memset(m_up, 0, sizeof(m_up));
-    m_frameKey = 0;
-    m_frameKeyRepeat = false;
-    m_frameChar = 0;
-    m_wheel = 0;
+    m_PendingButtons.clear();
+    std::memset(m_bHeld, 0, sizeof(m_bHeld));
+    ClearFrameInput();
 }
 
 void CEngine::ApplyInputEvent(const InputEvent& e)
 {
     switch (e.kind) {
     case InputEvent::MOVE:
-        m_mouseX = e.x;
-        m_mouseY = e.y;
+        m_fMouseX = e.x;
+        m_fMouseY = e.y;
         break;
-    case InputEvent::WHEEL:
-        m_wheel += e.key;
-        break;
+    case InputEvent::WHEEL: m_nWheel += e.key; break;
     case InputEvent::CHAR:
         if (e.key > 0 && e.key < 256)
             QueuePress(0, e.key, false);
@@ -321,16 +378,16 @@ void CEngine::ApplyInputEvent(const InputEvent& e)
             // release comes in the frame of its press (a quick click, or
             // several) is a press in this frame and a release in the next,
             // so the game sees every click as one.
-            const bool waiting = std::any_of(m_pendingButtons.begin(), m_pendingButtons.end(),
+            const bool waiting = std::any_of(m_PendingButtons.begin(), m_PendingButtons.end(),
                                              [k](const std::pair<int, bool>& b) { return b.first == k; });
-            if (waiting || m_down[k] || m_up[k])
-                m_pendingButtons.push_back({k, e.down});
+            if (waiting || m_bDown[k] || m_bUp[k])
+                m_PendingButtons.push_back({k, e.down});
             else
                 ApplyKey(k, e.down);
             break;
         }
         if (e.down) {
-            const bool press = !e.repeat && !m_held[k];
+            const bool press = !e.repeat && !m_bHeld[k];
             if (press)
                 ApplyKey(k, true);
             // The edit box reads Enter and Backspace as characters too.
@@ -349,8 +406,8 @@ void CEngine::QueuePress(int key, int chr, bool repeat)
     if (key == 0) {
         // A typed character belongs to the key press just before it, unless
         // that press has a character of its own or never types one.
-        if (!m_presses.empty()) {
-            KeyPress& last = m_presses.back();
+        if (!m_Presses.empty()) {
+            KeyPress& last = m_Presses.back();
             if (last.key && !last.chr && last.key != HGEK_ESCAPE && last.key != HGEK_DELETE && last.key != HGEK_TAB) {
                 last.chr = chr;
                 return;
@@ -358,47 +415,56 @@ void CEngine::QueuePress(int key, int chr, bool repeat)
         }
     } else if (repeat) {
         // A held key repeats on its own: never let repeats pile up behind a slow frame.
-        if (!m_presses.empty())
+        if (!m_Presses.empty())
             return;
     } else {
         // A key that really went down wins over repeats still waiting, so
         // that "a key went down this frame" (Input_GetKey with
         // Input_KeyDown) sees it.
-        while (!m_presses.empty() && m_presses.back().repeat)
-            m_presses.pop_back();
+        while (!m_Presses.empty() && m_Presses.back().repeat)
+            m_Presses.pop_back();
     }
-    if (m_presses.size() < kMaxQueuedPresses)
-        m_presses.push_back(KeyPress{key, chr, repeat});
+    if (m_Presses.size() < kMaxQueuedPresses)
+        m_Presses.push_back(KeyPress{key, chr, repeat});
 }
 
 void CEngine::TakeQueuedPress()
 {
-    if (m_presses.empty())
+    if (m_Presses.empty())
         return;
-    const KeyPress p = m_presses.front();
-    m_presses.pop_front();
-    m_frameKey = p.key;
-    m_frameKeyRepeat = p.repeat;
-    m_frameChar = p.chr;
+    const KeyPress p = m_Presses.front();
+    m_Presses.pop_front();
+    m_nFrameKey = p.key;
+    m_bFrameKeyRepeat = p.repeat;
+    m_nFrameChar = p.chr;
 }
 
-bool CEngine::Input_KeyDown(int key) { return key > 0 && key < 256 && m_down[key]; }
-bool CEngine::Input_KeyUp(int key) { return key > 0 && key < 256 && m_up[key]; }
-bool CEngine::Input_GetKeyState(int key) { return key > 0 && key < 256 && m_held[key]; }
+bool CEngine::Input_KeyDown(int key)
+{
+    return key > 0 && key < 256 && m_bDown[key];
+}
+bool CEngine::Input_KeyUp(int key)
+{
+    return key > 0 && key < 256 && m_bUp[key];
+}
+bool CEngine::Input_GetKeyState(int key)
+{
+    return key > 0 && key < 256 && m_bHeld[key];
+}
 
 void CEngine::Input_GetMousePos(float* x, float* y)
 {
     if (x)
-        *x = m_mouseX;
+        *x = m_fMouseX;
     if (y)
-        *y = m_mouseY;
+        *y = m_fMouseY;
 }
 
 void CEngine::WindowToScreen(float wx, float wy, float* sx, float* sy) const
 {
     int w = m_screenW, h = m_screenH;
-    if (m_window && !Platform_Options().headless)
-        SDL_GetWindowSize(m_window, &w, &h);
+    if (m_pWindow && !Platform_Options().headless)
+        SDL_GetWindowSize(m_pWindow, &w, &h);
     SDL_Rect box = Letterbox(w, h);
     float x = box.w > 0 ? (wx - box.x) * float(m_screenW) / float(box.w) : wx;
     float y = box.h > 0 ? (wy - box.y) * float(m_screenH) / float(box.h) : wy;
@@ -410,30 +476,30 @@ void CEngine::WindowToScreen(float wx, float wy, float* sx, float* sy) const
 
 void CEngine::RefreshPointer()
 {
-    if (!m_window || Platform_Options().headless)
+    if (!m_pWindow || Platform_Options().headless)
         return;
     // The X server knows where the pointer is in the window; SDL's idea of
     // where the window is may still be the old one.
     int x = 0, y = 0;
-    if (!m_xWatch.PointerInWindow(&x, &y)) {
+    if (!m_XWatch.PointerInWindow(&x, &y)) {
         int wx = 0, wy = 0;
         SDL_GetGlobalMouseState(&x, &y);
-        SDL_GetWindowPosition(m_window, &wx, &wy);
+        SDL_GetWindowPosition(m_pWindow, &wx, &wy);
         x -= wx;
         y -= wy;
     }
-    WindowToScreen(float(x), float(y), &m_mouseX, &m_mouseY);
+    WindowToScreen(float(x), float(y), &m_fMouseX, &m_fMouseY);
 }
 
 void CEngine::Input_SetMousePos(float x, float y)
 {
-    m_mouseX = x;
-    m_mouseY = y;
-    if (m_window && !Platform_Options().headless) {
+    m_fMouseX = x;
+    m_fMouseY = y;
+    if (m_pWindow && !Platform_Options().headless) {
         int w = 0, h = 0;
-        SDL_GetWindowSize(m_window, &w, &h);
+        SDL_GetWindowSize(m_pWindow, &w, &h);
         SDL_Rect box = Letterbox(w, h);
-        SDL_WarpMouseInWindow(m_window, int(box.x + x * box.w / m_screenW), int(box.y + y * box.h / m_screenH));
+        SDL_WarpMouseInWindow(m_pWindow, int(box.x + x * box.w / m_screenW), int(box.y + y * box.h / m_screenH));
     }
 }
 
@@ -445,7 +511,7 @@ void CEngine::ScriptMouseMove(float x, float y)
     e.kind = InputEvent::MOVE;
     e.x = x;
     e.y = y;
-    m_injected.push_back(e);
+    m_Injected.push_back(e);
 }
 
 void CEngine::ScriptKey(int key, bool down)
@@ -454,7 +520,7 @@ void CEngine::ScriptKey(int key, bool down)
     e.kind = InputEvent::KEY;
     e.key = key;
     e.down = down;
-    m_injected.push_back(e);
+    m_Injected.push_back(e);
 }
 
 void CEngine::ScriptChar(int chr)
@@ -462,5 +528,5 @@ void CEngine::ScriptChar(int chr)
     InputEvent e{};
     e.kind = InputEvent::CHAR;
     e.key = chr;
-    m_injected.push_back(e);
+    m_Injected.push_back(e);
 }

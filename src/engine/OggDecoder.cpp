@@ -71,24 +71,24 @@ std::shared_ptr<const COggData> COggData::Open(const void* data, size_t size)
     const ogg_int64_t frames = ov_pcm_total(&file, -1);
     auto out = std::make_shared<COggData>();
     if (info && info->rate > 0 && info->channels > 0 && frames > 0) {
-        out->m_rate = static_cast<int>(info->rate);
-        out->m_channels = info->channels;
-        out->m_frames = static_cast<uint64_t>(frames);
+        out->m_nRate = static_cast<int>(info->rate);
+        out->m_nChannels = info->channels;
+        out->m_nFrames = static_cast<uint64_t>(frames);
     }
     ov_clear(&file);
-    if (out->m_frames == 0)
+    if (out->m_nFrames == 0)
         return nullptr;
-    out->m_bytes.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+    out->m_Bytes.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
     return out;
 }
 
 COggDecoder::COggDecoder(std::shared_ptr<const COggData> data)
-    : m_data(std::move(data)), m_file(std::make_unique<OggVorbis_File>())
+    : m_pData(std::move(data)), m_pFile(std::make_unique<OggVorbis_File>())
 {
-    if (!m_data)
+    if (!m_pData)
         return;
-    auto* source = new MemoryFile{m_data->Bytes().data(), m_data->Bytes().size(), 0};
-    if (ov_open_callbacks(source, m_file.get(), nullptr, 0,
+    auto* source = new MemoryFile{m_pData->Bytes().data(), m_pData->Bytes().size(), 0};
+    if (ov_open_callbacks(source, m_pFile.get(), nullptr, 0,
                           {ReadMem, SeekMem,
                            [](void* s) {
                                delete static_cast<MemoryFile*>(s);
@@ -98,45 +98,45 @@ COggDecoder::COggDecoder(std::shared_ptr<const COggData> data)
         delete source;
         return;
     }
-    m_open = true;
-    m_raw.resize(kRawBytes / sizeof(int16_t));
+    m_bOpen = true;
+    m_Raw.resize(kRawBytes / sizeof(int16_t));
 }
 
 COggDecoder::~COggDecoder()
 {
-    if (m_open)
-        ov_clear(m_file.get()); // also frees the memory file
+    if (m_bOpen)
+        ov_clear(m_pFile.get()); // also frees the memory file
 }
 
 size_t COggDecoder::Read(int16_t* out, size_t frames, bool loop)
 {
-    if (!m_open)
+    if (!m_bOpen)
         return 0;
     size_t done = 0;
     bool rewound = false; // a file that gives nothing after a rewind ends the read
     while (done < frames) {
         int link = 0;
-        const vorbis_info* info = ov_info(m_file.get(), -1);
-        const int channels = info && info->channels > 0 ? info->channels : m_data->Channels();
-        const size_t want = std::min(frames - done, m_raw.size() / static_cast<size_t>(channels));
+        const vorbis_info* info = ov_info(m_pFile.get(), -1);
+        const int channels = info && info->channels > 0 ? info->channels : m_pData->Channels();
+        const size_t want = std::min(frames - done, m_Raw.size() / static_cast<size_t>(channels));
         const long got =
-            ov_read(m_file.get(), reinterpret_cast<char*>(m_raw.data()),
+            ov_read(m_pFile.get(), reinterpret_cast<char*>(m_Raw.data()),
                     static_cast<int>(want * static_cast<size_t>(channels) * sizeof(int16_t)), 0, 2, 1, &link);
         if (got == OV_HOLE)
             continue; // a gap in the data: the decoder goes on after it
         if (got <= 0) {
-            if (!loop || rewound || ov_pcm_seek(m_file.get(), 0) != 0)
+            if (!loop || rewound || ov_pcm_seek(m_pFile.get(), 0) != 0)
                 break;
             rewound = true;
             continue;
         }
         rewound = false;
-        const vorbis_info* now = ov_info(m_file.get(), link);
+        const vorbis_info* now = ov_info(m_pFile.get(), link);
         const int ch = now && now->channels > 0 ? now->channels : channels;
         const size_t n = std::min(static_cast<size_t>(got) / sizeof(int16_t) / static_cast<size_t>(ch), frames - done);
         for (size_t i = 0; i < n; ++i) {
-            const int16_t l = m_raw[i * static_cast<size_t>(ch)];
-            const int16_t r = ch > 1 ? m_raw[i * static_cast<size_t>(ch) + 1] : l;
+            const int16_t l = m_Raw[i * static_cast<size_t>(ch)];
+            const int16_t r = ch > 1 ? m_Raw[i * static_cast<size_t>(ch) + 1] : l;
             out[(done + i) * 2] = l;
             out[(done + i) * 2 + 1] = r;
         }
@@ -147,8 +147,8 @@ size_t COggDecoder::Read(int16_t* out, size_t frames, bool loop)
 
 bool COggDecoder::Seek(uint64_t frame)
 {
-    if (!m_open)
+    if (!m_bOpen)
         return false;
-    const uint64_t to = std::min(frame, m_data->Frames());
-    return ov_pcm_seek(m_file.get(), static_cast<ogg_int64_t>(to)) == 0;
+    const uint64_t to = std::min(frame, m_pData->Frames());
+    return ov_pcm_seek(m_pFile.get(), static_cast<ogg_int64_t>(to)) == 0;
 }

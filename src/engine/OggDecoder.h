@@ -22,16 +22,16 @@ public:
     // Whether the bytes begin like an OGG file at all.
     static bool LooksLikeOgg(const void* data, size_t size);
 
-    const std::vector<uint8_t>& Bytes() const { return m_bytes; }
-    int Rate() const { return m_rate; }
-    int Channels() const { return m_channels; }
-    uint64_t Frames() const { return m_frames; }
+    const std::vector<uint8_t>& Bytes() const { return m_Bytes; }
+    int Rate() const { return m_nRate; }
+    int Channels() const { return m_nChannels; }
+    uint64_t Frames() const { return m_nFrames; }
 
 private:
-    std::vector<uint8_t> m_bytes;
-    int m_rate = 0;
-    int m_channels = 0;
-    uint64_t m_frames = 0;
+    std::vector<uint8_t> m_Bytes;
+    int m_nRate = 0;
+    int m_nChannels = 0;
+    uint64_t m_nFrames = 0;
 };
 
 class COggDecoder {
@@ -41,8 +41,8 @@ public:
     COggDecoder(const COggDecoder&) = delete;
     COggDecoder& operator=(const COggDecoder&) = delete;
 
-    bool IsOpen() const { return m_open; }
-    const COggData& Data() const { return *m_data; }
+    bool IsOpen() const { return m_bOpen; }
+    const COggData& Data() const { return *m_pData; }
 
     // Decodes up to `frames` stereo frames (L R interleaved) into out and
     // answers how many it wrote. At the end of the file a looping reader
@@ -56,8 +56,8 @@ public:
     bool Seek(uint64_t frame);
 
 private:
-    std::shared_ptr<const COggData> m_data;
-    std::unique_ptr<OggVorbis_File> m_file;
-    bool m_open = false;
-    std::vector<int16_t> m_raw; // one read of the file's own channels
+    std::shared_ptr<const COggData> m_pData;
+    std::unique_ptr<OggVorbis_File> m_pFile;
+    bool m_bOpen = false;
+    std::vector<int16_t> m_Raw; // one read of the file's own channels
 };

@@ -101,34 +101,34 @@ CResourcePacks::~CResourcePacks()
 
 void CResourcePacks::Forget(const Pack* pack)
 {
-    for (auto it = m_kept.begin(); it != m_kept.end();) {
+    for (auto it = m_Kept.begin(); it != m_Kept.end();) {
         if (it->second.second.pack == pack) {
             std::free(it->second.first);
-            it = m_kept.erase(it);
+            it = m_Kept.erase(it);
         } else {
             ++it;
         }
     }
-    for (auto& lent : m_lent)
+    for (auto& lent : m_Lent)
         if (lent.second.pack == pack)
             lent.second.pack = nullptr;
 }
 
 void CResourcePacks::SetProgramFolder(const std::string& folder)
 {
-    m_programFolder = Slashes(folder.c_str());
-    if (m_programFolder.empty())
-        m_programFolder = "./";
-    if (m_programFolder.back() != '/')
-        m_programFolder += '/';
+    m_sProgramFolder = Slashes(folder.c_str());
+    if (m_sProgramFolder.empty())
+        m_sProgramFolder = "./";
+    if (m_sProgramFolder.back() != '/')
+        m_sProgramFolder += '/';
 }
 
 bool CResourcePacks::AttachPack(const char* filename, const char* password)
 {
     if (!filename || !*filename)
         return false;
-    const std::string path = FullPath(m_programFolder, filename);
-    for (Pack* p : m_packs)
+    const std::string path = FullPath(m_sProgramFolder, filename);
+    for (Pack* p : m_Packs)
         if (p->filename == path)
             return true;
 
@@ -149,7 +149,7 @@ bool CResourcePacks::AttachPack(const char* filename, const char* password)
             continue; // folder entries
         pack->index.emplace(PackKey(name), static_cast<zip_uint64_t>(i)); // first of duplicates wins
     }
-    m_packs.push_back(pack);
+    m_Packs.push_back(pack);
     return true;
 }
 
@@ -157,13 +157,13 @@ void CResourcePacks::RemovePack(const char* filename)
 {
     if (!filename)
         return;
-    const std::string path = FullPath(m_programFolder, filename);
-    for (auto it = m_packs.begin(); it != m_packs.end(); ++it) {
+    const std::string path = FullPath(m_sProgramFolder, filename);
+    for (auto it = m_Packs.begin(); it != m_Packs.end(); ++it) {
         if ((*it)->filename == path) {
             Forget(*it);
             zip_discard((*it)->archive);
             delete *it;
-            m_packs.erase(it);
+            m_Packs.erase(it);
             return;
         }
     }
@@ -171,12 +171,12 @@ void CResourcePacks::RemovePack(const char* filename)
 
 void CResourcePacks::RemoveAllPacks()
 {
-    for (Pack* p : m_packs) {
+    for (Pack* p : m_Packs) {
         Forget(p);
         zip_discard(p->archive);
         delete p;
     }
-    m_packs.clear();
+    m_Packs.clear();
 }
 
 void* CResourcePacks::Load(const char* filename, uint32_t* size)
@@ -191,17 +191,17 @@ void* CResourcePacks::Load(const char* filename, uint32_t* size)
         return ReadDiskFile(name, size);
 
     const std::string key = PackKey(filename);
-    for (auto it = m_packs.rbegin(); it != m_packs.rend(); ++it) {
+    for (auto it = m_Packs.rbegin(); it != m_Packs.rend(); ++it) {
         Pack* pack = *it;
         auto found = pack->index.find(key);
         if (found == pack->index.end())
             continue;
-        if (auto kept = m_kept.find(key); kept != m_kept.end() && kept->second.second.pack == pack) {
+        if (auto kept = m_Kept.find(key); kept != m_Kept.end() && kept->second.second.pack == pack) {
             void* block = kept->second.first;
             if (size)
                 *size = kept->second.second.size;
-            m_lent[block] = kept->second.second;
-            m_kept.erase(kept);
+            m_Lent[block] = kept->second.second;
+            m_Kept.erase(kept);
             return block;
         }
         zip_stat_t st;
@@ -224,39 +224,39 @@ void* CResourcePacks::Load(const char* filename, uint32_t* size)
         block[len] = 0;
         if (size)
             *size = static_cast<uint32_t>(len);
-        m_lent[block] = PackBlock{pack, key, static_cast<uint32_t>(len)};
+        m_Lent[block] = PackBlock{pack, key, static_cast<uint32_t>(len)};
         return block;
     }
-    return ReadDiskFile(m_programFolder + name, size);
+    return ReadDiskFile(m_sProgramFolder + name, size);
 }
 
 void CResourcePacks::Free(void* block)
 {
-    m_lent.erase(block);
+    m_Lent.erase(block);
     std::free(block);
 }
 
 void CResourcePacks::Keep(void* block)
 {
-    auto lent = m_lent.find(block);
-    if (lent == m_lent.end() || !lent->second.pack) {
+    auto lent = m_Lent.find(block);
+    if (lent == m_Lent.end() || !lent->second.pack) {
         Free(block);
         return;
     }
     const PackBlock b = lent->second;
-    m_lent.erase(lent);
-    auto old = m_kept.find(b.key);
-    if (old != m_kept.end()) {
+    m_Lent.erase(lent);
+    auto old = m_Kept.find(b.key);
+    if (old != m_Kept.end()) {
         std::free(old->second.first);
-        m_kept.erase(old);
+        m_Kept.erase(old);
     }
-    m_kept.emplace(b.key, std::make_pair(block, b));
+    m_Kept.emplace(b.key, std::make_pair(block, b));
 }
 
 const char* CResourcePacks::MakePath(const char* filename)
 {
-    m_madePath = FullPath(m_programFolder, filename);
-    return m_madePath.c_str();
+    m_sMadePath = FullPath(m_sProgramFolder, filename);
+    return m_sMadePath.c_str();
 }
 
 namespace {
@@ -302,21 +302,21 @@ std::vector<std::string> ListFolder(const std::string& programFolder, const char
 const char* CResourcePacks::EnumFiles(const char* wildcard)
 {
     if (wildcard) {
-        m_enumFiles = ListFolder(m_programFolder, wildcard, false);
-        m_enumFilePos = 0;
+        m_EnumFiles = ListFolder(m_sProgramFolder, wildcard, false);
+        m_nEnumFilePos = 0;
     }
-    if (m_enumFilePos >= m_enumFiles.size())
+    if (m_nEnumFilePos >= m_EnumFiles.size())
         return nullptr;
-    return m_enumFiles[m_enumFilePos++].c_str();
+    return m_EnumFiles[m_nEnumFilePos++].c_str();
 }
 
 const char* CResourcePacks::EnumFolders(const char* wildcard)
 {
     if (wildcard) {
-        m_enumFolders = ListFolder(m_programFolder, wildcard, true);
-        m_enumFolderPos = 0;
+        m_EnumFolders = ListFolder(m_sProgramFolder, wildcard, true);
+        m_nEnumFolderPos = 0;
     }
-    if (m_enumFolderPos >= m_enumFolders.size())
+    if (m_nEnumFolderPos >= m_EnumFolders.size())
         return nullptr;
-    return m_enumFolders[m_enumFolderPos++].c_str();
+    return m_EnumFolders[m_nEnumFolderPos++].c_str();
 }

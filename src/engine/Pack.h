@@ -37,7 +37,7 @@ public:
     const char* EnumFolders(const char* wildcard);
 
     void SetProgramFolder(const std::string& folder); // with trailing slash
-    const std::string& ProgramFolder() const { return m_programFolder; }
+    const std::string& ProgramFolder() const { return m_sProgramFolder; }
 
 private:
     // Load searches the packs from the last attached to the first, so a pack
@@ -50,12 +50,12 @@ private:
     };
     // Drops what is kept of a pack about to go.
     void Forget(const Pack* pack);
-    std::vector<Pack*> m_packs;
-    std::unordered_map<void*, PackBlock> m_lent;  // blocks from packs a caller holds
-    std::unordered_map<std::string, std::pair<void*, PackBlock>> m_kept; // by key
+    std::vector<Pack*> m_Packs;
+    std::unordered_map<void*, PackBlock> m_Lent;                         // blocks from packs a caller holds
+    std::unordered_map<std::string, std::pair<void*, PackBlock>> m_Kept; // by key
     size_t m_nEntriesRead = 0;
-    std::string m_programFolder;
-    std::string m_madePath;
-    std::vector<std::string> m_enumFiles, m_enumFolders;
-    size_t m_enumFilePos = 0, m_enumFolderPos = 0;
+    std::string m_sProgramFolder;
+    std::string m_sMadePath;
+    std::vector<std::string> m_EnumFiles, m_EnumFolders;
+    size_t m_nEnumFilePos = 0, m_nEnumFolderPos = 0;
 };

@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -125,24 +126,39 @@ void SyncFolder(const std::string& folder)
     close(fd);
 }
 
-// One block into a new temporary file beside path; the file's name in tmp.
-bool WriteTemporary(const PlatformFileBlock& file, std::string& tmp, std::string* error)
+// Six letters and digits for a temporary file's name, as mkstemp makes them.
+std::string TemporarySuffix()
+{
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::mt19937 rnd{std::random_device{}()};
+    std::string out(6, 'X');
+    for (char& c : out)
+        c = kChars[rnd() % (sizeof kChars - 1)];
+    return out;
+}
+
+// One block into a new temporary file "<name>.tmpXXXXXX" in the open folder
+// (made afresh: never through a link, never over a file); its name in tmp.
+// shown is the file's path as errors and write steps tell it.
+bool WriteTemporaryIn(int folder, const std::string& name, const std::string& shown, const void* data, size_t size,
+                      std::string& tmp, std::string* error)
 {
     tmp.clear();
-    if (file.path.empty() || file.path.back() == '/') {
-        if (error)
-            *error = Reason(file.path.empty() ? std::string("(no file)") : file.path, EISDIR);
-        return false;
+    int fd = -1;
+    std::string made;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        made = name + ".tmp" + TemporarySuffix();
+        fd = openat(folder, made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            break;
     }
-    std::string name = file.path + ".tmpXXXXXX";
-    int fd = mkstemp(name.data());
     if (fd < 0) {
         if (error)
-            *error = Reason(file.path, errno);
+            *error = Reason(shown, errno);
         return false;
     }
-    const char* p = static_cast<const char*>(file.data);
-    size_t left = file.data ? file.size : 0;
+    const char* p = static_cast<const char*>(data);
+    size_t left = data ? size : 0;
     int err = 0;
     while (left > 0) {
         ssize_t n = write(fd, p, left);
@@ -155,7 +171,7 @@ bool WriteTemporary(const PlatformFileBlock& file, std::string& tmp, std::string
         p += n;
         left -= size_t(n);
     }
-    // mkstemp makes the file private; it gets the rights any new file would.
+    // Made private; it gets the rights any new file would.
     if (!err && fchmod(fd, FileMode()) != 0)
         err = errno;
     if (!err && fsync(fd) != 0)
@@ -163,31 +179,46 @@ bool WriteTemporary(const PlatformFileBlock& file, std::string& tmp, std::string
     if (close(fd) != 0 && !err)
         err = errno;
     if (err) {
-        unlink(name.c_str());
+        unlinkat(folder, made.c_str(), 0);
         if (error)
-            *error = Reason(file.path, err);
+            *error = Reason(shown, err);
         return false;
     }
-    tmp = name;
-    Platform_WriteStep("wrote " + name);
+    tmp = made;
+    Platform_WriteStep("wrote " + shown + made.substr(name.size()));
     return true;
+}
+
+// One block into a new temporary file beside path; the file's path in tmp.
+bool WriteTemporary(const PlatformFileBlock& file, std::string& tmp, std::string* error)
+{
+    tmp.clear();
+    if (file.path.empty() || file.path.back() == '/') {
+        if (error)
+            *error = Reason(file.path.empty() ? std::string("(no file)") : file.path, EISDIR);
+        return false;
+    }
+    const size_t slash = file.path.rfind('/');
+    const std::string folderPath = FolderOf(file.path);
+    const std::string name = slash == std::string::npos ? file.path : file.path.substr(slash + 1);
+    const int folder = open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        if (error)
+            *error = Reason(file.path, errno);
+        return false;
+    }
+    std::string made;
+    const bool ok = WriteTemporaryIn(folder, name, file.path, file.data, file.size, made, error);
+    close(folder);
+    if (ok)
+        tmp = file.path + made.substr(name.size());
+    return ok;
 }
 
 std::function<void(const std::string&)>& WriteStepHook()
 {
     static std::function<void(const std::string&)> hook;
     return hook;
-}
-
-bool IsTemporaryOf(const std::string& entry, const std::string& name)
-{
-    const std::string stem = name + ".tmp";
-    if (entry.size() != stem.size() + 6 || entry.compare(0, stem.size(), stem) != 0)
-        return false;
-    for (size_t i = stem.size(); i < entry.size(); ++i)
-        if (!std::isalnum(static_cast<unsigned char>(entry[i])))
-            return false;
-    return true;
 }
 
 void Usage()
@@ -226,6 +257,36 @@ PlatformOptions& Platform_Options()
 
 int Platform_ExitStatus() { return g_exitStatus; }
 void Platform_SetExitStatus(int status) { g_exitStatus = status; }
+
+namespace {
+
+volatile std::sig_atomic_t g_endSignal = 0;
+
+void OnEndSignal(int signal)
+{
+    g_endSignal = signal;
+}
+
+} // namespace
+
+void Platform_CatchEndSignals(bool catchThem)
+{
+    struct sigaction action {};
+    action.sa_handler = catchThem ? OnEndSignal : SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    // A file write under way goes on as if nothing had come.
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGHUP, SIGINT})
+        sigaction(signal, &action, nullptr);
+    g_endSignal = 0;
+}
+
+int Platform_TakeEndSignal()
+{
+    const int signal = g_endSignal;
+    g_endSignal = 0;
+    return signal;
+}
 
 int Platform_ParseCommandLine(int argc, char** argv)
 {
@@ -417,6 +478,16 @@ bool Platform_WriteTemporary(const std::string& path, const void* data, size_t s
     return ok;
 }
 
+bool Platform_WriteTemporaryIn(int folder, const std::string& name, const std::string& shown, const void* data,
+                               size_t size, std::string* tmp, std::string* error)
+{
+    std::string made;
+    const bool ok = WriteTemporaryIn(folder, name, shown, data, size, made, error);
+    if (tmp)
+        *tmp = made;
+    return ok;
+}
+
 bool Platform_Rename(const std::string& from, const std::string& to, std::string* error)
 {
     if (std::rename(from.c_str(), to.c_str()) != 0) {
@@ -470,35 +541,63 @@ bool Platform_WriteFileAtomic(const std::string& path, const void* data, size_t 
     return true;
 }
 
+bool Platform_IsTemporaryOf(const std::string& entry, const std::string& name)
+{
+    const std::string stem = name + ".tmp";
+    if (entry.size() != stem.size() + 6 || entry.compare(0, stem.size(), stem) != 0)
+        return false;
+    for (size_t i = stem.size(); i < entry.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(entry[i])))
+            return false;
+    return true;
+}
+
 int Platform_RemoveStaleTemporaries(const std::string& folder, const std::vector<std::string>& names)
 {
-    DIR* dir = opendir(folder.c_str());
-    if (!dir)
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
         return 0;
+    const int removed = Platform_RemoveStaleTemporariesIn(fd, names);
+    close(fd);
+    return removed;
+}
+
+int Platform_RemoveStaleTemporariesIn(int folder, const std::vector<std::string>& names)
+{
+    // The listing gets a descriptor of its own: the caller keeps theirs.
+    const int listed = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listed < 0 ? nullptr : fdopendir(listed);
+    if (!dir) {
+        if (listed >= 0)
+            close(listed);
+        return 0;
+    }
     std::vector<std::string> doomed;
     while (dirent* e = readdir(dir)) {
         const std::string entry = e->d_name;
         for (const std::string& name : names)
-            if (IsTemporaryOf(entry, name))
+            if (Platform_IsTemporaryOf(entry, name))
                 doomed.push_back(entry);
     }
     closedir(dir);
     int removed = 0;
     for (const std::string& entry : doomed) {
-        const std::string path = folder + "/" + entry;
         struct stat st;
-        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && unlink(path.c_str()) == 0)
+        if (fstatat(folder, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            unlinkat(folder, entry.c_str(), 0) == 0)
             ++removed;
     }
     return removed;
 }
 
-int Platform_ReadRegularFile(const std::string& path, std::string& out, size_t maxSize)
+namespace {
+
+int ReadRegular(int folder, const std::string& name, int flags, std::string& out, size_t maxSize)
 {
     out.clear();
     // Opened without waiting, so that a pipe cannot hold the game before the
     // check below turns it away.
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | flags);
     if (fd < 0)
         return errno;
     struct stat st;
@@ -530,4 +629,16 @@ int Platform_ReadRegularFile(const std::string& path, std::string& out, size_t m
     if (err)
         out.clear();
     return err;
+}
+
+} // namespace
+
+int Platform_ReadRegularFile(const std::string& path, std::string& out, size_t maxSize)
+{
+    return ReadRegular(AT_FDCWD, path, 0, out, maxSize);
+}
+
+int Platform_ReadRegularFileIn(int folder, const std::string& name, std::string& out, size_t maxSize)
+{
+    return ReadRegular(folder, name, O_NOFOLLOW, out, maxSize);
 }

@@ -44,6 +44,15 @@ PlatformOptions& Platform_Options();
 int Platform_ExitStatus();
 void Platform_SetExitStatus(int status);
 
+// SIGTERM, SIGHUP and SIGINT end the game as closing its window does. From
+// Platform_CatchEndSignals on (main() calls it first) such a signal only
+// marks that it came; the engine's loop takes it as a close request at its
+// next frame, whatever the game shows then (logos, a fade, a dialog). With
+// false the signals' default actions are back.
+void Platform_CatchEndSignals(bool catchThem = true);
+// The signal that came since the last call, 0 when none; forgets it.
+int Platform_TakeEndSignal();
+
 // --user-dir, else "$VERDIGROVE_USER_DIR", else "$XDG_DATA_HOME/Verdigrove",
 // else "$HOME/.local/share/Verdigrove", made absolute against the working
 // folder (so that every per-user file is read and written in one place).
@@ -90,6 +99,11 @@ bool Platform_WriteFileAtomic(const std::string& path, const void* data, size_t 
 // a flush of a folder's names. False with the file and the reason in error.
 bool Platform_WriteTemporary(const std::string& path, const void* data, size_t size, std::string* tmp,
                              std::string* error = nullptr);
+// The same in an open folder (a descriptor): name is a file directly in it,
+// shown its path as errors and write steps tell it. The temporary file is
+// made afresh, never through a link; its name in the folder in *tmp.
+bool Platform_WriteTemporaryIn(int folder, const std::string& name, const std::string& shown, const void* data,
+                               size_t size, std::string* tmp, std::string* error = nullptr);
 bool Platform_Rename(const std::string& from, const std::string& to, std::string* error = nullptr);
 void Platform_SyncFolder(const std::string& folder);
 
@@ -103,16 +117,25 @@ void Platform_SyncFolder(const std::string& folder);
 void Platform_WriteStep(const std::string& what);
 void Platform_SetWriteStepHook(std::function<void(const std::string& what)> hook);
 
+// Whether entry is a temporary file of name: "<name>.tmp" + six letters or
+// digits.
+bool Platform_IsTemporaryOf(const std::string& entry, const std::string& name);
+
 // Removes the temporary files a write cut short (by a crash or a kill) left
 // in the folder: "<name>.tmp" + six characters, for each of the given names.
 // Answers how many went.
 int Platform_RemoveStaleTemporaries(const std::string& folder, const std::vector<std::string>& names);
+// The same in an open folder (a descriptor); a link of such a name is left.
+int Platform_RemoveStaleTemporariesIn(int folder, const std::vector<std::string>& names);
 
 // Reads a whole per-user file: only a regular file (never a pipe or a device,
 // which could block or never end) of at most maxSize bytes. 0 when read, else
 // the reason as an errno value (ENOENT: no such file; EINVAL: not a regular
 // file; EFBIG: too large).
 int Platform_ReadRegularFile(const std::string& path, std::string& out, size_t maxSize);
+// The same for a file directly in an open folder (a descriptor), never
+// through a link: a link there gives ELOOP.
+int Platform_ReadRegularFileIn(int folder, const std::string& name, std::string& out, size_t maxSize);
 
 // The game's entry (the windowed program's WinMain), in src/app.
 int GameMain();

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -200,12 +201,15 @@ bool CProfileIni::SetStrings(const char* section, const std::vector<std::pair<st
 
     std::vector<std::string> lines;
     bool crlf = false, endsWithNewline = true, bom = false;
-    // A missing file starts empty, and so does one that is no regular file
-    // (it is replaced by one); a file that is there but cannot be read, or is
-    // far too large to be ours, is left as it is.
+    // A missing file starts empty; one that is there but cannot be read, is
+    // no regular file (a pipe, a device) or is far too large to be ours is
+    // left as it is.
     int err = 0;
-    if (!ReadLines(m_path, lines, crlf, endsWithNewline, bom, &err) && err != ENOENT && err != EINVAL) {
-        m_error = m_path + ": " + std::strerror(err);
+    if (!ReadLines(m_path, lines, crlf, endsWithNewline, bom, &err) && err != ENOENT) {
+        struct stat st;
+        const bool folder = err == EINVAL && stat(m_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        m_error = m_path + ": " +
+                  (err == EINVAL && !folder ? std::string("not a regular file") : std::strerror(folder ? EISDIR : err));
         return false;
     }
     bool lastLineOpen = !endsWithNewline;

@@ -11,6 +11,9 @@ int main(int argc, char** argv)
     // EFBIG, and is told like any other file that cannot be written, instead
     // of the signal ending the game without a word.
     std::signal(SIGXFSZ, SIG_IGN);
+    // A signal to end (a log-out, kill, Ctrl+C) ends the game as a close of
+    // its window does, at whatever moment it comes.
+    Platform_CatchEndSignals();
     int status = Platform_ParseCommandLine(argc, argv);
     if (status != 0)
         return status;

@@ -22,7 +22,7 @@ void CRandom::SetClockSequence(uint32_t seed)
 
 void CRandom::Step()
 {
-    m_state = m_state * kMultiplier + kIncrement;
+    m_nState = m_nState * kMultiplier + kIncrement;
 }
 
 void CRandom::Seed(int seed)
@@ -36,15 +36,15 @@ void CRandom::Seed(int seed)
                            std::chrono::steady_clock::now().time_since_epoch().count();
         s = static_cast<uint32_t>(ticks) ^ static_cast<uint32_t>(static_cast<uint64_t>(ticks) >> 32);
     }
-    m_state = 0;
+    m_nState = 0;
     Step();
-    m_state += static_cast<uint64_t>(s);
+    m_nState += static_cast<uint64_t>(s);
     Step();
 }
 
 uint32_t CRandom::Next()
 {
-    const uint64_t old = m_state;
+    const uint64_t old = m_nState;
     Step();
     const uint32_t xorshifted = static_cast<uint32_t>(((old >> 18) ^ old) >> 27);
     const uint32_t rot = static_cast<uint32_t>(old >> 59);

@@ -22,7 +22,7 @@ public:
     int Int(int min, int max);
     float Float(float min, float max);
 
-    uint64_t State() const { return m_state; }
+    uint64_t State() const { return m_nState; }
 
     // Tools that play the game many times (the level bot): from now on every
     // Seed(0) of every generator of the process takes the next number of a
@@ -33,5 +33,5 @@ public:
 
 private:
     void Step();
-    uint64_t m_state = 0x853c49e6748fea9bULL;
+    uint64_t m_nState = 0x853c49e6748fea9bULL;
 };

@@ -143,82 +143,82 @@ bool CScriptRunner::Parse(const std::vector<std::string>& lines, std::string* er
         }
         commands.push_back(std::move(c));
     }
-    m_commands = std::move(commands);
+    m_Commands = std::move(commands);
     Rewind();
     return true;
 }
 
 void CScriptRunner::Rewind()
 {
-    m_pc = 0;
-    m_waiting = false;
-    m_waitLeft = 0;
-    m_pendingUp = false;
-    m_pendingKey = 0;
-    m_typePos = 0;
+    m_nPc = 0;
+    m_bWaiting = false;
+    m_fWaitLeft = 0;
+    m_bPendingUp = false;
+    m_nPendingKey = 0;
+    m_nTypePos = 0;
 }
 
 void CScriptRunner::Step(IScriptSink& sink, float dt)
 {
-    if (m_waiting) {
-        m_waitLeft -= dt;
+    if (m_bWaiting) {
+        m_fWaitLeft -= dt;
         // A small allowance, so that 0.5 s at 1/60 s steps is 30 frames.
-        if (m_waitLeft > 1e-5f)
+        if (m_fWaitLeft > 1e-5f)
             return;
-        m_waiting = false;
-        ++m_pc;
+        m_bWaiting = false;
+        ++m_nPc;
     }
-    if (m_pendingUp) {
-        sink.ScriptKey(m_pendingKey, false);
-        m_pendingUp = false;
-        ++m_pc;
+    if (m_bPendingUp) {
+        sink.ScriptKey(m_nPendingKey, false);
+        m_bPendingUp = false;
+        ++m_nPc;
         return;
     }
-    while (m_pc < m_commands.size()) {
-        const Command& c = m_commands[m_pc];
+    while (m_nPc < m_Commands.size()) {
+        const Command& c = m_Commands[m_nPc];
         switch (c.kind) {
         case Command::WAIT:
             if (c.a <= 0) {
-                ++m_pc;
+                ++m_nPc;
                 continue;
             }
-            m_waiting = true;
-            m_waitLeft = c.a;
+            m_bWaiting = true;
+            m_fWaitLeft = c.a;
             return;
         case Command::MOVE:
             sink.ScriptMouseMove(c.a, c.b);
-            ++m_pc;
+            ++m_nPc;
             return;
         case Command::DOWN:
         case Command::UP:
             sink.ScriptKey(c.key, c.kind == Command::DOWN);
-            ++m_pc;
+            ++m_nPc;
             return;
         case Command::CLICK:
             sink.ScriptMouseMove(c.a, c.b);
             sink.ScriptKey(c.key, true);
-            m_pendingUp = true;
-            m_pendingKey = c.key;
+            m_bPendingUp = true;
+            m_nPendingKey = c.key;
             return;
         case Command::KEY:
             sink.ScriptKey(c.key, true);
-            m_pendingUp = true;
-            m_pendingKey = c.key;
+            m_bPendingUp = true;
+            m_nPendingKey = c.key;
             return;
         case Command::TYPE:
-            sink.ScriptChar(static_cast<unsigned char>(c.text[m_typePos]));
-            if (++m_typePos >= c.text.size()) {
-                m_typePos = 0;
-                ++m_pc;
+            sink.ScriptChar(static_cast<unsigned char>(c.text[m_nTypePos]));
+            if (++m_nTypePos >= c.text.size()) {
+                m_nTypePos = 0;
+                ++m_nPc;
             }
             return;
         case Command::SHOT:
             sink.ScriptShot(c.text);
-            ++m_pc;
+            ++m_nPc;
             continue;
         case Command::QUIT:
             sink.ScriptQuit();
-            ++m_pc;
+            ++m_nPc;
             return;
         }
     }

@@ -54,15 +54,15 @@ public:
     // One step after a frame that took dt seconds.
     void Step(IScriptSink& sink, float dt);
 
-    bool Finished() const { return m_pc >= m_commands.size() && !m_pendingUp && !m_waiting; }
-    const std::vector<Command>& Commands() const { return m_commands; }
+    bool Finished() const { return m_nPc >= m_Commands.size() && !m_bPendingUp && !m_bWaiting; }
+    const std::vector<Command>& Commands() const { return m_Commands; }
 
 private:
-    std::vector<Command> m_commands;
-    size_t m_pc = 0;
-    bool m_waiting = false;
-    float m_waitLeft = 0;
-    bool m_pendingUp = false;
-    int m_pendingKey = 0;
-    size_t m_typePos = 0;
+    std::vector<Command> m_Commands;
+    size_t m_nPc = 0;
+    bool m_bWaiting = false;
+    float m_fWaitLeft = 0;
+    bool m_bPendingUp = false;
+    int m_nPendingKey = 0;
+    size_t m_nTypePos = 0;
 };

@@ -70,7 +70,7 @@ struct CVoiceMixer::Voice {
     }
 };
 
-CVoiceMixer::CVoiceMixer(int rate) : m_rate(rate > 0 ? rate : kRate), m_voices(kVoices) {}
+CVoiceMixer::CVoiceMixer(int rate) : m_nRate(rate > 0 ? rate : kRate), m_Voices(kVoices) {}
 
 CVoiceMixer::~CVoiceMixer() = default;
 
@@ -78,9 +78,9 @@ CVoiceMixer::Voice* CVoiceMixer::Find(uint32_t ch)
 {
     const uint32_t index = ch & kIndexMask;
     const uint32_t generation = ch >> kIndexBits;
-    if (index >= m_voices.size())
+    if (index >= m_Voices.size())
         return nullptr;
-    Voice& v = m_voices[index];
+    Voice& v = m_Voices[index];
     if (!v.active || v.generation != generation)
         return nullptr;
     return &v;
@@ -113,9 +113,9 @@ uint32_t CVoiceMixer::Play(std::shared_ptr<const CAudioClip> clip, Group group, 
         if (!decoder->IsOpen())
             return 0;
     }
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
-    for (size_t i = 0; i < m_voices.size(); ++i) {
-        Voice& v = m_voices[i];
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    for (size_t i = 0; i < m_Voices.size(); ++i) {
+        Voice& v = m_Voices[i];
         if (v.active)
             continue;
         const uint32_t generation = ((v.generation + 1) & kGenerationMask) ? ((v.generation + 1) & kGenerationMask) : 1;
@@ -129,7 +129,7 @@ uint32_t CVoiceMixer::Play(std::shared_ptr<const CAudioClip> clip, Group group, 
         v.pan = ClampPan(pan);
         v.pitch = ClampPitch(pitch);
         if (decoder) {
-            v.rateStep = static_cast<double>(v.clip->ogg->Rate()) / m_rate;
+            v.rateStep = static_cast<double>(v.clip->ogg->Rate()) / m_nRate;
             v.decoder = std::move(decoder);
         }
         return (generation << kIndexBits) | static_cast<uint32_t>(i);
@@ -139,7 +139,7 @@ uint32_t CVoiceMixer::Play(std::shared_ptr<const CAudioClip> clip, Group group, 
 
 void CVoiceMixer::SetVolume(uint32_t ch, int volume)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
     if (Voice* v = Find(ch)) {
         v->volume = ClampVolume(volume);
         v->volRamp.on = false;
@@ -149,7 +149,7 @@ void CVoiceMixer::SetVolume(uint32_t ch, int volume)
 
 void CVoiceMixer::SetPan(uint32_t ch, int pan)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
     if (Voice* v = Find(ch)) {
         v->pan = ClampPan(pan);
         v->panRamp.on = false;
@@ -158,7 +158,7 @@ void CVoiceMixer::SetPan(uint32_t ch, int pan)
 
 void CVoiceMixer::SetPitch(uint32_t ch, float pitch)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
     if (Voice* v = Find(ch)) {
         v->pitch = ClampPitch(pitch);
         v->pitchRamp.on = false;
@@ -167,84 +167,84 @@ void CVoiceMixer::SetPitch(uint32_t ch, float pitch)
 
 void CVoiceMixer::Pause(uint32_t ch)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
     if (Voice* v = Find(ch))
         v->paused = true;
 }
 
 void CVoiceMixer::Resume(uint32_t ch)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
     if (Voice* v = Find(ch))
         v->paused = v->pausedByAll = false;
 }
 
 void CVoiceMixer::Stop(uint32_t ch)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
     if (Voice* v = Find(ch))
         StopVoice(*v);
 }
 
 void CVoiceMixer::PauseAll()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
-    for (Voice& v : m_voices)
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    for (Voice& v : m_Voices)
         if (v.active)
             v.pausedByAll = true;
 }
 
 void CVoiceMixer::ResumeAll()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
     // A voice paused on its own before PauseAll stays paused.
-    for (Voice& v : m_voices)
+    for (Voice& v : m_Voices)
         v.pausedByAll = false;
 }
 
 void CVoiceMixer::StopAll()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
-    for (Voice& v : m_voices)
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    for (Voice& v : m_Voices)
         if (v.active)
             StopVoice(v);
 }
 
 bool CVoiceMixer::IsPlaying(uint32_t ch) const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
     return Find(ch) != nullptr;
 }
 
 bool CVoiceMixer::IsSliding(uint32_t ch) const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
     const Voice* v = Find(ch);
     return v && v->Sliding();
 }
 
 float CVoiceMixer::GetLength(uint32_t ch) const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
     const Voice* v = Find(ch);
-    return v ? static_cast<float>(v->clip->Seconds(m_rate)) : 0.0f;
+    return v ? static_cast<float>(v->clip->Seconds(m_nRate)) : 0.0f;
 }
 
 float CVoiceMixer::GetPos(uint32_t ch) const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
     const Voice* v = Find(ch);
     if (!v)
         return 0.0f;
-    return static_cast<float>(v->pos / (v->clip->ogg ? v->clip->ogg->Rate() : m_rate));
+    return static_cast<float>(v->pos / (v->clip->ogg ? v->clip->ogg->Rate() : m_nRate));
 }
 
 void CVoiceMixer::SetPos(uint32_t ch, float seconds)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
     if (Voice* v = Find(ch)) {
         const double frames = ClipFrames(*v->clip);
-        const double rate = v->clip->ogg ? v->clip->ogg->Rate() : m_rate;
+        const double rate = v->clip->ogg ? v->clip->ogg->Rate() : m_nRate;
         double pos = std::isfinite(seconds) ? static_cast<double>(seconds) * rate : 0.0;
         v->pos = std::clamp(pos, 0.0, frames); // at the end: a one-shot ends on the next mix
         if (v->loop && v->pos >= frames)
@@ -261,7 +261,7 @@ void CVoiceMixer::SetPos(uint32_t ch, float seconds)
 
 void CVoiceMixer::SlideTo(uint32_t ch, float time, int volume, int pan, float pitch)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
     Voice* v = Find(ch);
     if (!v)
         return;
@@ -325,20 +325,20 @@ void CVoiceMixer::StepSlide(Voice& v, float dt)
 
 void CVoiceMixer::SetGroupVolume(Group group, int volume)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
-    m_groupVolume[group == GROUP_STREAM ? 1 : 0] = std::clamp(volume, 0, 100);
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    m_nGroupVolume[group == GROUP_STREAM ? 1 : 0] = std::clamp(volume, 0, 100);
 }
 
 int CVoiceMixer::GroupVolume(Group group) const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
-    return m_groupVolume[group == GROUP_STREAM ? 1 : 0];
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    return m_nGroupVolume[group == GROUP_STREAM ? 1 : 0];
 }
 
 void CVoiceMixer::StopClip(const CAudioClip* clip)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
-    for (Voice& v : m_voices)
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    for (Voice& v : m_Voices)
         if (v.active && v.clip.get() == clip)
             StopVoice(v);
 }
@@ -347,7 +347,7 @@ void CVoiceMixer::StopClip(const CAudioClip* clip)
 // its pan.
 void CVoiceMixer::Gains(const Voice& v, float& left, float& right) const
 {
-    const float gain = v.volume / 100.0f * static_cast<float>(m_groupVolume[v.group]) / 100.0f;
+    const float gain = v.volume / 100.0f * static_cast<float>(m_nGroupVolume[v.group]) / 100.0f;
     const float p = v.pan / 100.0f;
     left = gain * std::min(1.0f, 1.0f - p);
     right = gain * std::min(1.0f, 1.0f + p);
@@ -395,7 +395,7 @@ void CVoiceMixer::MixVoice(Voice& v, int32_t* acc, size_t frames)
             }
         }
         done += count;
-        StepSlide(v, static_cast<float>(count) / static_cast<float>(m_rate));
+        StepSlide(v, static_cast<float>(count) / static_cast<float>(m_nRate));
     }
 }
 
@@ -448,15 +448,15 @@ void CVoiceMixer::MixDecodedVoice(Voice& v, int32_t* acc, size_t frames)
                 v.pos = v.loop ? std::fmod(v.pos, length) : length;
         }
         done += count;
-        StepSlide(v, static_cast<float>(count) / static_cast<float>(m_rate));
+        StepSlide(v, static_cast<float>(count) / static_cast<float>(m_nRate));
     }
 }
 
 void CVoiceMixer::MixInto(int16_t* out, size_t frames)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
-    m_acc.assign(frames * 2, 0);
-    for (Voice& v : m_voices) {
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    m_Acc.assign(frames * 2, 0);
+    for (Voice& v : m_Voices) {
         if (!v.active || v.paused || v.pausedByAll)
             continue;
         if (v.pos >= ClipFrames(*v.clip)) { // SetPos to the end
@@ -471,8 +471,8 @@ void CVoiceMixer::MixInto(int16_t* out, size_t frames)
                 v.windowPos = 0;
             }
         }
-        MixVoice(v, m_acc.data(), frames);
+        MixVoice(v, m_Acc.data(), frames);
     }
     for (size_t i = 0; i < frames * 2; ++i)
-        out[i] = static_cast<int16_t>(std::clamp(m_acc[i], -32768, 32767));
+        out[i] = static_cast<int16_t>(std::clamp(m_Acc[i], -32768, 32767));
 }

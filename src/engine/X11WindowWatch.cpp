@@ -16,9 +16,11 @@ XErrorHandler s_previous = nullptr;
 
 int OnXError(Display* display, XErrorEvent* e)
 {
-    // Once the window is gone, the requests still on their way to it (and
-    // those of the shut-down) fail too: all of them are expected.
-    if (display == s_display && (s_lost || e->resourceid == s_window)) {
+    // An error about the game's window, on any of the process's connections
+    // (SDL sends its wake-up messages on one of its own), says it is gone.
+    // Once it is, the requests still on their way on the game's connection
+    // (and those of the shut-down) fail too: all of them are expected.
+    if (s_window && (e->resourceid == s_window || (display == s_display && s_lost))) {
         s_lost = true;
         return 0;
     }
@@ -26,6 +28,13 @@ int OnXError(Display* display, XErrorEvent* e)
 }
 
 } // namespace
+
+void CX11WindowWatch::TakeErrors()
+{
+    XErrorHandler before = XSetErrorHandler(OnXError);
+    if (before != OnXError)
+        s_previous = before;
+}
 
 void CX11WindowWatch::Watch(SDL_Window* window)
 {
@@ -36,20 +45,27 @@ void CX11WindowWatch::Watch(SDL_Window* window)
     s_display = info.info.x11.display;
     s_window = info.info.x11.window;
     s_lost = false;
-    XErrorHandler before = XSetErrorHandler(OnXError);
-    if (before != OnXError)
-        s_previous = before;
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
 void CX11WindowWatch::Forget()
 {
-    // SDL has put back the handler it found when it closed the display.
+    // The handler stays: SDL put it back when it closed its connections.
     s_display = nullptr;
     s_window = 0;
     s_lost = false;
 }
 
 bool CX11WindowWatch::Lost() const { return s_display && s_lost; }
+
+void CX11WindowWatch::Notice(const SDL_Event& event)
+{
+    if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11 || !s_window)
+        return;
+    const XEvent& x = event.syswm.msg->msg.x11.event;
+    if (x.type == DestroyNotify && x.xdestroywindow.window == s_window)
+        s_lost = true;
+}
 
 bool CX11WindowWatch::PointerInWindow(int* x, int* y) const
 {
@@ -63,9 +79,11 @@ bool CX11WindowWatch::PointerInWindow(int* x, int* y) const
 
 #else
 
+void CX11WindowWatch::TakeErrors() {}
 void CX11WindowWatch::Watch(SDL_Window*) {}
 void CX11WindowWatch::Forget() {}
 bool CX11WindowWatch::Lost() const { return false; }
+void CX11WindowWatch::Notice(const SDL_Event&) {}
 bool CX11WindowWatch::PointerInWindow(int*, int*) const { return false; }
 
 #endif

@@ -144,20 +144,20 @@ private:
     // deleted the container; nests.
     class AliveScope {
     public:
-        explicit AliveScope(hgeGUI& gui) : m_gui(gui), m_outer(gui.aliveFlag) { gui.aliveFlag = &alive; }
+        explicit AliveScope(hgeGUI& gui) : m_rGui(gui), m_pOuter(gui.aliveFlag) { gui.aliveFlag = &alive; }
         ~AliveScope()
         {
             if (alive)
-                m_gui.aliveFlag = m_outer;
-            else if (m_outer)
-                *m_outer = false;
+                m_rGui.aliveFlag = m_pOuter;
+            else if (m_pOuter)
+                *m_pOuter = false;
         }
         AliveScope(const AliveScope&) = delete;
         AliveScope& operator=(const AliveScope&) = delete;
         bool alive = true;
 
     private:
-        hgeGUI& m_gui;
-        bool* m_outer;
+        hgeGUI& m_rGui;
+        bool* m_pOuter;
     };
 };

@@ -530,6 +530,12 @@ bool hgeResourceManager::Has(const char* name)
     return Find(name, -1) != nullptr;
 }
 
+std::string hgeResourceManager::GetFile(const char* name)
+{
+    hgeResourceItem* item = Find(name, -1);
+    return item ? item->file : std::string();
+}
+
 bool hgeResourceManager::Load(hgeResourceItem* item)
 {
     HGE* hge = hgeGetInstance();

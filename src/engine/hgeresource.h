@@ -63,6 +63,8 @@ public:
 
     // Whether the script names a resource of that name (any type); never logs.
     bool Has(const char* name);
+    // The file the script reads that resource from ("" when none).
+    std::string GetFile(const char* name);
 
     HTEXTURE GetTexture(const char* name);
     // Also answers an animation resource of that name (an animation is a sprite).

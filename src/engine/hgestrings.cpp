@@ -120,6 +120,7 @@ bool hgeStringTable::LoadFromText(const char* text, size_t size, const char* nam
         p = eol < end ? eol + 1 : end;
     }
     bLoaded = true;
+    bWhole = allGood;
     return allGood;
 }
 

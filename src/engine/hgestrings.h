@@ -30,6 +30,8 @@ public:
     // every line was well-formed (bad lines are skipped either way).
     bool LoadFromText(const char* text, size_t size, const char* name);
     bool IsLoaded() const { return bLoaded; }
+    // Loaded with every line well-formed (a file cut in a line is not).
+    bool IsWhole() const { return bLoaded && bWhole; }
 
     // The text of a key, or null (logged once) when the table has no such key.
     const char* GetString(const char* name) const;
@@ -42,4 +44,5 @@ private:
     std::string tableName;                                 // for the log
     mutable std::unordered_set<std::string> reported;      // missing keys logged
     bool bLoaded = false;
+    bool bWhole = false;
 };

@@ -6,6 +6,7 @@
 
 #include "app/FileUtil.h"
 #include "app/Globals.h"
+#include "app/Utils.h"
 
 CDNATable::CDNATable(const CPlantNameGenerator::Lookup& names)
     : m_pNames(std::make_unique<CPlantNameGenerator>())
@@ -144,6 +145,22 @@ bool CDNATable::LoadPlayerFile(const char* path, int* readError)
     const int err = Platform_ReadRegularFile(NormalizeSlashes(path), data, kMaxReadSize);
     if (readError)
         *readError = err;
+    // A file cut in the middle of a plant is not one the game wrote: its
+    // whole plants are read, and the file itself is kept aside before
+    // anything is saved over it (one that cannot be moved is kept in place).
+    if (err == 0 && data.size() % sizeof(CDNARecord) != 0) {
+        int moveError = 0;
+        const std::string to = MoveFileAside(path, &moveError);
+        if (!to.empty())
+            Log(2, "Plants -- %s is cut (%zu bytes, not a whole number of plants of %zu bytes): moved aside to %s",
+                path, data.size(), sizeof(CDNARecord), to.c_str());
+        else
+            LogAndTell("Plants -- %s is cut (%zu bytes, not a whole number of plants) and cannot be moved aside: it "
+                       "is kept as it is, and nothing is saved over it",
+                       path, data.size());
+        if (readError && to.empty())
+            *readError = moveError;
+    }
     if (err != 0 || data.size() < sizeof(CDNARecord))
         return false;
     StoreFileRecords(data.data(), data.size(), 0);

@@ -82,7 +82,9 @@ bool CSaveData::Load(const char* path, int* readError) {
     const int err = Platform_ReadRegularFile(NormalizeSlashes(path), data, kFileSize);
     if (readError) *readError = err == EFBIG ? 0 : err;
     if (err == EFBIG || (err == 0 && data.size() != kFileSize)) {
-        MoveAside(path);
+        // One that cannot be moved aside counts as unreadable: kept.
+        int moveError = 0;
+        if (MoveAside(path, &moveError).empty() && readError) *readError = moveError;
         return false;
     }
     if (err != 0) return false;
@@ -92,23 +94,17 @@ bool CSaveData::Load(const char* path, int* readError) {
     return true;
 }
 
-std::string CSaveData::MoveAside(const char* path) {
-    // The first free "<file>.wrong-size", "<file>.wrong-size-2", ...: an
-    // earlier one is never overwritten.
+std::string CSaveData::MoveAside(const char* path, int* error) {
     const std::string from = NormalizeSlashes(path);
-    std::error_code ec;
-    for (int n = 1; n < 1000; n++) {
-        std::string to = from + ".wrong-size";
-        if (n > 1) to += "-" + std::to_string(n);
-        if (std::filesystem::exists(std::filesystem::symlink_status(to, ec))) continue;
-        std::filesystem::rename(from, to, ec);
-        if (ec) break;
+    const std::string to = MoveFileAside(from, error);
+    if (!to.empty())
         Log(2, "Save -- %s is not a saved game of this version (wrong size): moved aside to %s, a new game starts",
             from.c_str(), to.c_str());
-        return to;
-    }
-    LogAndTell("Save -- %s is not a saved game of this version (wrong size) and cannot be moved aside", from.c_str());
-    return std::string();
+    else
+        LogAndTell("Save -- %s is not a saved game of this version (wrong size) and cannot be moved aside: it is "
+                   "kept as it is, and nothing is saved over it",
+                   from.c_str());
+    return to;
 }
 
 bool CSaveData::Save(const char* path) const {

@@ -100,11 +100,12 @@ public:
     // is exactly kFileSize bytes; otherwise the image is kept and false is
     // returned. A file of another size is moved aside (MoveAside) before
     // anything can be written over it. readError: 0 when the file was read
-    // (whatever its size), else why it could not be (ENOENT: there is none).
+    // (whatever its size), else why it could not be (ENOENT: there is none),
+    // or why one of another size could not be moved aside.
     bool Load(const char* path, int* readError = nullptr);
     // Renames the file to the first free "<path>.wrong-size[-n]" and logs it;
-    // the new name, "" when it could not be moved.
-    static std::string MoveAside(const char* path);
+    // the new name, "" (the reason in *error) when it could not be moved.
+    static std::string MoveAside(const char* path, int* error = nullptr);
     // The image as freshly constructed (every part of the previous game gone).
     void Reset();
     // Writes the whole image (to Resource_MakePath of path) through a

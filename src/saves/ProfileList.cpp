@@ -38,6 +38,18 @@ bool FolderHoldsFiles(const std::string& path) {
     return fs::directory_iterator(path, ec) != fs::directory_iterator();
 }
 
+// A list the game wrote holds names of what a player can type (no control
+// character, neither 0x7F nor 0x80); the n of the first slot whose name
+// holds anything else, 0 when none does.
+int ForeignName(const CProfilesRecord& record) {
+    for (int n = 1; n <= CProfilesRecord::kSlots; n++)
+        for (const char* c = record.names[n - 1]; *c; c++) {
+            const unsigned char b = static_cast<unsigned char>(*c);
+            if (b < 32 || b == 0x7F || b == 0x80) return n;
+        }
+    return 0;
+}
+
 const char* NonameText() {
     hgeStringTable* table = g_pResources ? g_pResources->GetStringTable("strCommon") : nullptr;
     const char* text = table ? table->GetString("NonamePlayerName") : nullptr;
@@ -82,11 +94,7 @@ void CProfileList::LoadList() {
     // A save or a deletion a crash cut short is finished first; what is left
     // of one that had not begun to count goes (the old files stand). While
     // one cannot be finished, its temporary files are still needed.
-    if (m_Journal.Recover()) {
-        Platform_RemoveStaleTemporaries(m_sUserFolder, {kListFile, CSaveJournal::kFileName});
-        for (int n = 1; n <= kSlots; n++)
-            Platform_RemoveStaleTemporaries(PlayerFolder(n), {CProfile::kSaveFile, CProfile::kPlantFile});
-    }
+    if (m_Journal.Recover()) m_Journal.RemoveStaleTemporaries();
 
     // The list is read from disk only. Without it (or when it cannot be
     // read) the players' folders still count, so nobody's game is lost; a
@@ -101,10 +109,19 @@ void CProfileList::LoadList() {
                    m_sPath.c_str(), strerror(err));
     }
     // The file is outside input: whatever it holds, each name ends inside its
-    // field, and a short file counts as far as it goes.
+    // field, and a short file counts as far as it goes. One that is not a
+    // list of this game is kept like one that cannot be read: the players
+    // come from their folders, and nothing is made on disk until a save.
     CProfilesRecord record;
     memcpy(&record, data.data(), std::min(data.size(), sizeof record));
     for (auto& name : record.names) name[CProfileBase::kNameSize - 1] = '\0';
+    if (const int slot = ForeignName(record)) {
+        m_bListUnreadable = true;
+        record = CProfilesRecord();
+        LogAndTell("Profiles -- %s is not a player list of this game (the name of player %d holds characters no "
+                   "name is typed with): it is left as it is, and no player list is saved this run",
+                   m_sPath.c_str(), slot);
+    }
     ParseList(record);
 }
 
@@ -139,7 +156,9 @@ CProfile* CProfileList::CreateProfile(int n, const char* name) {
     p->SetName(name);
     p->SetNumber(n);
     m_pSlots[n - 1] = p;
-    if (!m_sUserFolder.empty()) MakeFolder(p->GetPlayerFolder());
+    // A list that cannot be read, or a journal that is left as it is, makes
+    // nothing on disk: a folder comes with the player's first save.
+    if (!m_sUserFolder.empty() && !m_bListUnreadable && !m_Journal.IsPending()) MakeFolder(p->GetPlayerFolder());
     return p;
 }
 

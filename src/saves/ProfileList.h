@@ -41,8 +41,10 @@ public:
     // (CSaveJournal) or removes the temporary files of one that had not
     // begun; then reads "profiles.dat" from disk. A file shorter than 404
     // bytes counts as far as it goes; without it the player folders still
-    // count. A file that exists but cannot be read is logged and never
-    // written over in this run (IsListUnreadable).
+    // count. A file that exists but cannot be read, or is not a list of this
+    // game (a name of characters no name is typed with), is logged and never
+    // written over in this run (IsListUnreadable), and no player's folder is
+    // made for it.
     void LoadList();
     // Profiles 1..CountProfiles, current clamped into 1..count (-1 with none).
     void ParseList(const CProfilesRecord& record);
@@ -53,7 +55,8 @@ public:
     // "NonamePlayerName" text of "strCommon" (or "Unknown").
     void CreateProfiles(const CProfilesRecord& record, int count);
     // A new profile n (1..10) with the name, replacing the one in slot n; its
-    // folder is created (an existing one is fine).
+    // folder is created (an existing one is fine) unless the list cannot be
+    // read or a journal is left undone (IsPending).
     CProfile* CreateProfile(int n, const char* name);
     // The first empty slot whose folder holds no files gets a new profile,
     // which becomes current; null when none is free.

@@ -1,31 +1,49 @@
 #include "saves/SaveJournal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
+#include <dirent.h>
+#include <fcntl.h>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 
 #include "Platform.h"
 #include "app/FileUtil.h"
 #include "app/Utils.h"
-
-namespace fs = std::filesystem;
+#include "saves/Profile.h"
+#include "saves/ProfileList.h"
 
 namespace {
 
 const char* const kHeader = "verdigrove save journal";
 // A journal is a few lines; anything larger is not one of ours.
 constexpr size_t kMaxJournalSize = 64 * 1024;
+constexpr int kPlayers = CProfileList::kSlots;
+const char* const kDeleted = "deleted";
+const char* const kMoving = "moving";
+
+// A descriptor of its own, closed when it goes.
+class CDescriptor {
+public:
+    explicit CDescriptor(int fd) : m_fd(fd) {}
+    ~CDescriptor() {
+        if (m_fd >= 0) close(m_fd);
+    }
+    CDescriptor(const CDescriptor&) = delete;
+    CDescriptor& operator=(const CDescriptor&) = delete;
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
 
 // A name the journal may hold: one or two components of letters, digits,
-// '.', '-' and '_' below the per-user folder, so that a journal, whatever it
-// says, only ever moves or removes what lies in that folder.
+// '.', '-' and '_' below the per-user folder.
 bool IsOwnName(const std::string& name) {
     if (name.empty() || name.size() > 200) return false;
     int parts = 0;
@@ -43,20 +61,12 @@ bool IsOwnName(const std::string& name) {
     return parts <= 2;
 }
 
-bool Exists(const std::string& path) {
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0;
-}
-
-bool IsFolder(const std::string& path) {
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 std::string FolderOfName(const std::string& name) {
     const size_t slash = name.rfind('/');
     return slash == std::string::npos ? std::string() : name.substr(0, slash);
 }
+
+std::string BaseOfName(const std::string& name) { return name.substr(name.rfind('/') + 1); }
 
 // Names of this change's own: the time and the process, in hexadecimal.
 std::string UniqueSuffix() {
@@ -67,14 +77,115 @@ std::string UniqueSuffix() {
     return buf;
 }
 
-// ".player2.deleted-<hex>": what is left of a deleted player.
-bool IsDeletedFolderName(const std::string& name) {
-    const std::string mark = ".deleted-";
-    const size_t at = name.find(mark);
-    if (name.size() < 2 || name[0] != '.' || at == std::string::npos || at + mark.size() >= name.size()) return false;
-    for (size_t i = at + mark.size(); i < name.size(); i++)
-        if (!isxdigit(static_cast<unsigned char>(name[i]))) return false;
-    return name.compare(1, 6, "player") == 0;
+// n of "player<n>" (1..10, written as the game writes it); else 0.
+int PlayerNumber(const std::string& name) {
+    for (int n = 1; n <= kPlayers; n++)
+        if (name == CProfileBase::FolderName(n)) return n;
+    return 0;
+}
+
+// n of ".player<n>.<kind>-<id>", the id hexadecimal (into *id); else 0.
+int HiddenPlayer(const std::string& name, const char* kind, std::string* id = nullptr) {
+    const std::string mark = std::string(".") + kind + "-";
+    const size_t at = name.find(mark, 1);
+    if (name.empty() || name[0] != '.' || at == std::string::npos) return 0;
+    const int n = PlayerNumber(name.substr(1, at - 1));
+    const std::string rest = name.substr(at + mark.size());
+    if (n == 0 || rest.empty() || rest.size() > 40) return 0;
+    for (char c : rest)
+        if (!isxdigit(static_cast<unsigned char>(c))) return 0;
+    if (id) *id = rest;
+    return n;
+}
+
+std::string HiddenName(const std::string& folder, const char* kind, const std::string& id) {
+    return "." + folder + "." + kind + "-" + id;
+}
+
+// A file a save puts in place: the list, or a player's game or plants (the
+// player's number in *player, 0 for the list).
+bool IsSavedFile(const std::string& name, int* player) {
+    *player = 0;
+    if (name == CProfileList::kListFile) return true;
+    const std::string base = BaseOfName(name);
+    *player = PlayerNumber(FolderOfName(name));
+    return *player != 0 && (base == CProfile::kSaveFile || base == CProfile::kPlantFile);
+}
+
+// What lies at the name in the open folder (never through a link at its
+// end): 0 when nothing does, else its type bits.
+mode_t TypeAt(int folder, const std::string& name) {
+    struct stat st;
+    return fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? (st.st_mode & S_IFMT) : 0;
+}
+
+std::string TypeText(mode_t type) {
+    if (type == S_IFLNK) return "is a symbolic link";
+    if (type == S_IFDIR) return "is a folder";
+    if (type == S_IFIFO) return "is a pipe";
+    return "is not a regular file";
+}
+
+// A folder of the open folder, opened without following a link.
+int OpenFolderIn(int folder, const std::string& name) {
+    if (name.empty()) return dup(folder);
+    return openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Renames within the open folder, never over what is there.
+int RenameNoReplace(int folder, const std::string& from, const std::string& to) {
+    if (renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system that cannot promise it: checked, then renamed.
+    if (TypeAt(folder, to) != 0) return EEXIST;
+    return renameat(folder, from.c_str(), folder, to.c_str()) == 0 ? 0 : errno;
+}
+
+// Removes the folder of that name in the open folder with everything in it;
+// no link is followed (a link inside goes as a link). 0, or why it failed.
+int RemoveTree(int parent, const std::string& name) {
+    const int fd = openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? 0 : errno;
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+        const int err = errno;
+        close(fd);
+        return err;
+    }
+    std::vector<std::string> entries;
+    while (dirent* e = readdir(dir))
+        if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) entries.emplace_back(e->d_name);
+    int err = 0;
+    for (const std::string& entry : entries) {
+        const int e =
+            TypeAt(fd, entry) == S_IFDIR ? RemoveTree(fd, entry) : (unlinkat(fd, entry.c_str(), 0) == 0 ? 0 : errno);
+        if (e && !err) err = e;
+    }
+    closedir(dir);
+    if (err) return err;
+    return unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0 ? 0 : errno;
+}
+
+// Writes the block in place of the file (a name of the open folder, in it or
+// in one of its folders) through a temporary file; shown is its path.
+bool PutFile(int folder, const std::string& name, const std::string& shown, const void* data, size_t size,
+             std::string& error) {
+    const CDescriptor in(OpenFolderIn(folder, FolderOfName(name)));
+    if (in.Get() < 0) {
+        error = shown + ": " + strerror(errno);
+        return false;
+    }
+    const std::string base = BaseOfName(name);
+    std::string tmp;
+    if (!Platform_WriteTemporaryIn(in.Get(), base, shown, data, size, &tmp, &error)) return false;
+    if (renameat(in.Get(), tmp.c_str(), in.Get(), base.c_str()) != 0) {
+        error = shown + ": " + strerror(errno);
+        unlinkat(in.Get(), tmp.c_str(), 0);
+        return false;
+    }
+    Platform_WriteStep("renamed " + shown + tmp.substr(base.size()) + " to " + shown);
+    fsync(in.Get());
+    return true;
 }
 
 } // namespace
@@ -83,7 +194,13 @@ CSaveJournal::CSaveJournal(const std::string& userFolder) : m_sUserFolder(Normal
 
 std::string CSaveJournal::Full(const std::string& name) const { return JoinPath(m_sUserFolder, name); }
 
-bool CSaveJournal::WritePlan(const CPlan& plan, std::string& error) {
+int CSaveJournal::OpenUserFolder() const {
+    // The folder itself may be a link (the player chose where it lies);
+    // nothing below it is followed.
+    return open(m_sUserFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+bool CSaveJournal::WritePlan(int folder, const CPlan& plan, std::string& error) {
     std::ostringstream out;
     out << kHeader << "\nat " << plan.at << "\n";
     for (const CStep& s : plan.steps) {
@@ -94,12 +211,12 @@ bool CSaveJournal::WritePlan(const CPlan& plan, std::string& error) {
     }
     out << "end\n";
     const std::string text = out.str();
-    return Platform_WriteFileAtomic(Full(kFileName), text.data(), text.size(), &error);
+    return PutFile(folder, kFileName, Full(kFileName), text.data(), text.size(), error);
 }
 
-bool CSaveJournal::ReadPlan(CPlan& plan, std::string& error) const {
+bool CSaveJournal::ReadPlan(int folder, CPlan& plan, std::string& error) const {
     std::string data;
-    const int err = Platform_ReadRegularFile(Full(kFileName), data, kMaxJournalSize);
+    const int err = Platform_ReadRegularFileIn(folder, kFileName, data, kMaxJournalSize);
     if (err != 0) {
         error = strerror(err);
         return false;
@@ -139,9 +256,82 @@ bool CSaveJournal::ReadPlan(CPlan& plan, std::string& error) const {
     return ended;
 }
 
-bool CSaveJournal::Run(CPlan& plan, size_t* failed, std::string& error) {
+std::string CSaveJournal::Refusal(int folder, const CPlan& plan) const {
+    // The shapes: what Apply writes, and nothing else.
+    std::string id;
+    std::set<std::string> sources, targets, aside, movedIn, removed;
+    std::set<int> filePlayers, moving;
+    int deleted = 0, lastPhase = 1, lists = 0;
+    auto sameId = [&id](const std::string& stepId) {
+        if (id.empty()) id = stepId;
+        return id == stepId;
+    };
+    for (const CStep& s : plan.steps) {
+        const std::string line =
+            std::to_string(s.phase) + (s.remove ? " remove " + s.from : " move " + s.from + " " + s.to);
+        std::string stepId;
+        int n = 0, player = 0;
+        bool ok = false;
+        const bool fresh =
+            s.phase >= lastPhase && sources.insert(s.from).second && (s.remove || targets.insert(s.to).second);
+        lastPhase = s.phase;
+        if (!fresh) {
+            // Steps out of order, or two of them on one name.
+        } else if (s.remove) {
+            ok = s.phase == 3 && HiddenPlayer(s.from, kDeleted, &stepId) && aside.count(s.from) && sameId(stepId);
+            removed.insert(s.from);
+        } else if (s.phase == 2 && IsSavedFile(s.to, &player) && Platform_IsTemporaryOf(s.from, s.to)) {
+            ok = true;
+            if (player) filePlayers.insert(player);
+            lists += player == 0;
+        } else if (s.phase == 1 && (n = PlayerNumber(s.from)) != 0) {
+            if (HiddenPlayer(s.to, kDeleted, &stepId) == n) {
+                ok = deleted == 0 && sameId(stepId);
+                deleted = n;
+            } else {
+                ok = HiddenPlayer(s.to, kMoving, &stepId) == n && n > 1 && sameId(stepId);
+                moving.insert(n);
+            }
+            aside.insert(s.to);
+        } else if (s.phase == 2 && (n = HiddenPlayer(s.from, kMoving, &stepId)) != 0) {
+            ok = aside.count(s.from) && PlayerNumber(s.to) == n - 1 && sameId(stepId);
+            movedIn.insert(s.from);
+        }
+        if (!ok) return "a step no save or deletion of this game writes: \"" + line + "\"";
+    }
+    const bool folders = !aside.empty();
+    if (plan.at > 2 || (!folders && plan.at != 2)) return "a phase no save or deletion of this game writes";
+    if (filePlayers.size() > 1) return "it puts the files of more than one player in place";
+    if (folders) {
+        // A deletion: one player's folder removed, later ones one number
+        // down, each folder put aside brought back or removed, the new list.
+        for (const std::string& a : aside)
+            if (!movedIn.count(a) && !removed.count(a)) return "it leaves " + a + " aside";
+        if (!filePlayers.empty() || lists != 1) return "a deletion of this game writes the new list and no other file";
+        if (deleted && !moving.empty() && *moving.begin() <= deleted) return "it moves a player before the deleted one";
+    }
+
+    // On disk: every step acts on what it should, through no link.
+    for (const CStep& s : plan.steps) {
+        if (s.phase < plan.at) continue;
+        int player = 0;
+        const bool file = !s.remove && IsSavedFile(s.to, &player);
+        const std::string folderName = file ? FolderOfName(s.to) : std::string();
+        if (!folderName.empty()) {
+            const mode_t type = TypeAt(folder, folderName);
+            if (type != 0 && type != S_IFDIR) return folderName + " " + TypeText(type);
+            if (type == 0) continue; // nothing of this step is there: it was done
+        }
+        const mode_t from = TypeAt(folder, s.from);
+        if (from != 0 && from != (file ? S_IFREG : S_IFDIR)) return s.from + " " + TypeText(from);
+        if (!s.remove && !file && TypeAt(folder, s.to) == S_IFLNK) return s.to + " " + TypeText(S_IFLNK);
+    }
+    return "";
+}
+
+bool CSaveJournal::Run(int folder, CPlan& plan, size_t* failed, std::string& error) {
     for (int phase = plan.at; phase <= 3; phase++) {
-        std::set<std::string> folders = {m_sUserFolder};
+        std::set<std::string> synced;
         bool any = false;
         for (size_t i = 0; i < plan.steps.size(); i++) {
             const CStep& s = plan.steps[i];
@@ -151,28 +341,42 @@ bool CSaveJournal::Run(CPlan& plan, size_t* failed, std::string& error) {
                 // The player's data is already out of every player's place:
                 // a folder that cannot go is only a hidden leftover, removed
                 // at the next start.
-                std::error_code ec;
-                fs::remove_all(Full(s.from), ec);
-                if (ec)
-                    Log(2, "Save -- cannot remove %s: %s", Full(s.from).c_str(), ec.message().c_str());
+                const int err = RemoveTree(folder, s.from);
+                if (err)
+                    Log(2, "Save -- cannot remove %s: %s", Full(s.from).c_str(), strerror(err));
                 else
                     Platform_WriteStep("removed " + Full(s.from));
                 continue;
             }
+            // A player's folder aside or into place, else a file into place
+            // (in the user folder or in a player's folder).
+            const bool isFolder = s.phase == 1 || HiddenPlayer(s.from, kMoving);
+            const std::string in = isFolder ? std::string() : FolderOfName(s.to);
+            const CDescriptor at(OpenFolderIn(folder, in));
+            int err = at.Get() < 0 ? errno : 0;
+            const std::string from = BaseOfName(s.from), to = BaseOfName(s.to);
+            const mode_t type = err ? 0 : TypeAt(at.Get(), from);
             // A step whose source is gone was done before a run was cut short.
-            if (!Exists(Full(s.from))) continue;
-            if (!Platform_Rename(Full(s.from), Full(s.to), &error)) {
+            if ((err == ENOENT && !in.empty()) || (!err && type == 0)) continue;
+            if (!err && type != (isFolder ? S_IFDIR : S_IFREG)) err = type == S_IFLNK ? ELOOP : EINVAL;
+            // Files replace the old ones; folders only ever go to free names.
+            if (!err)
+                err = isFolder ? RenameNoReplace(at.Get(), from, to)
+                               : (renameat(at.Get(), from.c_str(), at.Get(), to.c_str()) == 0 ? 0 : errno);
+            if (err) {
+                error = Full(s.to) + ": " + strerror(err);
                 *failed = i;
                 return false;
             }
-            folders.insert(Full(FolderOfName(s.to)));
+            Platform_WriteStep("renamed " + Full(s.from) + " to " + Full(s.to));
+            if (!in.empty() && synced.insert(in).second) fsync(at.Get());
         }
-        for (const std::string& f : folders) Platform_SyncFolder(f);
+        fsync(folder);
         if (phase == 1 && any) {
             // The folders are aside: from here on only moves into place are
             // left, and a restart must not take them for moves aside.
             plan.at = 2;
-            if (!WritePlan(plan, error)) {
+            if (!WritePlan(folder, plan, error)) {
                 plan.at = 1;
                 *failed = plan.steps.size();
                 return false;
@@ -182,28 +386,46 @@ bool CSaveJournal::Run(CPlan& plan, size_t* failed, std::string& error) {
     return true;
 }
 
-bool CSaveJournal::Undo(const CPlan& plan, size_t failed) {
+bool CSaveJournal::Undo(int folder, const CPlan& plan, size_t failed) {
     for (size_t i = std::min(failed, plan.steps.size()); i-- > 0;) {
         const CStep& s = plan.steps[i];
-        if (s.phase != 1 || s.remove || !Exists(Full(s.to))) continue;
-        if (!Platform_Rename(Full(s.to), Full(s.from))) return false;
+        if (s.phase != 1 || s.remove || TypeAt(folder, s.to) != S_IFDIR) continue;
+        if (RenameNoReplace(folder, s.to, s.from) != 0) return false;
+        Platform_WriteStep("renamed " + Full(s.to) + " to " + Full(s.from));
     }
-    Platform_SyncFolder(m_sUserFolder);
+    fsync(folder);
     return true;
 }
 
-void CSaveJournal::RemoveJournal() {
-    if (unlink(Full(kFileName).c_str()) == 0) Platform_WriteStep("removed " + Full(kFileName));
-    Platform_SyncFolder(m_sUserFolder);
+void CSaveJournal::RemoveJournal(int folder) {
+    if (unlinkat(folder, kFileName, 0) == 0) Platform_WriteStep("removed " + Full(kFileName));
+    fsync(folder);
 }
 
-void CSaveJournal::RemoveDeletedFolders() {
-    std::error_code ec;
-    for (fs::directory_iterator it(m_sUserFolder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (!IsDeletedFolderName(name)) continue;
-        std::error_code rc;
-        fs::remove_all(it->path(), rc);
+void CSaveJournal::RemoveDeletedFolders(int folder) {
+    // The listing gets a descriptor of its own.
+    const int listed = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listed < 0 ? nullptr : fdopendir(listed);
+    if (!dir) {
+        if (listed >= 0) close(listed);
+        return;
+    }
+    std::vector<std::string> doomed;
+    while (dirent* e = readdir(dir))
+        if (HiddenPlayer(e->d_name, kDeleted) && TypeAt(folder, e->d_name) == S_IFDIR) doomed.emplace_back(e->d_name);
+    closedir(dir);
+    for (const std::string& name : doomed) RemoveTree(folder, name);
+}
+
+void CSaveJournal::RemoveStaleTemporaries() {
+    if (m_sUserFolder.empty()) return;
+    const CDescriptor folder(OpenUserFolder());
+    if (folder.Get() < 0) return;
+    Platform_RemoveStaleTemporariesIn(folder.Get(), {CProfileList::kListFile, kFileName});
+    for (int n = 1; n <= kPlayers; n++) {
+        const CDescriptor player(OpenFolderIn(folder.Get(), CProfileBase::FolderName(n)));
+        if (player.Get() >= 0)
+            Platform_RemoveStaleTemporariesIn(player.Get(), {CProfile::kSaveFile, CProfile::kPlantFile});
     }
 }
 
@@ -230,30 +452,43 @@ std::string CSaveJournal::OnDisk(const CPlan& plan, size_t failed) const {
 bool CSaveJournal::Recover() {
     m_bPending = false;
     if (m_sUserFolder.empty()) return true;
-    if (!Exists(Full(kFileName))) {
-        RemoveDeletedFolders();
+    const CDescriptor folder(OpenUserFolder());
+    if (folder.Get() < 0) return true; // no folder: nothing was begun in it
+    const mode_t type = TypeAt(folder.Get(), kFileName);
+    if (type == 0) {
+        RemoveDeletedFolders(folder.Get());
         return true;
     }
     CPlan plan;
     std::string error;
-    if (!ReadPlan(plan, error)) {
+    // A link or a pipe in the journal's place is not one of ours.
+    std::string refused = type == S_IFREG ? std::string() : std::string("it ") + TypeText(type);
+    if (refused.empty() && !ReadPlan(folder.Get(), plan, error)) {
         m_bPending = true;
         LogAndTell("Save -- cannot read %s (%s): what an earlier run left half done stays as it is, and nothing is "
                    "saved until it can be read",
                    Full(kFileName).c_str(), error.c_str());
         return false;
     }
+    if (refused.empty()) refused = Refusal(folder.Get(), plan);
+    if (!refused.empty()) {
+        m_bPending = true;
+        LogAndTell("Save -- will not carry out %s: %s; it stays as it is, no file it names is touched, and nothing "
+                   "is saved until it is gone",
+                   Full(kFileName).c_str(), refused.c_str());
+        return false;
+    }
     size_t failed = 0;
-    if (!Run(plan, &failed, error)) {
+    if (!Run(folder.Get(), plan, &failed, error)) {
         m_bPending = true;
         LogAndTell("Save -- cannot finish the save an earlier run left half done: %s; %s; nothing is saved until it "
                    "is finished (%s)",
                    error.c_str(), OnDisk(plan, failed).c_str(), Full(kFileName).c_str());
         return false;
     }
-    RemoveJournal();
+    RemoveJournal(folder.Get());
     Log(2, "Save -- the save an earlier run left half done is finished");
-    RemoveDeletedFolders();
+    RemoveDeletedFolders(folder.Get());
     return true;
 }
 
@@ -267,18 +502,35 @@ CSaveJournal::EResult CSaveJournal::Apply(const CChange& change, std::string& re
         report = "Save -- an earlier save is still half done (see above): nothing more is saved until it is finished";
         return kNothingChanged;
     }
+    const CDescriptor folder(OpenUserFolder());
+    if (folder.Get() < 0) {
+        const std::string what = change.files.empty() ? m_sUserFolder : Full(change.files[0].path);
+        report = "File -- cannot write " + what + ": " + strerror(errno) + "; the old file is kept";
+        return kNothingChanged;
+    }
 
-    // What can be known to fail is refused before anything is written.
+    // What can be known to fail is refused before anything is written; no
+    // step goes through a link.
     std::set<std::string> vacated(change.removals.begin(), change.removals.end());
     for (const auto& m : change.moves) vacated.insert(m.first);
+    auto linked = [&](const std::string& name) { return TypeAt(folder.Get(), name) == S_IFLNK; };
     std::string refused;
-    for (const CFile& f : change.files)
-        if (!IsOwnName(f.path) || IsFolder(Full(f.path))) refused = Full(f.path) + ": " + strerror(EISDIR);
+    for (const CFile& f : change.files) {
+        if (!IsOwnName(f.path) || TypeAt(folder.Get(), f.path) == S_IFDIR)
+            refused = Full(f.path) + ": " + strerror(EISDIR);
+        else if (!FolderOfName(f.path).empty() && linked(FolderOfName(f.path)))
+            refused = Full(f.path) + ": " + FolderOfName(f.path) + " " + TypeText(S_IFLNK);
+    }
     for (const auto& m : change.moves)
-        if (!IsOwnName(m.first) || !IsOwnName(m.second) || (Exists(Full(m.second)) && !vacated.count(m.second)))
+        if (!IsOwnName(m.first) || !IsOwnName(m.second) || (TypeAt(folder.Get(), m.second) && !vacated.count(m.second)))
             refused = Full(m.second) + ": " + strerror(EEXIST);
+        else if (linked(m.first))
+            refused = Full(m.first) + ": " + TypeText(S_IFLNK);
     for (const std::string& r : change.removals)
-        if (!IsOwnName(r)) refused = Full(r) + ": " + strerror(EINVAL);
+        if (!IsOwnName(r))
+            refused = Full(r) + ": " + strerror(EINVAL);
+        else if (linked(r))
+            refused = Full(r) + ": " + TypeText(S_IFLNK);
     if (!refused.empty()) {
         report = "File -- cannot write " + refused + "; the old file is kept";
         return kNothingChanged;
@@ -287,53 +539,52 @@ CSaveJournal::EResult CSaveJournal::Apply(const CChange& change, std::string& re
     std::string error;
     if (change.files.size() == 1 && change.moves.empty() && change.removals.empty()) {
         const CFile& f = change.files[0];
-        if (Platform_WriteFileAtomic(Full(f.path), f.data, f.size, &error)) return kDone;
+        if (PutFile(folder.Get(), f.path, Full(f.path), f.data, f.size, error)) return kDone;
         report = "File -- cannot write " + error + "; the old file is kept";
         return kNothingChanged;
     }
 
-    // Every new file in a temporary file first.
+    // Every new file in a temporary file first (names of the user folder).
     std::vector<std::string> temps;
     auto dropTemps = [&] {
-        for (const std::string& t : temps) unlink(t.c_str());
+        for (const std::string& t : temps) unlinkat(folder.Get(), t.c_str(), 0);
     };
     for (const CFile& f : change.files) {
+        const std::string in = FolderOfName(f.path);
+        const CDescriptor at(OpenFolderIn(folder.Get(), in));
         std::string tmp;
-        if (!Platform_WriteTemporary(Full(f.path), f.data, f.size, &tmp, &error)) {
+        if (at.Get() < 0) error = Full(f.path) + ": " + strerror(errno);
+        if (at.Get() < 0 ||
+            !Platform_WriteTemporaryIn(at.Get(), BaseOfName(f.path), Full(f.path), f.data, f.size, &tmp, &error)) {
             dropTemps();
             report = "File -- cannot write " + error + "; the old file is kept" +
                      (change.files.size() > 1 ? ", and so is every other file of this save" : "");
             return kNothingChanged;
         }
-        temps.push_back(tmp);
+        temps.push_back(in.empty() ? tmp : in + "/" + tmp);
     }
 
     CPlan plan;
     const std::string id = UniqueSuffix();
-    for (const std::string& r : change.removals) plan.steps.push_back({1, false, r, "." + r + ".deleted-" + id});
-    for (const auto& m : change.moves) plan.steps.push_back({1, false, m.first, "." + m.first + ".moving-" + id});
-    for (const auto& m : change.moves) plan.steps.push_back({2, false, "." + m.first + ".moving-" + id, m.second});
-    for (size_t i = 0; i < change.files.size(); i++) {
-        const std::string& path = change.files[i].path;
-        const std::string folder = FolderOfName(path);
-        const std::string tmpName = temps[i].substr(temps[i].rfind('/') + 1);
-        plan.steps.push_back({2, false, folder.empty() ? tmpName : folder + "/" + tmpName, path});
-    }
-    for (const std::string& r : change.removals) plan.steps.push_back({3, true, "." + r + ".deleted-" + id, ""});
+    for (const std::string& r : change.removals) plan.steps.push_back({1, false, r, HiddenName(r, kDeleted, id)});
+    for (const auto& m : change.moves) plan.steps.push_back({1, false, m.first, HiddenName(m.first, kMoving, id)});
+    for (const auto& m : change.moves) plan.steps.push_back({2, false, HiddenName(m.first, kMoving, id), m.second});
+    for (size_t i = 0; i < change.files.size(); i++) plan.steps.push_back({2, false, temps[i], change.files[i].path});
+    for (const std::string& r : change.removals) plan.steps.push_back({3, true, HiddenName(r, kDeleted, id), ""});
     plan.at = change.moves.empty() && change.removals.empty() ? 2 : 1;
 
     // The journal written is the change made.
-    if (!WritePlan(plan, error)) {
+    if (!WritePlan(folder.Get(), plan, error)) {
         dropTemps();
         report = "File -- cannot write " + error + "; the old file is kept, and so is every file of this save";
         return kNothingChanged;
     }
     m_bPending = true;
     size_t failed = 0;
-    if (!Run(plan, &failed, error)) {
+    if (!Run(folder.Get(), plan, &failed, error)) {
         // Folders that only went aside go back, and the change is undone.
-        if (plan.at == 1 && Undo(plan, failed)) {
-            RemoveJournal();
+        if (plan.at == 1 && Undo(folder.Get(), plan, failed)) {
+            RemoveJournal(folder.Get());
             dropTemps();
             m_bPending = false;
             report = "Save -- cannot move " + error + ": nothing was changed";
@@ -343,7 +594,7 @@ CSaveJournal::EResult CSaveJournal::Apply(const CChange& change, std::string& re
                  "; the game finishes it when it starts next (" + Full(kFileName) + ")";
         return kUnfinished;
     }
-    RemoveJournal();
+    RemoveJournal(folder.Get());
     m_bPending = false;
     return kDone;
 }

@@ -13,6 +13,16 @@
 // are first moved aside to names of their own, then into place, so that no
 // step ever has to guess whether a folder name already holds the new player.
 // The profile list owns the one journal of its per-user folder.
+//
+// The per-user folder is something players copy, back up and share, so a
+// journal found in it is not trusted: every step acts inside that folder
+// only (opened once, each step relative to it, no link followed on a step's
+// way: the journal, the players' folders, the temporary files), and only
+// the steps a save or a deletion writes are carried out: a temporary file
+// moved onto its own file in the same folder, "player<n>" moved aside to its
+// own ".player<n>.deleted-<id>" or ".player<n>.moving-<id>", such a moving
+// folder into "player<n-1>", and the removal of a deleted one. A journal
+// with any other step is left as it is and nothing it names is touched.
 #pragma once
 
 #include <cstddef>
@@ -49,9 +59,13 @@ public:
     // Finishes a change a run cut short (the journal's steps), then removes
     // the hidden folders of deleted players that are left. True when nothing
     // is left half done; false (told in the log and on standard error) when a
-    // journal is there that cannot be read or finished: nothing is saved
-    // then until it can be (IsPending), and the temporary files it names stay.
+    // journal is there that cannot be read, carried out or finished: nothing
+    // is saved then until it can be (IsPending), and the temporary files it
+    // names stay.
     bool Recover();
+    // Removes the temporary files writes cut short left in the per-user
+    // folder and in the players' folders (a folder that is a link is left).
+    void RemoveStaleTemporaries();
     bool IsPending() const { return m_bPending; }
 
     // Makes the change. With one file and no folders it is a plain write
@@ -71,15 +85,20 @@ private:
     };
 
     std::string Full(const std::string& name) const;
-    bool WritePlan(const CPlan& plan, std::string& error);
-    bool ReadPlan(CPlan& plan, std::string& error) const;
+    // The per-user folder, opened; -1 when it cannot be.
+    int OpenUserFolder() const;
+    bool WritePlan(int folder, const CPlan& plan, std::string& error);
+    bool ReadPlan(int folder, CPlan& plan, std::string& error) const;
+    // Why the plan is not one a save or a deletion writes, or why the files
+    // it names may not be touched; "" when it may be carried out.
+    std::string Refusal(int folder, const CPlan& plan) const;
     // Does the steps of the plan from its phase on; the first that fails
     // stops it (its index in *failed, the reason in error).
-    bool Run(CPlan& plan, size_t* failed, std::string& error);
+    bool Run(int folder, CPlan& plan, size_t* failed, std::string& error);
     // Phase 1 steps done before failed, undone in reverse order.
-    bool Undo(const CPlan& plan, size_t failed);
-    void RemoveJournal();
-    void RemoveDeletedFolders();
+    bool Undo(int folder, const CPlan& plan, size_t failed);
+    void RemoveJournal(int folder);
+    void RemoveDeletedFolders(int folder);
     // "player1/save.dat and profiles.dat are new, player1/dna.dat is still
     // as it was" for the steps of phase 2 before and from failed.
     std::string OnDisk(const CPlan& plan, size_t failed) const;

@@ -51,18 +51,7 @@
     X(kExistingPlant, 64)    /* new-plant dialog: the design was in the library */
 // clang-format on
 
-#define VG_SCREEN_CODE_LIST(space, list)                                                                               \
-    namespace space {                                                                                                  \
-    enum : int { list(VG_CODE_ENTRY) };                                                                                \
-    namespace detail {                                                                                                 \
-    inline constexpr int kAll[] = {list(VG_CODE_VALUE)};                                                               \
-    }                                                                                                                  \
-    static_assert(EventCodes::AllDistinct(detail::kAll), "two codes of " #list " share a number");                     \
-    }
-
-VG_SCREEN_CODE_LIST(MenuCode, VG_MENU_CODES)
-VG_SCREEN_CODE_LIST(BookCode, VG_BOOK_CODES)
-VG_SCREEN_CODE_LIST(MapCode, VG_MAP_CODES)
-VG_SCREEN_CODE_LIST(DesignerCode, VG_DESIGNER_CODES)
-
-#undef VG_SCREEN_CODE_LIST
+VG_CODE_LIST(MenuCode, VG_MENU_CODES)
+VG_CODE_LIST(BookCode, VG_BOOK_CODES)
+VG_CODE_LIST(MapCode, VG_MAP_CODES)
+VG_CODE_LIST(DesignerCode, VG_DESIGNER_CODES)

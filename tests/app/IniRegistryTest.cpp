@@ -305,6 +305,27 @@ TEST_F(IniRegistryTest, AMissingKeyIsLoggedOnceWithItsDefault) {
     EXPECT_EQ(CountOf(log, "Missing ini key: [S] text (default )"), 1) << log;
 }
 
+// A key its section may leave out (the keys of a sound.ini section) is read
+// like any other when it is there and means its default when it is not,
+// without a word in the log; only a section that is not there at all is
+// logged, once, whatever key was asked for.
+TEST_F(IniRegistryTest, AnOptionalKeyLeftOutMeansItsDefaultAndOnlyAMissingSectionIsLogged) {
+    LoadTexts({"[S]\nhere = 3\nf = 1.5\nt = yes\n[Empty]\n"});
+    EXPECT_EQ(reg.GetOptionalInt("S", "here", 0), 3);
+    EXPECT_FLOAT_EQ(reg.GetOptionalFloat("s", "F", 0), 1.5f);
+    EXPECT_STREQ(reg.GetOptionalString("S", "t", ""), "yes");
+    EXPECT_EQ(reg.GetOptionalInt("S", "gone", 7), 7);
+    EXPECT_FLOAT_EQ(reg.GetOptionalFloat("Empty", "f", 0.5f), 0.5f);
+    EXPECT_STREQ(reg.GetOptionalString("S", "text", "def"), "def");
+    EXPECT_EQ(engine.Log().find("Missing"), std::string::npos) << engine.Log();
+    EXPECT_EQ(reg.GetOptionalInt("Sound.Typo", "volume", 100), 100);
+    EXPECT_FLOAT_EQ(reg.GetOptionalFloat("sound.typo", "pitch", 1), 1.0f);
+    EXPECT_STREQ(reg.GetOptionalString("Sound.Typo", "sound", "soundSound.Typo"), "soundSound.Typo");
+    const std::string log = engine.Log();
+    EXPECT_EQ(CountOf(log, "Missing ini section: [Sound.Typo]"), 1) << log;
+    EXPECT_EQ(CountOf(log, "Missing"), 1) << log;
+}
+
 // The resource manager and the string tables log a name they were asked for
 // and do not have once, in one line each; Has and FindString ask silently.
 TEST_F(IniRegistryTest, MissingResourcesAndStringsAreLoggedOnce) {

@@ -48,6 +48,14 @@ public:
     bool Channel_IsPlaying(HCHANNEL ch) override { return std::find(playing.begin(), playing.end(), ch) != playing.end(); }
 
     std::vector<std::string> Take() { std::vector<std::string> t; t.swap(calls); return t; }
+    // The log lines since the last call.
+    void System_Trace(const char* line) override { log += std::string(line) + "\n"; }
+    std::string TakeLog() {
+        std::string t;
+        t.swap(log);
+        return t;
+    }
+    std::string log;
     std::vector<std::string> calls;
     std::vector<HCHANNEL> playing;
     uint32_t handles = 0;
@@ -256,12 +264,23 @@ TEST_F(SoundMusicTest, SoundKeysFadesAndPitch) {
     EXPECT_EQ(silent.GetVolume(), 0);
     loud.Play();
     EXPECT_EQ(engine.Take(), (Calls{"EffectPlay " + std::to_string(loud.GetEffect()) + " vol 100 pan 0 pitch 1"}));
-    // A missing section: the defaults.
+    // A section that gives only some keys: the defaults for the rest, and
+    // nothing logged; a missing section: the defaults, and the section named
+    // in the log once.
+    engine.TakeLog();
+    CSound muffler;
+    LoadSound(muffler, "Sound.Muffler");
+    EXPECT_EQ(muffler.GetVolume(), 100);
+    EXPECT_FLOAT_EQ(muffler.GetPitch(), 1.0f);
+    EXPECT_FALSE(muffler.IsLoop());
+    EXPECT_FLOAT_EQ(muffler.GetMuffleFactor(), 0.4f);
+    EXPECT_EQ(engine.TakeLog().find("Missing"), std::string::npos);
     CSound none;
     LoadSound(none, "Sound.NoSuchSection");
     EXPECT_EQ(none.GetVolume(), 100);
     EXPECT_FLOAT_EQ(none.GetPitch(), 1.0f);
     EXPECT_FLOAT_EQ(none.GetMuffleFactor(), 1.0f);
+    EXPECT_EQ(engine.TakeLog(), "Missing ini section: [Sound.NoSuchSection]\n");
     // A muffle needs both a factor below 1 and a time.
     for (const char* section : {"Sound.FullMuffle", "Sound.TimelessMuffle"}) {
         CSound quiet;

@@ -280,10 +280,17 @@ TEST(EngineLoop, SdlEventsReachTheGameAndQuitEndsTheLoop)
             std::strcpy(e.text.text, "\xD0\x96"); // Cyrillic capital Zhe
             SDL_PushEvent(&e);
             e = SDL_Event{};
+            e.type = SDL_MOUSEMOTION;
+            e.motion.x = 10;
+            e.motion.y = 20;
+            SDL_PushEvent(&e);
+            // A button carries the place of the last motion as SDL measured
+            // it then; the pointer's place comes from motion alone.
+            e = SDL_Event{};
             e.type = SDL_MOUSEBUTTONDOWN;
             e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = 10;
-            e.button.y = 20;
+            e.button.x = 300;
+            e.button.y = 400;
             SDL_PushEvent(&e);
             e = SDL_Event{};
             e.type = SDL_MOUSEWHEEL;

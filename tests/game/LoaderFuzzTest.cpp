@@ -2,7 +2,9 @@
 // a player's files (the save image, the plant library, the player list, the
 // settings) and the game's own data in its pack (the level data, the
 // resource script, two ini files, a string table, a texture, a font, a
-// sound). Each is mutated a few times, the same way every time, and each
+// sound; the resource script swapped with another file of the pack, the
+// plant names missing or cut, a player's plant file cut inside a plant).
+// Each is mutated a few times, the same way every time, and each
 // mutation is played from the logos through the main menu, the story map, a
 // level and the encyclopedia. No run may crash or hang, no frame may take a
 // second, and the player's files are afterwards the bytes they were or a
@@ -47,13 +49,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum EKind { kBytes, kText, kSaveImage, kLevelData };
+enum EKind {
+    kBytes,
+    kText,
+    kSaveImage,
+    kLevelData,
+    kSwapped,   // the pack's file in place of the target (window.ini, a string table, a texture)
+    kCut,       // missing (the first run), or cut in a line or at a line's end
+    kCutPlants, // a player's plant file cut inside a plant, or a plant and a half
+};
 
 struct Target {
     const char* name;
     const char* file; // in the user folder, or an entry of the pack
     bool pack;
     EKind kind;
+    bool refused = false; // every mutation stops the game at start, the file named
 };
 
 const Target kTargets[] = {
@@ -69,6 +80,9 @@ const Target kTargets[] = {
     {"Texture", "data/textures/mm_background.png", true, kBytes},
     {"Font", "data/fonts/P052-Roman.otf", true, kBytes},
     {"Sound", "data/sounds/button_over.wav", true, kBytes},
+    {"SwappedResourceScript", "data/verdigrove.res", true, kSwapped, true},
+    {"PlantNames", "data/strings/names.txt", true, kCut, true},
+    {"CutPlantLibrary", "player1/dna.dat", false, kCutPlants},
 };
 
 // Mutations of each file: the campaign's bound.
@@ -122,6 +136,23 @@ std::vector<uint8_t> Mutate(const Target& t, const std::vector<uint8_t>& seed, i
         if (run == 0) return region(2 * kRecord, kRecord);
         if (run == 1) return region(offsetof(CGameData, scenes), sizeof(CGameData::scenes));
         return region(offsetof(CGameData, map), sizeof(CMapLayout));
+    case kSwapped: {
+        const char* others[] = {"data/window.ini", "data/strings/common.txt", "data/textures/mm_background.png"};
+        return PackEntry(others[run % 3]);
+    }
+    case kCut: { // run 0 drops the file (see below)
+        const std::string text(seed.begin(), seed.end());
+        const size_t line = text.find("\nF3 = ");
+        const size_t at = run == 1 ? line + 9 : line + 1;
+        return std::vector<uint8_t>(seed.begin(), seed.begin() + std::ptrdiff_t(std::min(at, seed.size())));
+    }
+    case kCutPlants: { // a plant bred after the shipped ones, and the file cut
+        std::vector<uint8_t> plants = seed;
+        plants.insert(plants.end(), seed.begin(), seed.begin() + sizeof(CDNARecord));
+        const size_t cut[] = {plants.size() - 1, sizeof(CDNARecord) - 1, seed.size() + sizeof(CDNARecord) / 2};
+        plants.resize(cut[run % 3]);
+        return plants;
+    }
     case kText: {
         const std::string text = fuzz::MutateText(std::string(seed.begin(), seed.end()), rnd);
         return std::vector<uint8_t>(text.begin(), text.end());
@@ -198,7 +229,10 @@ TEST_P(LoaderFuzz, NoMutationCrashesHangsStallsOrCostsThePlayerTheirFiles) {
         if (t.pack) {
             own = std::make_unique<OwnProgramFolder>(folder.Path());
             const std::vector<uint8_t> data = Mutate(t, shipped, run, rnd);
-            ASSERT_TRUE(own->CopyPack(nullptr, t.file, std::string(data.begin(), data.end())));
+            if (t.kind == kCut && run == 0)
+                ASSERT_TRUE(own->CopyPack(t.file));
+            else
+                ASSERT_TRUE(own->CopyPack(nullptr, t.file, std::string(data.begin(), data.end())));
         } else {
             const std::vector<uint8_t> data = Mutate(t, ReadFileBytes(user + "/" + t.file), run, rnd);
             imagetest::WriteBytes(user + "/" + t.file, data.data(), data.size());
@@ -224,7 +258,7 @@ TEST_P(LoaderFuzz, NoMutationCrashesHangsStallsOrCostsThePlayerTheirFiles) {
                 return false;
             },
             120, 1.0f / 30.0f, "", own ? own->Path() : "");
-        EXPECT_TRUE(status == 0 || (t.pack && status == 1 && frames == 0))
+        EXPECT_TRUE((status == 0 && !t.refused) || (t.pack && status == 1 && frames == 0))
             << "status " << status << " after " << frames << " frames";
         EXPECT_LT(slowest, fuzz::kSlowestFrame) << "the slowest frame, in seconds";
 
@@ -233,8 +267,12 @@ TEST_P(LoaderFuzz, NoMutationCrashesHangsStallsOrCostsThePlayerTheirFiles) {
             const std::vector<uint8_t> after = ReadFileBytes(path);
             if (after == before[i]) continue;
             EXPECT_TRUE(IsWhole(kPlayerFiles[i], path)) << kPlayerFiles[i] << " is neither as it was nor whole";
-            // A saved game that is not one is kept aside, never lost.
+            // A saved game or a plant file that is not one is kept aside,
+            // never lost.
             if (std::string(kPlayerFiles[i]) == "player1/save.dat" && before[i].size() != CSaveData::kFileSize) {
+                EXPECT_EQ(ReadFileBytes(path + ".wrong-size"), before[i]);
+            }
+            if (std::string(kPlayerFiles[i]) == "player1/dna.dat" && before[i].size() % sizeof(CDNARecord) != 0) {
                 EXPECT_EQ(ReadFileBytes(path + ".wrong-size"), before[i]);
             }
         }

@@ -111,12 +111,34 @@ private:
     std::string m_path;
 };
 
+// Copies the program and its pack from one folder into another (made when
+// missing); false with the reason when they cannot be copied.
+bool CopyProgramAndPack(const std::string& from, const std::string& to, std::string& why) {
+    std::error_code ec;
+    fs::create_directories(to, ec);
+    for (const char* file : {"verdigrove", "game.paq"})
+        if (!ec) fs::copy_file(from + "/" + file, to + "/" + file, fs::copy_options::overwrite_existing, ec);
+    if (ec) why = "cannot copy the program and its pack into " + to + ": " + ec.message();
+    return !ec;
+}
+
 // Who runs the game when a file must be unreadable to it. Rights are no
 // bar to root: as root the game runs as "nobody", whose files are then
 // made unreadable to their owner.
 struct Runner {
     int user = -1, group = -1; // -1: the tests' own user
     std::string skip;          // why a file cannot be made unreadable here
+    std::string program;       // what it runs; empty: the build's program
+
+    // Gives the runner its own copy of the program and its pack (from the
+    // build's folder, or another) in folder: another user may not be able
+    // to enter the build (a clone in a folder closed to others). False,
+    // with skip saying why, when they cannot be copied.
+    bool CopyProgram(const std::string& folder, const std::string& from = VG_BIN_DIR) {
+        if (!CopyProgramAndPack(from, folder, skip)) return false;
+        program = folder + "/verdigrove";
+        return true;
+    }
 
     // The runner for a file made unreadable: "nobody" when the tests run
     // as root, else the tests' own user.
@@ -163,6 +185,7 @@ ProgramResult RunScript(const std::string& folder, const std::string& user, cons
     if (trace) run.args.push_back("--trace");
     run.env = env;
     run.env["HOME"] = folder;
+    run.program = runner.program;
     run.user = runner.user;
     run.group = runner.group;
     run.fileSizeLimit = fileSizeLimit;
@@ -196,15 +219,25 @@ TEST(PlayerFiles, AFileOfThePlayersThatCannotBeReadIsKeptAndNothingIsSavedOverIt
         const char* file; // in the user folder
         const char* told; // after the file's path
         bool gameKept;    // the player's game is not saved in this run
+        bool closedBuild; // the build lies in a folder closed to others
     } cases[] = {
-        {"player1/save.dat", " (Permission denied)", true},
-        {"player1/dna.dat", " (Permission denied)", true},
-        {"profiles.dat", " (Permission denied)", false},
+        {"player1/save.dat", " (Permission denied)", true, false},
+        {"player1/dna.dat", " (Permission denied)", true, false},
+        {"profiles.dat", " (Permission denied)", false, false},
         // Read as no settings, and at the end not written over.
-        {"settings.ini", ": Permission denied; the old file is kept", false},
+        {"settings.ini", ": Permission denied; the old file is kept", false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
+        // The program and its pack as a clone of the project under a folder
+        // of mode 0700 (root's home) has them.
+        TempFolder clone;
+        std::string build = VG_BIN_DIR, why;
+        if (c.closedBuild) {
+            build = clone.Path() + "/build/bin";
+            ASSERT_TRUE(CopyProgramAndPack(VG_BIN_DIR, build, why)) << why;
+            ASSERT_EQ(chmod(clone.Path().c_str(), 0700), 0);
+        }
         SharedFolder folder;
         const std::string user = folder.Path() + "/u";
         fs::create_directories(user);
@@ -216,6 +249,7 @@ TEST(PlayerFiles, AFileOfThePlayersThatCannotBeReadIsKeptAndNothingIsSavedOverIt
         const std::vector<uint8_t> before = ReadFileBytes(file);
         const std::vector<uint8_t> saveBefore = ReadFileBytes(user + "/player1/save.dat");
         Runner runner = Runner::ForUnreadableFiles();
+        if (!runner.CopyProgram(folder.Path() + "/program", build)) GTEST_SKIP() << runner.skip;
         runner.Own(folder.Path());
         ASSERT_EQ(chmod(file.c_str(), 0), 0);
         if (!runner.CannotRead(file)) GTEST_SKIP() << "cannot make a file unreadable: " << runner.skip;

@@ -90,7 +90,7 @@ TEST(ProgramRun, ARelativeXdgDataHomeKeepsThePlayers) {
     RelativeFolderKeepsThePlayer({}, {{"VERDIGROVE_USER_DIR", std::nullopt}, {"XDG_DATA_HOME", "xdg"}}, "xdg/Verdigrove");
 }
 
-TEST(ProgramRun, APipeOrADeviceAsTheSettingsFileNeverHangsTheGame) {
+TEST(ProgramRun, APipeOrADeviceAsTheSettingsFileNeverHangsTheGameAndIsKept) {
     struct Case {
         const char* name;
         bool fifo;
@@ -107,7 +107,11 @@ TEST(ProgramRun, APipeOrADeviceAsTheSettingsFileNeverHangsTheGame) {
         ProgramResult r = RunGame(work.Path(), {"--user-dir", user});
         EXPECT_FALSE(r.timedOut);
         EXPECT_EQ(r.status, 0) << r.errors;
-        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(settings))) << "the exit writes a real settings file";
+        // Kept as a file the game may not read is kept, and told.
+        EXPECT_EQ(fs::symlink_status(settings).type(), c.fifo ? fs::file_type::fifo : fs::file_type::symlink);
+        EXPECT_NE(r.errors.find("cannot write " + settings + ": not a regular file; the old file is kept"),
+                  std::string::npos)
+            << r.errors;
     }
 }
 
@@ -156,6 +160,13 @@ TEST(ProgramRun, ABadUserFolderIsRefusedLikeABadOption) {
     }
 }
 
+namespace {
+
+// A file of the game's data as the build made it.
+std::string Staged(const char* file) { return std::string(VG_BIN_DIR) + "/../stage/data/" + file; }
+
+} // namespace
+
 TEST(ProgramRun, WithoutItsOwnDataTheGameStopsAndNamesTheFile) {
     struct Case {
         const char* name;
@@ -174,6 +185,26 @@ TEST(ProgramRun, WithoutItsOwnDataTheGameStopsAndNamesTheFile) {
         {"an empty resource script",
          [](OwnProgramFolder& f) { return f.CopyPack(nullptr, "data/verdigrove.res", "; nothing\n\n"); },
          {"data/verdigrove.res defines no resources"}},
+        {"another file of the pack in place of the resource script",
+         [](OwnProgramFolder& f) {
+             return f.CopyPack(nullptr, "data/verdigrove.res", ReadFileText(Staged("window.ini")));
+         },
+         {"data/verdigrove.res is not the game's resource script: it names no \"cursor\""}},
+        {"no plant names",
+         [](OwnProgramFolder& f) { return f.CopyPack("data/strings/names.txt"); },
+         {"data/strings/names.txt (the string table strNames) cannot be found or read"}},
+        {"the plant names cut in a line",
+         [](OwnProgramFolder& f) {
+             const std::string names = ReadFileText(Staged("strings/names.txt"));
+             return f.CopyPack(nullptr, "data/strings/names.txt", names.substr(0, names.find("F3 = \"") + 9));
+         },
+         {"data/strings/names.txt (the string table strNames) is cut or broken: a line of it cannot be read"}},
+        {"the plant names cut at a line's end",
+         [](OwnProgramFolder& f) {
+             const std::string names = ReadFileText(Staged("strings/names.txt"));
+             return f.CopyPack(nullptr, "data/strings/names.txt", names.substr(0, names.find("S0 = ")));
+         },
+         {"data/strings/names.txt (the string table strNames) is cut or broken: it has no \"S0\""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

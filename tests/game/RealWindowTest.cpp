@@ -15,11 +15,12 @@
 // still there. The places clicked come from the game's own data (window.ini,
 // intro.ini, the resource script's sprite sizes, the map layout). The
 // window's picture at each stage is kept in artefacts/xwindow.
+#include "DataPlaces.h"
 #include "HeadlessEngine.h"
 #include "LevelRunSupport.h"
 #include "PngShot.h"
-#include "RealGame.h"
 #include "ProgramRun.h"
+#include "RealGame.h"
 #include "TestFiles.h"
 #include "XServer.h"
 #include "app/Globals.h"
@@ -36,8 +37,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <map>
@@ -540,23 +542,55 @@ TEST(RealWindow, ANewPlayerReachesLevelOneWithRealInputAndQuitsThroughTheMenu) {
     EXPECT_EQ(r.status, 0) << "the headless run " << HowItEnded(run.ref, r);
 }
 
-// Without a window manager another client can take the game's window away
-// (xdotool windowclose destroys it, as a window manager's close never does).
-// The game on level 1 then ends as if its window had been closed: with status
-// 0, and with the level saved as leaving it saves it.
-TEST(RealWindow, AWindowTheXServerTakesAwayEndsTheGameAndSavesTheLevel)
-{
-    XServer x(false, kScreenW, kScreenH);
+// How the game on a level is made to end: its window taken away by another
+// client (xdotool windowclose destroys it, which no window manager's close
+// does), after being unmapped, while another window has the focus (the game
+// waits for events then), after the window manager quit; or a signal to end,
+// also while the window is unmapped.
+struct CloseRow {
+    const char* name;
+    bool windowManager;
+    enum How {
+        CLOSE,
+        UNMAP_THEN_CLOSE,
+        UNFOCUSED_THEN_CLOSE,
+        MANAGER_GONE_THEN_CLOSE,
+        SIGNAL,
+        UNMAPPED_THEN_SIGNAL
+    } how;
+    int signal = 0;
+};
+
+void PrintTo(const CloseRow& row, std::ostream* out) { *out << row.name; }
+
+class CloseOnX : public ::testing::TestWithParam<CloseRow> {};
+
+// The game ends as if its window had been closed: with status 0, at once
+// (not waiting for ever for a window that is gone, nor ended by an X error
+// with status 1), and with the level saved as leaving it saves it.
+TEST_P(CloseOnX, TheGameOnALevelEndsAsForACloseAndSavesTheLevel) {
+    const CloseRow& row = GetParam();
+    XServer x(row.windowManager, kScreenW, kScreenH);
     if (x.ServerMissing())
         GTEST_SKIP() << "no X server can run here: " << x.Why();
     ASSERT_TRUE(x.Ok()) << x.Why();
     const std::string xdo = "env DISPLAY=" + x.Display() + " xdotool ";
 
-    // To level 1 by script (a new player), then a picture of it, then play on.
+    // A player whose story has reached level 2 goes there by script (the map,
+    // the level's start window), a picture of it, then plays on.
     TempFolder user, shots, errors;
+    realgame::WriteStoryPlayer(user.Path(), 2, false);
     WriteFileText(user.File("settings.ini"), "[Settings]\nFullscreen=0\n");
-    std::vector<std::string> script = levelrun::ToLevelOne();
-    script.insert(script.end(), {"wait 2", "shot in_level", "wait 1000"});
+    std::vector<std::string> script;
+    {
+        CDataPlaces places;
+        const CPlace playStory = places.Control("Window.MainScreen", "Button.MM.PlayStory");
+        const CPlace levelTwo = places.MapLevel(2);
+        ASSERT_EQ(places.Missing(), "") << "not found in the game's data";
+        script = {"wait 0.3", "key Escape", "wait 0.2", "key Escape",     "wait 0.2", "key Escape",
+                  "wait 0.2", "key Escape", "wait 3",   Click(playStory), "wait 4",   Click(levelTwo),
+                  "wait 4",   "key Enter",  "wait 3",   "shot in_level",  "wait 1000"};
+    }
     WriteLines(shots.File("script.txt"), script);
     Child game;
     game.pid = Spawn({"env", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", "DISPLAY=" + x.Display(),
@@ -570,37 +604,102 @@ TEST(RealWindow, AWindowTheXServerTakesAwayEndsTheGameAndSavesTheLevel)
     for (auto end = Clock::now() + std::chrono::seconds(240);
          !std::filesystem::exists(shots.File("in_level.png")) && Clock::now() < end && game.Running();)
         Sleep(0.2);
-    ASSERT_TRUE(std::filesystem::exists(shots.File("in_level.png"))) << "level 1 was not reached" << gameErrors();
+    ASSERT_TRUE(std::filesystem::exists(shots.File("in_level.png"))) << "level 2 was not reached" << gameErrors();
     Sleep(1);
 
     std::istringstream ids(Shell(xdo + "search --onlyvisible --pid " + std::to_string(game.pid)));
     std::string window;
     ASSERT_TRUE(ids >> window && window.find_first_not_of("0123456789") == std::string::npos)
         << "no window of the game" << gameErrors();
-    Shell(xdo + "windowclose " + window);
+    Child thief; // the window that takes the focus
+    switch (row.how) {
+    case CloseRow::UNMAP_THEN_CLOSE:
+    case CloseRow::UNMAPPED_THEN_SIGNAL:
+        Shell(xdo + "windowunmap --sync " + window);
+        Sleep(1);
+        break;
+    case CloseRow::UNFOCUSED_THEN_CLOSE: {
+        // Another window, away from the game's, takes the focus.
+        thief.pid = Spawn(
+            {"env", "DISPLAY=" + x.Display(), "xmessage", "-name", "focusthief", "-geometry", "200x80+0+0", "focus"});
+        ASSERT_GT(thief.pid, 0);
+        std::string other;
+        for (auto end = Clock::now() + std::chrono::seconds(20); other.empty() && Clock::now() < end;) {
+            std::istringstream found(Shell(xdo + "search --onlyvisible --classname focusthief"));
+            if (!(found >> other) || other.find_first_not_of("0123456789") != std::string::npos) {
+                other.clear();
+                Sleep(0.1);
+            }
+        }
+        ASSERT_FALSE(other.empty()) << "the other window never showed";
+        Shell(xdo + (row.windowManager ? "windowactivate --sync " : "windowfocus --sync ") + other);
+        Sleep(1);
+        break;
+    }
+    case CloseRow::MANAGER_GONE_THEN_CLOSE:
+        x.StopWindowManager();
+        Sleep(1);
+        break;
+    default:
+        break;
+    }
+    const bool bySignal = row.how == CloseRow::SIGNAL || row.how == CloseRow::UNMAPPED_THEN_SIGNAL;
+    const auto asked = Clock::now();
+    if (bySignal)
+        kill(game.pid, row.signal);
+    else
+        Shell(xdo + "windowclose " + window);
     for (auto end = Clock::now() + std::chrono::seconds(60); game.Running() && Clock::now() < end;)
         Sleep(0.05);
-    ASSERT_FALSE(game.Running()) << "the game runs on without its window" << gameErrors();
-    EXPECT_EQ(game.status, 0) << gameErrors();
-    EXPECT_NE(ReadFileText(user.File("verdigrove.log")).find("took the window away"), std::string::npos)
-        << ReadFileText(user.File("verdigrove.log"));
+    const double took = std::chrono::duration<double>(Clock::now() - asked).count();
+    ASSERT_FALSE(game.Running()) << "the game runs on, " << took << " s after the end was asked" << gameErrors();
+    EXPECT_EQ(game.status, 0) << "ended " << took << " s after the end was asked" << gameErrors();
+    const std::string log = ReadFileText(user.File("verdigrove.log"));
+    const std::string said = !bySignal               ? "the X server took the window away; ending as for a close"
+                             : row.signal == SIGTERM ? "SIGTERM: ending as for a close"
+                             : row.signal == SIGHUP  ? "SIGHUP: ending as for a close"
+                                                     : "SIGINT: ending as for a close";
+    EXPECT_NE(log.find(said), std::string::npos) << log;
 
     // The level was saved as leaving it saves it: played, with its clock.
     auto save = std::make_unique<CSaveData>();
     ASSERT_TRUE(save->Load(user.File("player1/save.dat").c_str())) << gameErrors();
-    EXPECT_GT(save->storyLevels[0].elapsed, 0.01f) << "the time played on level 1";
-    EXPECT_GT(save->progress.hour, 5.5f) << "the hour of day the level was left at, after its first morning";
+    EXPECT_GT(save->storyLevels[1].elapsed, 0.01f) << "the time played on level 2";
+    EXPECT_EQ(save->progress.storyLevel, 2);
 }
 
-// Full screen and back from the options dialog, clicked with the real
-// pointer, which then stands still: the game draws its cursor under the
-// pointer at once, where the picture now puts it, not where it was before the
-// window changed. Where the cursor is drawn is read off the X screen: what
-// changes around the pointer when it leaves and comes back as it was when it
-// returns is the cursor (the menu's clouds and fireflies drift on meanwhile).
-TEST(RealWindow, TheCursorStaysUnderAStillPointerWhenTheWindowGoesFullScreenAndBack)
-{
-    XServer x(false, kScreenW, kScreenH);
+INSTANTIATE_TEST_SUITE_P(
+    RealWindow, CloseOnX,
+    ::testing::Values(CloseRow{"close", false, CloseRow::CLOSE},
+                      CloseRow{"unmap_then_close", false, CloseRow::UNMAP_THEN_CLOSE},
+                      CloseRow{"unfocused_then_close", false, CloseRow::UNFOCUSED_THEN_CLOSE},
+                      CloseRow{"sigterm", false, CloseRow::SIGNAL, SIGTERM},
+                      CloseRow{"sighup", false, CloseRow::SIGNAL, SIGHUP},
+                      CloseRow{"sigint", false, CloseRow::SIGNAL, SIGINT},
+                      CloseRow{"unmapped_then_sigterm", false, CloseRow::UNMAPPED_THEN_SIGNAL, SIGTERM},
+                      CloseRow{"window_manager_close", true, CloseRow::CLOSE},
+                      CloseRow{"window_manager_unmap_then_close", true, CloseRow::UNMAP_THEN_CLOSE},
+                      CloseRow{"window_manager_unfocused_then_close", true, CloseRow::UNFOCUSED_THEN_CLOSE},
+                      CloseRow{"window_manager_gone_then_close", true, CloseRow::MANAGER_GONE_THEN_CLOSE},
+                      CloseRow{"window_manager_sigterm", true, CloseRow::SIGNAL, SIGTERM},
+                      CloseRow{"window_manager_unmapped_then_sighup", true, CloseRow::UNMAPPED_THEN_SIGNAL, SIGHUP}),
+    [](const ::testing::TestParamInfo<CloseRow>& info) { return std::string(info.param.name); });
+
+// One row of the cursor test: the X screen, whether a window manager runs,
+// and whether the player starts in full screen (as a new player does).
+struct CursorRow {
+    const char* name;
+    int screenW, screenH;
+    bool windowManager, startFullScreen;
+    // How long the box's button is held (0: pressed and released at once).
+    // The box changes the window as the button goes down; the release
+    // comes once the window has changed.
+    double hold = 0;
+};
+
+void CursorStaysUnderAStillPointer(const CursorRow& row) {
+    const int sw = row.screenW, sh = row.screenH;
+    XServer x(row.windowManager, sw, sh);
     if (x.ServerMissing())
         GTEST_SKIP() << "no X server can run here: " << x.Why();
     ASSERT_TRUE(x.Ok()) << x.Why();
@@ -611,7 +710,8 @@ TEST(RealWindow, TheCursorStaysUnderAStillPointerWhenTheWindowGoesFullScreenAndB
     // A player to the main menu's options by script; the rest by real input.
     TempFolder user, shots, errors;
     realgame::WriteStoryPlayer(user.Path(), 1);
-    WriteFileText(user.File("settings.ini"), "[Settings]\nFullscreen=0\n");
+    WriteFileText(user.File("settings.ini"),
+                  std::string("[Settings]\nFullscreen=") + (row.startFullScreen ? "1" : "0") + "\n");
     WriteLines(shots.File("script.txt"),
                {"wait 0.3", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape", "wait 0.2", "key Escape",
                 "wait 4", "click " + Num(layout.menuOptions.Centre().x) + " " + Num(layout.menuOptions.Centre().y),
@@ -630,33 +730,36 @@ TEST(RealWindow, TheCursorStaysUnderAStillPointerWhenTheWindowGoesFullScreenAndB
     std::string window;
     ASSERT_TRUE(ids >> window) << "no window of the game";
 
-    // Where the picture lies on the screen now: the window, or the whole
-    // screen scaled (1024 x 768 holds 800 x 600 at 1.28, without bars).
+    // Where the picture lies on the screen now: the window's drawing area,
+    // or the whole screen with the picture scaled to fit, its shape kept.
     auto picture = [&](bool fullScreen, float* ox, float* oy, float* scale) {
         if (fullScreen) {
-            *ox = *oy = 0;
-            *scale = float(kScreenW) / kW;
+            *scale = std::min(float(sw) / kW, float(sh) / kH);
+            *ox = (sw - kW * *scale) / 2;
+            *oy = (sh - kH * *scale) / 2;
             return;
         }
-        std::map<std::string, int> g;
-        std::istringstream lines(Shell(xdo + "getwindowgeometry --shell " + window));
-        std::string line;
-        while (std::getline(lines, line))
-            if (size_t eq = line.find('='); eq != std::string::npos) g[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
-        *ox = float(g["X"]);
-        *oy = float(g["Y"]);
+        // xwininfo, not xdotool: under a window manager xdotool counts the
+        // frame's border twice.
+        const std::string info = Shell("env DISPLAY=" + x.Display() + " xwininfo -id " + window);
+        const size_t ax = info.find("Absolute upper-left X:"), ay = info.find("Absolute upper-left Y:");
+        *ox = ax == std::string::npos ? 0 : float(std::atoi(info.c_str() + ax + 22));
+        *oy = ay == std::string::npos ? 0 : float(std::atoi(info.c_str() + ay + 22));
         *scale = 1;
     };
-    const std::string artefacts = std::string(VG_BIN_DIR) + "/../artefacts/xwindow_fullscreen";
+    const std::string artefacts = std::string(VG_BIN_DIR) + "/../artefacts/xwindow_fullscreen/" + row.name;
     std::filesystem::create_directories(artefacts);
-    bool fullScreen = false;
-    for (const char* what : {"full_screen", "window_again"}) {
+    bool fullScreen = row.startFullScreen;
+    for (int change = 0; change < 2; ++change) {
+        const char* what = fullScreen ? "window" : "full_screen";
         // The click on the box, with the pointer where the picture has it now.
         float ox, oy, scale;
         picture(fullScreen, &ox, &oy, &scale);
         const Point box = layout.fullScreenBox.Centre();
-        Shell(xdo + "mousemove " + Num(ox + box.x * scale) + " " + Num(oy + box.y * scale) + " sleep 0.3 click 1");
+        Shell(xdo + "mousemove " + Num(ox + box.x * scale) + " " + Num(oy + box.y * scale) + " sleep 0.3 " +
+              (row.hold > 0 ? "mousedown 1 sleep " + std::to_string(row.hold) + " mouseup 1" : "click 1"));
         fullScreen = !fullScreen;
+        picture(fullScreen, &ox, &oy, &scale);
         Sleep(3); // the switch done, the pointer still
 
         std::vector<uint32_t> still, away;
@@ -665,7 +768,7 @@ TEST(RealWindow, TheCursorStaysUnderAStillPointerWhenTheWindowGoesFullScreenAndB
         std::map<std::string, int> at;
         for (std::string line; std::getline(loc, line);)
             if (size_t eq = line.find('='); eq != std::string::npos) at[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
-        Shell(xdo + "mousemove " + std::to_string(kScreenW - 8) + " " + std::to_string(kScreenH - 8));
+        Shell(xdo + "mousemove " + std::to_string(sw - 8) + " " + std::to_string(sh - 8));
         Sleep(1.5);
         ASSERT_TRUE(x.Grab(&away));
         // And back where it stood: what the cursor covers is the same in
@@ -675,10 +778,10 @@ TEST(RealWindow, TheCursorStaysUnderAStillPointerWhenTheWindowGoesFullScreenAndB
         Shell(xdo + "mousemove " + std::to_string(at["X"]) + " " + std::to_string(at["Y"]));
         Sleep(1.5);
         ASSERT_TRUE(x.Grab(&back));
-        std::vector<DWORD> keep(size_t(kScreenW) * kScreenH);
+        std::vector<DWORD> keep(size_t(sw) * sh);
         for (size_t i = 0; i < keep.size(); ++i)
             keep[i] = 0xFF000000 | still[i];
-        WritePngShot(artefacts + "/" + what + ".png", kScreenW, kScreenH, keep);
+        WritePngShot(artefacts + "/" + what + ".png", sw, sh, keep);
 
         // The cursor: the densest patch near the pointer of what differs
         // once the pointer is away and comes back as it was with the pointer
@@ -688,8 +791,8 @@ TEST(RealWindow, TheCursorStaysUnderAStillPointerWhenTheWindowGoesFullScreenAndB
         // with the pointer back differs too.
         const int reach = 64, patch = 9;
         auto differs = [&](int px, int py) {
-            if (px < 0 || py < 0 || px >= kScreenW || py >= kScreenH) return false;
-            const size_t i = size_t(py) * kScreenW + px;
+            if (px < 0 || py < 0 || px >= sw || py >= sh) return false;
+            const size_t i = size_t(py) * sw + px;
             return !Near(still[i], away[i], 24) && Near(still[i], back[i], 8);
         };
         int best = 0, denseX = 0, denseY = 0;
@@ -719,6 +822,31 @@ TEST(RealWindow, TheCursorStaysUnderAStillPointerWhenTheWindowGoesFullScreenAndB
         EXPECT_NEAR(tipY, at["Y"], 4 * scale) << what << ": the cursor's tip and the pointer";
     }
 }
+
+// Full screen and back from the options dialog, clicked with the real
+// pointer, which then stands still: the game draws its cursor under the
+// pointer at once, where the picture now puts it, not where it was before the
+// window changed. Where the cursor is drawn is read off the X screen: what
+// changes around the pointer when it leaves and comes back as it was when it
+// returns is the cursor (the menu's clouds and fireflies drift on meanwhile).
+// A screen of another shape than the picture's has bars beside it in full
+// screen, and a player starts there. A button held for a second (as a
+// person may) is released long after the window changed: the release must
+// not move the cursor.
+void PrintTo(const CursorRow& row, std::ostream* out) { *out << row.name; }
+
+class CursorOnX : public ::testing::TestWithParam<CursorRow> {};
+
+TEST_P(CursorOnX, TheCursorStaysUnderAStillPointerWhenTheWindowGoesFullScreenAndBack) {
+    CursorStaysUnderAStillPointer(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(RealWindow, CursorOnX,
+                         ::testing::Values(CursorRow{"window_first", kScreenW, kScreenH, false, false},
+                                           CursorRow{"wide_full_screen_first", 1920, 1080, false, true},
+                                           CursorRow{"held_click", 1920, 1080, false, true, 1.0},
+                                           CursorRow{"held_click_window_manager", 1920, 1080, true, true, 1.0}),
+                         [](const ::testing::TestParamInfo<CursorRow>& info) { return std::string(info.param.name); });
 
 // A new player plays level 1 in a real window with real X input through
 // every hint of its course: up to the level as above, then each hint as it

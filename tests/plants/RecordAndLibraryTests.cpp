@@ -187,6 +187,45 @@ TEST_F(LibraryTest, LoadTakesWholeRecordsOnly)
     EXPECT_EQ(lib.GetCount(), 0);
 }
 
+TEST_F(LibraryTest, APlayersFileCutInAPlantIsKeptAsideWithItsWholePlantsRead)
+{
+    // Bytes of a player's file: whole plants, or cut in the last one.
+    const struct {
+        size_t bytes;
+        bool loads;
+        int count;
+        bool aside;
+    } cases[] = {{2 * 560, true, 2, false}, {2 * 560 - 1, true, 1, true}, {559, false, 0, true}, {0, false, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const std::string path = TempPath("cut/dna.dat");
+        std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::vector<uint8_t> data(c.bytes);
+        for (size_t i = 0; i < c.bytes; ++i)
+            data[i] = static_cast<uint8_t>(i * 7);
+        WriteBytes(path, data.data(), data.size());
+        int error = -1;
+        EXPECT_EQ(lib.LoadPlayerFile(path.c_str(), &error), c.loads);
+        EXPECT_EQ(error, 0);
+        EXPECT_EQ(lib.GetCount(), c.count);
+        // Kept byte for byte beside, before anything is saved in its place.
+        EXPECT_EQ(std::filesystem::exists(path), !c.aside);
+        if (c.aside) {
+            EXPECT_EQ(ReadBytes(path + ".wrong-size"), data);
+        }
+    }
+    // A second cut file never takes the place of the first one kept.
+    const std::string path = TempPath("cut/dna.dat");
+    const std::vector<uint8_t> first(559, 2), again(561, 1);
+    WriteBytes(path, first.data(), first.size());
+    lib.LoadPlayerFile(path.c_str());
+    WriteBytes(path, again.data(), again.size());
+    lib.LoadPlayerFile(path.c_str());
+    EXPECT_EQ(ReadBytes(path + ".wrong-size"), first);
+    EXPECT_EQ(ReadBytes(path + ".wrong-size-2"), again);
+}
+
 TEST_F(LibraryTest, SaveAndLoadKeepEveryFieldButHashAndName)
 {
     CDNARecord r = MakePlant(4, 3);

@@ -3,11 +3,12 @@
 // list files, and the progress block with its feature locks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 #include <filesystem>
 #include <memory>
+#include <sys/resource.h>
 
 #include "AppTestUtil.h"
 #include "app/Settings.h"
@@ -288,6 +289,37 @@ TEST_F(Profiles, LeftoverFoldersAndEmptyNamesStillMakePlayers) {
     EXPECT_STREQ(list.GetProfile(5)->GetName(), "Unknown");
     EXPECT_EQ(list.GetCurrentNumber(), 5);
     EXPECT_TRUE(fs::is_directory(Folder(4))); // every player gets its folder
+}
+
+TEST_F(Profiles, AListOfNamesNoPlayerTypesIsKeptAndMakesNothingOnDisk) {
+    // Ann's and Bob's folders, and a list of bytes that no run of the game
+    // wrote: the players come from their folders, the list stays as it is,
+    // and no folder is made for the names it seems to hold.
+    Mark(1, "Ann");
+    Mark(2, "Bob");
+    std::vector<uint8_t> garbage(sizeof(CProfilesRecord));
+    for (size_t i = 0; i < garbage.size(); i++) garbage[i] = static_cast<uint8_t>(i * 37 + 11);
+    WriteList(garbage.data(), garbage.size());
+    auto entries = [&] {
+        std::vector<std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(User()))
+            if (e.path().filename() != "test.log") out.push_back(e.path().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::vector<std::string> before = entries();
+
+    CProfileList list(User());
+    list.LoadList();
+    EXPECT_TRUE(list.IsListUnreadable());
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"Unknown", "Unknown"}));
+    EXPECT_NE(engine.Log().find(User() + "/profiles.dat is not a player list of this game"), std::string::npos)
+        << engine.Log();
+    EXPECT_FALSE(list.SaveList());
+    EXPECT_EQ(entries(), before);
+    EXPECT_EQ(ReadFileBytes(User() + "/profiles.dat"), garbage);
+    EXPECT_EQ(MarkOf(1), "Ann");
+    EXPECT_EQ(MarkOf(2), "Bob");
 }
 
 TEST(Profile, LevelsTutorialAndFeatureLocks) {

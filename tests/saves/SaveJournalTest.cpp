@@ -8,8 +8,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -295,5 +297,167 @@ TEST_F(SaveJournal, AJournalTheGameCannotUnderstandTouchesNothingAndNothingIsSav
         EXPECT_EQ(ReadFileText(journal), text);
         EXPECT_EQ(ReadFileText(In(user, 1, "save.dat.tmpAbCdEf")), "a new save") << "what it names stays";
         EXPECT_NE(engine.Log().find("cannot read " + journal), std::string::npos) << engine.Log();
+    }
+}
+
+namespace {
+
+// Every entry below the folder with its kind and what it holds: a file its
+// bytes, a link where it points (never followed).
+std::map<std::string, std::string> Snapshot(const std::string& dir) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        const std::string rel = e.path().lexically_relative(dir).string();
+        if (rel == "test.log") continue;
+        switch (fs::symlink_status(e.path()).type()) {
+        case fs::file_type::symlink:
+            out[rel] = "link to " + fs::read_symlink(e.path()).string();
+            break;
+        case fs::file_type::directory:
+            out[rel] = "folder";
+            break;
+        case fs::file_type::regular:
+            out[rel] = "file: " + ReadFileText(e.path().string());
+            break;
+        case fs::file_type::fifo:
+            out[rel] = "pipe";
+            break;
+        default:
+            out[rel] = "other";
+            break;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(SaveJournal, AJournalOfStepsNoSaveOrDeletionWritesTouchesNothingInsideOrOutside) {
+    // Ann and Bob in the user folder; beside it a folder of someone else's
+    // that a link or a step may point into.
+    struct Case {
+        const char* what;
+        std::vector<std::string> steps; // of a journal "at 2" unless the first line says "at ..."
+        std::function<void(const std::string& user, const std::string& outside)> lay;
+        const char* why; // in the message
+    };
+    auto link = [](const std::string& to, const std::string& at) { fs::create_symlink(to, at); };
+    const std::string tmp = ".tmpAbCdEf";
+    const Case cases[] = {
+        {"a player's folder that links outside, its files moved",
+         {"2 move player9/save.dat" + tmp + " player9/save.dat"},
+         [&](const std::string& user, const std::string& outside) { link(outside, user + "/player9"); },
+         "player9 is a symbolic link"},
+        {"a player's folder that links outside, deleted",
+         {"at 1", "1 move player9 .player9.deleted-ab", "2 move profiles.dat" + tmp + " profiles.dat",
+          "3 remove .player9.deleted-ab"},
+         [&](const std::string& user, const std::string& outside) {
+             link(outside, user + "/player9");
+             WriteFileText(user + "/profiles.dat" + tmp, "a new list");
+         },
+         "player9 is a symbolic link"},
+        {"a folder inside a linked player's folder removed",
+         {"3 remove player9/sub"},
+         [&](const std::string& user, const std::string& outside) { link(outside, user + "/player9"); },
+         "\"3 remove player9/sub\""},
+        {"a journal that is a link",
+         {},
+         [&](const std::string& user, const std::string& outside) {
+             WriteFileText(outside + "/journal",
+                           "verdigrove save journal\nat 2\n2 move player1/save.dat" + tmp + " player1/save.dat\nend\n");
+             WriteFileText(user + "/player1/save.dat" + tmp, "not Ann's");
+             fs::remove(user + "/" + CSaveJournal::kFileName);
+             link(outside + "/journal", user + "/" + CSaveJournal::kFileName);
+         },
+         "it is a symbolic link"},
+        {"a player removed", {"3 remove player1"}, nullptr, "\"3 remove player1\""},
+        {"one player's game given to another",
+         {"2 move player2/save.dat player1/save.dat"},
+         nullptr,
+         "\"2 move player2/save.dat player1/save.dat\""},
+        {"another player's temporary file",
+         {"2 move player2/save.dat" + tmp + " player1/save.dat"},
+         [&](const std::string& user, const std::string&) { WriteFileText(user + "/player2/save.dat" + tmp, "x"); },
+         "player1/save.dat\""},
+        {"a temporary file onto a file no save writes",
+         {"2 move profiles.dat" + tmp + " settings.ini"},
+         [&](const std::string& user, const std::string&) { WriteFileText(user + "/profiles.dat" + tmp, "x"); },
+         "settings.ini\""},
+        {"a player moved aside under another's name",
+         {"at 1", "1 move player1 .player2.deleted-ab", "2 move profiles.dat" + tmp + " profiles.dat",
+          "3 remove .player2.deleted-ab"},
+         nullptr,
+         "\"1 move player1 .player2.deleted-ab\""},
+        {"a player moved aside and left there",
+         {"at 1", "1 move player2 .player2.moving-ab", "2 move profiles.dat" + tmp + " profiles.dat"},
+         nullptr,
+         "it leaves .player2.moving-ab aside"},
+        {"a player moved two numbers down",
+         {"at 1", "1 move player2 .player2.moving-ab", "2 move .player2.moving-ab player0",
+          "2 move profiles.dat" + tmp + " profiles.dat"},
+         nullptr,
+         "\"2 move .player2.moving-ab player0\""},
+        {"two players deleted",
+         {"at 1", "1 move player1 .player1.deleted-ab", "1 move player2 .player2.deleted-ab",
+          "2 move profiles.dat" + tmp + " profiles.dat", "3 remove .player1.deleted-ab",
+          "3 remove .player2.deleted-ab"},
+         nullptr,
+         "\"1 move player2 .player2.deleted-ab\""},
+        {"a removal of what no step put aside",
+         {"3 remove .player1.deleted-ab"},
+         nullptr,
+         "\"3 remove .player1.deleted-ab\""},
+        {"a temporary file that is a link",
+         {"2 move player1/save.dat" + tmp + " player1/save.dat"},
+         [&](const std::string& user, const std::string& outside) {
+             link(outside + "/save.dat", user + "/player1/save.dat" + tmp);
+         },
+         "player1/save.dat.tmpAbCdEf is a symbolic link"},
+        {"a temporary file that is a pipe",
+         {"2 move player1/save.dat" + tmp + " player1/save.dat"},
+         [&](const std::string& user, const std::string&) {
+             ASSERT_EQ(mkfifo((user + "/player1/save.dat" + tmp).c_str(), 0600), 0);
+         },
+         "player1/save.dat.tmpAbCdEf is a pipe"},
+        {"a temporary file that is a folder",
+         {"2 move player1/save.dat" + tmp + " player1/save.dat"},
+         [&](const std::string& user, const std::string&) {
+             WriteFileText(user + "/player1/save.dat" + tmp + "/inside", "x");
+         },
+         "player1/save.dat.tmpAbCdEf is a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string user = User() + "/u", outside = User() + "/outside";
+        fs::remove_all(user);
+        fs::remove_all(outside);
+        {
+            CProfileList list(user);
+            list.AddProfile("Ann");
+            list.AddProfile("Bob");
+            ASSERT_TRUE(list.SaveList());
+        }
+        WriteFileText(In(user, 1, "save.dat"), "Ann's game");
+        WriteFileText(In(user, 2, "save.dat"), "Bob's game");
+        WriteFileText(outside + "/save.dat", "someone else's");
+        WriteFileText(outside + "/save.dat" + tmp, "someone else's new");
+        WriteFileText(outside + "/sub/keep.txt", "someone else's");
+        std::string journal = "verdigrove save journal\n";
+        if (c.steps.empty() || c.steps[0].rfind("at ", 0) != 0) journal += "at 2\n";
+        for (const std::string& s : c.steps) journal += s + "\n";
+        WriteFileText(user + "/" + CSaveJournal::kFileName, journal + "end\n");
+        if (c.lay) c.lay(user, outside);
+        const auto inside = Snapshot(user), beside = Snapshot(outside);
+
+        CProfileList list(user);
+        list.LoadList();
+        const std::string log = engine.Log();
+        EXPECT_NE(log.find("will not carry out " + user + "/" + CSaveJournal::kFileName), std::string::npos) << log;
+        EXPECT_NE(log.find(c.why), std::string::npos) << log;
+        // Nothing is saved over it either.
+        if (list.GetProfile(1)) list.SetCurrent(1);
+        EXPECT_FALSE(list.SaveList());
+        EXPECT_EQ(Snapshot(user), inside);
+        EXPECT_EQ(Snapshot(outside), beside);
     }
 }

@@ -103,6 +103,11 @@ XServer::XServer(bool windowManager, int width, int height) : m_width(width), m_
     m_ok = true;
 }
 
+void XServer::StopWindowManager() {
+    Stop(m_wm);
+    m_wm = -1;
+}
+
 XServer::~XServer()
 {
     Stop(m_wm);

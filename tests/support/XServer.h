@@ -37,6 +37,8 @@ public:
     const std::string& Display() const { return m_display; }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
+    // Ends the window manager, as when it quits or crashes under the windows.
+    void StopWindowManager();
 
     // The screen now as 0xRRGGBB pixels, row by row; false when unreadable.
     bool Grab(std::vector<uint32_t>* out) const;

@@ -1,7 +1,8 @@
 // The music's scores: what a score text turns into (notes, chords played by
 // patterns, phrases moved, drums), the mistakes it is refused for with the
-// line named, and the rendering: the same score gives the same bytes, and
-// what sounds past the end of a loop is heard at its start.
+// line named, and the rendering: the same score gives the same bytes, what
+// sounds past the end of a loop is heard at its start, and the two channels
+// stay in phase whatever the reverb and the chorus.
 #include "Score.h"
 #include "OggWriter.h"
 #include "ScoreRenderer.h"
@@ -154,4 +155,79 @@ TEST(Score, WrapTailLaysTheTailOverTheStart) {
     std::vector<float> s = {1, 10, 2, 20, 3, 30, 4, 40, 5, 50, 6, 60, 7, 70};
     Music_WrapTail(s, 3);
     EXPECT_EQ(s, (std::vector<float>{1 + 4 + 7, 10 + 40 + 70, 2 + 5, 20 + 50, 3 + 6, 30 + 60}));
+}
+
+namespace {
+
+// How alike the two channels of interleaved frames are (1 the same, 0
+// unrelated, below 0 cancelling) and the dB a mono mix (L + R) / 2 loses.
+struct Phase {
+    double correlation, monoLossDb;
+};
+
+Phase PhaseOf(const std::vector<float>& stereo) {
+    double ll = 0, rr = 0, lr = 0;
+    for (size_t i = 0; i + 1 < stereo.size(); i += 2) {
+        ll += double(stereo[i]) * stereo[i];
+        rr += double(stereo[i + 1]) * stereo[i + 1];
+        lr += double(stereo[i]) * stereo[i + 1];
+    }
+    return {lr / std::sqrt(std::max(ll * rr, 1e-30)),
+            10 * std::log10(std::max((ll + rr) / 2, 1e-30) / std::max((ll + rr + 2 * lr) / 4, 1e-30))};
+}
+
+} // namespace
+
+TEST(Score, TheChannelsStayInPhaseWhateverTheReverbAndChorus) {
+    const struct {
+        const char* what;
+        const char* head; // reverb and instrument
+    } cases[] = {
+        {"the widest, fullest reverb", "reverb 0.95 0.3 1.0 1.0\ninst pad 48 rev 127\n"},
+        {"a pad whose sound brings its own chorus", "reverb 0.9 0.25 1.0 0.8\ninst pad 94 rev 95\n"},
+        {"the chorus turned full up", "reverb 0.6 0.4 0.8 0.6\ninst pad 73 rev 60 cho 127\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CScore score;
+        ASSERT_TRUE(score.Parse(std::string("tempo 120\nbar 4\n") + c.head +
+                                    "section s bars 2\n  pad | [c4 e4 g4]/1 | [a3 c4 f4]/1 |\nform s\n",
+                                "phase"))
+            << score.Error();
+        CScoreRenderer renderer;
+        std::vector<float> stereo;
+        ASSERT_TRUE(renderer.Render(score, VG_SOUNDFONT, stereo)) << renderer.Error();
+        const Phase p = PhaseOf(stereo);
+        EXPECT_GE(p.correlation, 0.0);
+        EXPECT_LE(p.monoLossDb, 3.0);
+    }
+}
+
+TEST(Score, AnEffectIsAddedNoWiderThanTwoUnrelatedChannels) {
+    // Effect frames of middle m and side s: L = m + s, R = m - s.
+    const struct {
+        const char* what;
+        double mid, side; // of the effect
+        double keptSide;  // of the side added
+    } cases[] = {
+        {"narrower than unrelated: as it is", 1.0, 0.5, 0.5},
+        {"as wide as unrelated: as it is", 1.0, 1.0, 1.0},
+        {"wider: the side down to the middle", 1.0, 6.0, 1.0},
+        {"only side: nothing heard in mono, nothing added", 0.0, 2.0, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<float> left = {0.5f, 0.5f, 0.5f, 0.5f}, right = left, effectLeft, effectRight;
+        for (int i = 0; i < 4; ++i) {
+            const double sign = i % 2 ? -1 : 1; // a sound that swings, not a constant
+            effectLeft.push_back(static_cast<float>(sign * (c.mid + c.side)));
+            effectRight.push_back(static_cast<float>(sign * (c.mid - c.side)));
+        }
+        Music_AddNarrowed(left, right, effectLeft, effectRight);
+        for (size_t i = 0; i < 4; ++i) {
+            const double sign = i % 2 ? -1 : 1;
+            EXPECT_NEAR(left[i], 0.5 + sign * (c.mid + c.keptSide), 1e-5) << i;
+            EXPECT_NEAR(right[i], 0.5 + sign * (c.mid - c.keptSide), 1e-5) << i;
+        }
+    }
 }

@@ -1,9 +1,10 @@
 // The music and ambiences the data build ships, played from game.paq through
 // the game's own decoder and mixer without an audio device: each piece is as
 // long as it should be, never silent, joins its loop without a jump in level,
-// does not repeat itself within the loop, and no two sound alike. Pictures of
-// each piece's level and of how its sections return are kept in
-// artefacts/music.
+// does not repeat itself within the loop, and no two sound alike; and every
+// OGG of the pack (the music, the ambiences, the tunes) holds together on one
+// speaker: its two channels do not cancel in a mono mix. Pictures of each
+// piece's level and of how its sections return are kept in artefacts/music.
 #include "Audio.h"
 #include "PngShot.h"
 #include "RealGame.h"
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <zip.h>
 
 extern hgeResourceManager* g_pResources;
 
@@ -166,7 +168,82 @@ void Picture(const std::string& path, const Played& p) {
     WritePngShot(path, w, h, px);
 }
 
+// The two channels of a sound as the mixer plays them: how alike they are
+// (1 the same, 0 unrelated, below 0 cancelling each other) and how much
+// quieter a mono mix, (L + R) / 2, is than the two channels heard apart.
+struct Stereo {
+    double ll = 0, rr = 0, lr = 0;
+    size_t frames = 0;
+    void Add(double l, double r) {
+        ll += l * l;
+        rr += r * r;
+        lr += l * r;
+        ++frames;
+    }
+    double Correlation() const { return lr / std::sqrt(std::max(ll * rr, 1e-30)); }
+    double MonoLossDb() const {
+        return 10 * std::log10(std::max((ll + rr) / 2, 1e-30) / std::max((ll + rr + 2 * lr) / 4, 1e-30));
+    }
+};
+
+// Every OGG file in the pack: its name in the pack.
+std::vector<std::string> PackOggs() {
+    std::vector<std::string> names;
+    int err = 0;
+    zip_t* z = zip_open((std::string(VG_BIN_DIR) + "/game.paq").c_str(), ZIP_RDONLY, &err);
+    if (!z) return names;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+        const std::string name = zip_get_name(z, zip_uint64_t(i), 0);
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".ogg") == 0) names.push_back(name);
+    }
+    zip_close(z);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 } // namespace
+
+TEST(ShippedMusic, EveryOggOfThePackHoldsTogetherInMono) {
+    realgame::ShippedData data;
+    ASSERT_TRUE(data.Ok());
+    HGE* hge = data.Engine().Get();
+    CAudio audio;
+    const std::vector<std::string> files = PackOggs();
+    for (const Shipped& s : kShipped)
+        EXPECT_NE(std::find(files.begin(), files.end(), s.file), files.end()) << s.file << " is among them";
+    constexpr size_t kPassageFrames = 5 * kRate;
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        DWORD size = 0;
+        void* bytes = hge->Resource_Load(file.c_str(), &size);
+        ASSERT_NE(bytes, nullptr);
+        const auto clip = audio.Decode(bytes, size);
+        hge->Resource_Free(bytes);
+        ASSERT_TRUE(clip && !clip->Empty());
+        CVoiceMixer& mixer = audio.Mixer();
+        const uint32_t ch = mixer.Play(clip, CVoiceMixer::GROUP_STREAM, 100, 0, 1.0f, false);
+        const size_t frames = static_cast<size_t>(std::llround(clip->Seconds(kRate) * kRate));
+        Stereo whole;
+        std::vector<Stereo> passages(std::max<size_t>(1, frames / kPassageFrames));
+        std::vector<int16_t> block(2048 * 2);
+        for (size_t done = 0; done < frames; done += 2048) {
+            const size_t n = std::min<size_t>(2048, frames - done);
+            mixer.MixInto(block.data(), n);
+            for (size_t i = 0; i < n; ++i) {
+                const double l = block[i * 2] / 32768.0, r = block[i * 2 + 1] / 32768.0;
+                whole.Add(l, r);
+                passages[std::min(passages.size() - 1, (done + i) / kPassageFrames)].Add(l, r);
+            }
+        }
+        mixer.Stop(ch);
+        EXPECT_GE(whole.Correlation(), 0.0) << "left and right in phase";
+        EXPECT_LE(whole.MonoLossDb(), 3.0) << "dB lost in a mono mix";
+        for (size_t p = 0; p < passages.size(); ++p)
+            EXPECT_LE(passages[p].MonoLossDb(), 3.0) << "dB lost in a mono mix of the 5 s from " << p * 5 << " s";
+        RecordProperty(file + " correlation", std::to_string(whole.Correlation()));
+        RecordProperty(file + " mono loss dB", std::to_string(whole.MonoLossDb()));
+    }
+}
 
 TEST(ShippedMusic, EveryPieceLoopsLongWithoutAJumpAndSoundsLikeItself) {
     realgame::ShippedData data;

@@ -42,6 +42,23 @@ void Music_WrapTail(std::vector<float>& stereo, size_t frames) {
     stereo.resize(std::min(total, frames) * 2);
 }
 
+void Music_AddNarrowed(std::vector<float>& left, std::vector<float>& right, const std::vector<float>& effectLeft,
+                       const std::vector<float>& effectRight) {
+    const size_t n = std::min({left.size(), right.size(), effectLeft.size(), effectRight.size()});
+    auto mid = [&](size_t i) { return 0.5 * (double(effectLeft[i]) + effectRight[i]); };
+    auto side = [&](size_t i) { return 0.5 * (double(effectLeft[i]) - effectRight[i]); };
+    double midPower = 0, sidePower = 0;
+    for (size_t i = 0; i < n; ++i) {
+        midPower += mid(i) * mid(i);
+        sidePower += side(i) * side(i);
+    }
+    const double keep = sidePower > midPower ? std::sqrt(midPower / sidePower) : 1.0;
+    for (size_t i = 0; i < n; ++i) {
+        left[i] += static_cast<float>(mid(i) + keep * side(i));
+        right[i] += static_cast<float>(mid(i) - keep * side(i));
+    }
+}
+
 void Music_SetLoudness(std::vector<float>& stereo, double decibels) {
     double sum = 0;
     for (float v : stereo) sum += static_cast<double>(v) * v;
@@ -76,7 +93,9 @@ bool CScoreRenderer::Render(const CScore& score, const std::string& soundFont, s
     const double* rv = score.Reverb();
     fluid_settings_setnum(settings, "synth.reverb.room-size", rv[0]);
     fluid_settings_setnum(settings, "synth.reverb.damp", rv[1]);
-    fluid_settings_setnum(settings, "synth.reverb.width", rv[2] * 100.0);
+    // The width as the score gives it, 0..1: above 1 the synthesizer feeds
+    // each side the other's reverb inverted, and the mix cancels in mono.
+    fluid_settings_setnum(settings, "synth.reverb.width", rv[2]);
     fluid_settings_setnum(settings, "synth.reverb.level", rv[3]);
     fluid_synth_t* synth = new_fluid_synth(settings);
     if (!synth || fluid_synth_sfload(synth, soundFont.c_str(), 1) == FLUID_FAILED) {
@@ -106,13 +125,16 @@ bool CScoreRenderer::Render(const CScore& score, const std::string& soundFont, s
     });
 
     const size_t total = end + static_cast<size_t>(kTailSeconds * kRate);
-    std::vector<float> left(total), right(total);
+    // The dry sound and the reverb go straight into the mix; the chorus
+    // comes back apart, to be narrowed below.
+    std::vector<float> left(total), right(total), chorusLeft(total), chorusRight(total);
     size_t done = 0;
     auto renderTo = [&](size_t frame) {
         while (done < frame) {
             const size_t n = std::min<size_t>(frame - done, 4096);
-            fluid_synth_write_float(synth, static_cast<int>(n), left.data(), static_cast<int>(done), 1, right.data(),
-                                    static_cast<int>(done), 1);
+            float* dry[2] = {left.data() + done, right.data() + done};
+            float* fx[4] = {dry[0], dry[1], chorusLeft.data() + done, chorusRight.data() + done};
+            fluid_synth_process(synth, static_cast<int>(n), 4, fx, 2, dry);
             done += n;
         }
     };
@@ -129,6 +151,7 @@ bool CScoreRenderer::Render(const CScore& score, const std::string& soundFont, s
     delete_fluid_synth(synth);
     delete_fluid_settings(settings);
 
+    Music_AddNarrowed(left, right, chorusLeft, chorusRight);
     stereo.resize(total * 2);
     for (size_t i = 0; i < total; ++i) {
         stereo[i * 2] = left[i];

@@ -2,8 +2,10 @@
 // seamless stereo loop of exactly the score's length: what still sounds
 // past the end (held notes, the reverb's tail) is laid over the start, as
 // it sounds when the piece comes round again. The loop is then brought to
-// the score's loudness under a soft peak limit. One renderer a piece and a
-// thread; the data build owns it.
+// the score's loudness under a soft peak limit. Its two channels stay in
+// phase: the reverb is never wider than the score's width 0..1 and the
+// chorus comes back narrowed (Music_AddNarrowed), so the music holds up
+// on one speaker. One renderer a piece and a thread; the data build owns it.
 #pragma once
 
 #include "Score.h"
@@ -29,6 +31,14 @@ private:
 // peaks above 0.8 smoothly towards 1, sample by sample, so the loop's join
 // stays as it was.
 void Music_SetLoudness(std::vector<float>& stereo, double decibels);
+
+// Adds an effect's stereo return to a mix, no wider than two unrelated
+// channels: where the return's side (L - R) is stronger than its middle
+// (L + R), as FluidSynth's chorus makes it by feeding each side the other's
+// inverse, the side is brought down to the middle's level, so the effect no
+// longer cancels when the two channels are heard together.
+void Music_AddNarrowed(std::vector<float>& left, std::vector<float>& right, const std::vector<float>& effectLeft,
+                       const std::vector<float>& effectRight);
 
 // Lays frames past `frames` of a rendering back over its start, in turn,
 // and cuts it to `frames`: the tail of a loop heard where it comes round.

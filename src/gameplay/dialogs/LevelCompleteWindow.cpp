@@ -185,9 +185,7 @@ void CLevelCompleteWindow::SetResults(const CLevelScore& record) {
         }
     }
     for (int id : {int(ID_ENERGY_VAL), int(ID_GROWN_VAL), int(ID_DISCOVERED_VAL), int(ID_TIME_VAL)}) SetText(id, "");
-    char buf[16];
-    snprintf(buf, sizeof(buf), "%d", int(m_Counted[CLevelScore::SCORE_BEFORE]));
-    SetText(ID_SCORE_VAL, buf);
+    ShowRunningScore();
     for (int id : {int(ID_ENERGY), int(ID_GROWN), int(ID_DISCOVERED), int(ID_TIME)}) SetLabelAlpha(id, 0, false);
     m_fMagicColor[0] = m_fMagicColor[1] = m_fMagicColor[2] = 1;
     m_fMagicColor[3] = 0;
@@ -253,81 +251,92 @@ void CLevelCompleteWindow::Skip() {
         m_fDelay = 0;
         m_fLabel = 0;
     }
-    char buf[16];
-    snprintf(buf, sizeof(buf), "%d", int(m_Counted[CLevelScore::SCORE_BEFORE]));
-    SetText(ID_SCORE_VAL, buf);
+    ShowRunningScore();
 }
 
 void CLevelCompleteWindow::OnUpdate(float dt) {
-    // 1. The magic picture's animation.
-    if (m_fMagic != 0) {
-        float half = m_Set.magicMax / 2;
-        if (m_fMagic > half && m_fMagic - dt <= half) {
-            FireParticles(ID_MAGIC_PAR);
-            if (m_pMagicSound) {
-                m_pMagicSound->Stop();
-                m_pMagicSound->Play();
-            }
+    AnimateMagic(dt);
+    if (m_fTick < 0) return; // the counting is over
+    if (FillInOnClick() || WaitBeforeLine(dt) || FadeInLabel(dt) || WaitForTick(dt)) return;
+    CountStep();
+    ShowRunningScore();
+}
+
+void CLevelCompleteWindow::AnimateMagic(float dt) {
+    if (m_fMagic == 0) return;
+    float half = m_Set.magicMax / 2;
+    if (m_fMagic > half && m_fMagic - dt <= half) {
+        FireParticles(ID_MAGIC_PAR);
+        if (m_pMagicSound) {
+            m_pMagicSound->Stop();
+            m_pMagicSound->Play();
         }
-        m_fMagic = std::max(m_fMagic - dt, 0.0f);
-        float u = 1 - m_fMagic / m_Set.magicMax;
-        float a = 2 * std::min(u, 0.5f), b = std::max(u, 0.5f);
-        float e = std::pow(a, 6.0f);
-        if (auto* m = dynamic_cast<CGuiPicture*>(m_pGui->GetCtrl(ID_MAGIC)))
-            m->SetScale((1 - e) * m_Set.magicScaleMax + e, 0);
-        float c = 1 - 2 * (b - 0.5f);
-        m_fMagicColor[0] = m_fMagicColor[1] = m_fMagicColor[2] = c;
-        m_fMagicColor[3] = a;
-        ApplyMagicColor();
     }
-    // 2. Finished.
-    if (m_fTick < 0) return;
-    // 3. A click fills everything in.
-    if (m_bActive && hge && hge->Input_KeyDown(HGEK_LBUTTON) && m_nState < STATE_MAGIC) {
-        Skip();
-        if (m_fTick < 0) return;
-    }
-    // 4. The pause before a line.
-    if (m_fDelay != 0) {
-        m_fDelay = std::max(m_fDelay - dt, 0.0f);
-        return;
-    }
-    // 5. The line's label fades in.
+    m_fMagic = std::max(m_fMagic - dt, 0.0f);
+    float u = 1 - m_fMagic / m_Set.magicMax;
+    float a = 2 * std::min(u, 0.5f), b = std::max(u, 0.5f);
+    float e = std::pow(a, 6.0f);
+    if (auto* m = dynamic_cast<CGuiPicture*>(m_pGui->GetCtrl(ID_MAGIC)))
+        m->SetScale((1 - e) * m_Set.magicScaleMax + e, 0);
+    float c = 1 - 2 * (b - 0.5f);
+    m_fMagicColor[0] = m_fMagicColor[1] = m_fMagicColor[2] = c;
+    m_fMagicColor[3] = a;
+    ApplyMagicColor();
+}
+
+bool CLevelCompleteWindow::FillInOnClick() {
+    if (!m_bActive || !hge || !hge->Input_KeyDown(HGEK_LBUTTON) || m_nState >= STATE_MAGIC) return false;
+    Skip();
+    return m_fTick < 0;
+}
+
+bool CLevelCompleteWindow::WaitBeforeLine(float dt) {
+    if (m_fDelay == 0) return false;
+    m_fDelay = std::max(m_fDelay - dt, 0.0f);
+    return true;
+}
+
+bool CLevelCompleteWindow::FadeInLabel(float dt) {
     int label = m_nState < STATE_DONE ? kLines[m_nState].label : -1;
-    if (m_fLabel != 0 && label >= 0) {
-        m_fLabel = std::max(m_fLabel - dt, 0.0f);
-        SetLabelAlpha(label, 1 - m_fLabel / m_Set.titleShowMax, true);
-        return;
-    }
-    // 6. The step's timer.
-    if (m_fTick > 0) {
-        m_fTick -= dt;
-        if (m_fTick > 0) return;
-        m_fTick = m_Set.tickMax;
-    }
-    // 7. One count step.
+    if (m_fLabel == 0 || label < 0) return false;
+    m_fLabel = std::max(m_fLabel - dt, 0.0f);
+    SetLabelAlpha(label, 1 - m_fLabel / m_Set.titleShowMax, true);
+    return true;
+}
+
+bool CLevelCompleteWindow::WaitForTick(float dt) {
+    if (m_fTick <= 0) return false;
+    m_fTick -= dt;
+    if (m_fTick > 0) return true;
+    m_fTick = m_Set.tickMax;
+    return false;
+}
+
+void CLevelCompleteWindow::CountStep() {
     if (m_nState >= STATE_DONE) {
         Advance();
-    } else {
-        const Line& l = kLines[m_nState];
-        if (m_Counted[l.value] == 0) {
-            FireParticles(l.par);
-            if (m_nState == STATE_MAGIC) {
-                m_fMagic = m_Set.magicMax;
-                for (int id : {int(ID_MAGIC), int(ID_MAGIC_TEXT)}) m_pGui->ShowCtrl(id, true);
-            }
-        }
-        int step = std::min(l.step, m_Target[l.value] - m_Counted[l.value]);
-        m_Counted[l.value] += step;
-        m_Counted[CLevelScore::SCORE_BEFORE] += m_Target[l.coef] * step;
-        ShowValue(m_nState);
-        if (m_pTick) {
-            m_pTick->Stop();
-            m_pTick->Play();
-        }
-        if (m_Counted[l.value] >= m_Target[l.value]) Advance();
+        return;
     }
-    // 8. The running score.
+    const Line& l = kLines[m_nState];
+    if (m_Counted[l.value] == 0) {
+        FireParticles(l.par);
+        if (m_nState == STATE_MAGIC) {
+            m_fMagic = m_Set.magicMax;
+            for (int id : {int(ID_MAGIC), int(ID_MAGIC_TEXT)}) m_pGui->ShowCtrl(id, true);
+        }
+    }
+    int step = std::min(l.step, m_Target[l.value] - m_Counted[l.value]);
+    m_Counted[l.value] += step;
+    m_Counted[CLevelScore::SCORE_BEFORE] += m_Target[l.coef] * step;
+    ShowValue(m_nState);
+    if (m_pTick) {
+        m_pTick->Stop();
+        m_pTick->Play();
+    }
+    if (m_Counted[l.value] >= m_Target[l.value]) Advance();
+}
+
+void CLevelCompleteWindow::ShowRunningScore() {
     char buf[16];
     snprintf(buf, sizeof(buf), "%d", int(m_Counted[CLevelScore::SCORE_BEFORE]));
     SetText(ID_SCORE_VAL, buf);

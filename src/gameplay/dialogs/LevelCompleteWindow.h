@@ -55,6 +55,16 @@ public:
     int GetClosedReports() const { return m_nClosedReports; }
 
 private:
+    // ---- The steps of OnUpdate, in their order; a step that returns true
+    // ends the frame's counting.
+    void AnimateMagic(float dt);
+    bool FillInOnClick(); // a click fills everything in: true when that ended the counting
+    bool WaitBeforeLine(float dt);
+    bool FadeInLabel(float dt);
+    bool WaitForTick(float dt);
+    void CountStep();
+    void ShowRunningScore();
+
     void Advance();
     void Finish();
     void ShowValue(int line);

@@ -115,33 +115,57 @@ void CField::Restore(const CFieldSetup& setup) {
         Log("Field -- skip restoring from zero backup structure");
         // No stale level stays live behind a refused restore.
         Clear();
-        m_fCompletionCountdown = m_fFailureCountdown = 0;
-        m_bWaitingForClick = m_bCompletionPending = false;
+        StopCountdowns();
         return;
     }
     CFieldBackup& state = *setup.state;
-    const CFieldBackup& tmpl = *setup.levelTemplate;
-    const CSceneRecord& scene = *setup.scene;
+    const bool played = state.elapsed > 0; // NaN counts as not played
+    const float hour = FiniteOr(setup.hour, 12.0f);
 
-    // 1-2
+    // Order matters: each step reads what the ones before it built.
     Clear();
+    TakeSetup(setup);
+    RestoreClock(state);
+    RestoreCounters(state);
+    RestoreSky(*setup.scene, hour);
+    CreateHoles();
+    BuildScenery(*setup.scene);
+    SetUpProcessors(state, setup.baseSet, played);
+    PlaceHoles(*setup.levelTemplate);
+    RestoreHoles(state);
+    LightIdealAndMagicPlants();
+    m_pEvents->Restore(state, m_bViewMode);
+    if (setup.inventory) m_pInventory->Restore(*setup.inventory, m_pLibrary);
+    m_pBonuses->Restore(state.bonuses);
+    BuildDrawList(hour);
+    StartOpeningZoom();
+    if (!played && !m_bFreeGardening) m_pInventory->FreshLevel(m_pValue->GetBaseIndices(), m_nZone, m_pLibrary);
+
+    m_Random.Seed(RecordSeed(state));
+}
+
+void CField::StopCountdowns() {
+    m_fCompletionCountdown = m_fFailureCountdown = 0;
+    m_bWaitingForClick = m_bCompletionPending = false;
+}
+
+void CField::TakeSetup(const CFieldSetup& setup) {
     m_bViewMode = setup.viewMode;
     m_bMagicLevel = setup.magicLevel;
     m_bFirstOfZone = setup.firstOfZone;
     m_bFreeGardening = setup.freeGardening;
     m_nZone = setup.zone;
     m_nLevel = setup.level;
-    const float hour = FiniteOr(setup.hour, 12.0f);
+}
 
-    // 3
+void CField::RestoreClock(const CFieldBackup& state) {
     m_pClock->SetTime(FiniteOr(state.elapsed, 0), FiniteOr(state.timeLimit, 0));
-    m_fCompletionCountdown = m_fFailureCountdown = 0;
-    m_bWaitingForClick = m_bCompletionPending = false;
+    StopCountdowns();
     m_fColorTimer = 0;
     m_nHeldSeed = -1;
-    const bool played = state.elapsed > 0; // NaN counts as not played
+}
 
-    // 4
+void CField::RestoreCounters(const CFieldBackup& state) {
     m_fGrowthFactor = state.growthFactor;
     if (!(std::isfinite(m_fGrowthFactor) && m_fGrowthFactor > 0)) {
         Log("Field -- growth-time factor of the level is not above 0, using 1");
@@ -153,40 +177,44 @@ void CField::Restore(const CFieldSetup& setup) {
         std::isfinite(state.thirstCountdown) && state.thirstCountdown > 0 ? state.thirstCountdown : 0.0f;
     m_nThirstHole = state.thirstHole >= 1 && state.thirstHole <= kHoles ? state.thirstHole : 0;
     if (m_nThirstHole == 0) m_fThirstCountdown = 0;
+}
 
-    // 5-7
+void CField::RestoreSky(const CSceneRecord& scene, float hour) {
     m_pSky->storm = 0;
     m_pSky->Restore(scene.view);
     m_pSky->SetStormTint(scene.stormColor[0], scene.stormColor[1], scene.stormColor[2], scene.stormMix,
                          scene.stormSunMix, scene.stormMoonMix);
     m_pSky->SetHour(hour);
     m_fDaylight = m_pSky->GetDaylight();
+}
 
-    // 8
+void CField::CreateHoles() {
     for (int n = 1; n <= kHoles; n++) m_Holes.push_back(std::make_unique<CFieldHole>(n, m_pSky.get(), this, &m_Random));
+}
 
-    // 9: the storm first, then the placed decorations.
+void CField::BuildScenery(const CSceneRecord& scene) {
+    // The storm first, then the placed decorations.
     m_DrawList.push_back(m_pEvents->Storm());
-    if (s_pDecorationFactory) {
-        for (int i = 1; i <= CSceneRecord::kObjects; i++) {
-            CSceneObjectRecord rec = *scene.Object(i);
-            rec.name[CSceneObjectRecord::kNameSize - 1] = '\0';
-            CSceneNode* node = rec.name[0] ? s_pDecorationFactory(rec, *this) : nullptr;
-            AddDecoration(std::unique_ptr<CSceneNode>(node));
-            if (node && i == scene.rangeObject) {
-                // The object's rectangle is the colour range: its top and its
-                // bottom (top + height).
-                float rx, ry, rw, rh;
-                node->GetRect(&rx, &ry, &rw, &rh);
-                if (std::isfinite(ry) && std::isfinite(rh) && rh > 0) {
-                    m_pSky->View().rangeTop = ry;
-                    m_pSky->View().rangeBottom = ry + rh;
-                }
+    if (!s_pDecorationFactory) return;
+    for (int i = 1; i <= CSceneRecord::kObjects; i++) {
+        CSceneObjectRecord rec = *scene.Object(i);
+        rec.name[CSceneObjectRecord::kNameSize - 1] = '\0';
+        CSceneNode* node = rec.name[0] ? s_pDecorationFactory(rec, *this) : nullptr;
+        AddDecoration(std::unique_ptr<CSceneNode>(node));
+        if (node && i == scene.rangeObject) {
+            // The object's rectangle is the colour range: its top and its
+            // bottom (top + height).
+            float rx, ry, rw, rh;
+            node->GetRect(&rx, &ry, &rw, &rh);
+            if (std::isfinite(ry) && std::isfinite(rh) && rh > 0) {
+                m_pSky->View().rangeTop = ry;
+                m_pSky->View().rangeBottom = ry + rh;
             }
         }
     }
+}
 
-    // 10: the processors.
+void CField::SetUpProcessors(const CFieldBackup& state, CBaseSet* baseSet, bool played) {
     CDNAProcessorParams params = state.valueParams;
     params.mode = 2;
     params.reset = played ? 0 : 1;
@@ -198,14 +226,15 @@ void CField::Restore(const CFieldSetup& setup) {
             b = -1;
         }
     m_pValue->SetParams(params);
-    m_pValue->SetBaseSet(setup.baseSet);
-    m_pCluster->SetBaseSet(setup.baseSet);
+    m_pValue->SetBaseSet(baseSet);
+    m_pCluster->SetBaseSet(baseSet);
     if (m_bFirstOfZone && !m_bFreeGardening && !played) m_pValue->SetZone(m_nZone);
     m_pValue->Init(m_bFreeGardening);
     m_pValue->Params().reset = 0; // done: the stored flag is never read back
     m_pActive = m_pValue.get();
+}
 
-    // 11: places from the template.
+void CField::PlaceHoles(const CFieldBackup& tmpl) {
     const CFieldView& view = m_pSky->View();
     for (int n = 1; n <= kHoles; n++) {
         CFieldHole* h = m_Holes[n - 1].get();
@@ -221,8 +250,10 @@ void CField::Restore(const CFieldSetup& setup) {
         if (std::isfinite(nearS) && std::isfinite(farS) && farS != nearS) d = (h->hscale - nearS) / (farS - nearS);
         h->depth = d < 0 ? 0 : (d > 1 ? 1 : d);
     }
+}
 
-    // 12: the level's insect and umbrella parameters, then the holes.
+void CField::RestoreHoles(CFieldBackup& state) {
+    // The level's insect and umbrella parameters, then each hole's record.
     CInsectLevelParams ip;
     ip.moveSpeed = FiniteOr(state.insectSpeed, 5.0f);
     ip.spawnRadius = FiniteOr(state.insectRadius, 10.0f);
@@ -241,23 +272,7 @@ void CField::Restore(const CFieldSetup& setup) {
             r.umbrella = 0;
             r.thirsty = 0;
         }
-        if (r.plant.plantIndex != -1) {
-            CPlantState ps = r.plant;
-            if (!IsValidPlant(ps.plantIndex)) {
-                Log("Field -- a plant of the level is missing from the library; its hole stays empty");
-            } else {
-                ps.age = FiniteOr(ps.age, 0);
-                ps.growthClock = FiniteOr(ps.growthClock, 0);
-                if (ps.growthClock < 0) ps.growthClock = 0;
-                ps.health = std::clamp(FiniteOr(ps.health, 1.0f), 0.0f, 1.0f);
-                ps.hadFlowers = ps.hadFlowers ? 1 : 0;
-                ps.hadLeaves = ps.hadLeaves ? 1 : 0;
-                CPlant* plant = h->GetPlant() ? h->GetPlant() : new CPlant(h);
-                plant->InitFromState(ps);
-                plant->SetGrowthMultiplier(1.0f / m_fGrowthFactor);
-                h->SetPlant(plant);
-            }
-        }
+        if (r.plant.plantIndex != -1) RestorePlant(*h, r.plant);
         CHoleBackup checked = r;
         if (checked.seedPlant >= 0 && !IsValidPlant(checked.seedPlant)) checked.seedCount = 0;
         if (checked.pollenPlant >= 0 && !IsValidPlant(checked.pollenPlant)) checked.pollenPlant = -1;
@@ -266,8 +281,27 @@ void CField::Restore(const CFieldSetup& setup) {
         if (!h->GetPlant()) h->SetThirsty(false);
         if (m_bViewMode) h->Freeze(true);
     }
+}
 
-    // 13: ideal glows and magic.
+void CField::RestorePlant(CFieldHole& h, const CPlantState& saved) {
+    if (!IsValidPlant(saved.plantIndex)) {
+        Log("Field -- a plant of the level is missing from the library; its hole stays empty");
+        return;
+    }
+    CPlantState ps = saved;
+    ps.age = FiniteOr(ps.age, 0);
+    ps.growthClock = FiniteOr(ps.growthClock, 0);
+    if (ps.growthClock < 0) ps.growthClock = 0;
+    ps.health = std::clamp(FiniteOr(ps.health, 1.0f), 0.0f, 1.0f);
+    ps.hadFlowers = ps.hadFlowers ? 1 : 0;
+    ps.hadLeaves = ps.hadLeaves ? 1 : 0;
+    CPlant* plant = h.GetPlant() ? h.GetPlant() : new CPlant(&h);
+    plant->InitFromState(ps);
+    plant->SetGrowthMultiplier(1.0f / m_fGrowthFactor);
+    h.SetPlant(plant);
+}
+
+void CField::LightIdealAndMagicPlants() {
     for (const auto& h : m_Holes) {
         CPlant* p = h->GetPlant();
         if (!p || !h->visible) continue;
@@ -280,31 +314,23 @@ void CField::Restore(const CFieldSetup& setup) {
             Send(kEvMagic);
         }
     }
+}
 
-    // 14-15
-    m_pEvents->Restore(state, m_bViewMode);
-    if (setup.inventory) m_pInventory->Restore(*setup.inventory, m_pLibrary);
-    m_pBonuses->Restore(state.bonuses);
-
-    // 16: the drawing list.
+void CField::BuildDrawList(float hour) {
     for (const auto& h : m_Holes) m_DrawList.push_back(h.get());
     m_DrawList.push_back(m_pShadow.get());
     SortDrawList(m_DrawList);
     for (const auto& h : m_Holes) m_DrawList.push_back(h->WaterEffect());
     m_pSky->SetHour(hour);
     RecalcColors(0);
+}
 
-    // 17: the opening camera move.
+void CField::StartOpeningZoom() {
     m_Camera = CViewTransform{400, 300, 0, 0, 0, 1.07f};
     SetCameraTarget(CViewTransform{400, 300, 0, 0, 0, 1.0f}, 0.6f, 0, 0);
     m_fStartZoomTimer = g_LevelSettings.zoom_start_timer_max != 0 ? g_LevelSettings.zoom_start_timer_max : -1.0f;
     for (const auto& h : m_Holes) h->SetCamera(m_Camera);
     m_pWind->Reset();
-
-    // 18: a fresh story level's seed bar.
-    if (!played && !m_bFreeGardening) m_pInventory->FreshLevel(m_pValue->GetBaseIndices(), m_nZone, m_pLibrary);
-
-    m_Random.Seed(RecordSeed(state));
 }
 
 void CField::Backup(const CFieldSetup& setup) {

@@ -37,6 +37,10 @@ class CSceneNode;
 class CSceneRainbow;
 class IFieldBonuses;
 struct CSceneObjectRecord;
+struct CSceneRecord;
+struct CFieldBackup;
+struct CBaseSet;
+struct CPlantState;
 
 class CField : public IGuiListener {
 public:
@@ -227,7 +231,26 @@ public:
 
 private:
     void Send(int code);
+    // Drops the level: holes, decorations, the drawing list, the last
+    // events' holes and the scheduled thirst.
     void Clear();
+    void StopCountdowns();
+    // ---- The steps of Restore, in their order
+    void TakeSetup(const CFieldSetup& setup);
+    void RestoreClock(const CFieldBackup& state);
+    void RestoreCounters(const CFieldBackup& state);
+    void RestoreSky(const CSceneRecord& scene, float hour);
+    void CreateHoles();
+    void BuildScenery(const CSceneRecord& scene);
+    void SetUpProcessors(const CFieldBackup& state, CBaseSet* baseSet, bool played);
+    void PlaceHoles(const CFieldBackup& levelTemplate);
+    // The hole records (cleaned of hazards in view mode) with their plants.
+    void RestoreHoles(CFieldBackup& state);
+    void RestorePlant(CFieldHole& hole, const CPlantState& saved);
+    void LightIdealAndMagicPlants();
+    void BuildDrawList(float hour);
+    void StartOpeningZoom();
+
     void StartCompletion();
     void OnFullFlower(int n);
     void OnPlantRemoved(int n);

@@ -25,33 +25,16 @@
     X(kSeedRipe, 3)  /* the ripe-seed countdown ended */
 // clang-format on
 
-namespace FieldSender {
+VG_CODE_LIST(FieldSender, VG_FIELD_SENDERS)
+VG_CODE_LIST(HoleCode, VG_HOLE_CODES)
 
+namespace FieldSender {
 // Hole n reports as n, with a HoleCode.
 constexpr int kFirstHole = 1;
 constexpr int kLastHole = 10;
-
-enum : int { VG_FIELD_SENDERS(VG_CODE_ENTRY) };
-
-namespace detail {
-inline constexpr int kAll[] = {VG_FIELD_SENDERS(VG_CODE_VALUE)};
-}
-static_assert(EventCodes::AllDistinct(detail::kAll), "two senders of the field share a number (VG_FIELD_SENDERS)");
 static_assert(EventCodes::NoneIn(detail::kAll, kFirstHole, kLastHole),
               "a sender of the field takes a hole's number (VG_FIELD_SENDERS)");
-
 } // namespace FieldSender
-
-namespace HoleCode {
-
-enum : int { VG_HOLE_CODES(VG_CODE_ENTRY) };
-
-namespace detail {
-inline constexpr int kAll[] = {VG_HOLE_CODES(VG_CODE_VALUE)};
-}
-static_assert(EventCodes::AllDistinct(detail::kAll), "two codes of a hole share a number (VG_HOLE_CODES)");
-
-} // namespace HoleCode
 
 // The one code of each sender besides the holes.
 namespace FieldCode {

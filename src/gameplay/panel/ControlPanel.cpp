@@ -526,7 +526,10 @@ void CControlPanel::OnPollClick(int hole) {
 
 void CControlPanel::PlantHeldSeed(int hole) {
     if (!m_pField->IsOpenHole(hole)) return;
-    if (m_pField->Plant(m_pCursor->GetHeldSeed(), hole)) m_pCursor->ReleaseSeed();
+    // A planting the field refuses (the level completing) leaves the seed in
+    // hand and tells nobody: the level hears only of a seed in the ground.
+    if (!m_pField->Plant(m_pCursor->GetHeldSeed(), hole)) return;
+    m_pCursor->ReleaseSeed();
     Notify(EV_PLANTED);
 }
 

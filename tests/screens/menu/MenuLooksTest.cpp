@@ -186,8 +186,9 @@ TEST(MenuLooks, ScreensOfANewPlayersFirstRun) {
         std::ofstream out(script);
         for (const std::string& line : lines) out << line << "\n";
     }
-    const std::string cmd = "'" + std::string(VG_BIN_DIR) + "/verdigrove' --headless --script '" + script + "' --shots '" +
-                            shots.string() + "' --user-dir '" + user.Path() + "' --max-seconds 60 >/dev/null 2>&1";
+    const std::string cmd = std::string("'") + VG_BIN_DIR + "/verdigrove' --headless --script '" + script +
+                            "' --shots '" + shots.string() + "' --user-dir '" + user.Path() +
+                            "' --max-seconds 60 >/dev/null 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
 
     std::map<std::string, Shot> seen;
@@ -253,8 +254,9 @@ TEST(MenuLooks, OpenFeatureButtonsCentreTheirLabels) {
     const std::string script = user.Path() + "/menu.txt";
     std::ofstream(script) << "wait 0.3\nkey Escape\nwait 0.2\nkey Escape\nwait 0.2\nkey Escape\nwait 0.2\nkey Escape\n"
                              "wait 4\nmove 600 500\nwait 1\nshot main_menu_open\nquit\n";
-    const std::string cmd = "'" + std::string(VG_BIN_DIR) + "/verdigrove' --headless --script '" + script + "' --shots '" +
-                            shots.Path() + "' --user-dir '" + user.Path() + "' --max-seconds 60 >/dev/null 2>&1";
+    const std::string cmd = std::string("'") + VG_BIN_DIR + "/verdigrove' --headless --script '" + script +
+                            "' --shots '" + shots.Path() + "' --user-dir '" + user.Path() +
+                            "' --max-seconds 60 >/dev/null 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     Shot menu;
     ASSERT_TRUE(LoadShot(shots.Path() + "/main_menu_open.png", &menu));

@@ -26,8 +26,8 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// Line feed or carriage return: a line break ends a key, a value and a
-// section header (a CRLF file reads like an LF one).
+// Line feed or carriage return: the end of a comment line and of the rest
+// of a header's line (a CRLF file reads like an LF one).
 bool IsLineBreak(char c) { return c == '\n' || c == '\r'; }
 
 // A blank within a line: space, tab, vertical tab, form feed.
@@ -142,7 +142,7 @@ void CIniRegistry::Load(const char* shortName) {
 void CIniRegistry::ReportMissing(CIniFile* file) {
     if (!file || file->reported || !hge) return;
     file->reported = true;
-    Log(2, "Ini -- %s cannot be found or read: its values take their defaults", file->path.c_str());
+    Log(0, "Ini -- %s cannot be found or read: its values take their defaults", file->path.c_str());
 }
 
 bool CIniRegistry::ParseFile(CIniFile* file) {
@@ -191,7 +191,8 @@ void CIniRegistry::ParseText(const char* text, size_t len, const std::string& pa
         if (*p == '[') {
             p++;
             std::string name;
-            while (p < end && *p != ']' && !IsLineBreak(*p)) {
+            // The name runs up to "]" or the end of the text.
+            while (p < end && *p != ']') {
                 if (name.size() < kMaxName) name += *p;
                 p++;
             }
@@ -208,18 +209,21 @@ void CIniRegistry::ParseText(const char* text, size_t len, const std::string& pa
             if (keyName.size() < kMaxName) keyName += AsciiUpper(*p);
             p++;
         }
-        // Blanks before "=" may hold line breaks ("key" and "= value" on two
-        // lines read as one key). After "=" only blanks within the line are
-        // skipped, so a key with nothing after "=" has the empty value (also
-        // on the last line of a file without a line break) and the next
-        // line's key stays a key.
+        // The blanks around "=" may hold line breaks: "key" and "= value" on
+        // two lines read as one key, and a key with nothing after "=" takes
+        // the next line's first word as its value. "=" at the end of the
+        // text is no assignment.
         while (p < end && IsBlank(*p)) p++;
         if (p >= end || *p != '=') {
             hge->System_Log("Ini-file %s has incorrect format.", path.c_str());
             break;
         }
         p++;
-        while (p < end && IsInlineBlank(*p)) p++;
+        while (p < end && IsBlank(*p)) p++;
+        if (p >= end) {
+            hge->System_Log("Ini-file %s has incorrect format.", path.c_str());
+            break;
+        }
 
         value.clear();
         auto put = [&](char c) {
@@ -291,9 +295,9 @@ const CIniKey* CIniRegistry::LookupKey(const char* section, const char* key, con
     for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (!m_Missing.insert(id).second) return nullptr;
     if (optional)
-        hge->System_Log("Missing ini section: [%s]", section);
+        Log(0, "Missing ini section: [%s]", section);
     else
-        hge->System_Log("Missing ini key: [%s] %s (default %s)", section, key, def.c_str());
+        Log(0, "Missing ini key: [%s] %s (default %s)", section, key, def.c_str());
     return nullptr;
 }
 

@@ -49,9 +49,9 @@ public:
 
     // First like-named section in load order, first like-named key in it.
     const CIniKey* FindKey(const char* section, const char* key);
-    // The Get calls answer the default for a key no file has, and log that
-    // once in one line: "Missing ini key: [Section] key (default D)" (FindKey
-    // never logs).
+    // The Get calls answer the default for a key no file has, and tell the
+    // trace once in one line: "Missing ini key: [Section] key (default D)"
+    // (FindKey never does).
     int GetInt(const char* section, const char* key, int def);
     float GetFloat(const char* section, const char* key, float def);
     // The text stays valid until UnloadAll.
@@ -79,18 +79,18 @@ public:
 
 private:
     void BuildFileTable();
-    // Logs once by name that a file of the table cannot be read.
+    // Tells the trace once by name that a file of the table cannot be read.
     void ReportMissing(CIniFile* file);
     void ParseText(const char* text, size_t len, const std::string& path);
     // First like-named section in load order, or null.
     CIniSection* FindSection(const char* section);
-    // FindKey, logging once a key that is not there, or for an optional key
-    // a section that is not there.
+    // FindKey, telling the trace once of a key that is not there, or for an
+    // optional key of a section that is not there.
     const CIniKey* LookupKey(const char* section, const char* key, const std::string& def, bool optional = false);
 
     std::vector<CIniFile*> m_Files;
     std::vector<CIniSection*> m_Sections;
     CIniSection* m_pCache = nullptr;
     int m_nLoaded = 0;
-    std::unordered_set<std::string> m_Missing; // "section\nkey" or "section\n", lowered, logged once
+    std::unordered_set<std::string> m_Missing; // "section\nkey" or "section\n", lowered, told once
 };

@@ -12,8 +12,6 @@ void CScreenSwitcher::Switch(CScreen* next, float fadeOut, float fadeIn) {
     m_bPending = true;
     m_fFadeIn = fadeIn < 0 ? g_Settings.fFaderTime : fadeIn;
     m_fFadeOut = fadeOut < 0 ? g_Settings.fFaderTime : fadeOut;
-    // A fade-in cut short by a new switch is never reported.
-    m_pAwaitingFadeIn = nullptr;
 
     if (m_fFadeOut != 0) {
         if (m_pCurrent) m_pCurrent->OnFadeOutStart();
@@ -22,9 +20,11 @@ void CScreenSwitcher::Switch(CScreen* next, float fadeOut, float fadeIn) {
     }
     if (m_pCurrent) m_pCurrent->SetFrozen(true);
     if (m_fFadeIn == 0) {
-        // A cut: a fade still running from an earlier switch must not reach
-        // black over the new screen.
-        m_pFader->Stop();
+        // A cut leaves the fader as it is, but a fade to black still running
+        // from an earlier switch must not reach black over the new screen
+        // (nothing would fade it in again). A fade-in goes on, and its end is
+        // reported to the screen shown then.
+        if (m_pFader->GetState() == CFader::TO_BLACK) m_pFader->Stop();
     } else {
         // Straight to black, then fade in.
         m_pFader->Start(true, m_fFadeIn);
@@ -49,12 +49,7 @@ void CScreenSwitcher::Update(float dt) {
             PerformSwitch();
             return;
         }
-        // The fade-in belongs to the screen that was entered last; a fade-in
-        // that ended before its screen was entered is reported at the entry.
-        if (m_pCurrent == m_pAwaitingFadeIn) {
-            m_pAwaitingFadeIn = nullptr;
-            m_pCurrent->OnFadeInDone();
-        }
+        m_pCurrent->OnFadeInDone();
     }
 
     if (m_pCurrent && !m_pCurrent->IsFrozen()) {
@@ -77,7 +72,6 @@ void CScreenSwitcher::PerformSwitch() {
     m_pCurrent = m_pNext;
     m_pNext = nullptr;
     m_bPending = false;
-    m_pAwaitingFadeIn = nullptr;
     if (!m_pCurrent) return;
 
     if (m_OnScreenEnter) m_OnScreenEnter();
@@ -89,14 +83,6 @@ void CScreenSwitcher::PerformSwitch() {
         screen->SetLoaded(true);
     }
     screen->Enter();
-
-    // A switch without a fade-in, or with one that already ended (shorter than
-    // a frame), tells the screen at once: the loading screen waits for it.
-    if (m_bPending) return; // Enter asked for another switch at once
-    if (m_pFader->GetState() == CFader::FROM_BLACK)
-        m_pAwaitingFadeIn = screen;
-    else
-        screen->OnFadeInDone();
 }
 
 void CScreenSwitcher::Render() {

@@ -48,6 +48,4 @@ private:
     float m_fFadeIn = 1.0f;
     float m_fFadeOut = 1.0f;
     bool m_bPending = false; // a Switch has been asked for and not yet performed
-    // The screen entered whose fade-in has not been reported to it yet.
-    CScreen* m_pAwaitingFadeIn = nullptr;
 };

@@ -304,16 +304,19 @@ void DrawRectOutline(float x1, float y1, float x2, float y2, DWORD color) {
 void Log(int level, const char* fmt, ...) {
     if (!hge || !fmt) return;
     // Information is for the trace only; an error goes to the log file too.
-    if (level < 2 && !Platform_Options().trace) return;
+    const PlatformOptions& o = Platform_Options();
+    if (level < 2 && !o.trace && !o.onTrace) return;
     char line[1024];
     va_list ap;
     va_start(ap, fmt);
     vsnprintf(line, sizeof line, fmt, ap);
     va_end(ap);
-    if (level >= 2)
+    if (level >= 2) {
         hge->System_Log("%s", line);
-    else
-        hge->System_Trace(line);
+        return;
+    }
+    if (o.onTrace) o.onTrace(line);
+    hge->System_Trace(line);
 }
 
 void LogAndTell(const char* fmt, ...) {

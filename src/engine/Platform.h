@@ -31,6 +31,9 @@ struct PlatformOptions {
     // Tests: called after every frame (after render) with the frame number,
     // counting from 1. Answering true ends the loop as closing the window does.
     std::function<bool(HGE*, int frame)> onFrame;
+    // Tests: given every diagnostic line the game sends to the trace, with
+    // or without --trace.
+    std::function<void(const char* line)> onTrace;
 };
 
 // Parses the engine's own options. Returns 0 when fine, else 2 with the

@@ -221,8 +221,6 @@ void CGameManager::PlayZoneIntro(const char* kind, int zone, CScreen* next) {
 }
 
 void CGameManager::OnIntroDone() {
-    // The game intro counts as seen once it has been shown to its end.
-    if (CProfile* p = GetCurrentProfile(); p && strcmp(m_szIntroName, kGameIntro) == 0) p->Progress().introSeen = 1;
     if (!m_pAfterIntro) {
         Go(m_pMainMenu.get(), "the main menu", m_fIntroFadeOut, -1.0f);
         return;
@@ -238,13 +236,13 @@ void CGameManager::StartStory(bool skipIntro) {
     if (!p->Progress().introSeen && !skipIntro) {
         m_fIntroFadeIn = m_Tuning.introGameFadeIn;
         m_fIntroFadeOut = m_Tuning.introGameFadeOut;
-        // Marked as seen when it has been shown (OnIntroDone), so that a game
-        // left during the intro, or an intro that could not play, shows it again.
         PlayIntro(kGameIntro, m_pStoryMap.get());
     } else {
         Go(m_pStoryMap.get(), "the story map", -1.0f, -1.0f);
-        p->Progress().introSeen = 1;
     }
+    // Seen from now on: nothing is saved before the story map is left, so a
+    // game ended during the intro shows it again at the next start.
+    p->Progress().introSeen = 1;
 }
 
 void CGameManager::StartLevel() {

@@ -196,7 +196,7 @@ void CGameplayScreen::OnEnter() {
     int level = m_pGame->GetCurrentLevel();
     m_pStack->CloseAll();
     m_bViewMode = !m_bFree && level < p->Progress().highestLevel;
-    StopSpeedUp();
+    CancelSpeedUp();
     m_bSpeedUpLimited = true;
     m_nRestartLevel = 0;
     if (m_pTutorial) m_pTutorial->SetHost(this);
@@ -365,6 +365,27 @@ void CGameplayScreen::StopSpeedUp() {
     m_RewindStop.Play();
 }
 
+void CGameplayScreen::FinishSpeedUp() {
+    m_pField->Clock().running = true;
+    m_pField->Events().Resume();
+    if (m_pTutorial) m_pTutorial->SetEnabled(true);
+    if (m_pPanel) {
+        m_pPanel->speedingUp = false;
+        m_pPanel->ResetSpeedUpButton(!m_bInputLocked);
+    }
+}
+
+void CGameplayScreen::CancelSpeedUp() {
+    // Still speeding up, or slowing down after the player let go.
+    const bool started = m_bSpeedingUp || (m_pPanel && m_pPanel->speedingUp);
+    m_bSpeedingUp = false;
+    if (!started || !m_pField) return;
+    m_pField->Clock().speedFactor = g_LevelSettings.time_speed_min;
+    m_AmbientDay.SetPitch(1);
+    m_AmbientNight.SetPitch(1);
+    FinishSpeedUp();
+}
+
 void CGameplayScreen::UpdateSpeedUp(float dt) {
     if (!m_pField) return;
     const CLevelSettings& ls = g_LevelSettings;
@@ -389,15 +410,7 @@ void CGameplayScreen::UpdateSpeedUp(float dt) {
         m_AmbientDay.SetPitch(pitch);
         m_AmbientNight.SetPitch(pitch);
         clock.speedFactor = s;
-        if (!m_bSpeedingUp && s <= ls.time_speed_min) {
-            clock.running = true;
-            m_pField->Events().Resume();
-            if (m_pTutorial) m_pTutorial->SetEnabled(true);
-            if (m_pPanel) {
-                m_pPanel->speedingUp = false;
-                m_pPanel->ResetSpeedUpButton(!m_bInputLocked);
-            }
-        }
+        if (!m_bSpeedingUp && s <= ls.time_speed_min) FinishSpeedUp();
     }
 }
 

@@ -110,7 +110,14 @@ private:
     bool BuildSetup(CFieldSetup& setup);
     void LockInput(bool locked);
     void StartSpeedUp();
+    // The player lets go (or the day has passed): the speed factor falls back.
     void StopSpeedUp();
+    // The factor is back at its minimum: the clock runs again, the hazards go
+    // on, the tutorial comes back and the button is free.
+    void FinishSpeedUp();
+    // A level entered or restored starts without a speed-up, whatever stage
+    // the last one had reached (a restart chosen while the days ran fast).
+    void CancelSpeedUp();
     void UpdateSpeedUp(float dt);
     // The one place the tutorial hears of the level's events (code as the
     // field and the panel report it).

@@ -57,11 +57,12 @@ bool MakeFieldSetup(CGameData& data, CSaveData& save, int level, bool freeGarden
     setup.magicLevel = CGame::IsMagicLevel(level);
     setup.firstOfZone = CGame::IsFirstLevelOfZone(level);
     setup.freeGardening = freeGardening;
-    setup.zone = zone;
     setup.level = level;
     setup.state = state;
     setup.levelTemplate = data.Template(level);
     setup.scene = data.Scene(zone, state->sceneVariant);
+    // The scene record dressing the level names the zone the field plays.
+    setup.zone = setup.scene ? setup.scene->zone : zone;
     setup.inventory = save.Inventory(freeGardening);
     setup.baseSet = save.BaseSet(zone);
     return true;

@@ -53,11 +53,9 @@ bool CGuiControl::MouseLButton(bool bDown) {
     }
     bPressed = bDown && !bLocked;
     if (bLocked) return false;
-    if (!pressNow && !releaseNow) {
-        // A button that fires only on the release still sounds when it goes down.
-        if (bDown && !bFireOnPress) PlayPressSound(true);
-        return false;
-    }
+    // The press sound is part of firing: a control that fires only on the
+    // release is silent.
+    if (!pressNow && !releaseNow) return false;
     return Fire(bDown);
 }
 

@@ -1,9 +1,11 @@
 // The ini registry: the syntax of the data ini files, the order of files and
-// sections, lookups, the one format message, and the log lines of what the
-// game asked for and the data lacks.
+// sections, lookups, the one format message in the log file, and the lines
+// of what the game asked for and the data lacks (the trace's for ini keys,
+// the log's for resources and strings).
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "AppTestUtil.h"
 #include "app/IniRegistry.h"
@@ -29,6 +31,14 @@ protected:
         reg.Load("");
     }
     std::string Str(const char* s, const char* k) { return reg.GetString(s, k, "<none>"); }
+    // A registry of its own that has read the text as its one file, "name".
+    std::unique_ptr<CIniRegistry> ReadAlone(const std::string& name, const std::string& text) {
+        auto r = std::make_unique<CIniRegistry>();
+        WriteFileText(dir.File(name + ".ini"), text);
+        r->SetFilesForTest({{name, dir.File(name + ".ini")}});
+        r->Load(name.c_str());
+        return r;
+    }
 
     EngineScope engine;
     TempFolder dir;
@@ -67,20 +77,26 @@ TEST_F(IniRegistryTest, SyntaxTable) {
         {"[S]\na = 1 b = 2\n", "b", "2"},
         {"[S]\na = 1 ; c = 3\n", "c", nullptr},
         {"[S]\na = 1\n; b = 2\n", "b", nullptr},
-        // A line break ends the value: nothing after "=" is the empty value.
-        {"[S]\na =\nb = 3\n", "a", ""},
-        {"[S]\na =\nb = 3\n", "b", "3"},
-        {"[S]\na =\nb = 3\n", "", nullptr},
-        {"[S]\r\na = \t\r\nb = 3\r\n", "a", ""},
-        {"[S]\r\na = \t\r\nb = 3\r\n", "b", "3"},
-        {"[S]\na = 1\nlast =", "last", ""}, // the last line without a line break
-        {"[S]\na = 1\nlast = \t ", "last", ""},
-        {"[S]\na = 1\nlast = 7", "last", "7"},
+        // The blanks after "=" hold line breaks too: nothing after "=" takes
+        // the next line's key name as its value, and its "= 3" is a key with
+        // an empty name.
+        {"[S]\na =\nb = 3\n", "a", "b"},
+        {"[S]\na =\nb = 3\n", "b", nullptr},
+        {"[S]\na =\nb = 3\n", "", "3"},
+        {"[S]\r\na = \t\r\nb = 3\r\n", "a", "b"},
+        {"[S]\r\na = \t\r\nb = 3\r\n", "", "3"},
+        {"[S]\na =\n\n  \"x y\"\n", "a", "x y"},
+        // "=" at the end of the text is a format error: the key is not kept.
+        {"[S]\na = 1\nlast =", "last", nullptr},
+        {"[S]\na = 1\nlast =", "a", "1"},
+        {"[S]\na = 1\nlast = \t ", "last", nullptr},
+        {"[S]\r\n; note =\r\nb =\r\n", "b", nullptr},
+        {"[S]\na = 1\nlast = 7", "last", "7"}, // the last line without a line break
         {"[S]\na = \"\"  \nb = 3\n", "b", "3"},
         {"[S]\n; note =\nb = 3\n", "b", "3"},
-        {"[S]\r\n; note =\r\nb =\r\n", "b", ""},
         {"[S]\r; note = 1\rb = 3\r", "b", "3"}, // lines broken by carriage returns alone
-        {"[S\nk = 5\n", "k", "5"},              // a header without "]" ends at its line break
+        // A header's name runs up to "]" or the end of the text.
+        {"[S\nk = 5\n", "k", nullptr},
         {"[S]\n[T\r\nk = 5\r\n", "k", nullptr},
         // Blanks before "=" may hold line breaks: the key reads on.
         {"[S]\nsplit\n= 2\nlater = 3\n", "split", "2"},
@@ -94,12 +110,8 @@ TEST_F(IniRegistryTest, SyntaxTable) {
         {"k = 1\n[S]\nm = 2\n", "m", "2"},
     };
     for (const SyntaxCase& c : cases) {
-        CIniRegistry r;
-        std::string path = dir.File("case.ini");
-        WriteFileText(path, c.text);
-        r.SetFilesForTest({{"case", path}});
-        r.Load("case");
-        const CIniKey* key = r.FindKey("S", c.key);
+        const auto r = ReadAlone("case", c.text);
+        const CIniKey* key = r->FindKey("S", c.key);
         if (!c.value) {
             EXPECT_EQ(key, nullptr) << c.text;
         } else {
@@ -107,6 +119,9 @@ TEST_F(IniRegistryTest, SyntaxTable) {
             EXPECT_EQ(key->value, c.value) << c.text;
         }
     }
+
+    // A name that runs over a line break is the section's name as written.
+    EXPECT_EQ(ReadAlone("long", "[Two\nlines] rest\nk = 5\n")->GetInt("Two\nlines", "k", 0), 5);
 }
 
 TEST_F(IniRegistryTest, TheTextEndsAtAZeroCharacter) {
@@ -168,14 +183,17 @@ TEST_F(IniRegistryTest, MalformedLineEndsTheFileWithOneMessage) {
     EXPECT_EQ(CountOf(log, "has incorrect format."), 1) << log;
 
     // A key without "=" before the next key is malformed too.
-    CIniRegistry r;
-    WriteFileText(dir.File("bare.ini"), "[S]\nk = 1\nbare\nlater = 3\n");
-    r.SetFilesForTest({{"bare", dir.File("bare.ini")}});
-    r.Load("bare");
-    EXPECT_EQ(r.GetInt("S", "k", 0), 1);
-    EXPECT_EQ(r.FindKey("S", "bare"), nullptr);
-    EXPECT_EQ(r.FindKey("S", "later"), nullptr);
+    auto bare = ReadAlone("bare", "[S]\nk = 1\nbare\nlater = 3\n");
+    EXPECT_EQ(bare->GetInt("S", "k", 0), 1);
+    EXPECT_EQ(bare->FindKey("S", "bare"), nullptr);
+    EXPECT_EQ(bare->FindKey("S", "later"), nullptr);
     EXPECT_EQ(CountOf(engine.Log(), "has incorrect format."), 2);
+
+    // So is "=" with nothing but blanks after it up to the end of the text.
+    auto end = ReadAlone("end", "[S]\nk = 1\nlast =  \n\n");
+    EXPECT_EQ(end->GetInt("S", "k", 0), 1);
+    EXPECT_EQ(end->FindKey("S", "last"), nullptr);
+    EXPECT_EQ(CountOf(engine.Log(), "Ini-file " + dir.File("end.ini") + " has incorrect format."), 1);
 }
 
 TEST_F(IniRegistryTest, SectionsOrderEmptySectionsAndCase) {
@@ -230,13 +248,18 @@ TEST_F(IniRegistryTest, LoadByShortNameOnceAndMissingFiles) {
     reg.Load("one"); // read only once
     EXPECT_EQ(reg.GetInt("A", "k", 0), 1);
     EXPECT_EQ(reg.Sections().size(), 1u);
-    reg.Load("gone");
-    reg.Load("gone");
-    reg.Load("");
-    reg.Load("unknown");
+    {
+        TraceCapture trace;
+        reg.Load("gone");
+        reg.Load("gone");
+        reg.Load("");
+        reg.Load("unknown");
+        // A file that cannot be read is told to the trace by name, once; the
+        // log file holds only the format message.
+        EXPECT_EQ(CountOf(trace.Text(), "gone.ini cannot be found or read"), 1) << trace.Text();
+    }
     EXPECT_EQ(reg.Sections().size(), 1u);
-    // A file that cannot be read is logged by name, once.
-    EXPECT_EQ(CountOf(engine.Log(), "gone.ini cannot be found or read"), 1) << engine.Log();
+    EXPECT_EQ(CountOf(engine.Log(), "gone.ini"), 0) << engine.Log();
     reg.UnloadAll();
     EXPECT_EQ(reg.GetInt("A", "k", 9), 9);
     EXPECT_EQ(reg.LoadedCount(), 0);
@@ -287,29 +310,33 @@ TEST(ShippedIniFiles, ReadWithoutFormatErrors) {
 
 } // namespace
 
-// A key no file has is logged once a run, in one line with the default the
-// caller took; a key that is there, and FindKey's questions, log nothing.
-TEST_F(IniRegistryTest, AMissingKeyIsLoggedOnceWithItsDefault) {
+// A key no file has is told to the trace once a run, in one line with the
+// default the caller took; a key that is there, and FindKey's questions,
+// tell nothing. The log file never hears of it.
+TEST_F(IniRegistryTest, AMissingKeyIsTracedOnceWithItsDefault) {
+    TraceCapture trace;
     LoadTexts({"[S]\nhere = 1\n"});
     EXPECT_EQ(reg.GetInt("S", "here", 0), 1);
     EXPECT_EQ(reg.FindKey("S", "probe"), nullptr);
-    EXPECT_EQ(engine.Log().find("Missing"), std::string::npos) << engine.Log();
+    EXPECT_EQ(trace.Text().find("Missing"), std::string::npos) << trace.Text();
     EXPECT_EQ(reg.GetInt("S", "gone", 7), 7);
     EXPECT_EQ(reg.GetInt("s", "GONE", 8), 8); // the same key, another case
     EXPECT_FLOAT_EQ(reg.GetFloat("NoSection", "f", 0.5f), 0.5f);
     EXPECT_STREQ(reg.GetString("S", "text", ""), "");
-    const std::string log = engine.Log();
-    EXPECT_EQ(CountOf(log, "Missing ini key: [S] gone (default 7)"), 1) << log;
-    EXPECT_EQ(CountOf(log, "gone"), 1) << log;
-    EXPECT_EQ(CountOf(log, "Missing ini key: [NoSection] f (default 0.5)"), 1) << log;
-    EXPECT_EQ(CountOf(log, "Missing ini key: [S] text (default )"), 1) << log;
+    const std::string& t = trace.Text();
+    EXPECT_EQ(CountOf(t, "Missing ini key: [S] gone (default 7)"), 1) << t;
+    EXPECT_EQ(CountOf(t, "gone"), 1) << t;
+    EXPECT_EQ(CountOf(t, "Missing ini key: [NoSection] f (default 0.5)"), 1) << t;
+    EXPECT_EQ(CountOf(t, "Missing ini key: [S] text (default )"), 1) << t;
+    EXPECT_EQ(engine.Log().find("Missing"), std::string::npos) << engine.Log();
 }
 
 // A key its section may leave out (the keys of a sound.ini section) is read
 // like any other when it is there and means its default when it is not,
-// without a word in the log; only a section that is not there at all is
-// logged, once, whatever key was asked for.
-TEST_F(IniRegistryTest, AnOptionalKeyLeftOutMeansItsDefaultAndOnlyAMissingSectionIsLogged) {
+// without a word; only a section that is not there at all is told to the
+// trace, once, whatever key was asked for. The log file hears of neither.
+TEST_F(IniRegistryTest, AnOptionalKeyLeftOutMeansItsDefaultAndOnlyAMissingSectionIsTraced) {
+    TraceCapture trace;
     LoadTexts({"[S]\nhere = 3\nf = 1.5\nt = yes\n[Empty]\n"});
     EXPECT_EQ(reg.GetOptionalInt("S", "here", 0), 3);
     EXPECT_FLOAT_EQ(reg.GetOptionalFloat("s", "F", 0), 1.5f);
@@ -317,13 +344,14 @@ TEST_F(IniRegistryTest, AnOptionalKeyLeftOutMeansItsDefaultAndOnlyAMissingSectio
     EXPECT_EQ(reg.GetOptionalInt("S", "gone", 7), 7);
     EXPECT_FLOAT_EQ(reg.GetOptionalFloat("Empty", "f", 0.5f), 0.5f);
     EXPECT_STREQ(reg.GetOptionalString("S", "text", "def"), "def");
-    EXPECT_EQ(engine.Log().find("Missing"), std::string::npos) << engine.Log();
+    EXPECT_EQ(trace.Text().find("Missing"), std::string::npos) << trace.Text();
     EXPECT_EQ(reg.GetOptionalInt("Sound.Typo", "volume", 100), 100);
     EXPECT_FLOAT_EQ(reg.GetOptionalFloat("sound.typo", "pitch", 1), 1.0f);
     EXPECT_STREQ(reg.GetOptionalString("Sound.Typo", "sound", "soundSound.Typo"), "soundSound.Typo");
-    const std::string log = engine.Log();
-    EXPECT_EQ(CountOf(log, "Missing ini section: [Sound.Typo]"), 1) << log;
-    EXPECT_EQ(CountOf(log, "Missing"), 1) << log;
+    const std::string& t = trace.Text();
+    EXPECT_EQ(CountOf(t, "Missing ini section: [Sound.Typo]"), 1) << t;
+    EXPECT_EQ(CountOf(t, "Missing"), 1) << t;
+    EXPECT_EQ(engine.Log().find("Missing"), std::string::npos) << engine.Log();
 }
 
 // The resource manager and the string tables log a name they were asked for

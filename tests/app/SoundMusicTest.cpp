@@ -265,8 +265,8 @@ TEST_F(SoundMusicTest, SoundKeysFadesAndPitch) {
     loud.Play();
     EXPECT_EQ(engine.Take(), (Calls{"EffectPlay " + std::to_string(loud.GetEffect()) + " vol 100 pan 0 pitch 1"}));
     // A section that gives only some keys: the defaults for the rest, and
-    // nothing logged; a missing section: the defaults, and the section named
-    // in the log once.
+    // nothing said; a missing section: the defaults, and the section named
+    // once in the trace.
     engine.TakeLog();
     CSound muffler;
     LoadSound(muffler, "Sound.Muffler");
@@ -276,11 +276,15 @@ TEST_F(SoundMusicTest, SoundKeysFadesAndPitch) {
     EXPECT_FLOAT_EQ(muffler.GetMuffleFactor(), 0.4f);
     EXPECT_EQ(engine.TakeLog().find("Missing"), std::string::npos);
     CSound none;
-    LoadSound(none, "Sound.NoSuchSection");
+    {
+        TraceCapture trace;
+        LoadSound(none, "Sound.NoSuchSection");
+        EXPECT_EQ(trace.Text(), "Missing ini section: [Sound.NoSuchSection]\n");
+    }
     EXPECT_EQ(none.GetVolume(), 100);
     EXPECT_FLOAT_EQ(none.GetPitch(), 1.0f);
     EXPECT_FLOAT_EQ(none.GetMuffleFactor(), 1.0f);
-    EXPECT_EQ(engine.TakeLog(), "Missing ini section: [Sound.NoSuchSection]\n");
+    engine.TakeLog();
     // A muffle needs both a factor below 1 and a time.
     for (const char* section : {"Sound.FullMuffle", "Sound.TimelessMuffle"}) {
         CSound quiet;

@@ -147,8 +147,8 @@ TEST_F(GameFlowTest, RestartHidesTheLevelRecordsUntilTheNextScreen) {
     EXPECT_TRUE(game->IsRestarting());
     EXPECT_EQ(game->GetFieldBackup(1, false), nullptr);
     EXPECT_STREQ(game->GetIntroName(), "Intro.GameIntro");
-    // The intro is seen only once it has been shown to its end.
-    EXPECT_EQ(profile->Progress().introSeen, 0);
+    // The story's start marks the intro as seen, as it begins.
+    EXPECT_EQ(profile->Progress().introSeen, 1);
     game->OnIntroDone();
     EXPECT_EQ(profile->Progress().introSeen, 1);
     game->OnScreenEnter();

@@ -1,6 +1,6 @@
 // The screen switcher and the fader: the order in which screens are driven
 // through a change of screen, the frames in which it happens, and the
-// fade-in report also for fades shorter than a frame or none at all.
+// fade-in report: to the screen shown when a fade-in ends, none without one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -93,33 +93,58 @@ TEST_F(SwitcherTest, FirstSwitchAndAFadedSwitch) {
     EXPECT_EQ(b.updates, 3);
 }
 
-TEST_F(SwitcherTest, SwitchWithoutFadesStillReportsTheFadeIn) {
+TEST_F(SwitcherTest, ASwitchWithoutFadesReportsNoFadeIn) {
+    // At start-up (no screen yet) the fader starts a fade-in from where it
+    // stands, already clear: its end is told to A in the next frame.
     game.SwitchTo(&a, 0, 0);
     ASSERT_TRUE(Frames(2, 0.016f));
     EXPECT_EQ(Take(), (Trace{"A.Load", "A.Enter", "A.OnFadeInDone"}));
     game.SwitchTo(&b, 0, 0);
     EXPECT_EQ(sw().GetFader()->GetAlpha(), 0.0f); // no fade at all
     ASSERT_TRUE(Frames(1, 0.016f));
-    EXPECT_EQ(Take(), (Trace{"A.SetEditMode(false)", "A.Leave", "A.Unload", "B.Load", "B.Enter", "B.OnFadeInDone"}));
+    EXPECT_EQ(Take(), (Trace{"A.SetEditMode(false)", "A.Leave", "A.Unload", "B.Load", "B.Enter"}));
     ASSERT_TRUE(Frames(5, 0.016f));
-    EXPECT_TRUE(trace.empty()); // reported once
+    EXPECT_TRUE(trace.empty()) << "a screen entered without a fade-in hears of none";
 }
 
-TEST_F(SwitcherTest, FadeInShorterThanAFrameIsReportedToTheNewScreen) {
-    // Start-up with a fade-in shorter than a frame (the loading screen waits for this).
-    game.SwitchTo(&a, 0, 0.01f);
-    ASSERT_TRUE(Frames(3, 0.016f));
-    EXPECT_EQ(Count("A.OnFadeInDone"), 1);
-    Take();
-    // From a running screen, with no fade-out.
-    game.SwitchTo(&b, 0, 0.01f);
-    ASSERT_TRUE(Frames(3, 0.016f));
-    EXPECT_EQ(Take(), (Trace{"A.SetEditMode(false)", "A.Leave", "A.Unload", "B.Load", "B.Enter", "B.OnFadeInDone"}));
-    // After a fade-out.
-    game.SwitchTo(&a, 0.05f, 0.01f);
-    ASSERT_TRUE(Frames(6, 0.016f));
-    EXPECT_EQ(Count("A.OnFadeInDone"), 1);
-    EXPECT_EQ(Count("B.OnFadeInDone"), 0);
+// The fader reports the end of a fade-in to the screen that is current
+// when it ends, whichever switch started it.
+TEST_F(SwitcherTest, TheEndOfAFadeInIsReportedToTheScreenShownThen) {
+    struct Case {
+        const char* name;
+        float firstIn;                    // A's own fade-in
+        float after;                      // seconds of A before the switch
+        float out, in;                    // the switch to B
+        std::vector<std::string> reports; // OnFadeInDone calls, in order
+    };
+    const Case cases[] = {
+        // The start-up fade ends in the frame that enters A, which starts it
+        // again from clear: A hears of it in the next frame.
+        {"fade-in shorter than a frame at start-up", 0.01f, 0.1f, 0, 0, {"A.OnFadeInDone"}},
+        // Ends in the frame in which A, frozen at once, is still current.
+        {"fade-in shorter than a frame", 0.25f, 0.5f, 0, 0.01f, {"A.OnFadeInDone", "A.OnFadeInDone"}},
+        // A's fade-in goes on over B and ends there.
+        {"fade-in cut by a switch without fades", 0.5f, 0.2f, 0, 0, {"B.OnFadeInDone"}},
+        // A's fade-in turns into B's fade-out; only B's own fade-in ends.
+        {"fade-in cut by a faded switch", 0.5f, 0.2f, 0.2f, 0.2f, {"B.OnFadeInDone"}},
+        {"fade-in cut by a fade-in from black", 0.5f, 0.2f, 0, 0.2f, {"B.OnFadeInDone"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.SwitchTo(&a, 0, c.firstIn);
+        const float dt = 0.016f;
+        for (float t = 0; t < c.after; t += dt) ASSERT_TRUE(Frames(1, dt));
+        game.SwitchTo(&b, c.out, c.in);
+        ASSERT_TRUE(Frames(120, dt));
+        EXPECT_EQ(sw().GetCurrent(), &b);
+        std::vector<std::string> reports;
+        for (const std::string& t : Take())
+            if (t.find("OnFadeInDone") != std::string::npos) reports.push_back(t);
+        EXPECT_EQ(reports, c.reports);
+        EXPECT_EQ(sw().GetFader()->GetAlpha(), 0.0f);
+        sw().LeaveAll();
+        Take();
+    }
 }
 
 TEST_F(SwitcherTest, NoFadeOutShowsBlackAndFadesIn) {

@@ -1,7 +1,8 @@
 // The story's scenes through the real program (GameMain headless): a new
 // player who chooses Play Story sees the game intro -- its texts on black,
 // skipped along by keys, then the agree button and the mouse cursor fading
-// in -- and the intro counts as seen only once the button has closed it.
+// in -- and the intro counts as seen from the story's start; a game ended
+// during it saves nothing, so the next start shows it again.
 // A prepared save that has just opened zone 2 plays zone 2's intro before
 // level 11. Also the zone slides on the real engine with the shipped data: the
 // character's background, portrait and text are drawn, and the window closes
@@ -36,7 +37,7 @@
 
 namespace {
 
-TEST(StoryIntro, ANewPlayerSeesTheGameIntroAndItCountsAsSeenOnceAgreed) {
+TEST(StoryIntro, ANewPlayerSeesTheGameIntroAndItCountsAsSeenFromTheStart) {
     TempFolder user;
     // Logos skipped, the offered name taken, Play Story; the texts skipped
     // by keys; the agree button clicked once it has faded in.
@@ -91,10 +92,33 @@ TEST(StoryIntro, ANewPlayerSeesTheGameIntroAndItCountsAsSeenOnceAgreed) {
     EXPECT_TRUE(r.button);
     EXPECT_TRUE(r.cursorHiddenAtFirst);
     EXPECT_TRUE(r.buttonShown);
-    EXPECT_FALSE(r.seenBeforeAgree);
+    EXPECT_TRUE(r.seenBeforeAgree) << "the story's start marks the intro as seen";
     EXPECT_TRUE(r.closed);
     EXPECT_TRUE(r.seenAfter);
     EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
+
+    // Another new player ends the game during the intro: nothing of it is
+    // saved, and the player's game still has the intro to see.
+    TempFolder second;
+    std::vector<std::string> early(script.begin(), script.begin() + 13);
+    early.insert(early.end(), {"wait 2", "quit"});
+    bool inIntro = false;
+    status = realgame::RunGame(
+        early, second.Path(),
+        [&](HGE*, int) {
+            inIntro = inIntro || dynamic_cast<CIntroScreen*>(g_pGame->GetSwitcher()->GetCurrent()) != nullptr;
+            return false;
+        },
+        30.0f);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(inIntro);
+    // No save at all, or one from before the story began.
+    const std::vector<uint8_t> bytes = ReadFileBytes(second.Path() + "/player1/save.dat");
+    if (bytes.size() == sizeof(CSaveData)) {
+        auto saved = std::make_unique<CSaveData>();
+        std::memcpy(saved.get(), bytes.data(), sizeof(CSaveData));
+        EXPECT_EQ(saved->progress.introSeen, 0) << "the intro left unseen was saved as seen";
+    }
 }
 
 // A prepared save whose player has just opened zone 2 (level 11, not played

@@ -370,6 +370,36 @@ TEST(LevelScreen, ALevelLeftAtNightOpensAtNight) {
     }
 }
 
+// The scene record that dresses a level names the zone its field plays
+// (the crossing zone, the insects' kind): a zone-1 level dressed by a record
+// of zone 4 plays zone 4.
+TEST(LevelScreen, TheSceneRecordNamesTheZoneTheFieldPlays) {
+    TempFolder user;
+    std::vector<std::string> script = levelrun::ToTheMenu();
+    for (const char* l : {"wait 5", "quit"}) script.push_back(l);
+    bool sent = false;
+    int fieldZone = -1, insectsZone = -1;
+    int status = RunGameHeadless(
+        GameMainEntry, script, user.Path(),
+        [&](HGE*, int) {
+            if (!sent && (sent = levelrun::GoStoryLevel(2))) {
+                const CFieldBackup* state = g_pGame->GetFieldBackup(2, false);
+                if (CSceneRecord* scene = state ? g_pGame->GetSceneRecord(1, state->sceneVariant) : nullptr)
+                    scene->zone = 4;
+            }
+            CGameplayScreen* s = Level();
+            if (s && s->GetField() && fieldZone < 0 && g_pGame->GetCurrentLevel() == 2 && s->IsStartPending()) {
+                fieldZone = s->GetField()->Zone();
+                insectsZone = s->GetField()->GetHole(1)->InsectsEffect()->zone;
+            }
+            return false;
+        },
+        40, 1.0f / 30.0f);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(fieldZone, 4);
+    EXPECT_EQ(insectsZone, 4);
+}
+
 // A person's quick click, pressed and released between two frames, acts as a
 // click: with the can taken, one such click on a thirsty plant waters it.
 TEST(LevelScreen, AQuickClickWithTheCanWatersAThirstyPlant) {

@@ -6,6 +6,8 @@
 // hazards stand still meanwhile (no storm, drought or epidemic comes nearer,
 // the thirsty plant loses nothing), and once the day has passed they all run
 // again. Leaving the level for the map frees the level's art and the zone's.
+// A restart chosen from the level's menu while the days run fast gives a
+// level whose clock runs and whose speed-up button works.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "DataPlaces.h"
 #include "HeadlessEngine.h"
+#include "LevelRunSupport.h"
 #include "RealGame.h"
 #include "app/Game.h"
 #include "app/Globals.h"
@@ -28,11 +32,16 @@
 #include "gameplay/panel/SeedInventory.h"
 #include "gameplay/panel/TimeControl.h"
 #include "gui/GuiButton.h"
+#include "gui/WindowStack.h"
 #include "hgeresource.h"
 #include "plants/Plant.h"
 #include "screens/maps/StoryMapScreen.h"
 
+int GameMain();
+
 namespace {
+
+int GameMainEntry() { return GameMain(); }
 
 std::string ShotDir() {
     std::string dir = std::string(VG_BIN_DIR) + "/../artefacts/mechanics";
@@ -199,4 +208,92 @@ TEST(LevelSpeedUp, TheDayRunsOnWhileEveryHazardWaitsAndLeavingFreesTheZone) {
     EXPECT_EQ(levelArtWidth, 0) << "the level's art stays loaded after the level";
     EXPECT_TRUE(std::filesystem::exists(shots + "/insects_in_a_story_level.png"));
     EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
+}
+
+// A player speeds the days up on level 3, opens the level's menu with
+// Escape while the speed-up runs, and restarts the level. The new start
+// must not keep anything of the old speed-up: its clock runs, its time
+// limit is spent, and the speed-up button can be pressed again.
+TEST(LevelSpeedUp, ARestartDuringASpeedUpGivesALevelWhoseClockRuns) {
+    TempFolder user;
+    CPlace speedUp, restart;
+    {
+        CDataPlaces places;
+        speedUp = places.Control("Gameplay.ControlPanel", "Gameplay.ControlPanel.Time.Button");
+        restart = places.Control("Window.Options", "Button.RestartLevel");
+        ASSERT_EQ(places.Missing(), "") << "not found in the game's data";
+    }
+    const float dt = 1.0f / 30.0f;
+    std::vector<std::string> script = levelrun::ToTheMenu();
+    // The start window, ten frames of play, the speed-up; Escape 2.5 s into
+    // it, Restart, OK; the new start window; 8 s of play; the speed-up again.
+    for (const std::string& l : {std::string("wait 6"), std::string("key Enter"), std::string("wait 2")})
+        script.push_back(l);
+    for (const std::string& l : ClickAt(speedUp)) script.push_back(l);
+    for (const char* l : {"wait 2.5", "key Escape", "wait 0.5"}) script.push_back(l);
+    for (const std::string& l : ClickAt(restart)) script.push_back(l);
+    for (const char* l : {"wait 0.4", "key Enter", "wait 4", "key Enter", "wait 8"}) script.push_back(l);
+    for (const std::string& l : ClickAt(speedUp)) script.push_back(l);
+    for (const char* l : {"wait 1", "quit"}) script.push_back(l);
+
+    enum Phase { kToLevel, kFirstPlay, kRestarted, kSecondPlay };
+    Phase phase = kToLevel;
+    bool spedUp = false, clockStoppedAgain = false, runningBefore = true, stoppedAtRestart = false;
+    int chargesAtRestart = -1;
+    float playTime = 0, elapsedAt7 = -1;
+    bool runningAt7 = false, buttonFreeAt7 = false, lockedAt7 = true;
+    float speedAt7 = 0;
+    int status = RunGameHeadless(
+        GameMainEntry, script, user.Path(),
+        [&](HGE*, int) {
+            if (phase == kToLevel) {
+                if (levelrun::GoStoryLevel(3)) phase = kFirstPlay;
+                return false;
+            }
+            auto* s = dynamic_cast<CGameplayScreen*>(g_pGame->GetSwitcher()->GetCurrent());
+            if (!s || !s->GetField()) return false;
+            CField* f = s->GetField();
+            CControlPanel* panel = s->GetPanel();
+            if (phase == kFirstPlay) {
+                if (s->IsSpeedingUp()) spedUp = true;
+                if (spedUp && s->IsStartPending()) {
+                    phase = kRestarted;
+                    chargesAtRestart = panel->GetCharges();
+                    stoppedAtRestart = !runningBefore; // as the frame before the restart left it
+                }
+                runningBefore = f->Clock().running;
+            } else if (phase == kRestarted) {
+                if (!s->IsStartPending() && f->IsActive() && s->GetStack()->Top() == panel) {
+                    phase = kSecondPlay;
+                    playTime = 0;
+                }
+            } else {
+                playTime += dt;
+                if (elapsedAt7 < 0 && playTime >= 7) {
+                    elapsedAt7 = f->Clock().Elapsed();
+                    runningAt7 = f->Clock().running;
+                    speedAt7 = f->Clock().speedFactor;
+                    CGuiButton* b = panel->GetTimeControl()->GetSpeedUpButton();
+                    buttonFreeAt7 = b && b->bEnabled;
+                    lockedAt7 = panel->speedingUp;
+                }
+                if (elapsedAt7 >= 0 && !f->Clock().running && s->IsSpeedingUp()) clockStoppedAgain = true;
+            }
+            return false;
+        },
+        90, dt);
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(spedUp) << "the speed-up button did not start a speed-up";
+    ASSERT_GE(phase, kRestarted) << "the level was not restarted";
+    ASSERT_TRUE(stoppedAtRestart) << "the restart did not come while the speed-up ran";
+    EXPECT_GE(chargesAtRestart, 0);
+    ASSERT_EQ(phase, kSecondPlay) << "the restarted level's start window did not close";
+    ASSERT_GE(elapsedAt7, 0) << "the restarted level was not played for 7 s";
+    EXPECT_TRUE(runningAt7) << "the restarted level's clock stays stopped";
+    EXPECT_GT(elapsedAt7, 0.0f) << "no time of the restarted level's limit was spent";
+    EXPECT_FLOAT_EQ(speedAt7, 1.0f);
+    EXPECT_FALSE(lockedAt7) << "the panel still thinks a speed-up runs";
+    EXPECT_TRUE(buttonFreeAt7) << "the speed-up button stays disabled";
+    EXPECT_TRUE(clockStoppedAgain) << "the speed-up button did not start a second speed-up";
+    EXPECT_EQ(MissingLookups(user.Path()), "");
 }

@@ -48,7 +48,8 @@ struct Seq {
 TEST_F(ButtonTest, PressReleaseToggleLockTable) {
     const Seq table[] = {
         {"fire on press", true, false, false, false, "du", {"7:0"}, 1, false},
-        {"fire on release", false, true, false, false, "du", {"7:1"}, 1, false},
+        // The press sound plays only when a press fires.
+        {"fire on release", false, true, false, false, "du", {"7:1"}, 0, false},
         {"release without a press", false, true, false, false, "u", {}, 0, false},
         {"press and release", true, true, false, false, "du", {"7:0", "7:1"}, 1, false},
         {"held press does not fire again", true, false, false, false, "ddu", {"7:0"}, 1, false},
@@ -121,15 +122,16 @@ TEST_F(ButtonTest, CheckBoxFlipsOnceAClick) {
     EXPECT_TRUE(box.bChecked);
     EXPECT_EQ(rec.Take(), (Events{"2:0"}));
 
-    // Firing on release: sounds on the press, flips on the release.
+    // Firing on release: flips on the release, silently (the press fires
+    // nothing, so it sounds nothing).
     box.bFireOnPress = false;
     box.bFireOnRelease = true;
     box.MouseLButton(true);
     EXPECT_TRUE(box.bChecked);
-    EXPECT_EQ(Presses(), 2);
+    EXPECT_EQ(Presses(), 1);
     box.MouseLButton(false);
     EXPECT_FALSE(box.bChecked);
-    EXPECT_EQ(Presses(), 2);
+    EXPECT_EQ(Presses(), 1);
     EXPECT_EQ(rec.Take(), (Events{"2:1"}));
 
     // Firing on both: still one flip a click.

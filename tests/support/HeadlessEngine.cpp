@@ -136,6 +136,10 @@ int RunGameHeadless(int (*entry)(), const std::vector<std::string>& script, cons
     o.maxSeconds = maxSeconds;
     o.onFrame = std::move(onFrame);
     Platform_SetExitStatus(0);
-    entry();
+    {
+        TraceCapture trace;
+        entry();
+        KeepTracedLookups(userDir, trace.Missing());
+    }
     return Platform_ExitStatus();
 }

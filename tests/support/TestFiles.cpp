@@ -4,7 +4,32 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
+
+#include "Platform.h"
+
+namespace {
+
+// The lines of text that begin with "Missing ".
+std::string MissingLines(const std::string& text) {
+    std::string out;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        if (text.compare(at, 8, "Missing ") == 0) out += text.substr(at, end - at) + "\n";
+        at = end + 1;
+    }
+    return out;
+}
+
+std::map<std::string, std::string>& TracedLookups() {
+    static std::map<std::string, std::string> lines;
+    return lines;
+}
+
+} // namespace
 
 TempFolder::TempFolder() {
     std::error_code ec;
@@ -38,16 +63,21 @@ void WriteFileText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-std::string MissingLookups(const std::string& userDir)
-{
-    const std::string log = ReadFileText(userDir + "/verdigrove.log");
-    std::string out;
-    size_t at = 0;
-    while (at < log.size()) {
-        size_t end = log.find('\n', at);
-        if (end == std::string::npos) end = log.size();
-        if (log.compare(at, 8, "Missing ") == 0) out += log.substr(at, end - at) + "\n";
-        at = end + 1;
-    }
-    return out;
+std::string MissingLookups(const std::string& userDir) {
+    const auto traced = TracedLookups().find(userDir);
+    return MissingLines(ReadFileText(userDir + "/verdigrove.log")) +
+           (traced == TracedLookups().end() ? std::string() : traced->second);
 }
+
+void KeepTracedLookups(const std::string& userDir, const std::string& lines) { TracedLookups()[userDir] = lines; }
+
+TraceCapture::TraceCapture() : m_saved(Platform_Options().onTrace) {
+    Platform_Options().onTrace = [this](const char* line) {
+        m_text += line;
+        m_text += '\n';
+    };
+}
+
+TraceCapture::~TraceCapture() { Platform_Options().onTrace = m_saved; }
+
+std::string TraceCapture::Missing() const { return MissingLines(m_text); }

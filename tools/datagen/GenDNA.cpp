@@ -193,9 +193,9 @@ VG_DATAGEN(dna)
             plants.push_back(r); // hash and name stay 0: the library computes both
         }
     }
-    // Neighbours, named by gene hash: each plant likes two plants of its own
-    // zone and dislikes one more of them and its namesake of the next zone
-    // (the tree designer shows them on its Neighbours tab).
+    // Likes and dislikes, named by gene hash: each plant likes two plants of
+    // its own zone and dislikes one more of them and its namesake of the next
+    // zone (the tree designer shows them on its Likes tab).
     auto hashOf = [&](int zone, int n) { return hasher.Hash(plants[size_t(10 * (zone - 1) + n % 10)]); };
     for (int zone = 1; zone <= 7; ++zone)
         for (int n = 0; n < 10; ++n) {

@@ -83,7 +83,7 @@ void Laboratory(Canvas& c) {
 
 // A tab page: the card with the four labels on top, label i raised.
 void TabCard(Canvas& c, int ox, TextRenderer& text, int selected) {
-    const char* labels[4] = {"Trunk", "Leaves", "Flowers", "Neighbours"};
+    const char* labels[4] = {"Trunk", "Leaves", "Flowers", "Likes"};
     float fx = float(ox);
     for (int i = 0; i < 4; i++) {
         float lx = fx + 6 + float(i) * 106;

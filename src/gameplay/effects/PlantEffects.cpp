@@ -97,13 +97,12 @@ CHealthIndicatorEffect::CHealthIndicatorEffect() {
         m_pFrame = std::make_unique<hgeSprite>(*src);
         m_pFrame->SetTextureRect(tx, ty, w, half);
         m_pFrame->SetHotSpot(w / 2, 0);
-        // The fill is the lower half; it starts one row below the middle so
-        // that the art keeps a spare row between the two, and it ends at the
-        // sprite's own last row (never the neighbouring texels).
+        // The fill is the lower half, one row below the middle (the art keeps
+        // a spare row between the two and an empty one below the fill).
         m_fFillX = tx;
         m_fFillY = ty + half + 1;
         m_fFillW = w;
-        m_fFillH = half - 1 > 0 ? half - 1 : 0;
+        m_fFillH = half;
         m_pFill = std::make_unique<hgeSprite>(*src);
         m_pFill->SetTextureRect(m_fFillX, m_fFillY, m_fFillW, m_fFillH);
         m_pFill->SetHotSpot(w / 2, 0);

@@ -73,6 +73,13 @@ public:
     void Render() override;
     void Start() override { Activate(); }
     void Stop() override { Deactivate(); }
+    // The fill's full texture rectangle.
+    void GetFillRect(float* x, float* y, float* w, float* h) const {
+        *x = m_fFillX;
+        *y = m_fFillY;
+        *w = m_fFillW;
+        *h = m_fFillH;
+    }
 
     float value = 0;
     float previous = 0;

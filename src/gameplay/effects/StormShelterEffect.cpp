@@ -8,7 +8,6 @@
 #include "gameplay/effects/EffectSupport.h"
 #include "gameplay/field/Field.h"
 #include "gameplay/field/FieldHole.h"
-#include "gameplay/field/LevelSettings.h"
 #include "hgeresource.h"
 #include "hgesprite.h"
 #include "plants/Plant.h"
@@ -123,7 +122,7 @@ void CStormShelterEffect::Update(float dt) {
         }
     }
     if (const CPlant* p = m_pHole ? m_pHole->GetPlant() : nullptr) {
-        const float k = m_pHole->hscale * g_LevelSettings.plants_scale;
+        const float k = m_pHole->hscale;
         const float ps = p->GetScale();
         lift = -(p->GetHeight() + 30) * ps * k;
         size = (0.7f * ps + 0.3f) * k;

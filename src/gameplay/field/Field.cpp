@@ -202,13 +202,13 @@ void CField::BuildScenery(const CSceneRecord& scene) {
         CSceneNode* node = rec.name[0] ? s_pDecorationFactory(rec, *this) : nullptr;
         AddDecoration(std::unique_ptr<CSceneNode>(node));
         if (node && i == scene.rangeObject) {
-            // The object's rectangle is the colour range: its top and its
-            // bottom (top + height).
+            // The object's rectangle sets the colour range: word 27 its
+            // top, word 28 its height.
             float rx, ry, rw, rh;
             node->GetRect(&rx, &ry, &rw, &rh);
             if (std::isfinite(ry) && std::isfinite(rh) && rh > 0) {
                 m_pSky->View().rangeTop = ry;
-                m_pSky->View().rangeBottom = ry + rh;
+                m_pSky->View().rangeBottom = rh;
             }
         }
     }

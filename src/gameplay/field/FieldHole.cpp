@@ -53,11 +53,8 @@ CFieldHole::CFieldHole(int number, CFieldSky* sky, IGuiListener* listener, CRand
     color = 0xFFFFFFFF;
     visible = false;
     m_Thirst.target = m_pWater.get();
-    m_Thirst.random = random;
     m_Thirst.Enable();
     m_pInsects->SetListener(listener, FieldSender::kInsects, FieldCode::kInsectsCame);
-    m_pInsects->random = random;
-    m_pInsects->SetCount(m_pInsects->Count()); // the insects take the generator too
     for (CEffect* e : m_Effects) e->owner = this;
 }
 

@@ -48,10 +48,7 @@ void CLevelTimer::SetTime(float elapsed, float limit) {
 
 void CLevelTimer::AddTime(float hours) {
     if (!std::isfinite(hours)) return;
-    const float remaining = Remaining();
-    if (hours > 0.0f && remaining + hours > kMaxRemaining) {
-        // A bonus never shortens the level: only the part up to 168 hours counts.
-        hours = remaining >= kMaxRemaining ? 0.0f : kMaxRemaining - remaining;
-    }
     m_fLimit += hours;
+    // Never more than seven days left.
+    if (Remaining() > kMaxRemaining) m_fLimit = m_fElapsed + kMaxRemaining;
 }

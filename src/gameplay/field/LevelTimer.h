@@ -21,8 +21,8 @@ public:
     // Also speed factor 1, real step 0, alarm off, timed out = limit <= elapsed.
     // A value that is not a finite number counts as 0.
     void SetTime(float elapsed, float limit);
-    // Adds hours to the limit. When the remaining time would exceed 168 hours
-    // only the part up to 168 is added; a limit already beyond it is kept.
+    // Adds hours to the limit; when more than 168 hours would remain, the
+    // limit is lowered so that exactly 168 remain.
     void AddTime(float hours);
 
     float Elapsed() const { return m_fElapsed; }

@@ -17,7 +17,6 @@ CFieldEvents::CFieldEvents(CField* field, CRandom* random)
       m_pDrought(std::make_unique<CDroughtEvent>(field)) {
     m_pStorm->owner = nullptr;
     m_pStorm->random = random;
-    m_EpidemicTrigger.random = random;
     m_StormList.target = m_pStorm.get();
     m_EpidemicTrigger.target = m_pEpidemic.get();
     m_DroughtList.target = m_pDrought.get();

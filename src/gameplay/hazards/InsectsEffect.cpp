@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Random.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "app/Utils.h"
@@ -22,15 +21,9 @@ namespace {
 const float kPi = 3.14159265358979f;
 const char* kSection = "Gameplay.Effect.Insects";
 
-int RandInt(CRandom* r, int lo, int hi) {
-    if (r) return r->Int(lo, hi);
-    return hge ? hge->Random_Int(lo, hi) : lo;
-}
+int RandInt(int lo, int hi) { return hge ? hge->Random_Int(lo, hi) : lo; }
 
-float RandFloat(CRandom* r, float lo, float hi) {
-    if (r) return r->Float(lo, hi);
-    return hge ? hge->Random_Float(lo, hi) : lo;
-}
+float RandFloat(float lo, float hi) { return hge ? hge->Random_Float(lo, hi) : lo; }
 
 // The target scale of each stage.
 void StageTarget(int stage, float* sx, float* sy) {
@@ -112,7 +105,7 @@ void CInsectSprite::Start() {
     hscale = vscale = 0;
     if (m_pAnim) {
         m_pAnim->Play();
-        m_pAnim->SetFrame(RandInt(nullptr, 0, m_pAnim->GetFrames()));
+        m_pAnim->SetFrame(RandInt(0, m_pAnim->GetFrames()));
     }
 }
 
@@ -311,8 +304,8 @@ void CInsect::Fall() {
     ClearPath();
     moving = false;
     approach = false;
-    spin = RandFloat(random, s.DyingRotationSpeedMin, s.DyingRotationSpeedMax);
-    if (RandInt(random, 0, 100) > 50) spin = -spin;
+    spin = RandFloat(s.DyingRotationSpeedMin, s.DyingRotationSpeedMax);
+    if (RandInt(0, 100) > 50) spin = -spin;
     fallSpeed = s.DyingFallSpeed;
     dyingTimer = s.DyingTime;
     // A fall of no length ends at once (a timer of 0 would mean "not falling").
@@ -506,7 +499,6 @@ void CInsectsEffect::SetCount(int count) {
     for (int i = 0; i < count; i++) {
         auto insect = std::make_unique<CInsect>(m_pHole);
         insect->Sprite().SetGraphics(m_pSprite, m_pAnim, m_pDead);
-        insect->random = random;
         insect->owner = m_pHole;
         m_Insects.push_back(std::move(insect));
     }
@@ -612,18 +604,17 @@ bool CInsectsEffect::Release(CInsect* insect) {
     if (limbs.empty()) return false;
     CPlantPart* limb = nullptr;
     for (int t = 0; t < 10 && !limb; t++) {
-        CPlantPart* p = limbs[static_cast<size_t>(RandInt(random, 0, static_cast<int>(limbs.size()) - 1))];
+        CPlantPart* p = limbs[static_cast<size_t>(RandInt(0, static_cast<int>(limbs.size()) - 1))];
         if (p && p->lengthFactor >= 1.0f) limb = p;
     }
     if (!limb) return false;
-    const float a = RandFloat(random, 0, kPi);
+    const float a = RandFloat(0, kPi);
     const float r = level.spawnRadius;
     const float vx = r * std::cos(a), vy = r * std::sin(a);
     insect->startOffset[0] = -vx;
     insect->startOffset[1] = -0.5f * vy;
     insect->x = m_pHole->x - insect->startOffset[0];
     insect->y = m_pHole->y - insect->startOffset[1];
-    insect->random = random;
     insect->FlyTo(limb->segment, level.moveSpeed, true);
     return insect->alive;
 }

@@ -24,7 +24,6 @@
 class CFieldHole;
 class CPlant;
 class CPlantPart;
-class CRandom;
 class hgeSprite;
 class hgeAnimation;
 
@@ -136,7 +135,6 @@ public:
     float ground = 0;
     int targetId = 0;
     int currentId = 0;
-    CRandom* random = nullptr;
 
 private:
     void TakeNextWaypoint();
@@ -196,7 +194,6 @@ public:
     CInsect* Held() const { return m_pHeld; }
 
     int zone = 1;
-    CRandom* random = nullptr; // the field's generator; none: the engine's
     // The level's insects (the field sets them from the level record at
     // every restore); the ini's until then.
     CInsectLevelParams level;

@@ -1,16 +1,12 @@
 #include "gameplay/hazards/RandomTrigger.h"
 
-#include "Random.h"
 #include "app/Globals.h"
 #include "app/Utils.h"
 #include "gameplay/effects/Effect.h"
 #include "records/FieldBackup.h"
 
 void CRandomTrigger::Roll() {
-    float v;
-    if (random) v = random->Float(shortest, longest);
-    else if (hge) v = hge->Random_Float(shortest, longest);
-    else v = shortest;
+    const float v = hge ? hge->Random_Float(shortest, longest) : shortest;
     current = v < kMinInterval ? kMinInterval : v;
 }
 

@@ -1,12 +1,11 @@
 // CRandomTrigger: starts its target after random intervals between the
 // shortest and the longest one, in game seconds (a hole's thirst, the insect
-// epidemic). Time counts only while the target is not running. The rolls
-// come from the generator given (the engine's by default).
+// epidemic). Time counts only while the target is not running. The
+// intervals are drawn from the engine's generator.
 #pragma once
 
 struct CTriggerRecord;
 class CEffect;
-class CRandom;
 
 class CRandomTrigger {
 public:
@@ -32,5 +31,4 @@ public:
     float shortest = 0.0f;
     float longest = 0.0f;
     float current = 0.0f;       // the interval drawn
-    CRandom* random = nullptr;  // null: the engine's generator
 };

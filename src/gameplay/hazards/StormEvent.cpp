@@ -22,6 +22,10 @@ namespace {
 constexpr float kPi = 3.14159265359f;
 constexpr float kScreenW = kScreenWidth, kScreenH = kScreenHeight;
 
+// The rain's and the lightning's rolls come from the engine's generator.
+float RollFloat(float lo, float hi) { return hge ? hge->Random_Float(lo, hi) : lo; }
+int RollInt(int lo, int hi) { return hge ? hge->Random_Int(lo, hi) : lo; }
+
 DWORD WithAlpha(DWORD color, float share) {
     const float a = std::clamp(static_cast<float>(GETA(color)) * share, 0.0f, 255.0f);
     return (static_cast<DWORD>(a) << 24) | (color & 0x00FFFFFFu);
@@ -71,7 +75,6 @@ CStormEvent::CStormEvent(CField* field)
     m_Spots.resize(m_Drops.size());
     m_RainLoop.Load("Sound.RainLoop");
     m_Thunder.Load("Sound.Thunder");
-    m_Random.Seed(4057);
 }
 
 CStormEvent::~CStormEvent() {
@@ -186,7 +189,7 @@ void CStormEvent::Update(float dt) {
         lightDelay -= v;
         if (lightDelay < 0) {
             lightDelay = 0;
-            if (m_Random.Int(1, 100) <= s.light_prob_percent) {
+            if (RollInt(1, 100) <= s.light_prob_percent) {
                 light = 1;
                 m_Thunder.Play();
             } else {
@@ -214,26 +217,26 @@ void CStormEvent::NewDrop(Drop& d, bool anywhere) {
         bottom = view.rainBottom;
     }
     if (bottom < top) std::swap(top, bottom);
-    d.ground = m_Random.Float(top, bottom);
+    d.ground = RollFloat(top, bottom);
     d.active = true;
-    d.speed = m_Random.Float(s.rain_speed_min, s.rain_speed_max);
+    d.speed = RollFloat(s.rain_speed_min, s.rain_speed_max);
     const float a = s.fallAngle;
     d.vx = std::cos(a) * d.speed;
     d.vy = std::sin(a) * d.speed;
     if (anywhere) {
-        d.x = m_Random.Float(0, kScreenW);
-        d.y = m_Random.Float(0, d.ground);
+        d.x = RollFloat(0, kScreenW);
+        d.y = RollFloat(0, d.ground);
     } else {
         const float w = m_pDrop ? m_pDrop->GetWidth() : 0.0f, h = m_pDrop ? m_pDrop->GetHeight() : 0.0f;
         const float m = std::max(w, h);
-        // Rain that falls (nearly) straight down cannot come in from a side.
-        const bool slanted = std::fabs(std::cos(a)) > 1e-3f;
-        if (m_Random.Int(0, 7) <= 4 || !slanted) {
-            d.x = m_Random.Float(0, kScreenW);
+        // Three drops in eight come in from the side the rain blows from;
+        // straight rain (rain_ang 0) counts as blowing from the right.
+        if (RollInt(0, 7) <= 4) {
+            d.x = RollFloat(0, kScreenW);
             d.y = -2 * m;
         } else {
             d.x = a < kPi / 2 ? -2 * w : kScreenW + 2 * w;
-            d.y = m_Random.Float(-200, d.ground - 2 * m);
+            d.y = RollFloat(-200, d.ground - 2 * m);
         }
     }
     MoveDrop(d, 0);
@@ -252,8 +255,8 @@ void CStormEvent::MoveDrop(Drop& d, float t) {
 void CStormEvent::SpawnSpot(Spot& sp, float px, float py) {
     const CStormSettings& s = g_StormSettings;
     sp.active = true;
-    sp.life = m_Random.Float(0.1f, 0.3f);
-    sp.timer = m_Random.Float(-0.2f, 0.0f);
+    sp.life = RollFloat(0.1f, 0.3f);
+    sp.timer = RollFloat(-0.2f, 0.0f);
     float w29 = 0, w30 = 0, w31 = 1, w32 = 1;
     if (m_pField) {
         const CFieldView& view = m_pField->Sky().View();
@@ -263,14 +266,14 @@ void CStormEvent::SpawnSpot(Spot& sp, float px, float py) {
         w32 = view.splashScaleBottom;
     }
     if (px < 0 && py < 0) {
-        px = m_Random.Float(0, kScreenW);
-        py = m_Random.Float(std::min(w29, w30), std::max(w29, w30));
+        px = RollFloat(0, kScreenW);
+        py = RollFloat(std::min(w29, w30), std::max(w29, w30));
     }
     sp.x = px;
     sp.y = py;
     // A band of no height has one scale.
     const float line = w30 != w29 ? w31 + (py - w29) * (w32 - w31) / (w30 - w29) : w31;
-    sp.scale = m_Random.Float(0.9f, 1.1f) * line;
+    sp.scale = RollFloat(0.9f, 1.1f) * line;
     sp.color = WithAlpha(s.rain_spot_color, rain);
 }
 

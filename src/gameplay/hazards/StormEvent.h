@@ -17,13 +17,13 @@
 #include <memory>
 #include <vector>
 
-#include "Random.h"
 #include "app/Sound.h"
 #include "gameplay/effects/Effect.h"
 #include "hge.h"
 #include "records/FieldBackup.h"
 
 class CField;
+class CRandom;
 class hgeSprite;
 
 // "Gameplay.Effect.Storm" (its HealthDec is the storm damage's, read with
@@ -112,5 +112,4 @@ protected:
     std::vector<Drop> m_Drops;
     std::vector<Spot> m_Spots;
     CSound m_RainLoop, m_Thunder;
-    CRandom m_Random; // the rain's own generator: drops never disturb the field's rolls
 };

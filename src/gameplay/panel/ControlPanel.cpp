@@ -380,7 +380,8 @@ void CControlPanel::ResetForLevel() {
         CFieldHole* h = m_pField ? m_pField->GetHole(n) : nullptr;
         if (!m) continue;
         if (h) {
-            float x = h->x + 0.5f + h->hscale * dx - m->iconDx, y = h->y + 0.5f + h->hscale * dy - m->iconDy;
+            // The marker's top-left corner, the hole's scale applied to the offset.
+            float x = h->x + 0.5f + h->hscale * dx, y = h->y + 0.5f + h->hscale * dy;
             m_pGui->MoveCtrl(m->id, std::floor(x), std::floor(y));
         }
         m->bEnabled = false;

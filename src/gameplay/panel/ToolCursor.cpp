@@ -198,13 +198,6 @@ void CToolCursor::SetPollen(int plantIndex, const CPlantPart* flower) {
     m_pFlower->next = nullptr;
     m_pFlower->prev = nullptr;
     m_pFlower->start[0] = m_pFlower->start[1] = 0;
-    // Carried pollen shows its flower fully open.
-    auto open = [](CPlantPart* p) {
-        p->widthFactor = p->lengthFactor = 1.0f;
-        p->visible = 1;
-    };
-    open(m_pFlower);
-    for (CPlantPart* c = m_pFlower->child; c; c = c->next) open(c);
     Update(0);
 }
 

@@ -27,9 +27,8 @@ void CSceneFireflies::Update(float dt) {
 
 void CSceneFireflies::Start() {
     CSceneParticles::Start();
-    // The warm-up runs at the emission of the hour (a level begun at noon
-    // shows no swarm) and is held to a bounded number of steps.
-    GetSystem()->GetPreset().emission = EmissionNow();
+    // The swarm is on screen at once: a warm-up of 0.04 s steps over the
+    // shortest life, held to a bounded number of steps.
     const float life = m_Preset.life_min;
     int n = life > 0 ? static_cast<int>(std::fmin(life / 0.04f, 1e6f)) : 0;
     if (n > kMaxWarmUpSteps) n = kMaxWarmUpSteps;

@@ -107,10 +107,10 @@ void CTreeDesignScreen::OnSave() {
 void CTreeDesignScreen::OnNewPlantDone() { m_pGame->GoMainMenu(); }
 
 void CTreeDesignScreen::OnExistingPlantDone() {
-    // The designer takes input again once the dialog has faded out and left
-    // the stack (the stack enters it then).
+    // The player goes on editing the same plant while the dialog fades out.
     m_pNewPlant->SetActive(false);
     m_pNewPlant->Show(false, true);
+    m_pDesigner->SetActive(true);
     m_pDesigner->SetSkipRegrow(true);
 }
 

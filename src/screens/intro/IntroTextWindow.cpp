@@ -179,9 +179,10 @@ void CIntroTextWindow::Start() {
             item.started = item.stopped = false;
         }
     m_fLastTextStart = sums[LIST_TEXTS];
-    // The moment the last text starts to fade out (also with a full list).
+    // The moment the last text starts to fade out; with a full list, the
+    // moment it starts.
     m_fTextEnd = sums[LIST_TEXTS];
-    if (!m_Items[LIST_TEXTS].empty())
+    if (!m_Items[LIST_TEXTS].empty() && m_Items[LIST_TEXTS].size() < size_t(kMaxItems))
         m_fTextEnd += m_Items[LIST_TEXTS].back().fadeIn + m_Items[LIST_TEXTS].back().display;
     m_fButtonAlpha = 0;
     m_fButtonFadeSpeed = 0;
@@ -265,7 +266,7 @@ bool CIntroTextWindow::Update(float dt) {
     // from the first text on.
     if (button) {
         button->bEnabled = m_fButtonFadeSpeed != 0;
-        button->SetColor(GuiWithAlpha(0xFFFFFFFF, DWORD(m_fButtonAlpha * GetAlpha() * 255.0f)));
+        button->SetColor(GuiWithAlpha(0xFFFFFFFF, DWORD(m_fButtonAlpha * 255.0f)));
     }
     SetCursorAlpha(DWORD(m_fButtonAlpha * 255.0f));
     if (m_fClock >= m_fLastTextStart && m_fButtonFadeSpeed == 0 && button) m_fButtonFadeSpeed = m_fButtonFadeRate;

@@ -76,11 +76,12 @@ void CMapFreeTitle::Update(float dt) {
             m_fMaskPos = m_fMargin + (m_fW - 2 * m_fMargin) * m_fMaskTimer / m_fMaskTime;
         }
     }
-    if (m_fMaskTimer >= 0 && m_fColorTimer < m_fColorTime) {
+    // The colour ramps from the restart on, through the mask's delay.
+    if (m_fColorTimer < m_fColorTime) {
         m_fColorTimer = std::min(m_fColorTimer + dt, m_fColorTime);
         m_Color = m_ColStart + (m_ColEnd - m_ColStart) * (m_fColorTimer / m_fColorTime);
     }
-    if (m_pParticles) m_pParticles->MoveTo(rect.x1 + m_fMaskPos, rect.y1 + m_fParY);
+    if (m_pParticles) m_pParticles->MoveTo(rect.x1 + m_fMaskPos, rect.y1);
 }
 
 void CMapFreeTitle::Render() {

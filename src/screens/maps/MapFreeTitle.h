@@ -2,8 +2,10 @@
 // "Window.Map"): the title picture cut from "sprMap.Title.Freedarden" with a
 // highlight frame (the same size, one pixel below it on the texture) swept in
 // from the left behind a moving mask, its colour running from
-// free_title_col_start to free_title_col_end, and a particle trail
-// ("parMap.Title.Freedarden") following the mask. Owned by the map window.
+// free_title_col_start to free_title_col_end from the restart on, and a
+// particle trail ("parMap.Title.Freedarden") fired below the title's top
+// left and then riding the mask along the title's top edge. Owned by the
+// map window.
 #pragma once
 
 #include <memory>
@@ -30,6 +32,7 @@ public:
     float GetMaskPos() const { return m_fMaskPos; }
     float GetMaskTimer() const { return m_fMaskTimer; }
     DWORD GetHighlightColor() const { return m_Color.GetHWColor(); }
+    const hgeParticleSystem* GetParticles() const { return m_pParticles.get(); }
 
 private:
     std::unique_ptr<hgeSprite> m_pTitle;

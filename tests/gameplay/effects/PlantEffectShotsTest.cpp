@@ -354,3 +354,42 @@ TEST(PlantEffectShots, AGroupColourOfNothingTakesTheResourcesOwn) {
     EXPECT_GT(c.period, 0.0f) << "a period of 0 would never wind the clocks down";
     std::remove(ini.c_str());
 }
+
+// The health bar: the lower half of its sprite, from one row below the
+// middle, is the fill, drawn over the frame and cut at the value from the
+// left; the shipped art keeps the fill's last row empty, so the bar shows
+// the frame's bottom row under the fill.
+TEST(PlantEffectShots, TheHealthBarsFillIsTheLowerHalfCutAtTheValue) {
+    widgettest::ShippedGui gui;
+    ASSERT_TRUE(gui.Ok());
+    LoadPlantEffectSettings();
+    hgeSprite* src = g_pResources->GetSprite("sprGameplay.Effect.PlantHealth");
+    ASSERT_NE(src, nullptr);
+    float tx, ty, w, h;
+    src->GetTextureRect(&tx, &ty, &w, &h);
+    CHealthIndicatorEffect bar;
+    float fx, fy, fw, fh;
+    bar.GetFillRect(&fx, &fy, &fw, &fh);
+    EXPECT_EQ(fx, tx);
+    EXPECT_EQ(fy, ty + h / 2 + 1);
+    EXPECT_EQ(fw, w);
+    EXPECT_EQ(fh, h / 2);
+
+    bar.x = 400;
+    bar.y = 300;
+    bar.SetValue(1.0f);
+    bar.SetValue(0.5f); // a drop: the bar fades in
+    bar.Update(5.0f);
+    ASSERT_EQ(bar.alpha, 1.0f);
+    const std::vector<DWORD> half = Draw([&] { bar.Render(); });
+    bar.value = 1.0f;
+    const std::vector<DWORD> full = Draw([&] { bar.Render(); });
+    ASSERT_FALSE(half.empty());
+    auto at = [](const std::vector<DWORD>& px, int x, int y) { return px[size_t(y) * 800 + size_t(x)]; };
+    // The bar's top is at y + 6, its middle x at the node.
+    const int top = 306, row = top + 2;
+    EXPECT_EQ(at(half, 390, row), at(full, 390, row)) << "the fill's left half is drawn at value 0.5";
+    EXPECT_NE(at(half, 410, row), at(full, 410, row)) << "the fill is cut at the value";
+    const int last = top + int(h / 2) - 1; // the fill's empty last row: the frame shows
+    EXPECT_EQ(at(half, 410, last), at(full, 410, last));
+}

@@ -223,7 +223,9 @@ TEST(FieldPlay, EachVisitStartsTheDroughtsAndTheEpidemicAfresh) {
 }
 
 // An insect attack of an epidemic left and re-entered: the insects climb on
-// from the same parts of the regenerated plant, byte for byte.
+// from the same parts of the regenerated plant, byte for byte. The two
+// fields get the same luck in each frame (the engine's generator, and the
+// clock's seeds, seeded alike before each one's frame).
 TEST(FieldPlay, AnInsectAttackComesBackTheSame) {
     World w;
     ASSERT_TRUE(w.loaded);
@@ -284,11 +286,18 @@ TEST(FieldPlay, AnInsectAttackComesBackTheSame) {
         botB.spray = false;
         botB.shelter = false;
         for (int i = 0; i < 10 * 30 || busy(fa) || busy(fb); i++) {
+            const auto luck = [&] {
+                w.engine.engine.Random_Seed(7001 + i);
+                CRandom::SetClockSequence(static_cast<uint32_t>(9001 + i));
+            };
+            luck();
             botA.Step();
             fa.Update(kStep);
+            luck();
             botB.Step();
             fb.Update(kStep);
         }
+        CRandom::SetClockSequence(0);
         fa.Backup(a->Setup());
         fb.Backup(b->Setup());
         const unsigned char* pa = reinterpret_cast<const unsigned char*>(&a->state);

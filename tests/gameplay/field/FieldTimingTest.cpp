@@ -197,7 +197,10 @@ TEST(LevelTimer, LimitsAlarmAndAddedTime) {
     struct Case {
         float elapsed, limit, add, expectLimit;
     };
-    for (const Case& c : {Case{0, 160, 24, 168}, Case{0, 100, 24, 124}, Case{10, 210, 24, 210}, Case{0, 240, 24, 240}}) {
+    // More than seven days left: the limit comes down to exactly seven days
+    // from now, also when it was beyond them already.
+    for (const Case& c : {Case{0, 160, 24, 168}, Case{0, 100, 24, 124}, Case{5, 150, 24, 173}, Case{10, 210, 24, 178},
+                          Case{0, 240, 24, 168}, Case{200, 190, 24, 214}}) {
         clock.SetTime(c.elapsed, c.limit);
         clock.AddTime(c.add);
         EXPECT_FLOAT_EQ(clock.Limit(), c.expectLimit) << c.limit << " + " << c.add;

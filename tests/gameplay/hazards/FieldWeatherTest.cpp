@@ -180,22 +180,22 @@ TEST(Storm, RainFollowsTheStrengthAndLandsInTheGroundBand) {
             for (const CStormEvent::Spot& sp : storm.Spots()) spots += sp.active;
         }
         EXPECT_GT(spots, 0) << "landed drops splash";
-        // New drops: 3 in 8 blow in from the side the rain comes from, unless
-        // it falls straight down.
+        // New drops: 3 in 8 blow in from the side the rain comes from;
+        // straight rain counts as coming from the right and falls there
+        // straight down.
         StormProbe probe(&l.field);
         int fromSide = 0;
         for (int i = 0; i < 800; i++) {
             CStormEvent::Drop d;
             probe.NewDrop(d, false);
-            const bool side = angle > 0 ? d.x >= 800 : d.x <= 0;
+            const bool side = angle >= 0 ? d.x >= 800 : d.x <= 0;
             fromSide += side;
             EXPECT_LE(d.y, d.ground);
+            if (side && angle == 0) {
+                EXPECT_NEAR(d.vx, 0, 1e-3f);
+            }
         }
-        if (angle == 0) {
-            EXPECT_EQ(fromSide, 0) << "straight rain comes from above only";
-        } else {
-            EXPECT_NEAR(fromSide, 300, 60) << "slanted rain also blows in from a side";
-        }
+        EXPECT_NEAR(fromSide, 300, 60) << "the rain also blows in from a side";
         EXPECT_EQ(storm.ActiveDrops(), storm.WantedDrops()) << "the slots fill up to the wanted rain";
     }
     // Restored running with strength 0: no rain until it ends.
@@ -361,6 +361,34 @@ TEST(StormShelter, SpringOpensCapsItsStepAndCloses) {
     h2->SwitchUmbrella(true);
     EXPECT_GT(v.openness, 0.8f - 1e-5f);
     EXPECT_LT(v.openness, 0.9f);
+}
+
+// The umbrella stands over its plant by the plant's height and size factor
+// and the hole's scale alone: the level's plant scale draws the plants, not
+// the umbrella.
+TEST(StormShelter, LiftAndSizeFollowThePlantAndTheHole) {
+    World w;
+    ASSERT_TRUE(w.loaded);
+    Level l(w);
+    g_LevelSettings.plants_scale = 2.0f;
+    int checked = 0;
+    for (int n : {1, 7}) {
+        SCOPED_TRACE(n);
+        CFieldHole* h = l.Plant(n);
+        ASSERT_NE(h, nullptr);
+        Play(l.field, 4);
+        CStormShelterEffect& u = *h->UmbrellaEffect();
+        h->SwitchUmbrella(true);
+        u.Update(0);
+        const CPlant* p = h->GetPlant();
+        const float s = p->GetScale(), k = h->hscale;
+        ASSERT_GT(p->GetHeight(), 0);
+        EXPECT_NEAR(u.lift, -(p->GetHeight() + 30) * s * k, 1e-3f);
+        EXPECT_NEAR(u.size, (0.7f * s + 0.3f) * k, 1e-5f);
+        checked += k != 1.0f;
+    }
+    EXPECT_GT(checked, 0) << "a hole of another scale";
+    g_LevelSettings.plants_scale = 1.0f;
 }
 
 TEST(StormShelter, OpenTimeFromTheLevelAndItsRestore) {

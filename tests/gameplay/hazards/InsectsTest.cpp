@@ -17,56 +17,6 @@ namespace {
 
 constexpr float kStep = 1.0f / 30.0f;
 
-// A level-1 field with a plant in hole 1 grown until it has leaves and a
-// fully grown limb; the camera has come to rest.
-struct GrownField {
-    World w;
-    std::unique_ptr<LevelRecords> rec;
-    EventLog log;
-    std::unique_ptr<CField> field;
-    CFieldHole* hole = nullptr;
-
-    explicit GrownField(int count = 2) {
-        if (!w.loaded) return;
-        rec = w.Level(1);
-        field = std::make_unique<CField>(&log);
-        field->Restore(rec->Setup());
-        CInsectLevelParams& l = field->GetHole(1)->InsectsEffect()->level;
-        l.count = count;
-        l.moveSpeed = 120;
-        l.spawnPeriod = 0.5f;
-        hole = field->PlantSeed(0, 77, 1);
-        for (int i = 0; i < 30 * 20 && !Ready(); i++) field->Update(kStep);
-        hole->SetThirsty(false);
-    }
-    bool Ready() const {
-        const CPlant* p = hole ? hole->GetPlant() : nullptr;
-        if (!p || p->GetStage() < 2 || p->GetLimbList().empty()) return false;
-        for (const CPlantPart* l : p->GetLimbList())
-            if (l->lengthFactor < 1.0f) return false;
-        return true;
-    }
-    CInsectsEffect& Insects() { return *hole->InsectsEffect(); }
-    // The screen point of a point of the hole's space (the engine's transform).
-    void ToScreen(float px, float py, float* sx, float* sy) const {
-        const CViewTransform& t = hole->GetTransform();
-        const float ux = (px - hole->x) * t.scale, uy = (py - hole->y) * t.scale;
-        const float c = std::cos(t.rotation), s = std::sin(t.rotation);
-        *sx = hole->x + t.dx + c * ux + s * uy;
-        *sy = hole->y + t.dy - s * ux + c * uy;
-    }
-    // Plays until every insect has landed on the plant (or time is up).
-    void UntilAllOnPlant(float seconds = 20) {
-        for (int i = 0; i < static_cast<int>(seconds / kStep); i++) {
-            field->Update(kStep);
-            hole->SetThirsty(false);
-            if (Insects().Pending() == 0 && Insects().LivingCount() > 0 &&
-                Insects().OnPlantCount() == Insects().LivingCount())
-                return;
-        }
-    }
-};
-
 // Whether the chain from this part down to the root (the root left out)
 // passes a part with a sibling: what "on the plant" means.
 bool PastAFork(const CPlantPart* p) {

@@ -4,9 +4,12 @@
 // waves over it (the picture is kept in "artefacts/mechanics"); the same
 // cross again gives the known plant's seed with the sound and no name. The
 // player goes to the map and back: the seeds still wait, announced by
-// nothing at the level's start.
+// nothing at the level's start. Each marker's top-left corner is its hole's
+// place plus the data's offset scaled with the hole; over a full-size hole
+// the marker sits centred 40 pixels above it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "app/ScreenSwitcher.h"
+#include "app/Settings.h"
 #include "gameplay/GameplayScreen.h"
 #include "gameplay/effects/PlantEffects.h"
 #include "gameplay/effects/SoundEffects.h"
@@ -65,6 +69,8 @@ TEST(RipeSeedMarkerRun, ANewPlantsSeedSaysItsNameAKnownOneOnlySoundsAndALevelSta
     Announced first, second, atStart;
     std::string childName;
     bool seedsWaitAtStart = false;
+    std::vector<std::string> misplaced;
+    int fullSizeHoles = 0;
     float phaseTime = 0;
     int status = realgame::RunGame(
         script, user.Path(),
@@ -82,6 +88,22 @@ TEST(RipeSeedMarkerRun, ANewPlantsSeedSaysItsNameAKnownOneOnlySoundsAndALevelSta
             CControlPanel* panel = level->GetPanel();
             phaseTime += 1.0f / 60.0f;
             if (phase == kPlant) {
+                const float dx = g_Settings.GetFloat("Gameplay.ControlPanel.RipedSeed", "x", 0);
+                const float dy = g_Settings.GetFloat("Gameplay.ControlPanel.RipedSeed", "y", 0);
+                for (int n = 1; n <= CField::kHoles; n++) {
+                    const CFieldHole* h = f->GetHole(n);
+                    const CRipeSeedMarker* m = panel->GetMarker(n);
+                    if (!h || !m || !h->visible) continue;
+                    const float x = std::floor(h->x + 0.5f + h->hscale * dx),
+                                y = std::floor(h->y + 0.5f + h->hscale * dy);
+                    if (m->rect.x1 != x || m->rect.y1 != y) misplaced.push_back("hole " + std::to_string(n));
+                    if (h->hscale == 1.0f) {
+                        fullSizeHoles++;
+                        const float cx = (m->rect.x1 + m->rect.x2) / 2, cy = (m->rect.y1 + m->rect.y2) / 2;
+                        if (std::fabs(cx - h->x) > 1 || std::fabs(cy - (h->y - 40)) > 1)
+                            misplaced.push_back("not centred 40 px above hole " + std::to_string(n));
+                    }
+                }
                 // Two kinds, each in two holes.
                 CSlotList& bar = f->Inventory().Bar();
                 kinds[0] = bar.GetIndex(0);
@@ -145,6 +167,8 @@ TEST(RipeSeedMarkerRun, ANewPlantsSeedSaysItsNameAKnownOneOnlySoundsAndALevelSta
         120.0f, 1.0f / 60.0f);
     EXPECT_EQ(status, 0);
     ASSERT_EQ(phase, kDone);
+    EXPECT_GT(fullSizeHoles, 0);
+    for (const std::string& m : misplaced) ADD_FAILURE() << "ripe-seed marker misplaced: " << m;
     ASSERT_FALSE(childName.empty()) << "the first cross gave no seed";
     EXPECT_TRUE(first.sound) << "the ripe seed made no sound";
     EXPECT_TRUE(first.name) << "the new plant's name did not show";

@@ -381,19 +381,25 @@ TEST_F(SceneDecorations, RaysAndFirefliesFollowTheirWindowOfTheDay) {
     EXPECT_NEAR(ray->Alpha(), k, 2e-4) << "brightest at 1/sqrt(2) of the window";
 }
 
-TEST_F(SceneDecorations, FirefliesWarmUpOnlyAtNightAndBoundedly) {
-    auto noon = Make<CSceneFireflies>("Fireflies");
-    sky.SetHour(12);
-    noon->x = 400;
-    noon->y = 300;
-    noon->Start();
-    EXPECT_EQ(noon->GetSystem()->GetParticlesAlive(), 0) << "no swarm on a level begun at noon";
-    sky.SetHour(1.5f);
-    auto night = Make<CSceneFireflies>("Fireflies");
-    night->Start();
-    EXPECT_GT(night->GetSystem()->GetParticlesAlive(), 50) << "the swarm is on screen at once";
-    night->Update(0.1f);
-    EXPECT_EQ(night->GetSystem()->GetPreset().emission, night->EmissionNow());
+// The warm-up runs at the preset's own emission, whatever the hour; from
+// the first update on the hour's window sets it (none at noon).
+TEST_F(SceneDecorations, FirefliesWarmUpAtOnceAndBoundedly) {
+    struct Case {
+        float hour;
+        bool swarmAfter;
+    };
+    for (const Case& c : {Case{12, false}, Case{1.5f, true}}) {
+        SCOPED_TRACE(c.hour);
+        sky.SetHour(c.hour);
+        auto f = Make<CSceneFireflies>("Fireflies");
+        f->x = 400;
+        f->y = 300;
+        f->Start();
+        EXPECT_GT(f->GetSystem()->GetParticlesAlive(), 50) << "the swarm is on screen at once";
+        f->Update(0.1f);
+        EXPECT_EQ(f->GetSystem()->GetPreset().emission, f->EmissionNow());
+        EXPECT_EQ(f->EmissionNow() > 0, c.swarmAfter);
+    }
 
     // A life of 1e8 s would mean 2.5e9 warm-up steps: held to the bound.
     auto slow = Make<CSceneFireflies>("SlowFireflies");

@@ -194,6 +194,44 @@ TEST_F(SceneryPictures, EveryLevelsSceneNamesSectionsWithTheirArt) {
     }
 }
 
+// A scene record may name one of its objects as the colour range: view word
+// 27 takes the top of that object's rectangle and word 28 its height.
+TEST_F(SceneryPictures, AReferenceObjectGivesTheColourRangeItsTopAndHeight) {
+    ASSERT_TRUE(engine->Ok());
+    InstallSceneDecorations();
+    for (int level : {1, 31, 61}) {
+        SCOPED_TRACE(level);
+        const int zone = (level - 1) / 10 + 1;
+        tmpl = std::make_unique<CFieldBackup>(*data->Template(level));
+        state = std::make_unique<CFieldBackup>(*tmpl);
+        inventory = std::make_unique<CInventoryBackup>();
+        CSceneRecord scene = *data->Scene(zone, tmpl->sceneVariant);
+        CField field(&owner, g_pDNATable);
+        // The first placed object that is drawn from a sprite.
+        float rx = 0, ry = 0, rw = 0, rh = 0;
+        for (int i = 1; i <= CSceneRecord::kObjects && scene.rangeObject == 0; i++) {
+            if (!scene.Object(i)->name[0]) continue;
+            std::unique_ptr<CSceneNode> node(CreateFieldDecoration(*scene.Object(i), field));
+            if (!node) continue;
+            node->GetRect(&rx, &ry, &rw, &rh);
+            if (rh > 0) scene.rangeObject = i;
+        }
+        ASSERT_GT(scene.rangeObject, 0) << "the scene places no picture";
+        CFieldSetup setup;
+        setup.zone = zone;
+        setup.level = level;
+        setup.state = state.get();
+        setup.levelTemplate = tmpl.get();
+        setup.scene = &scene;
+        setup.inventory = inventory.get();
+        setup.baseSet = &base;
+        field.Restore(setup);
+        EXPECT_FLOAT_EQ(field.Sky().View().rangeTop, ry);
+        EXPECT_FLOAT_EQ(field.Sky().View().rangeBottom, rh) << "word 28 is the height itself";
+    }
+    CField::s_pDecorationFactory = nullptr;
+}
+
 // Scene records from damaged game data: placed objects with names of any
 // bytes (no end inside the field, names of real sections) and positions,
 // depths, scales and turns that are not numbers or far out; every frame of a

@@ -141,7 +141,7 @@ TEST(TreeDesigner, DesignOnEveryTabSaveAndFindInTheEncyclopediaAfterARestart) {
     add({Click(b.colourDone), "wait 0.4", Click(b.barkTab), "wait 0.4", "shot designer_trunk_grid"});
     add(ClickAt(b.barkGrid.At(92, 26)));
     add({"wait 0.3", Click(b.barkDone), "wait 0.4"});
-    // Leaves, flowers, neighbours.
+    // Leaves, flowers, likes and dislikes.
     add({Click(b.leaves), "wait 0.5", "shot designer_leaves"});
     add({Move(b.leavesSize.At(58, 5)), "wait 0.1", "down", "wait 0.1", Move(b.leavesSize.At(68, 5)), "wait 0.1", "up",
          "wait 0.2"});
@@ -271,8 +271,12 @@ struct RulesRun {
     bool cancelKeepsPlant = false, cancelledLikeLeavesNoSlot = false, pickLoads = false, likeStored = false,
          likeInRecord = false, duplicateLikeIgnored = false, removeReachesRecord = false;
     bool environmentReachable = false;
-    int neighboursShown = 0;
+    int likesShown = 0;
     bool keyIgnoredUnderDialog = false;
+    // The saved plant was the picked one: the dialog says it exists, and OK
+    // gives the designer back at once, while the dialog fades out.
+    bool dialogSaidExisting = false, fadingSeen = false, designerActiveInFade = true, skipRegrowInFade = false;
+    bool designerBack = false;
     int phase = 0, wait = 0;
 };
 
@@ -283,9 +287,10 @@ TEST(TreeDesigner, EveryControlWritesItsOwnWordsAndThePickFlowKeepsTheSlots) {
     const DesignerButtons b = ReadButtons();
     ASSERT_EQ(b.missing, "") << "not found in the game's data";
     std::vector<std::string> script = kLogos;
-    for (const std::vector<std::string>& lines : {{"key Enter", "wait 1.5"},
-                                                  ClickAt(b.designer),
-                                                  {"wait 4", Click(b.save), "wait 1.0", "key E", "wait 1.0", "quit"}})
+    for (const std::vector<std::string>& lines :
+         {{"key Enter", "wait 1.5"},
+          ClickAt(b.designer),
+          {"wait 4", Click(b.save), "wait 1.0", "key E", "wait 1.0", Click(b.newPlantOk), "wait 1.0", "quit"}})
         script.insert(script.end(), lines.begin(), lines.end());
     RulesRun r;
     int status = RunDesigner(user.Path(), script, [&](HGE*, int) {
@@ -366,7 +371,7 @@ TEST(TreeDesigner, EveryControlWritesItsOwnWordsAndThePickFlowKeepsTheSlots) {
             const CDNARecord* five = g_pDNATable->Get(5);
             r.pickLoads = five && w->GetWorkRecord().genes == five->genes && w->GetWorkRecord().parentA == -1 &&
                           w->GetWorkRecord().zone == -1;
-            // A shipped plant names its neighbours; the Neighbours tab shows them.
+            // A shipped plant names its likes and dislikes; the Likes tab shows them.
             for (int slot = 0; slot < 4; slot++) {
                 const uint32_t h = five ? (slot < 2 ? five->likes[slot] : five->dislikes[slot - 2]) : 0;
                 const int id = slot == 0   ? CTreeDesignWindow::ID_LIKES1
@@ -376,7 +381,7 @@ TEST(TreeDesigner, EveryControlWritesItsOwnWordsAndThePickFlowKeepsTheSlots) {
                 auto* text = dynamic_cast<CGuiPlantNameText*>(w->FindCtrl(id));
                 const CDNARecord* named = g_pDNATable->Get(g_pDNATable->FindByHash(h));
                 if (text) text->Reset();
-                if (text && named && std::string(text->GetText()) == named->name) r.neighboursShown++;
+                if (text && named && std::string(text->GetText()) == named->name) r.likesShown++;
             }
             const uint32_t secondLike = w->Params().liked2;
             // Add a like and choose plant 7: the slot and the record hold its hash.
@@ -397,6 +402,10 @@ TEST(TreeDesigner, EveryControlWritesItsOwnWordsAndThePickFlowKeepsTheSlots) {
             if (hgeGUIObject* rm = w->FindCtrl(CTreeDesignWindow::ID_LIKES1 + 2))
                 static_cast<CGuiControl*>(rm)->pListener->OnEvent(rm->id, GUI_EVENT_PRESS);
             r.removeReachesRecord = w->GetWorkRecord().likes[0] == 0;
+            // Plant 5 once more as it is: the Save below stores nothing new.
+            s->OnPickRequest();
+            book->GetPlantPage()->Open(CEncyclPlantPage::MODE_FULL_INDEX, 0, 5);
+            book->OnPick();
             w->SelectTab(CTreeDesignWindow::TAB_TRUNK);
         }
         // Under the new-plant dialog the key E starts no pick.
@@ -404,6 +413,16 @@ TEST(TreeDesigner, EveryControlWritesItsOwnWordsAndThePickFlowKeepsTheSlots) {
         if (r.phase == 3 && s->GetStack()->GetPending() == nullptr && s->GetStack()->Top() == s->GetNewPlant())
             r.keyIgnoredUnderDialog = true;
         if (r.phase == 3 && s->GetStack()->GetPending() == s->GetBook()) r.keyIgnoredUnderDialog = false, r.phase = 4;
+        if (r.phase == 3 && s->GetStack()->Top() == s->GetNewPlant()) {
+            if (s->GetNewPlant()->IsActive()) {
+                r.dialogSaidExisting = !s->GetNewPlant()->IsNewPlant();
+            } else {
+                r.fadingSeen = true;
+                r.designerActiveInFade = r.designerActiveInFade && w->IsActive();
+                r.skipRegrowInFade = w->GetSkipRegrow();
+            }
+        }
+        if (r.fadingSeen && s->GetStack()->Top() == w) r.designerBack = w->IsActive();
         return false;
     });
     EXPECT_EQ(status, 0);
@@ -415,13 +434,18 @@ TEST(TreeDesigner, EveryControlWritesItsOwnWordsAndThePickFlowKeepsTheSlots) {
     EXPECT_TRUE(r.cancelKeepsPlant);
     EXPECT_TRUE(r.cancelledLikeLeavesNoSlot);
     EXPECT_TRUE(r.pickLoads);
-    EXPECT_EQ(r.neighboursShown, 4) << "the picked shipped plant's likes and dislikes by name";
+    EXPECT_EQ(r.likesShown, 4) << "the picked shipped plant's likes and dislikes by name";
     EXPECT_TRUE(r.likeStored);
     EXPECT_TRUE(r.likeInRecord);
     EXPECT_TRUE(r.duplicateLikeIgnored);
     EXPECT_TRUE(r.removeReachesRecord);
     EXPECT_TRUE(r.keyIgnoredUnderDialog);
     EXPECT_NE(r.phase, 4) << "E under the dialog started a pick";
+    EXPECT_TRUE(r.dialogSaidExisting);
+    ASSERT_TRUE(r.fadingSeen) << "OK did not close the dialog";
+    EXPECT_TRUE(r.designerActiveInFade) << "the designer waits for the dialog's fade";
+    EXPECT_TRUE(r.skipRegrowInFade) << "the plant would grow anew";
+    EXPECT_TRUE(r.designerBack);
     EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
 }
 

@@ -229,7 +229,8 @@ TEST_F(IntroData, AKeySkipsToTheEndOfTheShownTextAtThreeTimesTheSpeed) {
 
 // The agree button is neither seen nor pressable before the last text
 // starts (the dialog's own fade-in must not show it); then it fades in and
-// takes the click.
+// takes the click. Its alpha is its own fade's, however far the window has
+// faded in.
 TEST_F(IntroData, TheAgreeButtonShowsOnlyFromTheLastTextOn) {
     struct Probe : CGuiControl {
         using CGuiControl::CGuiControl;
@@ -252,21 +253,50 @@ TEST_F(IntroData, TheAgreeButtonShowsOnlyFromTheLastTextOn) {
     }
     EXPECT_EQ(shownEarly, 0u);
     EXPECT_FALSE(enabledEarly);
+    for (; t < w.GetLastTextStart() + 0.5f; t += 0.05f) w.Update(0.05f);
+    ASSERT_GT(w.GetButtonAlpha(), 0.2f);
+    ASSERT_LT(w.GetButtonAlpha(), 0.8f);
+    EXPECT_EQ(GETA(button->color), DWORD(w.GetButtonAlpha() * 255.0f));
     for (; t < w.GetLastTextStart() + 1.2f; t += 0.05f) w.Update(0.05f);
     EXPECT_EQ(GETA(button->color), 255u);
     EXPECT_TRUE(button->bEnabled);
+
+    // A window still fading in (slowly) shows the button as far as the
+    // button's own fade has come.
+    CIntroTextWindow slow;
+    slow.Load({"Intro.Test", "Ann"});
+    auto* late = new Probe(CIntroTextWindow::ID_AGREE);
+    slow.GetGui()->AddCtrl(late);
+    slow.SetFadeSpeeds(0.05f, 5.0f);
+    slow.Start();
+    slow.Enter();
+    for (t = 0; t < slow.GetLastTextStart() + 1.2f; t += 0.05f) slow.Update(0.05f);
+    ASSERT_LT(slow.GetAlpha(), 0.9f);
+    EXPECT_EQ(GETA(late->color), 255u);
 }
 
-TEST_F(IntroData, AFullListKeepsItsLastTextOnScreen) {
-    std::string strings;
-    for (int n = 1; n <= 45; n++) strings += "Intro.Test.Text." + std::to_string(n) + " = \"t\"\n";
-    Use(kSchedule, strings);
-    CIntroTextWindow w;
-    w.Load({"Intro.Test", "Ann"});
-    ASSERT_EQ(w.Items(0).size(), size_t(CIntroTextWindow::kMaxItems));
-    w.Start();
-    // The end is the last text's fade-out, not its start.
-    EXPECT_FLOAT_EQ(w.GetTextEnd() - w.GetLastTextStart(), 3.0f);
+// The text end is the last text's fade-out, but with a full list of 40
+// texts it is the moment the last one starts: without a button the window
+// closes then.
+TEST_F(IntroData, AFullListEndsWhenItsLastTextStarts) {
+    struct Case {
+        int texts;          // in the string table
+        size_t kept;        // in the list
+        float endAfterLast; // text end less the last text's start
+    };
+    for (const Case& c : {Case{39, 39, 3.0f}, Case{40, 40, 0.0f}, Case{45, 40, 0.0f}}) {
+        SCOPED_TRACE(c.texts);
+        std::string strings;
+        for (int n = 1; n <= c.texts; n++) strings += "Intro.Test.Text." + std::to_string(n) + " = \"t\"\n";
+        Use(kSchedule, strings);
+        CIntroTextWindow w;
+        w.Load({"Intro.Test", "Ann"});
+        ASSERT_EQ(w.Items(0).size(), c.kept);
+        w.Start();
+        EXPECT_FLOAT_EQ(w.GetTextEnd() - w.GetLastTextStart(), c.endAfterLast);
+        const float t = RunUntilClosed(w, 0.05f, 300);
+        EXPECT_NEAR(t, w.GetTextEnd(), 0.06f);
+    }
 }
 
 TEST_F(IntroData, ZeroFadesAndNoTextsCloseAtOnceWithoutNaN) {

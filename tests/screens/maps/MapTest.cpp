@@ -17,19 +17,23 @@
 #include "FakeEngine.h"
 #include "FieldTestSupport.h"
 #include "HeadlessEngine.h"
+#include "PngShot.h"
 #include "RealGame.h"
-#include "app/Settings.h"
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "app/ScreenSwitcher.h"
+#include "app/Settings.h"
 #include "gui/ConfirmWindow.h"
 #include "gui/ControlFactory.h"
 #include "gui/GuiPicture.h"
 #include "gui/WindowStack.h"
+#include "hgecolor.h"
+#include "hgeparticle.h"
 #include "records/GameData.h"
 #include "saves/Profile.h"
 #include "screens/intro/IntroScreen.h"
 #include "screens/maps/MapClouds.h"
+#include "screens/maps/MapFreeTitle.h"
 #include "screens/maps/MapLevelButton.h"
 #include "screens/maps/MapWindow.h"
 #include "screens/maps/StoryMapScreen.h"
@@ -259,6 +263,60 @@ TEST(MapClouds, CloudsThatComeBackTakeTheWindowsBand) {
         for (const CMapClouds::Cloud& c : clouds->GetClouds()) EXPECT_TRUE(c.y >= 40 && c.y <= 80) << c.y;
     }
     g_Settings.Registry().SetFilesForTest({});
+}
+
+// The free-gardening map's title after a restart: its colour ramps from the
+// restart on, through the mask's delay; once the sweep begins the sparkles
+// fire below the title's top left and then ride the mask along the title's
+// top edge.
+TEST(MapFreeTitle, TheColourRampsFromTheRestartAndTheSparklesRideTheMask) {
+    realgame::ShippedData data(true);
+    ASSERT_TRUE(data.Ok());
+    CMapFreeTitle title(CMapWindow::ID_FREE_TITLE);
+    ASSERT_NE(title.GetParticles(), nullptr);
+    title.rect.Set(270, 58, 270 + title.rect.x2, 58 + title.rect.y2);
+    const hgeColorRGB start(g_Settings.GetColor("Window.Map", "free_title_col_start", "FFFFFD5C"));
+    const hgeColorRGB end(g_Settings.GetColor("Window.Map", "free_title_col_end", "FF780000"));
+    const float colourTime = g_Settings.GetFloat("Window.Map", "free_title_color_timer", 1.25f);
+    const float delay = g_Settings.GetFloat("Window.Map", "free_title_mask_delay", 0.35f);
+    ASSERT_GT(delay, 0.1f);
+    title.Restart();
+    EXPECT_EQ(title.GetHighlightColor(), start.GetHWColor());
+    const float dt = 0.05f;
+    float t = 0;
+    bool sawDelay = false, sawSweep = false;
+    for (int i = 0; i < 40; i++) {
+        title.Update(dt);
+        t += dt;
+        const float f = std::min(t, colourTime) / colourTime;
+        EXPECT_EQ(title.GetHighlightColor(), (start + (end - start) * f).GetHWColor()) << "at " << t;
+        if (title.GetMaskTimer() < 0) {
+            sawDelay = true;
+            continue;
+        }
+        if (!sawSweep) {
+            // A picture of the title a moment into its sweep, on black.
+            for (int k = 0; k < 6; k++) title.Update(dt);
+            t += 6 * dt;
+            std::vector<DWORD> px(800 * 600);
+            if (HTARGET target = hge->Target_Create(800, 600, false)) {
+                hge->Gfx_BeginScene(target);
+                hge->Gfx_Clear(0xFF000000);
+                title.Render();
+                hge->Gfx_EndScene();
+                hge->Gfx_ReadPixels(target, 0, 0, 800, 600, px.data());
+                hge->Target_Free(target);
+                EXPECT_TRUE(WritePngShot(ShotDir() + "/free_title_sweep.png", 800, 600, px));
+            }
+        }
+        sawSweep = true;
+        float px, py;
+        title.GetParticles()->GetPosition(&px, &py);
+        EXPECT_FLOAT_EQ(px, title.rect.x1 + title.GetMaskPos()) << "at " << t;
+        EXPECT_FLOAT_EQ(py, title.rect.y1) << "at " << t;
+    }
+    EXPECT_TRUE(sawDelay);
+    EXPECT_TRUE(sawSweep);
 }
 
 TEST(MapWindow, ZoneProgressReachAndFlyIn) {

@@ -302,6 +302,7 @@ bool CGameplayScreen::Update(float dt) {
     if (!IsRunning() || !m_pField) return false;
     m_pField->Update(dt);
     if (!m_bViewMode && m_pPanel) m_pPanel->PollInput(dt);
+    if (!m_bViewMode && m_pTutorial) m_pTutorial->PollInput();
     m_pStack->Update(dt);
     if (hge && hge->Input_GetKey() == HGEK_ESCAPE && m_pStack->Top() && m_pStack->Top()->IsActive() &&
         (m_pStack->Top() == m_pPanel.get() || m_pStack->Top() == m_pView.get())) {

@@ -83,7 +83,7 @@ public:
     // but for what the hints point at, and no hazards come.
     bool IsTutorialCourse() const;
 
-    // ---- The level as the tutorial sees it (GameplayTutorial.cpp).
+    // ---- The level as the tutorial sees it (tutorial/GameplayTutorial.cpp).
     CWindow* GetTutorialPanel() override;
     hgeGUIObject* FindTutorialControl(int id) override;
     bool GetTutorialHoleRect(int hole, hgeRect* rect) override;
@@ -91,11 +91,15 @@ public:
     void SetTutorialHole(int hole, bool on) override;
     int TutorialHoleAt(float x, float y) override;
     bool CursorHoldsSomething() override;
+    CTutorialHand GetHand() override;
     void ShowToolCursor() override;
     void DropHeld() override;
     void EnablePanelControls(bool on) override;
     int FindEmptyHole() override;
     int FindThirstyHole() override;
+    bool IsHoleEmpty(int hole) override;
+    bool HoleLives(int hole) override;
+    bool IsHoleThirsty(int hole) override;
     int HolePlant(int hole) override;
     int FindUnplantedSeedSlot() override;
     bool HasEmptyHole() override;

@@ -22,6 +22,7 @@
 #include "ProgramRun.h"
 #include "RealGame.h"
 #include "TestFiles.h"
+#include "WindowPlayer.h"
 #include "XServer.h"
 #include "app/Globals.h"
 #include "app/IniRegistry.h"
@@ -390,9 +391,11 @@ struct NewPlayerInAWindow {
         return true;
     }
 
-    // A click of the real pointer at a place of the game's picture.
+    // A click of the real pointer at a place of the game's picture, the
+    // button held down a tenth of a second as a person's finger holds it.
     void Click(float px, float py) {
-        Shell(xdo + "mousemove --window " + window + " " + Num(px) + " " + Num(py) + " sleep 0.1 click 1");
+        Shell(xdo + "mousemove --window " + window + " " + Num(px) + " " + Num(py) +
+              " sleep 0.1 mousedown 1 sleep 0.1 mouseup 1");
     }
 
     void Play(const std::vector<Stage>& stages) {
@@ -915,7 +918,9 @@ TEST(RealWindow, ANewPlayerFollowsEveryHintOfLevelOneWithRealInput) {
         }
         const double sinceShown = open.number ? std::chrono::duration<double>(Clock::now() - open.shown).count() : 0;
         const double sinceClick = std::chrono::duration<double>(Clock::now() - lastClick).count();
-        if (open.number && sinceShown > 1.8 && (open.clicks == 0 || sinceClick > 4)) {
+        // A person's pace: 1.5 to 2.5 s between one action and the next.
+        const double pace = 1.5 + 0.25 * double(shownOrder.size() % 5);
+        if (open.number && sinceShown > pace && sinceClick > pace && (open.clicks == 0 || sinceClick > 4)) {
             // Grown in and typed out: its picture, then the click it asks for
             // (again after a while, counted, should the first not answer it).
             if (open.clicks == 0) {
@@ -925,11 +930,11 @@ TEST(RealWindow, ANewPlayerFollowsEveryHintOfLevelOneWithRealInput) {
             run.Click(open.x, open.y);
             open.clicks++;
             lastClick = Clock::now();
-        } else if (!open.number && marker.number &&
+        } else if (!open.number && marker.number && sinceClick > pace &&
                    std::chrono::duration<double>(Clock::now() - markerClick).count() > 2) {
             // The new seed, once ripe, is taken from its marker.
             run.Click(marker.x, marker.y);
-            markerClick = Clock::now();
+            markerClick = lastClick = Clock::now();
         } else if (!open.number && courseDone && sinceClick > 3) {
             break;
         }
@@ -960,3 +965,41 @@ TEST(RealWindow, ANewPlayerFollowsEveryHintOfLevelOneWithRealInput) {
 }
 
 } // namespace
+
+// A new player at a person's pace in a real window, with real X input
+// (xdotool): the game in this test's own process, every action 1.5 to 2.5 s
+// after the last, each click held a tenth of a second, and each chosen from
+// what the screen shows then (xplay::CPerson). From the first start: the
+// name, Play Story, the game intro, level 1 on the map, the zone intro, the
+// start window, every hint of level 1's course answered where it points,
+// and the level played on to its goal the way the level bot's paced player
+// plays it, shears and all. Level 1 is won at the first try, every hint
+// answered at the first click and none without a place to click. The
+// window's picture of each hint is kept in artefacts/xwindow_person.
+TEST(RealWindow, ANewPlayerAtAPersonsPaceWinsLevelOneAtTheFirstTry) {
+    XServer x(false, kScreenW, kScreenH);
+    if (x.ServerMissing()) GTEST_SKIP() << "no X server can run here: " << x.Why();
+    ASSERT_TRUE(x.Ok()) << x.Why();
+    TempFolder user;
+    xplay::CPerson::Options options;
+    options.shots = std::string(VG_BIN_DIR) + "/../artefacts/xwindow_person";
+    std::filesystem::remove_all(options.shots);
+    xplay::CPerson person(x, options);
+    const int status = xplay::RunGameInWindow(
+        x, user.Path(), [&](HGE*, int) { return person.Frame(); }, 540);
+    EXPECT_EQ(status, 0) << person.Story();
+    std::string order;
+    for (int n : person.Hints()) order += std::to_string(n) + " ";
+    EXPECT_TRUE(person.Won()) << "hints: " << order << "\n" << person.Story();
+    EXPECT_FALSE(person.Lost());
+    EXPECT_TRUE(person.Unanswerable().empty()) << "a hint with no place to click: " << person.Unanswerable().front();
+    for (int n : {1, 2, 5, 7, 8, 9, 10, 12, 13, 14, 15, 16, 32, 33})
+        EXPECT_TRUE(person.HintClicks().count(n)) << "hint " << n << " shown; shown: " << order;
+    for (const auto& [n, clicks] : person.HintClicks())
+        EXPECT_EQ(clicks, 1) << "hint " << n << " answered at the first click";
+    EXPECT_GE(person.ShortestGap(), 1.4) << person.Story();
+    std::printf("level 1 won in %.1f of its %.0f hours (%.2f), %zu actions\n", double(person.HoursPlayed()),
+                double(person.HoursLimit()), double(person.HoursPlayed() / std::max(1.0f, person.HoursLimit())),
+                person.Actions().size());
+    std::printf("%s", person.Story().c_str());
+}

@@ -139,3 +139,72 @@ bool WriteTones(const DataGenContext& ctx, const char* path, const std::vector<T
 }
 
 } // namespace artkit
+
+namespace artkit {
+
+void ToolPicture(Canvas& cv, int ox, int oy, int kind) {
+    float x0 = float(ox), y0 = float(oy), cx = x0 + 24, cy = y0 + 24;
+    switch (kind) {
+    case 1: // watering can
+        cv.Fill([&](float x, float y) { return RoundRect(x, y, cx - 14, cy - 6, cx + 8, cy + 14, 4); }, 0xFF4F90B8, ox,
+                oy, ox + 48, oy + 48);
+        cv.Fill([&](float x, float y) { return Segment(x, y, cx + 6, cy + 4, cx + 20, cy - 10) - 2.5f; }, 0xFF4F90B8,
+                ox, oy, ox + 48, oy + 48);
+        cv.Fill(
+            [&](float x, float y) { return std::fabs(Circle(x, y, cx - 3, cy - 8, 8)) - 2 + (y > cy - 6 ? 99 : 0); },
+            0xFF2F6A90, ox, oy, ox + 48, oy + 48);
+        cv.Fill([&](float x, float y) { return Circle(x, y, cx + 20, cy - 11, 3.5f); }, 0xFF2F6A90, ox, oy, ox + 48,
+                oy + 48);
+        break;
+    case 2: // spray
+        cv.Fill([&](float x, float y) { return RoundRect(x, y, cx - 7, cy - 6, cx + 7, cy + 18, 3); }, 0xFFD8C040, ox,
+                oy, ox + 48, oy + 48);
+        cv.Fill([&](float x, float y) { return RoundRect(x, y, cx - 4, cy - 14, cx + 4, cy - 6, 1); }, 0xFF605040, ox,
+                oy, ox + 48, oy + 48);
+        cv.Fill([&](float x, float y) { return Segment(x, y, cx + 2, cy - 12, cx + 12, cy - 14) - 1.5f; }, 0xFF605040,
+                ox, oy, ox + 48, oy + 48);
+        cv.Fill([&](float x, float y) { return Circle(x, y, cx, cy + 6, 4); }, 0xFFC04030, ox, oy, ox + 48, oy + 48);
+        break;
+    case 3: // umbrella
+        cv.Fill([&](float x, float y) { return std::max(Circle(x, y, cx, cy + 2, 18), y - (cy + 2)); }, 0xFFC04A6A, ox,
+                oy, ox + 48, oy + 48);
+        cv.Fill([&](float x, float y) { return Segment(x, y, cx, cy - 16, cx, cy + 16) - 1.5f; }, 0xFF503028, ox, oy,
+                ox + 48, oy + 48);
+        cv.Fill([&](float x,
+                    float y) { return std::fabs(Circle(x, y, cx + 4, cy + 16, 4)) - 1.5f + (y < cy + 16 ? 99 : 0); },
+                0xFF503028, ox, oy, ox + 48, oy + 48);
+        break;
+    case 4: // book
+        cv.Fill([&](float x, float y) { return RoundRect(x, y, cx - 16, cy - 14, cx + 16, cy + 14, 3); }, 0xFF6A3A20,
+                ox, oy, ox + 48, oy + 48);
+        cv.Fill([&](float x, float y) { return RoundRect(x, y, cx - 13, cy - 11, cx + 13, cy + 11, 2); }, 0xFFF4EAD0,
+                ox, oy, ox + 48, oy + 48);
+        cv.Fill([&](float x, float y) { return Segment(x, y, cx, cy - 11, cx, cy + 11) - 0.8f; }, 0xFF6A3A20, ox, oy,
+                ox + 48, oy + 48);
+        cv.Fill([&](float x, float y) { return Circle(x, y, cx - 6, cy - 2, 3.5f); }, 0xFF5E9E78, ox, oy, ox + 48,
+                oy + 48);
+        break;
+    case 5: // brush for pollen
+        cv.Fill([&](float x, float y) { return Segment(x, y, cx - 12, cy + 16, cx + 6, cy - 6) - 2.5f; }, 0xFF8A5A30,
+                ox, oy, ox + 48, oy + 48);
+        cv.Fill(
+            [&](float x, float y) {
+                return Circle(x, y, cx + 9, cy - 9, 8) + 2 * std::sin(std::atan2(y - cy + 9, x - cx - 9) * 7);
+            },
+            0xFFF2D36B, ox, oy, ox + 48, oy + 48);
+        break;
+    case 6: // shears
+        for (float s : {-1.0f, 1.0f}) {
+            cv.Fill([&](float x, float y) { return Segment(x, y, cx - 4 * s, cy + 6, cx + 10 * s, cy - 16) - 2.2f; },
+                    0xFFB8C0C8, ox, oy, ox + 48, oy + 48);
+            cv.Fill([&](float x, float y) { return std::fabs(Circle(x, y, cx - 8 * s, cy + 12, 5)) - 1.8f; },
+                    0xFFC04030, ox, oy, ox + 48, oy + 48);
+        }
+        cv.Fill([&](float x, float y) { return Circle(x, y, cx, cy + 1, 2); }, 0xFF404850, ox, oy, ox + 48, oy + 48);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace artkit

@@ -42,6 +42,9 @@ struct ButtonStyle {
 };
 // A w x h button at x0 with its four frames stacked downwards one pixel apart.
 void DrawButton(Canvas& cv, TextRenderer& text, int x0, int w, int h, const char* label, const ButtonStyle& style);
+// A tool of the control panel, 48 x 48 at (ox, oy), by the tool buttons'
+// kinds: 1 watering can, 2 spray, 3 umbrella, 4 book, 5 pollen brush, 6 shears.
+void ToolPicture(Canvas& cv, int ox, int oy, int kind);
 // A cream dialog panel with a green frame filling the canvas.
 void Panel(Canvas& c);
 

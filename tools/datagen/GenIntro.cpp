@@ -17,6 +17,7 @@
 namespace {
 
 using artkit::Hash;
+using artkit::RoundRect;
 
 const float kPi = 3.14159265f;
 
@@ -190,15 +191,19 @@ void Landscape(Canvas& cv, const Character& ch, int seed) {
         uint32_t c = Lerp(ch.hillNear, 0xFF0A2A10, 0.2f + 0.3f * Hash(i, seed + 5));
         cv.Fill([=](float x, float y) { return Circle(x, y, tx, ty - r * 0.6f, r); }, c);
     }
-    // A dark oval veil where the text stands ("Txt" of the character's
-    // section: 340..760 x 170..430), dense under every line of the white
-    // text and soft only beyond it, so that the text reads on every zone's
-    // sky.
+    // A dark panel where the text stands ("Txt" of the character's section:
+    // 340..760 x 170..430): a rounded card with a thin light rim and a soft
+    // shadow, dense enough under the white text to read on every zone's
+    // sky, and edged, so that it stands as a page of the story and not as
+    // a smudge on the landscape.
+    const float px0 = 322, py0 = 156, px1 = 778, py1 = 444, radius = 22;
     for (int y = 0; y < cv.h; y++)
         for (int x = 0; x < cv.w; x++) {
-            float d = std::hypot((float(x) + 0.5f - 550) / 330, (float(y) + 0.5f - 300) / 200);
-            float t = std::clamp((d - 0.72f) / 0.28f, 0.0f, 1.0f);
-            cv.Blend(x, y, 0xFF08120C, 0.8f * (1 - t * t * (3 - 2 * t)));
+            const float fx = float(x) + 0.5f, fy = float(y) + 0.5f;
+            const float d = RoundRect(fx, fy, px0, py0, px1, py1, radius);
+            if (d > 0 && d < 10) cv.Blend(x, y, 0xFF000000, 0.28f * (1 - d / 10) * (1 - d / 10)); // the shadow
+            if (d <= 0.5f) cv.Blend(x, y, 0xFF0A1A12, 0.9f * std::clamp(0.5f - d, 0.0f, 1.0f));
+            if (std::fabs(d + 4) < 1.0f) cv.Blend(x, y, 0xFFE8E0C0, 0.45f * (1 - std::fabs(d + 4)));
         }
 }
 
@@ -271,15 +276,15 @@ VG_DATAGEN(intro) {
     }
     ok = Write(ctx, "data/textures/tutorial_characters.png", small) && ok;
 
-    // The glow behind the slide texts, a deep shade that darkens the veil
-    // further at the text's centre (a light glow would grey it), and the
-    // emitters' mote.
+    // The glow behind the slide texts, a faint shade that deepens the panel
+    // at the text's centre (a light glow would grey it), and the emitters'
+    // mote.
     Canvas sun(512, 384);
     for (int y = 0; y < sun.h; y++)
         for (int x = 0; x < sun.w; x++) {
             float dx = (float(x) + 0.5f - 256) / 256, dy = (float(y) + 0.5f - 192) / 192;
             float d = std::sqrt(dx * dx + dy * dy);
-            if (d < 1) sun.Blend(x, y, 0xFF040A06, 0.45f * (1 - d * d));
+            if (d < 1) sun.Blend(x, y, 0xFF040A06, 0.25f * (1 - d * d));
         }
     ok = Write(ctx, "data/textures/intro_sun.png", sun) && ok;
     Canvas mote(16, 16);

@@ -47,7 +47,7 @@ void SoftDisc(Canvas& cv, int ox, int oy, int s) {
 VG_DATAGEN(levelstart) {
     bool ok = true;
     TextRenderer tr(ctx);
-    Canvas cv(512, 272);
+    Canvas cv(512, 306);
 
     // The large plant's back (200 x 230) at (0, 0): a pale rounded pane with
     // a thin green frame and a light that rises from its foot.
@@ -110,15 +110,24 @@ VG_DATAGEN(levelstart) {
         cv.Fill([&](float x, float y) { return Segment(x, y, bx, 258, bx + lean, top) - 0.9f; }, 0xFF5E8A3A, 0, 236, 120, 264);
     }
 
-    // The three sliding texts (126 x 34 each) along the bottom, from x 124.
-    const char* texts[] = {"Sow", "Grow", "Breed"};
-    for (int i = 0; i < 3; i++) {
-        Canvas t(126, 34);
-        tr.Draw(t, kScript, 30, texts[i], 63, 17, 0xFF2F5D48, 0x60FFFFFF);
+    // The three sliding texts along the bottom: the motto in two (126 x 34
+    // each, from x 124), and under them what begins the garden (200 x 34 at
+    // y 272), for the window closes with the Enter key alone.
+    struct Text {
+        const char* font;
+        int size;
+        const char* words;
+        int x, y, w;
+    } texts[] = {{kScript, 30, "Sow", 124, 236, 126},
+                 {kScript, 26, "Grow, breed", 252, 236, 126},
+                 {kSerif, 16, "Press Enter to begin", 0, 272, 200}};
+    for (const Text& k : texts) {
+        Canvas t(k.w, 34);
+        tr.Draw(t, k.font, k.size, k.words, float(k.w) / 2, 17, 0xFF2F5D48, 0x60FFFFFF);
         for (int y = 0; y < 34; y++)
-            for (int x = 0; x < 126; x++) {
-                uint32_t p = t.px[size_t(y) * 126 + size_t(x)];
-                if (p >> 24) cv.px[size_t(y + 236) * 512 + size_t(x + 124 + i * 128)] = p;
+            for (int x = 0; x < k.w; x++) {
+                uint32_t p = t.px[size_t(y) * size_t(k.w) + size_t(x)];
+                if (p >> 24) cv.px[size_t(y + k.y) * 512 + size_t(x + k.x)] = p;
             }
     }
     ok = Write(ctx, "data/textures/level_start.png", cv) && ok;

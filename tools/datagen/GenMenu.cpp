@@ -25,6 +25,7 @@ namespace {
 using artkit::Hash;
 using artkit::RoundRect;
 using artkit::Segment;
+using artkit::ToolPicture;
 
 const float kPi = 3.14159265f;
 
@@ -308,52 +309,120 @@ VG_DATAGEN(menu) {
     }
     ok = Write(ctx, "data/textures/credits_masks.png", masks) && ok;
 
-    // The help slides, 400 x 220 each: a small picture of the garden above
-    // three lines that say what to do (their titles are in the string table).
-    const int kSlides = 4;
-    const char* const words[kSlides][3] = {
-        {"Pick a seed from the seed bar and put it", "into an empty hole. Plants grow day and night;", "water a plant when it droops with thirst."},
-        {"Take the pollen of one flowering plant and", "bring it to another: it ripens into a new seed", "that mixes the genes of both parents."},
-        {"Spray the pests away, shelter your plants", "from storms, and pick up the bonuses", "that appear on the flowers."},
-        {"Every garden asks for one ideal plant.", "Breed it and let it grow before the time", "runs out, and the garden is won."},
+    // The help slides, 400 x 220 each, four to a row: a small picture of the
+    // garden above three lines that say what to do (their titles are in the
+    // string table). The tools' pages show the tool as the panel has it.
+    struct Slide {
+        int tool; // the tool's picture in the garden, 0 none
+        const char* words[3];
     };
-    Canvas help(400 * kSlides, 220);
+    const Slide slides[] = {
+        {0,
+         {"Click a seed on the seed bar, then click an", "empty bed: the seed is planted there. A right",
+          "click puts back whatever you hold."}},
+        {1,
+         {"A drooping plant is thirsty. Click the can,", "then click the plant to water it. Click the",
+          "can on the bar again to put it back."}},
+        {5,
+         {"Click the brush, then a plant in flower to take", "its pollen, then another plant in flower: a new",
+          "seed ripens in the ring by its bed."}},
+        {0,
+         {"Click the full ring to take the new seed, then", "an empty bed to plant it. The stars tell how",
+          "close a seed is to the garden's ideal plant."}},
+        {2,
+         {"Insects gnaw at the leaves. Click the spray,", "then click each insect on a plant to chase it",
+          "away. A plant left to them withers."}},
+        {3,
+         {"When the sky darkens a storm is near. Click", "the umbrella, then a plant to shelter it from",
+          "the storm's rain and wind."}},
+        {6,
+         {"Every bed taken? Click the shears, then click", "a plant you don't need: one click clears it",
+          "away and its bed is free for a new seed."}},
+        {0,
+         {"Every garden asks for one ideal plant.", "Breed it and let it grow before the time",
+          "runs out, and the garden is won."}},
+    };
+    const int kSlides = int(sizeof(slides) / sizeof(*slides)), kPerRow = 4;
+    Canvas help(400 * kPerRow, 220 * ((kSlides + kPerRow - 1) / kPerRow));
     for (int s = 0; s < kSlides; s++) {
-        const float ox = float(s * 400);
-        const int x0 = s * 400, x1 = x0 + 400;
-        auto frame = [&](float x, float y) { return RoundRect(x, y, ox + 2, 2, ox + 398, 126, 12); };
-        help.Fill([&](float x, float y) { return frame(x, y) - 1.5f; }, 0xFF2F5D48, x0, 0, x1, 130);
-        help.Shape(frame, [&](float, float y) { return Lerp(0xFF9FD0E8, 0xFFF3E7C0, y / 128); }, x0, 0, x1, 130);
-        help.Fill([&](float x, float y) { return std::max(96 - y, frame(x, y)); }, 0xFF6B4A30, x0, 0, x1, 130);
+        const int x0 = (s % kPerRow) * 400, x1 = x0 + 400, y0 = (s / kPerRow) * 220, y1 = y0 + 130;
+        const float ox = float(x0), oy = float(y0);
+        auto frame = [&](float x, float y) { return RoundRect(x, y, ox + 2, oy + 2, ox + 398, oy + 126, 12); };
+        help.Fill([&](float x, float y) { return frame(x, y) - 1.5f; }, 0xFF2F5D48, x0, y0, x1, y1);
+        help.Shape(
+            frame, [&](float, float y) { return Lerp(s == 5 ? 0xFF7A8A9A : 0xFF9FD0E8, 0xFFF3E7C0, (y - oy) / 128); },
+            x0, y0, x1, y1);
+        help.Fill([&](float x, float y) { return std::max(oy + 96 - y, frame(x, y)); }, 0xFF6B4A30, x0, y0, x1, y1);
         const uint32_t cols[3] = {0xFFE88FB0, 0xFFF2D36B, 0xFFB99AE8};
         for (int k = 0; k < 4; k++) {
             float hx = ox + 60 + float(k) * 90;
-            help.Fill([&](float x, float y) { return std::max(Circle(x, y, hx, 102, 22), 96 - y); }, 0xFF3E2A1C, x0, 0, x1, 130);
-            float stemTop = 92 - 16 - float((k * 37 + s * 23) % 40);
-            if (s == 0 && k == 3) continue; // an empty hole waits for the seed
-            help.Fill([&](float x, float y) { return Segment(x, y, hx, 98, hx, stemTop) - 2.5f; }, 0xFF3E8A52, x0, 0, x1, 130);
-            help.Fill([&](float x, float y) { return Circle(x, y, hx, stemTop, 10); }, s == 3 && k == 1 ? 0xFFFFFFFF : cols[(k + s) % 3],
-                      x0, 0, x1, 130);
+            help.Fill([&](float x, float y) { return std::max(Circle(x, y, hx, oy + 102, 22), oy + 96 - y); },
+                      0xFF3E2A1C, x0, y0, x1, y1);
+            // An empty bed waits for the seed, and one for the cut plant's place.
+            if ((s == 0 || s == 3) && k == 3) continue;
+            if (s == 6 && k == 2) continue;
+            float stemTop = oy + 92 - 16 - float((k * 37 + s * 23) % 40);
+            const bool drooping = s == 1 && k == 1;
+            help.Fill(
+                [&](float x, float y) {
+                    return Segment(x, y, hx, oy + 98, hx + (drooping ? 10.0f : 0.0f), stemTop) - 2.5f;
+                },
+                0xFF3E8A52, x0, y0, x1, y1);
+            help.Fill([&](float x, float y) { return Circle(x, y, hx + (drooping ? 10.0f : 0.0f), stemTop, 10); },
+                      s == 7 && k == 1 ? 0xFFFFFFFF : cols[(k + s) % 3], x0, y0, x1, y1);
         }
-        if (s == 0) {
-            // A seed falling into the empty hole, and a drop of water.
-            help.Fill([&](float x, float y) { return Circle(x, y, ox + 330, 60, 6); }, 0xFF8A5A32, x0, 0, x1, 130);
-            help.Fill([&](float x, float y) { return std::min(Circle(x, y, ox + 60, 48, 5), Segment(x, y, ox + 60, 38, ox + 60, 46) - 2); },
-                      0xFF5CA8E0, x0, 0, x1, 130);
+        if (slides[s].tool) ToolPicture(help, x0 + 170, y0 + 14, slides[s].tool);
+        switch (s) {
+        case 0: // a seed falling into the empty bed
+            help.Fill([&](float x, float y) { return Circle(x, y, ox + 330, oy + 60, 6); }, 0xFF8A5A32, x0, y0, x1, y1);
+            break;
+        case 1: // drops falling from the can onto the thirsty plant
+            for (int k = 0; k < 3; k++)
+                help.Fill(
+                    [&](float x, float y) { return Circle(x, y, ox + 200 - float(k) * 12, oy + 56 + float(k) * 6, 3); },
+                    0xFF5CA8E0, x0, y0, x1, y1);
+            break;
+        case 2: // the pollen's trail from one flower to the next
+            for (int k = 0; k < 8; k++)
+                help.Glow(ox + 75 + float(k) * 11, oy + 38 - 8 * std::sin(float(k) * 0.45f), 6, 0xFFFFF2A0, 0.9f);
+            break;
+        case 3: { // the ring of a ripe seed and the new seed in it
+            const float rx = ox + 330, ry = oy + 62;
+            help.Fill([&](float x, float y) { return std::fabs(Circle(x, y, rx, ry, 14)) - 2.5f; }, 0xFFF2D36B, x0, y0,
+                      x1, y1);
+            help.Fill([&](float x, float y) { return Circle(x, y, rx, ry, 6); }, 0xFF8A5A32, x0, y0, x1, y1);
+            break;
         }
-        if (s == 1)
-            for (int k = 0; k < 8; k++) help.Glow(ox + 75 + float(k) * 11, 38 - 8 * std::sin(float(k) * 0.45f), 6, 0xFFFFF2A0, 0.9f);
-        if (s == 2) {
-            // A rain cloud over the right, a small beetle on the left.
+        case 4: // insects on the leaves
+            for (int k = 0; k < 3; k++)
+                help.Fill(
+                    [&](float x, float y) {
+                        return Circle(x, y, ox + 56 + float(k) * 92, oy + 76 - float(k % 2) * 14, 5);
+                    },
+                    0xFF402A40, x0, y0, x1, y1);
+            break;
+        case 5: // rain and lightning from a dark cloud
             for (int k = 0; k < 4; k++)
-                help.Fill([&](float x, float y) { return Circle(x, y, ox + 290 + float(k) * 18, 24 + float(k % 2) * 6, 16); }, 0xFF8090A0,
-                          x0, 0, x1, 130);
-            help.Fill([&](float x, float y) { return std::fabs(x - ox - 300 - (y - 48) * 0.4f) - 1.5f + (y < 46 || y > 70 ? 99 : 0); },
-                      0xFFFFE060, x0, 0, x1, 130);
-            help.Fill([&](float x, float y) { return Circle(x, y, ox + 62, 88, 6); }, 0xFF402A40, x0, 0, x1, 130);
+                help.Fill(
+                    [&](float x, float y) {
+                        return Circle(x, y, ox + 290 + float(k) * 18, oy + 24 + float(k % 2) * 6, 16);
+                    },
+                    0xFF5A6070, x0, y0, x1, y1);
+            help.Fill(
+                [&](float x, float y) {
+                    return std::fabs(x - ox - 300 - (y - oy - 48) * 0.4f) - 1.5f +
+                           (y < oy + 46 || y > oy + 70 ? 99 : 0);
+                },
+                0xFFFFE060, x0, y0, x1, y1);
+            break;
+        case 7:
+            help.Glow(ox + 150, oy + 50, 40, 0xFFFFE08A, 0.9f);
+            break;
+        default:
+            break;
         }
-        if (s == 3) help.Glow(ox + 150, 50, 40, 0xFFFFE08A, 0.9f);
-        for (int l = 0; l < 3; l++) tr.Draw(help, kFontRoman, 16, words[s][l], ox + 200, 152 + float(l) * 24, kInk);
+        for (int l = 0; l < 3; l++)
+            tr.Draw(help, kFontRoman, 16, slides[s].words[l], ox + 200, oy + 152 + float(l) * 24, kInk);
     }
     ok = Write(ctx, "data/textures/help_slides.png", help) && ok;
     return ok;

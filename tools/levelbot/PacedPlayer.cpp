@@ -284,6 +284,34 @@ CPacedPlayer::Click CPacedPlayer::Choose() {
 
 // ---------------------------------------------------------------- clicking
 
+void CPacedPlayer::SeeGains() {
+    // What the cross result shows over every plant that can take it.
+    CDNAProcessor* p = m_Field.ActiveProcessor();
+    for (int k = 1; p && m_nPollen >= 0 && k <= CField::kHoles; k++) {
+        const CFieldHole* o = m_Field.GetHole(k);
+        if (Flowers(o) && o->CanReceivePollen() && o->GetPlant()->GetIndex() != m_nPollen)
+            m_nMaxGain = std::max(m_nMaxGain, p->GetStarsGain(m_nPollen, o->GetPlant()->GetIndex()));
+    }
+}
+
+CPacedPlayer::Click CPacedPlayer::Plan(int tool, int pollen, int seed) {
+    m_nTool = tool;
+    m_nPollen = tool == kPoll ? pollen : -1;
+    if (seed < 0)
+        m_Hand.Release();
+    else if (m_Hand.Seed() != seed) {
+        m_Hand.Release();
+        m_Hand.HoldLoose(seed);
+    }
+    SeeGains();
+    return Choose();
+}
+
+void CPacedPlayer::SawCross(int receiver, int pollen) {
+    m_Crossed.insert(Pair(receiver, pollen));
+    pollinations++;
+}
+
 void CPacedPlayer::PutToolBack() {
     if (m_nTool == kInsect) {
         m_Field.EndSpray();
@@ -355,16 +383,7 @@ void CPacedPlayer::Make(const Click& click) {
             if (m_nPollen < 0) {
                 m_nPollen = Flowers(h) ? m_Field.TakePollen(n) : -1;
                 made = m_nPollen >= 0;
-                if (made) {
-                    // What the cross result shows over every plant that can take it.
-                    for (int k = 1; k <= CField::kHoles; k++) {
-                        const CFieldHole* o = m_Field.GetHole(k);
-                        if (Flowers(o) && o->CanReceivePollen() && o->GetPlant()->GetIndex() != m_nPollen)
-                            m_nMaxGain =
-                                std::max(m_nMaxGain,
-                                         m_Field.ActiveProcessor()->GetStarsGain(m_nPollen, o->GetPlant()->GetIndex()));
-                    }
-                }
+                if (made) SeeGains();
             } else {
                 const int index = h && h->GetPlant() ? h->GetPlant()->GetIndex() : -1;
                 made = m_Field.Pollinate(n, m_nPollen);

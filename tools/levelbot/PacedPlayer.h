@@ -45,7 +45,6 @@ public:
     int lostClicks = 0;    // made when the field no longer had what they were for
     int pollinations = 0;
 
-private:
     // A click: what is clicked, and for what.
     enum class Target { kNone, kTool, kHole, kMarker, kSlot, kTrash, kRight, kAnywhere };
     struct Click {
@@ -54,9 +53,20 @@ private:
         bool tending = false; // part of watering, sheltering or spraying
     };
 
+    // For a player whose clicks a real pointer makes (the real-window runs
+    // of the tests): the click it would make now, for what the field shows
+    // and the hand as the game has it (the tool's kind, 0 none; the pollen
+    // and the seed as plant indices, -1 none). Nothing is clicked here.
+    Click Plan(int tool, int pollen, int seed);
+    // A pollination seen made: the pair is not crossed again.
+    void SawCross(int receiver, int pollen);
+
+private:
     Click Choose();
     void Make(const Click& click);
     void PutToolBack();
+    // With pollen in hand: the best "+N" over a plant that can take it.
+    void SeeGains();
 
     // What the player sees.
     int Stars(int plantIndex) const; // the magic meter's fill, in pixels

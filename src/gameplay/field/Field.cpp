@@ -94,9 +94,10 @@ void CField::SetBonuses(std::unique_ptr<IFieldBonuses> bonuses) {
 
 void CField::AddDecoration(std::unique_ptr<CSceneNode> node) {
     if (!node) return;
-    m_DrawList.push_back(node.get());
-    node->Start();
     m_Decorations.push_back(std::move(node));
+    CSceneNode* added = m_Decorations.back().get();
+    m_DrawList.push_back(added);
+    added->Start();
 }
 
 CFieldHole* CField::GetHole(int n) const {

@@ -69,6 +69,10 @@ void CTutorial::MarkShown(int number) {
     if (uint8_t* b = SeenByte(number)) *b = 1;
 }
 
+void CTutorial::Unmark(int number) {
+    if (uint8_t* b = SeenByte(number)) *b = 0;
+}
+
 bool CTutorial::CanShow(int number) const {
     CProfile* p = m_Game.GetCurrentProfile();
     if (!p || !p->Progress().showTutorial) return false;
@@ -126,17 +130,39 @@ void CTutorial::QueueAutostart(int level) {
 
 bool CTutorial::IsShown() const { return m_pWindow->IsVisible(); }
 
+int CTutorial::NextToShow() {
+    if (!m_ShowCheck) return m_nQueue > 0 ? 0 : -1;
+    for (int i = 0; i < m_nQueue; i++)
+        if (m_ShowCheck(m_Queue[i])) return i;
+    return -1;
+}
+
 bool CTutorial::Update(float dt) {
     if (m_bEnabled && m_nQueue > 0 && !m_pWindow->IsVisible()) {
-        const CTutorialRequest& front = m_Queue[0];
-        if (front.delay != 0) m_fDelayTimer += dt;
-        if (m_fDelayTimer >= front.delay) {
-            m_fDelayTimer = 0;
-            m_nOnScreen = front.number;
-            ShowFront();
+        const int next = NextToShow();
+        if (next >= 0) {
+            // The request that shows goes to the front; the others keep their order.
+            const CTutorialRequest r = m_Queue[next];
+            for (int i = next; i > 0; i--) m_Queue[i] = m_Queue[i - 1];
+            m_Queue[0] = r;
+            if (m_nDelayFor != r.number) {
+                m_nDelayFor = r.number;
+                m_fDelayTimer = 0;
+            }
+            if (r.delay != 0) m_fDelayTimer += dt;
+            if (m_fDelayTimer >= r.delay) {
+                m_fDelayTimer = 0;
+                m_nDelayFor = -1;
+                m_nOnScreen = r.number;
+                ShowFront();
+            }
         }
     }
     return m_pWindow->IsVisible();
+}
+
+void CTutorial::PollInput() {
+    if (m_pWindow->IsVisible()) m_pWindow->PollInput();
 }
 
 void CTutorial::ShowFront() {
@@ -166,6 +192,7 @@ void CTutorial::ClearQueue() {
     for (CTutorialRequest& r : m_Queue) r = CTutorialRequest();
     m_nQueue = 0;
     m_fDelayTimer = 0;
+    m_nDelayFor = -1;
 }
 
 void CTutorial::ForgetLevel(int level) {

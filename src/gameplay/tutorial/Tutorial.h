@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/LevelCodes.h"
@@ -76,6 +77,15 @@ public:
     void QueueAutostart(int level);
     // Shows the front request when it is due; answers whether the window is visible.
     bool Update(float dt);
+    // The click of this frame on the hinted hole, seen before the level acts
+    // on it (the level calls it after polling its panel's input).
+    void PollInput();
+    // Whether a queued request may show now, as the level sees it; it may
+    // move the request to another target. With one, the first request in
+    // the queue that may show is the one whose delay runs and that shows;
+    // the others keep their order. Without one the front shows when due.
+    using ShowCheck = std::function<bool(CTutorialRequest&)>;
+    void SetShowCheck(ShowCheck check) { m_ShowCheck = std::move(check); }
     bool IsShown() const;
     // Hides the overlays and fades the window out.
     void Close();
@@ -84,6 +94,8 @@ public:
     void ForgetLevel(int level);
     // Sets the hint's seen byte (a hint that no longer needs showing).
     void MarkShown(int number);
+    // Clears it: the hint may show again.
+    void Unmark(int number);
     bool IsSeen(int number) const;
     bool FrontKeepFlag() const;
     int NumberOnScreen() const { return m_nOnScreen; }
@@ -106,6 +118,8 @@ private:
     void ReadEntries();
     void Queue(const CTutorialRequest& r);
     void ShowFront();
+    // The index of the request that may show now, -1 for none.
+    int NextToShow();
     void OnWindowClosed();
     uint8_t* SeenByte(int number) const;
 
@@ -122,6 +136,8 @@ private:
     int m_nQueue = 0;
     bool m_bEnabled = true;
     float m_fDelayTimer = 0;
+    int m_nDelayFor = -1; // the hint whose delay the timer counts
+    ShowCheck m_ShowCheck;
     int m_nOnScreen = 0;
     CTutorialRequest m_LastShown;
 };

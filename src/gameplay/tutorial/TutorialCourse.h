@@ -15,6 +15,7 @@
 class CGame;
 class CSound;
 class CTutorial;
+struct CTutorialRequest;
 
 class CTutorialCourse {
 public:
@@ -28,7 +29,8 @@ public:
 
     // Entering a level (before its start window): the first level's course
     // starts over when level 1 is entered again with hints on and its hints
-    // not finished; answers whether it did (the level's state is then made
+    // not finished, with the hints of any level it leads through (3, 4, 6)
+    // unseen again; answers whether it did (the level's state is then made
     // fresh). Also the book hint (24).
     bool OnEnterLevel(int level);
     // The first level's course runs: story, level 1, hints on, its hints not
@@ -67,6 +69,15 @@ public:
     // locked.
     void OnHintClosed(bool inputLocked);
 
+    // Whether a queued hint may show now (CTutorial's show check): a hint
+    // never takes from the player what the hand carries for an action under
+    // way (a seed to plant, pollen to give), and each shows only while what
+    // answers it is there: its control shown, its hole the kind the hint
+    // speaks of (an empty bed, a thirsty plant, a plant to cut), what the
+    // hand must hold for it in the hand. A hole that no longer fits moves to
+    // one that does; without one the hint waits.
+    bool MayShow(CTutorialRequest& request);
+
     // The holes the hints remember: hint 2's, hint 6's, the first and the
     // second flowering plant's (0 for none); cleared when a level is restored.
     int GetHole(int i) const { return (i >= 0 && i < 4) ? m_nHoles[i] : 0; }
@@ -74,7 +85,9 @@ public:
 
 private:
     void AtControl(int control, int number, bool ok, CSound* sound = nullptr);
-    void AtHole(int hole, int number, bool ok, bool keep = false);
+    // A hint answered at the hole with what the hand holds: the hand keeps it.
+    void AtHole(int hole, int number);
+    bool MayShowAtHole(CTutorialRequest& request);
 
     CTutorial& m_Tutorial;
     CGame& m_Game;

@@ -26,7 +26,9 @@ void CTutorialHoleTarget::Press() {
     if (m_pListener) m_pListener->OnEvent(id, GUI_EVENT_PRESS);
 }
 
-void CTutorialHoleTarget::Update(float) {
+void CTutorialHoleTarget::Update(float) { TestMouse(); }
+
+void CTutorialHoleTarget::TestMouse() {
     if (!bEnabled || m_nHole < 1 || !m_pHost || !hge) return;
     float x = 0, y = 0;
     hge->Input_GetMousePos(&x, &y);

@@ -15,6 +15,11 @@ public:
     CTutorialHoleTarget(int id, IGuiListener* listener);
 
     void Update(float dt) override;
+    // The hit test and the press of this frame's click (Update runs it too):
+    // the level runs it before its panel acts on the click, so a click that
+    // changes the hole (a cut that clears its plant, a seed that fills it)
+    // is seen on the hole it was given to.
+    void TestMouse();
     void Render() override {}
     // The container's own mouse calls are not used: the hole decides.
     bool MouseLButton(bool) override { return false; }

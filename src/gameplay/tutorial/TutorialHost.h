@@ -10,6 +10,13 @@ class CWindow;
 class hgeGUIObject;
 struct hgeRect;
 
+// What the tool cursor carries: the tool's kind (the tool buttons' kinds,
+// 0 for none), a seed, pollen.
+struct CTutorialHand {
+    int tool = 0;
+    bool seed = false, pollen = false;
+};
+
 class ITutorialHost {
 public:
     // The control panel: the hint window keeps it taking input while shown.
@@ -30,6 +37,8 @@ public:
     virtual int TutorialHoleAt(float x, float y) = 0;
     // The tool cursor holds a tool or a seed.
     virtual bool CursorHoldsSomething() = 0;
+    // What it holds.
+    virtual CTutorialHand GetHand() = 0;
     // The tool cursor becomes the current cursor.
     virtual void ShowToolCursor() = 0;
     // The tool cursor puts back what it holds.
@@ -42,6 +51,12 @@ public:
     virtual int FindEmptyHole() = 0;
     // A hole whose plant is thirsty now, 0 for none.
     virtual int FindThirstyHole() = 0;
+    // Hole n is shown and holds no plant.
+    virtual bool IsHoleEmpty(int hole) = 0;
+    // Hole n is shown and holds a living plant.
+    virtual bool HoleLives(int hole) = 0;
+    // Hole n holds a plant that is thirsty now.
+    virtual bool IsHoleThirsty(int hole) = 0;
     // The plant library index of the plant in the hole, -1 for none.
     virtual int HolePlant(int hole) = 0;
     // The 0-based seed slot holding a seed that grows in no hole, -1 for none.

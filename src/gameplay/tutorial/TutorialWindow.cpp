@@ -91,34 +91,7 @@ bool CTutorialWindow::AnswerPoint(float* x, float* y) const {
     } else if (m_nHole >= 1) {
         auto* target = GetCtrl<CTutorialHoleTarget>(ID_HOLE_TARGET);
         ITutorialHost* host = m_Tutorial.GetHost();
-        if (!target || !host) return false;
-        // The point nearest the plant's foot, a little above it: the trunk
-        // stands there however the plant sways or grows on while the hint
-        // shows. A point with room around it on every side wins over one on
-        // the edge of what the hole takes.
-        const hgeRect& t = target->rect;
-        float fx = (t.x1 + t.x2) / 2, fy = t.y2 - std::min(20.0f, (t.y2 - t.y1) / 2);
-        if (host->GetTutorialHoleFoot(m_nHole, &fx, &fy)) fy -= 4;
-        auto takes = [&](float px, float py, float room) {
-            if (host->TutorialHoleAt(px, py) != m_nHole) return false;
-            return room <= 0 ||
-                   (host->TutorialHoleAt(px - room, py) == m_nHole && host->TutorialHoleAt(px + room, py) == m_nHole &&
-                    host->TutorialHoleAt(px, py - room) == m_nHole && host->TutorialHoleAt(px, py + room) == m_nHole);
-        };
-        for (float room : {4.0f, 2.0f, 0.0f}) {
-            float best = -1;
-            for (float py = t.y1; py <= t.y2; py += 2)
-                for (float px = t.x1; px <= t.x2; px += 2) {
-                    const float d = (px - fx) * (px - fx) + (py - fy) * (py - fy);
-                    if ((best < 0 || d < best) && takes(px, py, room)) {
-                        best = d;
-                        *x = px;
-                        *y = py;
-                    }
-                }
-            if (best >= 0) return true;
-        }
-        return false;
+        return target && host && HolePoint(*host, m_nHole, target->rect, x, y);
     } else if (hgeGUIObject* c = GetTargetControl()) {
         r = &c->rect;
     }
@@ -126,6 +99,34 @@ bool CTutorialWindow::AnswerPoint(float* x, float* y) const {
     *x = (r->x1 + r->x2) / 2;
     *y = (r->y1 + r->y2) / 2;
     return true;
+}
+
+bool CTutorialWindow::HolePoint(ITutorialHost& host, int hole, const hgeRect& t, float* x, float* y) {
+    // The point nearest the plant's foot, a little above it: the trunk
+    // stands there however the plant sways or grows on while the hint
+    // shows. A point with room around it on every side wins over one on
+    // the edge of what the hole takes.
+    float fx = (t.x1 + t.x2) / 2, fy = t.y2 - std::min(20.0f, (t.y2 - t.y1) / 2);
+    if (host.GetTutorialHoleFoot(hole, &fx, &fy)) fy -= 4;
+    auto takes = [&](float px, float py, float room) {
+        if (host.TutorialHoleAt(px, py) != hole) return false;
+        return room <= 0 || (host.TutorialHoleAt(px - room, py) == hole && host.TutorialHoleAt(px + room, py) == hole &&
+                             host.TutorialHoleAt(px, py - room) == hole && host.TutorialHoleAt(px, py + room) == hole);
+    };
+    for (float room : {4.0f, 2.0f, 0.0f}) {
+        float best = -1;
+        for (float py = t.y1; py <= t.y2; py += 2)
+            for (float px = t.x1; px <= t.x2; px += 2) {
+                const float d = (px - fx) * (px - fx) + (py - fy) * (py - fy);
+                if ((best < 0 || d < best) && takes(px, py, room)) {
+                    best = d;
+                    *x = px;
+                    *y = py;
+                }
+            }
+        if (best >= 0) return true;
+    }
+    return false;
 }
 
 CTutorialArrow* CTutorialWindow::GetArrow() const { return GetCtrl<CTutorialArrow>(ID_ARROW); }
@@ -139,17 +140,8 @@ CTutorialLayout CTutorialWindow::LayOut(const hgeRect& t, const CTutorialLayoutP
     const float w = p.bubbleW, h = p.bubbleH;
     const float gap = 2.0f * p.arrowMargin + p.arrowLength;
     const float cx = (t.x1 + t.x2) / 2.0f, cy = (t.y1 + t.y2) / 2.0f;
-    // The bubble on one side, held inside the screen's margins.
-    auto place = [&](CTutorialLayout::Side side) {
-        CTutorialLayout out;
-        out.side = side;
-        float x = 0, y = 0;
-        switch (side) {
-        case CTutorialLayout::ABOVE: x = cx - w / 2; y = t.y1 - gap - h - p.outBottom; break;
-        case CTutorialLayout::BELOW: x = cx - w / 2; y = t.y2 + gap + p.outTop; break;
-        case CTutorialLayout::LEFT: x = t.x1 - gap - w - p.outRight; y = cy - h / 2; break;
-        case CTutorialLayout::RIGHT: x = t.x2 + gap + p.outLeft; y = cy - h / 2; break;
-        }
+    // The bubble held inside the screen's margins.
+    auto clamp = [&](CTutorialLayout& out, float x, float y) {
         x = Round(x);
         y = Round(y);
         if (x < p.marginLeft) x = p.marginLeft;
@@ -158,12 +150,38 @@ CTutorialLayout CTutorialWindow::LayOut(const hgeRect& t, const CTutorialLayoutP
         if (y + h > float(kScreenHeight) - p.marginBottom) y = float(kScreenHeight) - p.marginBottom - h;
         out.x = x;
         out.y = y;
+    };
+    // The bubble on one side, the gap between it and the target; kept
+    // further off by what of the character stands out towards the target.
+    auto place = [&](CTutorialLayout::Side side, bool keeperOff) {
+        CTutorialLayout out;
+        out.side = side;
+        const float k = keeperOff ? 1.0f : 0.0f;
+        switch (side) {
+        case CTutorialLayout::ABOVE:
+            clamp(out, cx - w / 2, t.y1 - gap - h - k * p.outBottom);
+            break;
+        case CTutorialLayout::BELOW:
+            clamp(out, cx - w / 2, t.y2 + gap + k * p.outTop);
+            break;
+        case CTutorialLayout::LEFT:
+            clamp(out, t.x1 - gap - w - k * p.outRight, cy - h / 2);
+            break;
+        case CTutorialLayout::RIGHT:
+            clamp(out, t.x2 + gap + k * p.outLeft, cy - h / 2);
+            break;
+        }
         return out;
     };
     // The window's whole picture (the bubble and the character) off the target.
     auto clear = [&](const CTutorialLayout& l) {
         return l.x - p.outLeft >= t.x2 || l.x + w + p.outRight <= t.x1 || l.y - p.outTop >= t.y2 ||
                l.y + h + p.outBottom <= t.y1;
+    };
+    // ... and on the screen.
+    auto onScreen = [&](const CTutorialLayout& l) {
+        return l.x - p.outLeft >= 0 && l.y - p.outTop >= 0 && l.x + w + p.outRight <= float(kScreenWidth) &&
+               l.y + h + p.outBottom <= float(kScreenHeight);
     };
     // The bubble still faces its target across the gap: held inside the
     // screen, a bubble aside of a target near the screen's edge may come to
@@ -174,13 +192,6 @@ CTutorialLayout CTutorialWindow::LayOut(const hgeRect& t, const CTutorialLayoutP
     };
 
     // The side with the most room; a later side wins only with strictly more.
-    struct Room {
-        CTutorialLayout::Side side;
-        float room;
-    } rooms[4] = {{CTutorialLayout::BELOW, float(kScreenHeight) - t.y2},
-                  {CTutorialLayout::ABOVE, t.y1},
-                  {CTutorialLayout::LEFT, t.x1},
-                  {CTutorialLayout::RIGHT, float(kScreenWidth) - t.x2}};
     CTutorialLayout::Side best = t.y1 >= float(kScreenHeight) - t.y2 ? CTutorialLayout::ABOVE : CTutorialLayout::BELOW;
     float room = best == CTutorialLayout::ABOVE ? t.y1 : float(kScreenHeight) - t.y2;
     if (t.x1 > room) {
@@ -188,16 +199,44 @@ CTutorialLayout CTutorialWindow::LayOut(const hgeRect& t, const CTutorialLayoutP
         room = t.x1;
     }
     if (float(kScreenWidth) - t.x2 > room) best = CTutorialLayout::RIGHT;
-    CTutorialLayout out = place(best);
-    // Held inside the screen a bubble may come to lie over its target, or off
-    // its face: then the roomiest side where it is clear of it and faces it,
-    // else the roomiest where it is clear of it.
+
+    CTutorialLayout out = place(best, false);
+    if (clear(out) && onScreen(out) && facing(out)) {
+        // The arrow's centre on the line between the two centres, as far
+        // from the bubble's as the bubble's half size and the arrow's
+        // margin allow against the target's.
+        const bool vertical = best == CTutorialLayout::ABOVE || best == CTutorialLayout::BELOW;
+        const float bubbleSize = vertical ? h : w, targetSize = vertical ? t.y2 - t.y1 : t.x2 - t.x1;
+        const float r =
+            ((bubbleSize + p.arrowLength) / 2 + p.arrowMargin) / (p.arrowMargin + (targetSize + p.arrowLength) / 2);
+        const float bx = out.x + w / 2, by = out.y + h / 2, dx = cx - bx, dy = cy - by;
+        out.angle = std::atan2(dy, dx);
+        out.pointX = bx + dx * r / (1 + r);
+        out.pointY = by + dy * r / (1 + r);
+        return out;
+    }
+
+    // There the character would cover the target or stand off the screen,
+    // or the bubble, held inside the screen, has slid off the target's face
+    // so far that its arrow would end on a neighbour (a tool beside the one
+    // meant): the bubble keeps the character off the target too, and where
+    // it still lies over its target or off its face, the roomiest side
+    // where it is clear of it and faces it, else the roomiest where it is
+    // clear of it.
+    out = place(best, true);
     if (!clear(out) || !facing(out)) {
+        struct Room {
+            CTutorialLayout::Side side;
+            float room;
+        } rooms[4] = {{CTutorialLayout::BELOW, float(kScreenHeight) - t.y2},
+                      {CTutorialLayout::ABOVE, t.y1},
+                      {CTutorialLayout::LEFT, t.x1},
+                      {CTutorialLayout::RIGHT, float(kScreenWidth) - t.x2}};
         std::stable_sort(std::begin(rooms), std::end(rooms), [](const Room& a, const Room& b) { return a.room > b.room; });
         bool found = false;
         for (bool needFacing : {true, false})
             for (const Room& r : rooms)
-                if (CTutorialLayout l = place(r.side); !found && clear(l) && (facing(l) || !needFacing)) {
+                if (CTutorialLayout l = place(r.side, true); !found && clear(l) && (facing(l) || !needFacing)) {
                     out = l;
                     found = true;
                 }
@@ -317,7 +356,7 @@ void CTutorialWindow::Enter() {
         if (CWindow* panel = host->GetTutorialPanel()) panel->SetActive(true);
         if (hgeGUIObject* menu = host->FindTutorialControl(4)) menu->bEnabled = true;
         if (host->CursorHoldsSomething()) host->ShowToolCursor();
-        if (m_bOkMode && !m_Tutorial.FrontKeepFlag()) host->DropHeld();
+        if (m_bOkMode) host->DropHeld();
     }
     if (m_bSettled && m_bFadingIn) EnableOverlay();
     SetFadeSpeeds(3.0f, 5.0f);
@@ -369,6 +408,11 @@ void CTutorialWindow::HideOverlays() {
 void CTutorialWindow::CloseHint() {
     HideOverlays();
     FadeOut();
+}
+
+void CTutorialWindow::PollInput() {
+    if (!m_bActive) return;
+    if (auto* t = GetCtrl<CTutorialHoleTarget>(ID_HOLE_TARGET)) t->TestMouse();
 }
 
 void CTutorialWindow::Acknowledge() {

@@ -16,6 +16,7 @@ class CTutorial;
 class CTutorialArrow;
 class CTutorialControlTarget;
 class CTutorialHoleTarget;
+class ITutorialHost;
 struct CTutorialRequest;
 
 // Where a bubble goes around a target rectangle on the 800 x 600 screen.
@@ -60,11 +61,17 @@ public:
     // What a press on the target's overlay or the OK button does: the hint
     // counts as acknowledged and the window closes.
     void Acknowledge();
+    // The hole overlay's test of this frame's click (CTutorial::PollInput).
+    void PollInput();
 
     // Where a click answers the hint now: its OK button, the middle of its
     // target control, or the point of its hole's picture that the hole takes
     // nearest the hole's foot. False without one.
     bool AnswerPoint(float* x, float* y) const;
+    // The point of hole n's picture (its rectangle on the screen) that the
+    // hole takes nearest the hole's foot, with room around it where there
+    // is: a click there lands on the hole while its plant sways and grows.
+    static bool HolePoint(ITutorialHost& host, int hole, const hgeRect& rect, float* x, float* y);
 
     bool IsAcknowledged() const { return m_bAcknowledged; }
     bool IsOkMode() const { return m_bOkMode; }

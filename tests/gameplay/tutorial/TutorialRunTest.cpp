@@ -37,6 +37,7 @@
 #include "gameplay/panel/ControlPanel.h"
 #include "gameplay/panel/SeedInfoPanel.h"
 #include "gameplay/panel/SeedInventory.h"
+#include "gameplay/panel/ToolCursor.h"
 #include "gameplay/tutorial/Tutorial.h"
 #include "gameplay/tutorial/TutorialArrow.h"
 #include "gameplay/tutorial/TutorialCourse.h"
@@ -410,6 +411,121 @@ TEST(TutorialRun, AFullFieldShowsTheShearsAndThenThePlantToClear) {
     EXPECT_TRUE(player.unseenTargets.empty())
         << "the target of hint " << player.unseenTargets.front() << " was not to be seen";
     EXPECT_EQ(player.maxClicks, 1) << "every hint closes at the first click";
+}
+
+// The same full field, with something in the player's hand when the first
+// plant flowers: the shears (whose button the shears' hint points at is
+// hidden while they are held) or a seed taken from the bar (on its way to a
+// bed, where no bed is free). The shears' hint waits while the hand is busy
+// and shows once the player has put back what it held (a right click); the
+// seed's own hint never points at a taken bed. Then the shears' hint and
+// the plant's are answered at their targets, and the one click the player
+// gives the plant with the shears clears it.
+TEST(TutorialRun, AFullFieldWaitsForAFreeHandAndOneCutClearsThePlant) {
+    for (const char* holding : {"shears", "seed"}) {
+        SCOPED_TRACE(holding);
+        TempFolder user;
+        std::vector<std::string> script = levelrun::ToTheMenu();
+        script.push_back("wait 300");
+        HintPlayer player;
+        bool sent = false, filled = false, enterDown = false, took = false, putBack = false, shownWhileHeld = false;
+        bool plantHintAtTakenBed = false, cleared = false;
+        int cutHole = 0;
+        float since = 0, held = 0;
+        const float dt = 0.04f;
+        int status = RunGameHeadless(
+            GameMainEntry, script, user.Path(),
+            [&](HGE* h, int) {
+                if (!player.sink) player.sink = dynamic_cast<IScriptSink*>(h);
+                if (enterDown) {
+                    player.sink->ScriptKey(HGEK_ENTER, false);
+                    enterDown = false;
+                    return false;
+                }
+                if (!sent) {
+                    sent = levelrun::GoStoryLevel(2);
+                    if (sent) g_pGame->GetCurrentProfile()->Progress().showTutorial = 1;
+                    return false;
+                }
+                CGameplayScreen* s = Level();
+                if (!s || !s->GetField() || !s->GetTutorial()) return false;
+                CField* f = s->GetField();
+                CTutorial* t = s->GetTutorial();
+                if (s->IsStartPending()) {
+                    since += dt;
+                    if (since > 1) {
+                        player.sink->ScriptKey(HGEK_ENTER, true);
+                        enterDown = true;
+                        since = 0;
+                    }
+                    return false;
+                }
+                CToolCursor* hand = s->GetPanel()->GetToolCursor();
+                if (t->IsShown() && (t->NumberOnScreen() == 6 || t->NumberOnScreen() == 2))
+                    if (CFieldHole* bed = f->GetHole(t->GetWindow()->GetTargetHole()); bed && bed->GetPlant())
+                        plantHintAtTakenBed = true;
+                if (took && !putBack && t->IsShown() && t->NumberOnScreen() == 30) shownWhileHeld = true;
+                const bool busy = player.Step(s, dt);
+                if (!busy && f->IsActive() && !filled && t->GetQueueCount() == 0) {
+                    const int plants[] = {0, 1, 2, 3, 4};
+                    int planted = 0;
+                    for (int n = 1; n <= CField::kHoles; n++)
+                        if (CFieldHole* hole = f->GetHole(n); hole && hole->visible && !hole->GetPlant())
+                            if (f->PlantSeed(plants[planted % 5], 0, n)) planted++;
+                    filled = true;
+                    return false;
+                }
+                if (filled && !took && !busy) {
+                    // What the player takes into the hand, clicked where the panel shows it.
+                    const int control =
+                        std::string(holding) == "shears" ? CTutorialCourse::CTRL_KILL : CTutorialCourse::CTRL_SEED_SLOT;
+                    if (hgeGUIObject* c = s->FindTutorialControl(control)) {
+                        player.sink->ScriptMouseMove((c->rect.x1 + c->rect.x2) / 2, (c->rect.y1 + c->rect.y2) / 2);
+                        player.sink->ScriptKey(HGEK_LBUTTON, true);
+                        player.buttonDown = true;
+                        took = true;
+                    }
+                    return false;
+                }
+                bool shearsAsked = false;
+                for (int i = 0; i < t->GetQueueCount(); i++) shearsAsked = shearsAsked || t->GetRequest(i).number == 30;
+                if (took && !putBack && !busy && hand->HoldsSomething() && shearsAsked) {
+                    // It keeps what it holds a while after a plant has flowered
+                    // on the full field.
+                    held += dt;
+                    if (held > 3) {
+                        player.sink->ScriptMouseMove(400, 300);
+                        player.sink->ScriptKey(HGEK_RBUTTON, true);
+                        putBack = true;
+                    }
+                } else if (putBack && !busy) {
+                    player.sink->ScriptKey(HGEK_RBUTTON, false);
+                }
+                if (player.onScreen == 31 && !cutHole) cutHole = t->GetWindow()->GetTargetHole();
+                if (cutHole && !busy)
+                    if (CFieldHole* bed = f->GetHole(cutHole); bed && (!bed->HasLivingPlant())) cleared = true;
+                if (!busy && f->IsActive()) {
+                    f->Clock().running = false;
+                    f->Clock().speedFactor = 20;
+                }
+                return cleared && !busy;
+            },
+            900, dt, "");
+        EXPECT_EQ(status, 0);
+        std::string order;
+        for (int n : player.shown) order += std::to_string(n) + " ";
+        EXPECT_TRUE(took && putBack) << "the hand held the " << holding << " a while, then let go";
+        EXPECT_FALSE(shownWhileHeld) << "the shears' hint waited for a free hand; shown: " << order;
+        EXPECT_FALSE(plantHintAtTakenBed) << "a planting hint at a taken bed; shown: " << order;
+        const auto at = [&](int n) {
+            return std::find(player.shown.begin(), player.shown.end(), n) - player.shown.begin();
+        };
+        ASSERT_LT(at(30), long(player.shown.size())) << "the shears' hint; shown: " << order;
+        EXPECT_EQ(at(31), at(30) + 1) << order;
+        EXPECT_FALSE(player.missedTarget);
+        EXPECT_EQ(player.maxClicks, 1) << "every hint closes at the first click";
+        EXPECT_TRUE(cleared) << "the one click of the shears on hint 31's plant cleared it";
+    }
 }
 
 // A player who has seen the hints of levels 1 and 2 starts the game again

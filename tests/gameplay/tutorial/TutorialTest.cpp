@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AppTestUtil.h"
 #include "FakeEngine.h"
@@ -25,6 +26,7 @@
 #include "gameplay/GameplayScreen.h"
 #include "gameplay/field/Field.h"
 #include "gameplay/panel/ControlPanel.h"
+#include "gameplay/panel/ToolButton.h"
 #include "gameplay/tutorial/Tutorial.h"
 #include "gameplay/tutorial/TutorialArrow.h"
 #include "gameplay/tutorial/TutorialCourse.h"
@@ -95,12 +97,19 @@ struct FakeLevel : ITutorialHost {
         }
         return 0;
     }
-    bool CursorHoldsSomething() override { return holding; }
+    bool CursorHoldsSomething() override { return holding || hand.tool || hand.seed; }
+    CTutorialHand GetHand() override { return hand; }
     void ShowToolCursor() override { cursorShown = true; }
-    void DropHeld() override { holding = false; }
+    void DropHeld() override {
+        holding = false;
+        hand = CTutorialHand();
+    }
     void EnablePanelControls(bool on) override { panelEnabled = on; }
     int FindEmptyHole() override { return emptyHole; }
     int FindThirstyHole() override { return thirstyHole; }
+    bool IsHoleEmpty(int hole) override { return hole >= 1 && hole <= 10 && !plants.count(hole); }
+    bool HoleLives(int hole) override { return plants.count(hole) != 0; }
+    bool IsHoleThirsty(int hole) override { return hole == thirstyHole && plants.count(hole); }
     int HolePlant(int hole) override { return plants.count(hole) ? plants[hole] : -1; }
     int FindUnplantedSeedSlot() override { return unplantedSlot; }
     bool HasEmptyHole() override { return emptyHole != 0; }
@@ -114,6 +123,7 @@ struct FakeLevel : ITutorialHost {
     std::map<int, Stub*> controls;
     std::map<int, bool> hinted;
     bool holding = true, cursorShown = false, panelEnabled = true;
+    CTutorialHand hand;
     int emptyHole = 6, thirstyHole = 0, unplantedSlot = -1, lowestHole = 0, thirstHole = 0;
     float thirstIn = 0;
     std::map<int, int> plants;
@@ -304,9 +314,14 @@ TEST_F(TutorialTest, TheBubbleGoesWhereTheRoomIs) {
     CTutorialLayout odd = CTutorialWindow::LayOut(hgeRect(381, 60, 420, 100), p);
     EXPECT_FLOAT_EQ(odd.x, 251);
 
+    // The arrow's centre divides the line between the centres as the
+    // bubble's half height and margin stand to the target's: right of the
+    // bubble's edge by the margin and half the arrow.
+    EXPECT_NEAR(l.pointY, l.y + p.bubbleH + p.arrowMargin + p.arrowLength / 2, 1e-3f);
+
     // A tool in the panel's row with the panel's margin kept free: left of it
     // (the most room) the bubble, held above the margin, would face nothing
-    // and its arrow would cross the next tool; above it, it faces its tool.
+    // and its arrow would end on the next tool; above it, it faces its tool.
     {
         CTutorialLayoutParams panel = p;
         panel.marginBottom = 104;
@@ -374,14 +389,14 @@ TEST_F(TutorialTest, AcknowledgingMarksTheHintAndTheLevelOnceAllItsHintsAreSeen)
     EXPECT_FALSE(level.panelEnabled);
     EXPECT_EQ(owner.Take().back(), "-1:44");
 
-    // An OK hint that keeps what the cursor holds (the first level's course:
-    // the seed taken for one hint is planted at the next).
+    // The keep flag is the level's, for the panel it leaves: an OK hint that
+    // carries it still puts back what the cursor held.
     level.holding = true;
     tutorial->QueueAtControl(0, 3, true, nullptr, true);
     Frames(12);
     ASSERT_TRUE(tutorial->IsShown());
     EXPECT_TRUE(w->IsOkMode());
-    EXPECT_TRUE(level.holding);
+    EXPECT_FALSE(level.holding);
 }
 
 TEST_F(TutorialTest, AHoleHintIsAcknowledgedByClickingItsHole) {
@@ -529,12 +544,13 @@ TEST_F(CourseTest, TheFirstLevelTeachesPlantingWateringAndCrossingThenMarksTheLe
     EXPECT_EQ(tutorial->GetRequest(0).control, 7);
     EXPECT_EQ(tutorial->GetRequest(1).control, 41);
     EXPECT_EQ(tutorial->GetRequest(2).control, 43);
-    // Through the course the cursor keeps what it holds, also under OK hints.
-    for (int i = 0; i < 3; i++) EXPECT_TRUE(tutorial->GetRequest(i).keep) << i;
+    // Only the hints answered with what the hand holds keep it.
+    for (int i = 0; i < 3; i++) EXPECT_FALSE(tutorial->GetRequest(i).keep) << i;
     auto ack = [&]() { return AcknowledgeNext(c); };
     EXPECT_EQ(ack(), 1);
     c.OnSeedSlotPressed(); // hint 2 at the front-most empty hole
     EXPECT_EQ(c.GetHole(0), 6);
+    EXPECT_TRUE(tutorial->GetRequest(tutorial->GetQueueCount() - 1).keep);
     EXPECT_EQ(ack(), 12);
     EXPECT_EQ(ack(), 15);
     EXPECT_EQ(ack(), 2);
@@ -582,7 +598,50 @@ TEST_F(CourseTest, TheFirstLevelTeachesPlantingWateringAndCrossingThenMarksTheLe
     Progress().SetLevelMark(1, 0);
     EXPECT_TRUE(c.OnEnterLevel(1));
     EXPECT_FALSE(tutorial->IsSeen(1));
-    EXPECT_TRUE(tutorial->IsSeen(3)); // hints of any level stay seen
+    EXPECT_TRUE(tutorial->IsSeen(11)); // hints of any level stay seen
+    EXPECT_FALSE(tutorial->IsSeen(3)); // but for those the course leads through
+}
+
+// Level 1 left in the middle of its course, after the second seed was
+// planted, and entered again: the course starts over, and each of its steps
+// (on a field that takes clicks only where a hint points) has its hint
+// again, those of any level too: the can, the thirsty plant, the bed for
+// the second seed.
+TEST_F(CourseTest, ACourseStartedOverHasAHintForEachOfItsStepsAgain) {
+    CTutorialCourse c(*tutorial, *game);
+    for (int n : {1, 2, 3, 4, 5, 6, 12, 13, 14, 15, 16, 32, 33}) tutorial->MarkShown(n);
+    game->GetFieldBackup(1, false)->elapsed = 1.0f;
+    ASSERT_TRUE(c.OnEnterLevel(1));
+    tutorial->ClearQueue();
+    c.OnStartOfPlay();
+    const struct {
+        const char* step;
+        std::function<void()> event;
+        std::vector<int> hints; // shown and answered in this order
+    } steps[] = {
+        {"start of play", [] {}, {1}},
+        {"a seed taken", [&] { c.OnSeedSlotPressed(); }, {12, 15, 2, 13, 16, 14, 32, 33}},
+        {"the plant thirsty", [&] { c.OnThirst(); }, {3}},
+        {"the can taken",
+         [&] {
+             level.plants[6] = 11;
+             level.thirstyHole = 6;
+             c.OnWaterTaken();
+         },
+         {4}},
+        {"the plant in flower",
+         [&] {
+             level.unplantedSlot = 1;
+             c.OnFullFlower(6);
+         },
+         {5}},
+        {"the second seed taken", [&] { c.OnSeedSlotPressed(); }, {6}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.event();
+        for (int n : s.hints) EXPECT_EQ(AcknowledgeNext(c), n);
+    }
 }
 
 // The seed planted while hint 2 shows decides where the thirst comes; hints
@@ -641,6 +700,168 @@ TEST_F(CourseTest, UnlockNoticesAndAFullFieldOutsideTheFirstLevel) {
     EXPECT_FALSE(level.panelEnabled);
     c.OnHintClosed(false);
     EXPECT_TRUE(level.panelEnabled);
+}
+
+// The level's rule of when a hint may show (the course's show check): a
+// hint never takes what the hand carries for an action under way, and each
+// shows at a target that answers it, moved to one that does.
+class HandTest : public CourseTest {
+protected:
+    HandTest() : c(*tutorial, *game) {
+        tutorial->SetShowCheck([this](CTutorialRequest& r) { return c.MayShow(r); });
+    }
+    CTutorialCourse c;
+};
+
+TEST_F(HandTest, ASeedInTheHandIsPlantedBeforeTheHintsThatWouldPutItBack) {
+    c.OnEnterLevel(1);
+    tutorial->ClearQueue();
+    level.holding = false;
+    c.OnStartOfPlay();
+    Frames(30);
+    ASSERT_EQ(tutorial->NumberOnScreen(), 1);
+    level.hand.seed = true; // hint 1 answered by taking the seed from the slot
+    c.OnSeedSlotPressed();
+    EXPECT_EQ(AcknowledgeNext(c), 1);
+    // 12 and 15 (OK hints) would put the seed back: 2 comes first, the seed kept.
+    EXPECT_EQ(AcknowledgeNext(c), 2);
+    EXPECT_TRUE(level.hand.seed);
+    level.hand.seed = false; // planted in hole 6
+    level.plants[6] = 11;
+    EXPECT_EQ(AcknowledgeNext(c), 12);
+    EXPECT_EQ(level.thirstHole, 6);
+    EXPECT_EQ(AcknowledgeNext(c), 15); // then the chains in the queue's order
+    EXPECT_EQ(AcknowledgeNext(c), 13);
+}
+
+// Each hint at a hole goes where it is answered when it shows, whatever the
+// player did meanwhile, and waits while nothing answers it.
+TEST_F(HandTest, AHoleHintMovesToAHoleThatAnswersItOrWaits) {
+    profile->SetHighestLevel(2);
+    game->SetCurrentLevel(2);
+    c.OnEnterLevel(2);
+    tutorial->ClearQueue();
+    level.holding = false;
+    struct Case {
+        const char* what;
+        int hint;
+        std::function<void()> queue, meanwhile;
+        int hole; // where it shows, 0: it waits
+    } cases[] = {
+        {"the bed taken before the hint showed", 6,
+         [&] {
+             level.hand.seed = true;
+             level.emptyHole = 6;
+             c.OnSeedSlotPressed();
+         },
+         [&] {
+             level.plants[6] = 11;
+             level.emptyHole = 4;
+         },
+         4},
+        {"every bed taken", 6,
+         [&] {
+             level.hand.seed = true;
+             level.emptyHole = 6;
+             c.OnSeedSlotPressed();
+         },
+         [&] {
+             for (int h = 1; h <= 10; h++) level.plants[h] = 11;
+             level.emptyHole = 0;
+         },
+         0},
+        {"the seed put back", 11,
+         [&] {
+             level.hand.seed = true;
+             c.OnRipeMarkerPressed();
+         },
+         [&] { level.hand.seed = false; }, 0},
+        {"another plant thirsty now", 4,
+         [&] {
+             level.plants[2] = level.plants[5] = 11;
+             level.thirstyHole = 2;
+             level.hand.tool = CToolButton::KIND_WATER;
+             c.OnWaterTaken();
+         },
+         [&] { level.thirstyHole = 5; }, 5},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        tutorial->ClearQueue();
+        level.plants.clear();
+        level.hand = CTutorialHand();
+        level.thirstyHole = 0;
+        level.emptyHole = 6;
+        Progress().tutorialShown[k.hint] = 0;
+        k.queue();
+        ASSERT_EQ(tutorial->GetQueueCount(), 1);
+        EXPECT_TRUE(tutorial->GetRequest(0).keep) << "answered with what the hand holds";
+        k.meanwhile();
+        Frames(30);
+        if (k.hole == 0) {
+            EXPECT_FALSE(tutorial->IsShown());
+            continue;
+        }
+        ASSERT_TRUE(tutorial->IsShown());
+        EXPECT_EQ(tutorial->NumberOnScreen(), k.hint);
+        EXPECT_EQ(tutorial->GetWindow()->GetTargetHole(), k.hole);
+        EXPECT_FALSE(tutorial->GetWindow()->IsOkMode());
+        tutorial->GetWindow()->Acknowledge();
+        Frames(10);
+    }
+}
+
+// A hint at a tool waits while the tool is in the hand (its button hidden),
+// the shears' hint then leads to the plant to cut as it is when it shows,
+// and a notice (an OK hint) waits while a seed is carried and puts back a
+// tool held (the OK hints do).
+TEST_F(HandTest, AToolHintWaitsForItsButtonAndANoticeForAFreeHand) {
+    profile->SetHighestLevel(3);
+    game->SetCurrentLevel(3);
+    c.OnEnterLevel(3);
+    tutorial->ClearQueue();
+    level.holding = false;
+    auto* shears = new Stub(CTutorialCourse::CTRL_KILL, 500, 540);
+    level.controls[CTutorialCourse::CTRL_KILL] = shears;
+    level.emptyHole = 0;
+    level.plants[2] = level.plants[4] = 11;
+    level.lowestHole = 4;
+    level.hand.tool = CToolButton::KIND_KILL;
+    shears->bVisible = false;
+    c.OnFullFlower(2);
+    Frames(30);
+    EXPECT_FALSE(tutorial->IsShown()) << "the shears' hint at a hidden button";
+    level.hand.tool = 0;
+    shears->bVisible = true;
+    Frames(30);
+    ASSERT_TRUE(tutorial->IsShown());
+    EXPECT_EQ(tutorial->NumberOnScreen(), 30);
+    EXPECT_EQ(tutorial->GetWindow()->GetTargetControl(), shears);
+    level.hand.tool = CToolButton::KIND_KILL; // the click took the shears
+    level.lowestHole = 2;
+    EXPECT_EQ(AcknowledgeNext(c), 30);
+    Frames(30);
+    ASSERT_TRUE(tutorial->IsShown());
+    EXPECT_EQ(tutorial->NumberOnScreen(), 31);
+    EXPECT_EQ(tutorial->GetWindow()->GetTargetHole(), 2);
+    EXPECT_EQ(level.hand.tool, CToolButton::KIND_KILL) << "the shears stay in the hand";
+    tutorial->GetWindow()->Acknowledge();
+    Frames(10);
+
+    c.NotifyUnlock(CTutorialCourse::UNLOCK_ENCYCLOPEDIA);
+    level.hand = CTutorialHand();
+    level.hand.seed = true;
+    tutorial->ClearQueue();
+    c.OnStartOfPlay();
+    Frames(30);
+    EXPECT_FALSE(tutorial->IsShown()) << "nothing but a planting hint while a seed is carried";
+    EXPECT_TRUE(level.hand.seed);
+    level.hand.seed = false;
+    level.hand.tool = CToolButton::KIND_WATER;
+    Frames(30);
+    ASSERT_TRUE(tutorial->IsShown());
+    EXPECT_EQ(tutorial->NumberOnScreen(), 19);
+    EXPECT_EQ(level.hand.tool, 0) << "an OK hint puts back the tool held";
 }
 
 } // namespace

@@ -222,7 +222,7 @@ TEST(MainMenu, NewInstallationAsksTheNameMakesTheProfileAndQuits) {
 
     EXPECT_TRUE(r.optionsOpened);
     EXPECT_TRUE(r.optionsClosed);
-    EXPECT_EQ(r.helpLast, 3); // four slides
+    EXPECT_EQ(r.helpLast, 7); // eight slides
     EXPECT_EQ(r.helpShownAt, 0);
     EXPECT_TRUE(r.helpPrevLockedFirst);
     EXPECT_TRUE(r.helpNextWent);

@@ -31,6 +31,7 @@ void CGameplayScreen::MakeTutorial() {
     if (!m_pTutorial) m_pTutorial = std::make_unique<CTutorial>(*m_pGame, *m_pStack, &m_Events);
     if (!m_pCourse) m_pCourse = std::make_unique<CTutorialCourse>(*m_pTutorial, *m_pGame);
     m_pCourse->SetUnlockSound(&m_ModeUnlock);
+    m_pTutorial->SetShowCheck([this](CTutorialRequest& r) { return m_pCourse->MayShow(r); });
     m_Events.Bind(-1, CTutorial::RESULT_SHOWING, &CGameplayScreen::OnTutorialShowing);
     m_Events.Bind(-1, CTutorial::RESULT_CLOSED, &CGameplayScreen::OnTutorialClosed);
     m_Events.Bind(-1, CTutorial::RESULT_ACKNOWLEDGED, &CGameplayScreen::OnTutorialAcknowledged);
@@ -188,6 +189,16 @@ int CGameplayScreen::TutorialHoleAt(float x, float y) {
 
 bool CGameplayScreen::CursorHoldsSomething() { return m_pPanel && m_pPanel->GetToolCursor()->HoldsSomething(); }
 
+CTutorialHand CGameplayScreen::GetHand() {
+    CTutorialHand hand;
+    if (!m_pPanel) return hand;
+    const CToolCursor* c = m_pPanel->GetToolCursor();
+    hand.tool = c->GetHeldTool() ? c->GetHeldKind() : 0;
+    hand.seed = c->GetHeldSeed() >= 0;
+    hand.pollen = c->GetPollen() >= 0;
+    return hand;
+}
+
 void CGameplayScreen::ShowToolCursor() {
     if (g_pCursor && m_pPanel) g_pCursor->SetCurrent(m_pPanel->GetToolCursor());
 }
@@ -209,6 +220,21 @@ int CGameplayScreen::FindThirstyHole() {
     for (int n = 1; n <= CField::kHoles; n++)
         if (CFieldHole* h = m_pField->GetHole(n); h && h->visible && h->GetPlant() && h->IsThirsty()) return n;
     return 0;
+}
+
+bool CGameplayScreen::IsHoleEmpty(int hole) {
+    CFieldHole* h = m_pField ? m_pField->GetHole(hole) : nullptr;
+    return h && h->visible && !h->GetPlant();
+}
+
+bool CGameplayScreen::HoleLives(int hole) {
+    CFieldHole* h = m_pField ? m_pField->GetHole(hole) : nullptr;
+    return h && h->visible && h->HasLivingPlant();
+}
+
+bool CGameplayScreen::IsHoleThirsty(int hole) {
+    CFieldHole* h = m_pField ? m_pField->GetHole(hole) : nullptr;
+    return h && h->visible && h->HasLivingPlant() && h->IsThirsty();
 }
 
 int CGameplayScreen::HolePlant(int hole) {

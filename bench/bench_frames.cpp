@@ -43,7 +43,6 @@
 
 #include "Engine.h"
 #include "FrameRecord.h"
-#include "app/Fader.h"
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "app/ScreenSwitcher.h"
@@ -199,13 +198,6 @@ private:
 
     SDL_Texture* m_pTexture = nullptr;
 };
-
-// No switch on the way and no fade running.
-bool Settled() {
-    CScreenSwitcher* s = g_pGame ? g_pGame->GetSwitcher() : nullptr;
-    return s && s->GetCurrent() && !s->IsSwitchPending() && s->GetFader()->GetState() == CFader::IDLE &&
-           s->GetFader()->GetAlpha() == 0;
-}
 
 void PressKey(int key) {
     CEngine::Instance()->ScriptKey(key, true);
@@ -402,7 +394,7 @@ int main(int argc, char** argv) {
         switch (step) {
         case TO_MENU:
             if (CProfile* p = g_pGame ? g_pGame->GetCurrentProfile() : nullptr;
-                p && dynamic_cast<CMainMenuScreen*>(g_pGame->GetSwitcher()->GetCurrent()) && Settled()) {
+                p && dynamic_cast<CMainMenuScreen*>(g_pGame->GetSwitcher()->GetCurrent()) && bench::Settled()) {
                 if (next == MENU) {
                     measure(MENU);
                     next = MAP;
@@ -413,7 +405,7 @@ int main(int argc, char** argv) {
             }
             break;
         case TO_MAP:
-            if (g_pGame->GetSwitcher()->GetCurrent() != g_pGame->GetMainMenuScreen() && Settled()) {
+            if (g_pGame->GetSwitcher()->GetCurrent() != g_pGame->GetMainMenuScreen() && bench::Settled()) {
                 if (next == MAP) {
                     measure(MAP);
                     next = LEVEL;
@@ -427,7 +419,7 @@ int main(int argc, char** argv) {
             if (bench::CloseLevelStart(s)) step = START_WINDOW;
             break;
         case START_WINDOW:
-            if (bench::LevelPlaying(s) && Settled()) {
+            if (bench::LevelPlaying(s) && bench::Settled()) {
                 s->GetField()->Clock().running = false;
                 measure(PLANTS0);
                 step = GROW;
@@ -476,7 +468,7 @@ int main(int argc, char** argv) {
             next = ENCYCLOPEDIA;
             break;
         case TO_DESIGNER:
-            if (bench::CurrentLevel() || !Settled()) break;
+            if (bench::CurrentLevel() || !bench::Settled()) break;
             if (next == ENCYCLOPEDIA) {
                 measure(ENCYCLOPEDIA);
                 next = DESIGNER;

@@ -52,7 +52,7 @@ public:
     CEngine();
     ~CEngine() override;
 
-    static CEngine* Instance() { return s_instance; }
+    static CEngine* Instance() { return s_pInstance; }
     static CEngine* Create();
 
     // ---- HGE
@@ -61,7 +61,7 @@ public:
     bool System_Initiate() override;
     void System_Shutdown() override;
     bool System_Start() override;
-    const char* System_GetErrorMessage() override { return m_sError.c_str(); }
+    const char* System_GetErrorMessage() override { return m_szError.c_str(); }
     void System_Log(const char* format, ...) override __attribute__((format(printf, 2, 3)));
     bool System_Launch(const char* url) override;
     void System_Snapshot(const char* filename = nullptr) override;
@@ -321,13 +321,13 @@ private:
     void Present();
     bool ReadSDLTexture(SDL_Texture* t, const SDL_Rect& r, uint32_t* out);
 
-    static CEngine* s_instance;
+    static CEngine* s_pInstance;
     int m_nRefs = 0;
 
     // states
     bool m_bWindowed = true;
     bool m_bZBuffer = false;
-    bool m_textureFilter = true;
+    bool m_bTextureFilter = true;
     bool m_bUseSound = true;
     bool m_bDontSuspend = false;
     bool m_bHideMouse = true;
@@ -344,13 +344,13 @@ private:
     static constexpr int kDefaultDisplayRate = 60, kLowestDisplayRate = 30;
     int m_nDisplayRate = kDefaultDisplayRate;
     int m_nIcon = 0;
-    std::string m_sTitle = "Verdigrove";
-    std::string m_sIniFile;
-    std::string m_sLogFile;
+    std::string m_szTitle = "Verdigrove";
+    std::string m_szIniFile;
+    std::string m_szLogFile;
     static constexpr size_t kEarlyLogLines = 200;
     std::vector<std::string> m_EarlyLog; // logged before HGE_LOGFILE was set
-    std::string m_sError;
-    std::string m_sStringResult;
+    std::string m_szError;
+    std::string m_szStringResult;
 
     // services
     CResourcePacks m_Packs;

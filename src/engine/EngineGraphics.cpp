@@ -155,7 +155,7 @@ SDL_Texture* CEngine::UploadTexture(int w, int h, const uint32_t* pixels)
         return nullptr;
     SDL_UpdateTexture(t, nullptr, pixels, w * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, m_textureFilter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(t, m_bTextureFilter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     return t;
 }
 
@@ -258,7 +258,7 @@ void CEngine::RebuildGraphics(bool recreateTextures)
                 t->sdl = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, t->width, t->height);
                 if (t->sdl) {
                     SDL_SetTextureBlendMode(t->sdl, SDL_BLENDMODE_BLEND);
-                    SDL_SetTextureScaleMode(t->sdl, m_textureFilter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+                    SDL_SetTextureScaleMode(t->sdl, m_bTextureFilter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
                 }
             } else {
                 t->sdl = UploadTexture(t->width, t->height, t->pixels.data());
@@ -476,7 +476,7 @@ HTARGET CEngine::Target_Create(int width, int height, bool)
         return 0;
     }
     SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(sdl, m_textureFilter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(sdl, m_bTextureFilter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     ClearSDLTexture(sdl, 0);
 
     auto tg = std::make_unique<Target>();
@@ -1081,7 +1081,7 @@ void CEngine::Emit(SDL_Texture* tex, int texW, int texH, SDL_BlendMode mode, con
         o[i].tex_coord.x = v[i].tx;
         o[i].tex_coord.y = v[i].ty;
     }
-    const SDL_ScaleMode scale = !m_textureFilter || (tex && n == 4 && PixelForTexel(o, texW, texH))
+    const SDL_ScaleMode scale = !m_bTextureFilter || (tex && n == 4 && PixelForTexel(o, texW, texH))
                                     ? SDL_ScaleModeNearest
                                     : SDL_ScaleModeLinear;
     if (source && m_recording && n == 4 && mode == SDL_BLENDMODE_BLEND && scale == SDL_ScaleModeNearest &&

@@ -24,6 +24,7 @@
 #include "ProfileIni.h"
 #include "Random.h"
 #include "ScriptRunner.h"
+#include "StillLayers.h"
 #include "TexelFit.h"
 #include "X11WindowWatch.h"
 
@@ -175,6 +176,10 @@ public:
     uint64_t PresentedFrames() const { return m_presented; }
     // The record of the frame on screen (empty before the first whole one).
     const CFrameRecord& ShownFrame() const { return m_shown; }
+    // How that frame was drawn: through the picture of its still layers, or
+    // as it is.
+    const CFrameRecord& DrawnFrame() const { return m_stills.Again(m_shown); }
+    const CStillLayers& StillLayers() const { return m_stills; }
 
 private:
     // ---- graphics records
@@ -392,6 +397,9 @@ private:
     // A frame on the screen is recorded, not drawn, until it ends (or until
     // something needs the picture sooner); m_shown is the frame on screen.
     CFrameRecord m_record, m_shown;
+    // What stays the same from frame to frame, drawn once; the frame on
+    // screen is drawn through it.
+    CStillLayers m_stills;
     bool m_recording = false;
     uint64_t m_generation = 0;    // bumped whenever a texture's pixels or sampling change
     // The window lost its picture (exposed, resized, restored, moved): it is

@@ -171,6 +171,15 @@ bool CEngine::CreateScreenTarget()
     }
     m_verts.reserve(kMaxBatchVertices);
     m_indices.reserve(kMaxBatchVertices / 4 * 6);
+    m_stills.SetSize(m_screenW, m_screenH);
+    m_stills.SetTexelSource([this](const SDL_Texture* sdl, int* w, int* h) -> const uint32_t* {
+        for (const auto& t : m_textures)
+            if (t && t->sdl == sdl && !t->target && t->pixels.size() == size_t(t->width) * size_t(t->height)) {
+                *w = t->width, *h = t->height;
+                return t->pixels.data();
+            }
+        return nullptr;
+    });
     m_screen = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_screenW, m_screenH);
     if (!m_screen) {
         Fail(std::string("cannot create the screen target: ") + SDL_GetError());
@@ -200,6 +209,7 @@ void CEngine::DestroyAllGraphics()
     m_screenBehind = false;
     m_record.Clear();
     m_shown.Clear();
+    m_stills.Drop();
     TexturesChanged();
     for (auto& t : m_textures) {
         if (!t)
@@ -233,6 +243,7 @@ void CEngine::RebuildGraphics(bool recreateTextures)
     m_screenBehind = false;
     m_record.Clear();
     m_shown.Clear();
+    m_stills.Drop();
     TexturesChanged();
     for (auto& t : m_textures) {
         if (!t)
@@ -578,6 +589,7 @@ void CEngine::ReplayOntoScreen()
     m_record.Replay(m_renderer);
     m_record.Clear(); // not a whole frame: the next one is drawn in any case
     m_shown.Clear();
+    m_stills.Detach();
 }
 
 void CEngine::FinishRecordedFrame()
@@ -594,23 +606,26 @@ void CEngine::FinishRecordedFrame()
     }
     if (!m_record.Whole()) {
         // Drawn over the picture there: on the screen target, which holds it.
+        m_stills.Interrupt();
         ReplayOntoScreen();
         Present();
         return;
     }
-    const bool same = m_shown.complete && m_shown.generation == m_generation && m_record.SameAs(m_shown);
+    const bool sameDrawing = m_shown.complete && m_record.SameAs(m_shown);
+    m_stills.Observe(m_record, sameDrawing);
+    const bool same = sameDrawing && m_shown.generation == m_generation;
     std::swap(m_record, m_shown);
     m_record.Clear();
     if (same) {
         if (PresentWanted())
             Present();
     } else if (WindowAtPictureSize()) {
-        m_shown.Replay(m_renderer);
+        m_stills.ToDraw(m_renderer, m_shown).Replay(m_renderer);
         PresentWindow();
         m_screenBehind = true;
     } else {
         SDL_SetRenderTarget(m_renderer, m_screen);
-        m_shown.Replay(m_renderer);
+        m_stills.ToDraw(m_renderer, m_shown).Replay(m_renderer);
         m_screenBehind = false;
         Present();
     }
@@ -623,7 +638,7 @@ void CEngine::CatchUpScreen()
     m_screenBehind = false;
     Flush();
     SDL_SetRenderTarget(m_renderer, m_screen);
-    m_shown.Replay(m_renderer);
+    m_stills.Again(m_shown).Replay(m_renderer);
     SetRenderTargetOf(m_current);
 }
 
@@ -631,6 +646,8 @@ void CEngine::ChangingTexture(const Texture& t)
 {
     if (m_screenBehind && (m_shown.Uses(t.sdl) || m_shown.Uses(t.silhouette)))
         CatchUpScreen();
+    m_stills.TextureChanging(t.sdl);
+    m_stills.TextureChanging(t.silhouette);
     TexturesChanged();
 }
 
@@ -673,7 +690,7 @@ void CEngine::Present()
     if (m_screenBehind && WindowAtPictureSize()) {
         // The window's picture again, drawn as it was.
         SDL_RenderSetClipRect(m_renderer, nullptr);
-        m_shown.Replay(m_renderer);
+        m_stills.Again(m_shown).Replay(m_renderer);
         PresentWindow();
         SetRenderTargetOf(m_current);
         return;

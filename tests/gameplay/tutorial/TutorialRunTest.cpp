@@ -757,7 +757,8 @@ TEST(TutorialRun, EachHintOfAnyLevelFindsItsBedWhateverTheFieldHolds) {
                     if (CFieldHole* bed = f->GetHole(shearsBed); bed && !bed->HasLivingPlant()) cleared = true;
                 if (cleared && idle) step = kDone;
                 break;
-            default: break;
+            default:
+                break;
             }
             // Each step comes within a minute, or the hint it waits for never shows.
             return step == kDone || (step != kStart && since > 60);

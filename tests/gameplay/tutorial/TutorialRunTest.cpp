@@ -642,6 +642,8 @@ TEST(TutorialRun, ACourseStartedOverAfterTheSecondSeedHasAHintForEachStepAgain) 
 //   the plant's;
 // - every bed taken when the first plant flowers: the shears' hint, then
 //   the plant furthest from the ideal, which the one cut clears.
+// The hand keeps through each hint what the hint asks it to use: the click
+// on the bed plants the seed, the click on the thirsty plant waters it.
 TEST(TutorialRun, EachHintOfAnyLevelFindsItsBedWhateverTheFieldHolds) {
     TempFolder user;
     std::vector<std::string> script = levelrun::ToTheMenu();
@@ -649,7 +651,8 @@ TEST(TutorialRun, EachHintOfAnyLevelFindsItsBedWhateverTheFieldHolds) {
     HintPlayer player;
     enum Step { kToLevel, kStart, kFillAndTakeSeed, kSeedWaits, kFillAndThirst, kFillAndFlower, kDone };
     Step step = kToLevel;
-    bool enterDown = false, seedKept = true, shownWhileFull = false, cleared = false;
+    bool enterDown = false, seedKept = true, shownWhileFull = false, cleared = false, plantedAtHint = false;
+    bool wateredAtHint = false;
     int cutBed = 0, thirstyBed = 0, shearsBed = 0, plantedWith = 0;
     std::map<int, bool> fits; // hole hint -> its bed was the kind it speaks of when it showed
     float since = 0;
@@ -735,6 +738,7 @@ TEST(TutorialRun, EachHintOfAnyLevelFindsItsBedWhateverTheFieldHolds) {
                     f->Cut(cutBed);
                 }
                 if (t->IsSeen(6) && idle && hand->GetHeldSeed() < 0) {
+                    plantedAtHint = cutBed && f->GetHole(cutBed)->GetPlant();
                     fill(f);
                     thirstyBed = 0;
                     for (int n = CField::kHoles; n >= 1 && !thirstyBed; n--)
@@ -747,6 +751,7 @@ TEST(TutorialRun, EachHintOfAnyLevelFindsItsBedWhateverTheFieldHolds) {
                 break;
             case kFillAndThirst:
                 if (t->IsSeen(4) && idle) {
+                    wateredAtHint = !f->GetHole(thirstyBed)->IsThirsty();
                     fill(f);
                     step = kFillAndFlower;
                     since = 0;
@@ -771,7 +776,9 @@ TEST(TutorialRun, EachHintOfAnyLevelFindsItsBedWhateverTheFieldHolds) {
     EXPECT_TRUE(seedKept) << "the seed stayed in the hand while no bed was free";
     EXPECT_FALSE(shownWhileFull) << "a hint over a seed in the hand with no bed for it; hints: " << order;
     EXPECT_EQ(player.holeOf[6], cutBed) << "the seed's hint at the bed the cut freed; hints: " << order;
+    EXPECT_TRUE(plantedAtHint) << "the click on the seed's hint planted the seed the hand kept";
     EXPECT_EQ(player.holeOf[4], thirstyBed) << "hints: " << order;
+    EXPECT_TRUE(wateredAtHint) << "the click on the plant's hint watered it with the can the hand kept";
     const std::set<int> shown(player.shown.begin(), player.shown.end());
     for (int n : {6, 3, 4, 30, 31}) EXPECT_TRUE(shown.count(n)) << "hint " << n << "; hints: " << order;
     for (const auto& [n, fit] : fits) EXPECT_TRUE(fit) << "hint " << n << " at a bed that does not answer it";

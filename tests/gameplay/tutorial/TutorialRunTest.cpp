@@ -70,6 +70,59 @@ CGameplayScreen* Level() {
 // The hints of level 1 in the shipped data.
 const std::vector<int> kLevelOneHints = {1, 2, 5, 7, 8, 9, 10, 12, 13, 14, 15, 16, 32, 33};
 
+// The days run on as the speed-up runs them (the clock waits), so that the
+// plants grow while the hints wait for them; for a frame with no hint on
+// the field in play.
+void RunTheDaysOn(CField* f, bool busy) {
+    if (busy || !f->IsActive()) return;
+    f->Clock().running = false;
+    f->Clock().speedFactor = 20;
+}
+
+// The start of a run on level 2 from the main menu, for a frame hook: a
+// player of level 2 with the hints on, none seen yet, goes there, and Enter
+// (down in one frame, up in the next) closes its start window once the
+// camera has come to rest. Step answers the level screen once play has
+// begun, null before (the hook does nothing else in that frame).
+struct LevelTwoWithHints {
+    bool sent = false, enterDown = false;
+    float since = 0;
+    CGameplayScreen* Step(IScriptSink* sink, float dt) {
+        if (enterDown) {
+            sink->ScriptKey(HGEK_ENTER, false);
+            enterDown = false;
+            return nullptr;
+        }
+        if (!sent) {
+            sent = levelrun::GoStoryLevel(2);
+            if (sent) g_pGame->GetCurrentProfile()->Progress().showTutorial = 1;
+            return nullptr;
+        }
+        CGameplayScreen* s = Level();
+        if (!s || !s->GetField() || !s->GetTutorial()) return nullptr;
+        if (s->IsStartPending()) {
+            since += dt;
+            if (since > 1) {
+                sink->ScriptKey(HGEK_ENTER, true);
+                enterDown = true;
+                since = 0;
+            }
+            return nullptr;
+        }
+        return s;
+    }
+};
+
+// Every visible empty bed planted with the zone's first plants (library
+// indices 0 to 4, in turn from *next); answers how many were planted.
+int FillEveryBed(CField* f, int* next) {
+    int planted = 0;
+    for (int n = 1; n <= CField::kHoles; n++)
+        if (CFieldHole* hole = f->GetHole(n); hole && hole->visible && !hole->GetPlant())
+            if (f->PlantSeed((*next)++ % 5, 0, n)) planted++;
+    return planted;
+}
+
 // Follows the hints with the mouse, from the frame hook: it waits until a
 // hint has settled, keeps its picture, then clicks where the hint asks.
 struct HintPlayer {
@@ -266,12 +319,7 @@ TEST(TutorialRun, ANewPlayerFollowsEveryHintOfLevelOneAndWinsIt) {
                 for (int n = 1; n <= CField::kHoles; n++)
                     if (CFieldHole* hole = f->GetHole(n); hole && hole->IsMouseEnabled()) inputLockedInCourse = false;
             if (!s->IsTutorialCourse() && p->Progress().GetLevelMark(1)) courseEnded = true;
-            // The days run on as the speed-up runs them (the clock waits),
-            // so that the plants grow while the hints wait for them.
-            if (!busy && f->IsActive()) {
-                f->Clock().running = false;
-                f->Clock().speedFactor = 20;
-            }
+            RunTheDaysOn(f, busy);
             if (levelTwo) {
                 // Done once every hint of the start of play has been seen.
                 if (busy || s->GetTutorial()->GetQueueCount() != 0) since = std::min(since, 1.0f);
@@ -346,52 +394,26 @@ TEST(TutorialRun, AFullFieldShowsTheShearsAndThenThePlantToClear) {
     script.push_back("wait 300");
     HintPlayer player;
     player.shots = shots;
-    bool sent = false, filled = false, enterDown = false;
+    LevelTwoWithHints start;
+    bool filled = false;
     int planted = 0, lowest = 0;
-    float since = 0;
     const float dt = 0.04f;
     int status = RunGameHeadless(
         GameMainEntry, script, user.Path(),
         [&](HGE* h, int) {
             if (!player.sink) player.sink = dynamic_cast<IScriptSink*>(h);
-            if (enterDown) {
-                player.sink->ScriptKey(HGEK_ENTER, false);
-                enterDown = false;
-                return false;
-            }
-            if (!sent) {
-                // A player of level 2 with the hints on, none seen yet.
-                sent = levelrun::GoStoryLevel(2);
-                if (sent) g_pGame->GetCurrentProfile()->Progress().showTutorial = 1;
-                return false;
-            }
-            CGameplayScreen* s = Level();
-            if (!s || !s->GetField() || !s->GetTutorial()) return false;
+            CGameplayScreen* s = start.Step(player.sink, dt);
+            if (!s) return false;
             CField* f = s->GetField();
-            if (s->IsStartPending()) {
-                since += dt;
-                if (since > 1) { // the camera at rest: Enter closes the start window
-                    player.sink->ScriptKey(HGEK_ENTER, true);
-                    enterDown = true;
-                    since = 0;
-                }
-                return false;
-            }
             const bool busy = player.Step(s, dt);
             if (!busy && f->IsActive() && !filled && s->GetTutorial()->GetQueueCount() == 0) {
                 // Every bed taken with a plant of the zone's library.
-                const int plants[] = {0, 1, 2, 3, 4};
-                for (int n = 1; n <= CField::kHoles; n++)
-                    if (CFieldHole* hole = f->GetHole(n); hole && hole->visible && !hole->GetPlant())
-                        if (f->PlantSeed(plants[planted % 5], 0, n)) planted++;
+                int next = 0;
+                planted = FillEveryBed(f, &next);
                 filled = true;
             }
             if (player.onScreen == 31 && !lowest) lowest = s->FindLowestValueHole();
-            // The days run on as the speed-up runs them, so the plants grow.
-            if (!busy && f->IsActive()) {
-                f->Clock().running = false;
-                f->Clock().speedFactor = 20;
-            }
+            RunTheDaysOn(f, busy);
             return s->GetTutorial()->IsSeen(31) && !busy;
         },
         600, dt, shots);
@@ -428,38 +450,20 @@ TEST(TutorialRun, AFullFieldWaitsForAFreeHandAndOneCutClearsThePlant) {
         std::vector<std::string> script = levelrun::ToTheMenu();
         script.push_back("wait 300");
         HintPlayer player;
-        bool sent = false, filled = false, enterDown = false, took = false, putBack = false, shownWhileHeld = false;
+        LevelTwoWithHints start;
+        bool filled = false, took = false, putBack = false, shownWhileHeld = false;
         bool plantHintAtTakenBed = false, cleared = false;
         int cutHole = 0;
-        float since = 0, held = 0;
+        float held = 0;
         const float dt = 0.04f;
         int status = RunGameHeadless(
             GameMainEntry, script, user.Path(),
             [&](HGE* h, int) {
                 if (!player.sink) player.sink = dynamic_cast<IScriptSink*>(h);
-                if (enterDown) {
-                    player.sink->ScriptKey(HGEK_ENTER, false);
-                    enterDown = false;
-                    return false;
-                }
-                if (!sent) {
-                    sent = levelrun::GoStoryLevel(2);
-                    if (sent) g_pGame->GetCurrentProfile()->Progress().showTutorial = 1;
-                    return false;
-                }
-                CGameplayScreen* s = Level();
-                if (!s || !s->GetField() || !s->GetTutorial()) return false;
+                CGameplayScreen* s = start.Step(player.sink, dt);
+                if (!s) return false;
                 CField* f = s->GetField();
                 CTutorial* t = s->GetTutorial();
-                if (s->IsStartPending()) {
-                    since += dt;
-                    if (since > 1) {
-                        player.sink->ScriptKey(HGEK_ENTER, true);
-                        enterDown = true;
-                        since = 0;
-                    }
-                    return false;
-                }
                 CToolCursor* hand = s->GetPanel()->GetToolCursor();
                 if (t->IsShown() && (t->NumberOnScreen() == 6 || t->NumberOnScreen() == 2))
                     if (CFieldHole* bed = f->GetHole(t->GetWindow()->GetTargetHole()); bed && bed->GetPlant())
@@ -467,11 +471,8 @@ TEST(TutorialRun, AFullFieldWaitsForAFreeHandAndOneCutClearsThePlant) {
                 if (took && !putBack && t->IsShown() && t->NumberOnScreen() == 30) shownWhileHeld = true;
                 const bool busy = player.Step(s, dt);
                 if (!busy && f->IsActive() && !filled && t->GetQueueCount() == 0) {
-                    const int plants[] = {0, 1, 2, 3, 4};
-                    int planted = 0;
-                    for (int n = 1; n <= CField::kHoles; n++)
-                        if (CFieldHole* hole = f->GetHole(n); hole && hole->visible && !hole->GetPlant())
-                            if (f->PlantSeed(plants[planted % 5], 0, n)) planted++;
+                    int next = 0;
+                    FillEveryBed(f, &next);
                     filled = true;
                     return false;
                 }
@@ -504,10 +505,7 @@ TEST(TutorialRun, AFullFieldWaitsForAFreeHandAndOneCutClearsThePlant) {
                 if (player.onScreen == 31 && !cutHole) cutHole = t->GetWindow()->GetTargetHole();
                 if (cutHole && !busy)
                     if (CFieldHole* bed = f->GetHole(cutHole); bed && (!bed->HasLivingPlant())) cleared = true;
-                if (!busy && f->IsActive()) {
-                    f->Clock().running = false;
-                    f->Clock().speedFactor = 20;
-                }
+                RunTheDaysOn(f, busy);
                 return cleared && !busy;
             },
             900, dt, "");
@@ -596,10 +594,7 @@ TEST(TutorialRun, ACourseStartedOverAfterTheSecondSeedHasAHintForEachStepAgain) 
             }
             if (phase == kRestarting) return since > 30;
             const bool busy = player.Step(s, dt);
-            if (!busy && f->IsActive()) {
-                f->Clock().running = false;
-                f->Clock().speedFactor = 20;
-            }
+            RunTheDaysOn(f, busy);
             if (phase == kFirstRun) {
                 if (t->IsSeen(6) && !busy && !hand->HoldsSomething() && t->GetQueueCount() == 0) {
                     press(HGEK_ESCAPE);
@@ -649,50 +644,24 @@ TEST(TutorialRun, EachHintOfAnyLevelFindsItsBedWhateverTheFieldHolds) {
     std::vector<std::string> script = levelrun::ToTheMenu();
     script.push_back("wait 300");
     HintPlayer player;
-    enum Step { kToLevel, kStart, kFillAndTakeSeed, kSeedWaits, kFillAndThirst, kFillAndFlower, kDone };
-    Step step = kToLevel;
-    bool enterDown = false, seedKept = true, shownWhileFull = false, cleared = false, plantedAtHint = false;
-    bool wateredAtHint = false;
+    enum Step { kStart, kFillAndTakeSeed, kSeedWaits, kFillAndThirst, kFillAndFlower, kDone };
+    Step step = kStart;
+    LevelTwoWithHints start;
+    bool seedKept = true, shownWhileFull = false, cleared = false, plantedAtHint = false, wateredAtHint = false;
     int cutBed = 0, thirstyBed = 0, shearsBed = 0, plantedWith = 0;
     std::map<int, bool> fits; // hole hint -> its bed was the kind it speaks of when it showed
     float since = 0;
     const float dt = 0.04f;
-    // Every empty bed planted, with the zone's first plants.
-    auto fill = [&](CField* f) {
-        for (int n = 1; n <= CField::kHoles; n++)
-            if (CFieldHole* hole = f->GetHole(n); hole && hole->visible && !hole->GetPlant())
-                f->PlantSeed(plantedWith++ % 5, 0, n);
-    };
     int status = RunGameHeadless(
         GameMainEntry, script, user.Path(),
         [&](HGE* h, int) {
             if (!player.sink) player.sink = dynamic_cast<IScriptSink*>(h);
-            if (enterDown) {
-                player.sink->ScriptKey(HGEK_ENTER, false);
-                enterDown = false;
-                return false;
-            }
-            if (step == kToLevel) {
-                if (levelrun::GoStoryLevel(2)) {
-                    g_pGame->GetCurrentProfile()->Progress().showTutorial = 1;
-                    step = kStart;
-                }
-                return false;
-            }
-            CGameplayScreen* s = Level();
-            if (!s || !s->GetField() || !s->GetTutorial()) return false;
+            CGameplayScreen* s = start.Step(player.sink, dt);
+            if (!s) return false;
             CField* f = s->GetField();
             CTutorial* t = s->GetTutorial();
             CToolCursor* hand = s->GetPanel()->GetToolCursor();
             since += dt;
-            if (s->IsStartPending()) {
-                if (since > 1) {
-                    player.sink->ScriptKey(HGEK_ENTER, true);
-                    enterDown = true;
-                    since = 0;
-                }
-                return false;
-            }
             const int before = player.onScreen;
             const bool busy = player.Step(s, dt);
             if (player.onScreen && player.onScreen != before) {
@@ -705,16 +674,13 @@ TEST(TutorialRun, EachHintOfAnyLevelFindsItsBedWhateverTheFieldHolds) {
                 if (n == 31) shearsBed = bed ? bed->Number() : 0;
                 if (step == kSeedWaits && !t->IsSeen(6) && !f->FindEmptyHole()) shownWhileFull = true;
             }
-            if (!busy && f->IsActive()) {
-                f->Clock().running = false;
-                f->Clock().speedFactor = 20;
-            }
+            RunTheDaysOn(f, busy);
             const bool idle = !busy && f->IsActive() && !player.buttonDown && t->GetQueueCount() == 0;
             switch (step) {
             case kStart:
                 // The hints of the start of play answered first.
                 if (idle && since > 3) {
-                    fill(f);
+                    FillEveryBed(f, &plantedWith);
                     step = kFillAndTakeSeed;
                     since = 0;
                 }
@@ -739,7 +705,7 @@ TEST(TutorialRun, EachHintOfAnyLevelFindsItsBedWhateverTheFieldHolds) {
                 }
                 if (t->IsSeen(6) && idle && hand->GetHeldSeed() < 0) {
                     plantedAtHint = cutBed && f->GetHole(cutBed)->GetPlant();
-                    fill(f);
+                    FillEveryBed(f, &plantedWith);
                     thirstyBed = 0;
                     for (int n = CField::kHoles; n >= 1 && !thirstyBed; n--)
                         if (CFieldHole* bed = f->GetHole(n); bed && bed->HasLivingPlant() && !bed->IsThirsty())
@@ -752,7 +718,7 @@ TEST(TutorialRun, EachHintOfAnyLevelFindsItsBedWhateverTheFieldHolds) {
             case kFillAndThirst:
                 if (t->IsSeen(4) && idle) {
                     wateredAtHint = !f->GetHole(thirstyBed)->IsThirsty();
-                    fill(f);
+                    FillEveryBed(f, &plantedWith);
                     step = kFillAndFlower;
                     since = 0;
                 }

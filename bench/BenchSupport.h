@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/Fader.h"
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "app/ScreenSwitcher.h"
@@ -136,6 +137,13 @@ inline PlatformOptions& HeadlessProgram(const char* dir, int waitSeconds) {
     o.userDir = dir;
     o.scriptLines = NewPlayerScript(waitSeconds);
     return o;
+}
+
+// A screen is on, with no switch on the way and no fade running.
+inline bool Settled() {
+    CScreenSwitcher* s = g_pGame ? g_pGame->GetSwitcher() : nullptr;
+    return s && s->GetCurrent() && !s->IsSwitchPending() && s->GetFader()->GetState() == CFader::IDLE &&
+           s->GetFader()->GetAlpha() == 0;
 }
 
 // The level screen when it is the current screen, else null.

@@ -24,12 +24,16 @@
 // (paused level, encyclopedia, designer) at most 0.1. The last line is the
 // level's ratio.
 //
-//   bench_frames [frames per screen, default 360] [--shots DIR]
+//   bench_frames [frames per screen, default 360] [--shots DIR] [--layers]
 //
 // With --shots each screen's last measured frame is written as DIR/NAME.png.
+// With --layers each screen's last frame is printed command by command (as
+// the engine's batches left it), each with what it draws and what it costs
+// drawn alone by raw SDL, in references.
 #include "BenchSupport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,7 +43,6 @@
 
 #include "Engine.h"
 #include "FrameRecord.h"
-#include "app/Fader.h"
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "app/ScreenSwitcher.h"
@@ -112,6 +115,61 @@ public:
         if (!r || record.Empty()) return -1;
         return Run(r, frames, [&] { record.Replay(r); });
     }
+    // Each command of the record drawn alone, what it is and its cost
+    // beside the reference's.
+    void PrintLayers(SDL_Renderer* r, const CFrameRecord& record, double refMs, int frames) {
+        if (!r || record.Empty() || refMs <= 0) return;
+        const int kTimes = 8;
+        double total = 0;
+        for (size_t k = 0; k < record.Commands(); k++) {
+            const CFrameRecord::View c = record.At(k);
+            int w = 0, h = 0;
+            if (c.tex) SDL_QueryTexture(c.tex, nullptr, nullptr, &w, &h);
+            double area = 0;
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (int i = 0; i + 2 < c.count; i += 3) {
+                const SDL_FPoint &a = c.v[c.indices[i]].position, &b = c.v[c.indices[i + 1]].position,
+                                 &d = c.v[c.indices[i + 2]].position;
+                area += std::fabs((b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y)) / 2;
+                for (const SDL_FPoint* p : {&a, &b, &d})
+                    x0 = std::min(x0, p->x), y0 = std::min(y0, p->y), x1 = std::max(x1, p->x), y1 = std::max(y1, p->y);
+            }
+            if (c.clipping) {
+                x0 = std::max(x0, float(c.clip.x)), y0 = std::max(y0, float(c.clip.y));
+                x1 = std::min(x1, float(c.clip.x + c.clip.w)), y1 = std::min(y1, float(c.clip.y + c.clip.h));
+            }
+            const double ms = Run(r, frames,
+                                  [&] {
+                                      for (int i = 0; i < kTimes; i++) record.ReplayCommand(r, k);
+                                  }) /
+                              kTimes;
+            total += ms;
+            // In the frame: the frame without it, against the whole frame.
+            double whole = 0, without = 0;
+            for (int rep = 0; rep < 3; rep++) {
+                whole += Run(r, frames, [&] { record.Replay(r); });
+                without += Run(r, frames, [&] {
+                    for (size_t j = 0; j < record.Commands(); j++)
+                        if (j != k) record.ReplayCommand(r, j);
+                });
+            }
+            const double inFrame = (whole - without) / 3;
+            const char* mode = c.mode == SDL_BLENDMODE_NONE    ? "none"
+                               : c.mode == SDL_BLENDMODE_BLEND ? "blend"
+                               : c.mode == SDL_BLENDMODE_ADD   ? "add"
+                                                               : "other";
+            if (c.clear)
+                std::printf("  %3zu clear %08X%s  %.3f refs, in the frame %.3f\n", k, c.argb,
+                            c.clipping ? " (clipped)" : "", ms / refMs, inFrame / refMs);
+            else
+                std::printf(
+                    "  %3zu %4dx%-4d %-5s %-7s %5d triangles %7.0f px in %4.0f,%4.0f-%4.0f,%4.0f  %.3f refs, in "
+                    "the frame %.3f\n",
+                    k, w, h, mode, c.scale == SDL_ScaleModeNearest ? "nearest" : "linear", c.count / 3, area, x0, y0,
+                    x1, y1, ms / refMs, inFrame / refMs);
+        }
+        std::printf("  the commands alone: %.2f references\n", total / refMs);
+    }
 
 private:
     template <class Draw>
@@ -140,13 +198,6 @@ private:
 
     SDL_Texture* m_pTexture = nullptr;
 };
-
-// No switch on the way and no fade running.
-bool Settled() {
-    CScreenSwitcher* s = g_pGame ? g_pGame->GetSwitcher() : nullptr;
-    return s && s->GetCurrent() && !s->IsSwitchPending() && s->GetFader()->GetState() == CFader::IDLE &&
-           s->GetFader()->GetAlpha() == 0;
-}
 
 void PressKey(int key) {
     CEngine::Instance()->ScriptKey(key, true);
@@ -212,9 +263,12 @@ enum Screen { MENU, MAP, PAUSED, STORM, ENCYCLOPEDIA, DESIGNER, LEVEL, PLANTS0, 
 int main(int argc, char** argv) {
     int frames = 360;
     std::string shots;
+    bool layers = false;
     for (int i = 1; i < argc; i++) {
         if (!std::strcmp(argv[i], "--shots") && i + 1 < argc)
             shots = argv[++i];
+        else if (!std::strcmp(argv[i], "--layers"))
+            layers = true;
         else
             frames = std::max(30, std::atoi(argv[i]));
     }
@@ -311,7 +365,14 @@ int main(int argc, char** argv) {
             return true;
         }
         r.drawn = double(presented) / double(kBlocks * blockFrames);
-        r.floorMs = raw.ReplayMs(CEngine::Instance()->Renderer(), CEngine::Instance()->ShownFrame(), kReferenceFrames);
+        r.floorMs = raw.ReplayMs(CEngine::Instance()->Renderer(), CEngine::Instance()->DrawnFrame(), kReferenceFrames);
+        if (layers) {
+            std::printf("bench_frames: %s, command by command (%s the picture of its still layers, %d made so far):\n",
+                        r.name, CEngine::Instance()->StillLayers().Used() ? "through" : "without",
+                        CEngine::Instance()->StillLayers().Bakes());
+            raw.PrintLayers(CEngine::Instance()->Renderer(), CEngine::Instance()->DrawnFrame(),
+                            raw.ReferenceMs(CEngine::Instance()->Renderer(), kReferenceFrames), 10);
+        }
         r.done = !r.ratio.empty();
         shot(r.name);
         screen = -1;
@@ -333,7 +394,7 @@ int main(int argc, char** argv) {
         switch (step) {
         case TO_MENU:
             if (CProfile* p = g_pGame ? g_pGame->GetCurrentProfile() : nullptr;
-                p && dynamic_cast<CMainMenuScreen*>(g_pGame->GetSwitcher()->GetCurrent()) && Settled()) {
+                p && dynamic_cast<CMainMenuScreen*>(g_pGame->GetSwitcher()->GetCurrent()) && bench::Settled()) {
                 if (next == MENU) {
                     measure(MENU);
                     next = MAP;
@@ -344,7 +405,7 @@ int main(int argc, char** argv) {
             }
             break;
         case TO_MAP:
-            if (g_pGame->GetSwitcher()->GetCurrent() != g_pGame->GetMainMenuScreen() && Settled()) {
+            if (g_pGame->GetSwitcher()->GetCurrent() != g_pGame->GetMainMenuScreen() && bench::Settled()) {
                 if (next == MAP) {
                     measure(MAP);
                     next = LEVEL;
@@ -358,7 +419,7 @@ int main(int argc, char** argv) {
             if (bench::CloseLevelStart(s)) step = START_WINDOW;
             break;
         case START_WINDOW:
-            if (bench::LevelPlaying(s) && Settled()) {
+            if (bench::LevelPlaying(s) && bench::Settled()) {
                 s->GetField()->Clock().running = false;
                 measure(PLANTS0);
                 step = GROW;
@@ -407,7 +468,7 @@ int main(int argc, char** argv) {
             next = ENCYCLOPEDIA;
             break;
         case TO_DESIGNER:
-            if (bench::CurrentLevel() || !Settled()) break;
+            if (bench::CurrentLevel() || !bench::Settled()) break;
             if (next == ENCYCLOPEDIA) {
                 measure(ENCYCLOPEDIA);
                 next = DESIGNER;

@@ -24,25 +24,25 @@ CSettings::CSettings() {
 }
 
 void CSettings::FindFolders() {
-    m_sUserFolder = NormalizeSlashes(Platform_UserDataFolder());
-    m_sSettingsFile = m_sUserFolder.empty() ? std::string() : JoinPath(m_sUserFolder, "settings.ini");
+    m_szUserFolder = NormalizeSlashes(Platform_UserDataFolder());
+    m_szSettingsFile = m_szUserFolder.empty() ? std::string() : JoinPath(m_szUserFolder, "settings.ini");
 }
 
 void CSettings::Load() {
     // The runner's --user-dir (and the tests) may have moved the folder since
     // the static construction. Only the folder in use is created, here.
     FindFolders();
-    if (!m_sUserFolder.empty()) {
-        if (!Platform_MakeFolders(m_sUserFolder))
+    if (!m_szUserFolder.empty()) {
+        if (!Platform_MakeFolders(m_szUserFolder))
             LogAndTell("Settings -- cannot create the per-user folder %s: nothing of the players can be saved",
-                       m_sUserFolder.c_str());
+                       m_szUserFolder.c_str());
         // What writes cut short by a crash left behind (the players' files
         // are the profile list's: a save cut short may still be finished).
-        Platform_RemoveStaleTemporaries(m_sUserFolder, {"settings.ini", "screenshot.bmp"});
+        Platform_RemoveStaleTemporaries(m_szUserFolder, {"settings.ini", "screenshot.bmp"});
     }
     m_Registry.Load("common");
     if (hge) {
-        hge->System_SetStateString(HGE_INIFILE, m_sSettingsFile.c_str());
+        hge->System_SetStateString(HGE_INIFILE, m_szSettingsFile.c_str());
         MusicVol = ClampVolume(hge->Ini_GetInt("Settings", "MusicVol", 100));
         SoundVol = ClampVolume(hge->Ini_GetInt("Settings", "SoundVol", 100));
         Fullscreen = hge->Ini_GetInt("Settings", "Fullscreen", 1) != 0;
@@ -64,18 +64,18 @@ void CSettings::Load() {
 }
 
 bool CSettings::Save() {
-    if (!hge || m_sSettingsFile.empty()) return false;
+    if (!hge || m_szSettingsFile.empty()) return false;
     MusicVol = ClampVolume(MusicVol);
     SoundVol = ClampVolume(SoundVol);
     // The three keys in one write of the file.
     CProfileIni ini;
-    ini.SetPath(m_sSettingsFile);
+    ini.SetPath(m_szSettingsFile);
     const bool ok = ini.SetStrings("Settings", {{"Fullscreen", hge->System_GetStateBool(HGE_WINDOWED) ? "0" : "1"},
                                                 {"MusicVol", std::to_string(MusicVol)},
                                                 {"SoundVol", std::to_string(SoundVol)}});
     if (!ok)
         LogAndTell("Settings -- cannot write %s; the old file is kept",
-                   ini.LastError().empty() ? m_sSettingsFile.c_str() : ini.LastError().c_str());
+                   ini.LastError().empty() ? m_szSettingsFile.c_str() : ini.LastError().c_str());
     return ok;
 }
 

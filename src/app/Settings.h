@@ -40,8 +40,8 @@ public:
     void SetReadLog(std::map<std::string, std::string>* log) { m_pReadLog = log; }
 
     CIniRegistry& Registry() { return m_Registry; }
-    const std::string& UserFolder() const { return m_sUserFolder; }
-    const std::string& SettingsFile() const { return m_sSettingsFile; }
+    const std::string& UserFolder() const { return m_szUserFolder; }
+    const std::string& SettingsFile() const { return m_szSettingsFile; }
 
     float fFaderTime = 0.25f;
     float fLoaderFadeTime = 0.25f;
@@ -66,8 +66,8 @@ public:
 private:
     void NoteRead(const char* section, const char* key, const std::string& value);
 
-    std::string m_sUserFolder;
-    std::string m_sSettingsFile;
+    std::string m_szUserFolder;
+    std::string m_szSettingsFile;
     CIniRegistry m_Registry;
     std::map<std::string, std::string>* m_pReadLog = nullptr;
 };

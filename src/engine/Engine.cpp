@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-CEngine* CEngine::s_instance = nullptr;
+CEngine* CEngine::s_pInstance = nullptr;
 uint32_t CEngine::s_texBaseNext = 0;
 uint32_t CEngine::s_targetBaseNext = 0;
 uint32_t CEngine::s_soundNext = 1;
@@ -35,10 +35,10 @@ HGE* hgeGetInstance() { return CEngine::Instance(); }
 
 CEngine* CEngine::Create()
 {
-    if (!s_instance)
-        s_instance = new CEngine();
-    ++s_instance->m_nRefs;
-    return s_instance;
+    if (!s_pInstance)
+        s_pInstance = new CEngine();
+    ++s_pInstance->m_nRefs;
+    return s_pInstance;
 }
 
 CEngine::CEngine() : m_pAudio(std::make_unique<CAudio>())
@@ -49,8 +49,8 @@ CEngine::CEngine() : m_pAudio(std::make_unique<CAudio>())
 CEngine::~CEngine()
 {
     System_Shutdown();
-    if (s_instance == this)
-        s_instance = nullptr;
+    if (s_pInstance == this)
+        s_pInstance = nullptr;
 }
 
 void CEngine::Release()
@@ -159,7 +159,7 @@ void CEngine::System_SetStateBool(hgeBoolState state, bool value)
     case HGE_TEXTUREFILTER:
         StopRecording();
         TexturesChanged();
-        m_textureFilter = value;
+        m_bTextureFilter = value;
         for (auto& t : m_textures)
             if (t && t->sdl)
                 SDL_SetTextureScaleMode(t->sdl, value ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
@@ -180,7 +180,7 @@ bool CEngine::System_GetStateBool(hgeBoolState state)
     switch (state) {
     case HGE_WINDOWED: return m_bWindowed;
     case HGE_ZBUFFER: return m_bZBuffer;
-    case HGE_TEXTUREFILTER: return m_textureFilter;
+    case HGE_TEXTUREFILTER: return m_bTextureFilter;
     case HGE_USESOUND: return m_bUseSound;
     case HGE_DONTSUSPEND: return m_bDontSuspend;
     case HGE_HIDEMOUSE: return m_bHideMouse;
@@ -268,12 +268,12 @@ void CEngine::System_SetStateString(hgeStringState state, const char* value)
     std::string v = value ? value : "";
     switch (state) {
     case HGE_TITLE:
-        m_sTitle = v;
+        m_szTitle = v;
         if (m_pWindow)
-            SDL_SetWindowTitle(m_pWindow, m_sTitle.c_str());
+            SDL_SetWindowTitle(m_pWindow, m_szTitle.c_str());
         break;
     case HGE_INIFILE:
-        m_sIniFile = v;
+        m_szIniFile = v;
         m_Ini.SetPath(v);
         break;
     case HGE_LOGFILE: {
@@ -283,8 +283,8 @@ void CEngine::System_SetStateString(hgeStringState state, const char* value)
             v = v.substr(slash + 1);
         if (v == "." || v == "..")
             v.clear();
-        m_sLogFile = v;
-        if (!m_sLogFile.empty()) {
+        m_szLogFile = v;
+        if (!m_szLogFile.empty()) {
             // A new log for every run. It starts with what was logged before
             // it was named: the settings are read, and may report a broken
             // ini file, before the entry function names the log.
@@ -305,9 +305,9 @@ void CEngine::System_SetStateString(hgeStringState state, const char* value)
 const char* CEngine::System_GetStateString(hgeStringState state)
 {
     switch (state) {
-    case HGE_TITLE: return m_sTitle.c_str();
-    case HGE_INIFILE: return m_sIniFile.c_str(); // never null: "" when unset
-    case HGE_LOGFILE: return m_sLogFile.c_str();
+    case HGE_TITLE: return m_szTitle.c_str();
+    case HGE_INIFILE: return m_szIniFile.c_str(); // never null: "" when unset
+    case HGE_LOGFILE: return m_szLogFile.c_str();
     }
     return "";
 }
@@ -316,7 +316,7 @@ const char* CEngine::System_GetStateString(hgeStringState state)
 
 std::string CEngine::LogPath() const
 {
-    return Platform_UserDataFolder() + "/" + m_sLogFile;
+    return Platform_UserDataFolder() + "/" + m_szLogFile;
 }
 
 namespace {
@@ -343,7 +343,7 @@ void CEngine::System_Log(const char* format, ...)
     std::vsnprintf(buf, sizeof(buf), format ? format : "", ap);
     va_end(ap);
     OneLine(buf);
-    if (!m_sLogFile.empty()) {
+    if (!m_szLogFile.empty()) {
         if (FILE* f = std::fopen(LogPath().c_str(), "a")) {
             std::fputs(buf, f);
             std::fputc('\n', f);
@@ -367,7 +367,7 @@ void CEngine::System_Trace(const char* line)
 
 void CEngine::Fail(const std::string& message)
 {
-    m_sError = message;
+    m_szError = message;
     if (!m_bInitiated)
         Platform_SetExitStatus(1); // the engine could not start: the run did not succeed
     std::fprintf(stderr, "verdigrove: %s\n", message.c_str());
@@ -388,8 +388,8 @@ bool CEngine::CreateWindowAndRenderer()
     const PlatformOptions& o = Platform_Options();
     // Always made as a window: full screen is entered afterwards the one way
     // that also works without a window manager (ApplyWindowed).
-    m_pWindow = SDL_CreateWindow(m_sTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_screenW, m_screenH,
-                                 o.headless ? SDL_WINDOW_HIDDEN : 0);
+    m_pWindow = SDL_CreateWindow(m_szTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_screenW,
+                                 m_screenH, o.headless ? SDL_WINDOW_HIDDEN : 0);
     if (!m_pWindow) {
         Fail(std::string("cannot create the window: ") + SDL_GetError());
         return false;
@@ -481,7 +481,7 @@ bool CEngine::System_Initiate()
 {
     if (m_bInitiated)
         return true;
-    m_sError.clear();
+    m_szError.clear();
     const PlatformOptions& o = Platform_Options();
 
     SDL_SetMainReady();
@@ -520,11 +520,11 @@ bool CEngine::System_Initiate()
         }
     }
     if (!CreateWindowAndRenderer() || !CreateScreenTarget()) {
-        if (m_sError.empty())
+        if (m_szError.empty())
             Fail(std::string("cannot create the screen: ") + SDL_GetError());
-        std::string keep = m_sError;
+        std::string keep = m_szError;
         System_Shutdown();
-        m_sError = keep;
+        m_szError = keep;
         return false;
     }
     if (!o.headless)
@@ -998,38 +998,38 @@ const char* CEngine::Resource_EnumFolders(const char* wildcard)
 
 void CEngine::Ini_SetInt(const char* section, const char* name, int value)
 {
-    if (!m_sIniFile.empty() && section && name)
+    if (!m_szIniFile.empty() && section && name)
         m_Ini.SetInt(section, name, value);
 }
 int CEngine::Ini_GetInt(const char* section, const char* name, int def_val)
 {
-    if (m_sIniFile.empty() || !section || !name)
+    if (m_szIniFile.empty() || !section || !name)
         return def_val;
     return m_Ini.GetInt(section, name, def_val);
 }
 void CEngine::Ini_SetFloat(const char* section, const char* name, float value)
 {
-    if (!m_sIniFile.empty() && section && name)
+    if (!m_szIniFile.empty() && section && name)
         m_Ini.SetFloat(section, name, value);
 }
 float CEngine::Ini_GetFloat(const char* section, const char* name, float def_val)
 {
-    if (m_sIniFile.empty() || !section || !name)
+    if (m_szIniFile.empty() || !section || !name)
         return def_val;
     return m_Ini.GetFloat(section, name, def_val);
 }
 void CEngine::Ini_SetString(const char* section, const char* name, const char* value)
 {
-    if (!m_sIniFile.empty() && section && name)
+    if (!m_szIniFile.empty() && section && name)
         m_Ini.SetString(section, name, value ? value : "");
 }
 const char* CEngine::Ini_GetString(const char* section, const char* name, const char* def_val)
 {
-    if (m_sIniFile.empty() || !section || !name)
-        m_sStringResult = def_val ? def_val : "";
+    if (m_szIniFile.empty() || !section || !name)
+        m_szStringResult = def_val ? def_val : "";
     else
-        m_sStringResult = m_Ini.GetString(section, name, def_val ? def_val : "");
-    return m_sStringResult.c_str();
+        m_szStringResult = m_Ini.GetString(section, name, def_val ? def_val : "");
+    return m_szStringResult.c_str();
 }
 
 // ---------------------------------------------------------------- sound

@@ -24,6 +24,7 @@
 #include "ProfileIni.h"
 #include "Random.h"
 #include "ScriptRunner.h"
+#include "StillLayers.h"
 #include "TexelFit.h"
 #include "X11WindowWatch.h"
 
@@ -51,7 +52,7 @@ public:
     CEngine();
     ~CEngine() override;
 
-    static CEngine* Instance() { return s_instance; }
+    static CEngine* Instance() { return s_pInstance; }
     static CEngine* Create();
 
     // ---- HGE
@@ -60,7 +61,7 @@ public:
     bool System_Initiate() override;
     void System_Shutdown() override;
     bool System_Start() override;
-    const char* System_GetErrorMessage() override { return m_sError.c_str(); }
+    const char* System_GetErrorMessage() override { return m_szError.c_str(); }
     void System_Log(const char* format, ...) override __attribute__((format(printf, 2, 3)));
     bool System_Launch(const char* url) override;
     void System_Snapshot(const char* filename = nullptr) override;
@@ -175,6 +176,10 @@ public:
     uint64_t PresentedFrames() const { return m_presented; }
     // The record of the frame on screen (empty before the first whole one).
     const CFrameRecord& ShownFrame() const { return m_shown; }
+    // How that frame was drawn: through the picture of its still layers, or
+    // as it is.
+    const CFrameRecord& DrawnFrame() const { return m_stills.Again(m_shown); }
+    const CStillLayers& StillLayers() const { return m_stills; }
 
 private:
     // ---- graphics records
@@ -316,13 +321,13 @@ private:
     void Present();
     bool ReadSDLTexture(SDL_Texture* t, const SDL_Rect& r, uint32_t* out);
 
-    static CEngine* s_instance;
+    static CEngine* s_pInstance;
     int m_nRefs = 0;
 
     // states
     bool m_bWindowed = true;
     bool m_bZBuffer = false;
-    bool m_textureFilter = true;
+    bool m_bTextureFilter = true;
     bool m_bUseSound = true;
     bool m_bDontSuspend = false;
     bool m_bHideMouse = true;
@@ -339,13 +344,13 @@ private:
     static constexpr int kDefaultDisplayRate = 60, kLowestDisplayRate = 30;
     int m_nDisplayRate = kDefaultDisplayRate;
     int m_nIcon = 0;
-    std::string m_sTitle = "Verdigrove";
-    std::string m_sIniFile;
-    std::string m_sLogFile;
+    std::string m_szTitle = "Verdigrove";
+    std::string m_szIniFile;
+    std::string m_szLogFile;
     static constexpr size_t kEarlyLogLines = 200;
     std::vector<std::string> m_EarlyLog; // logged before HGE_LOGFILE was set
-    std::string m_sError;
-    std::string m_sStringResult;
+    std::string m_szError;
+    std::string m_szStringResult;
 
     // services
     CResourcePacks m_Packs;
@@ -392,6 +397,9 @@ private:
     // A frame on the screen is recorded, not drawn, until it ends (or until
     // something needs the picture sooner); m_shown is the frame on screen.
     CFrameRecord m_record, m_shown;
+    // What stays the same from frame to frame, drawn once; the frame on
+    // screen is drawn through it.
+    CStillLayers m_stills;
     bool m_recording = false;
     uint64_t m_generation = 0;    // bumped whenever a texture's pixels or sampling change
     // The window lost its picture (exposed, resized, restored, moved): it is

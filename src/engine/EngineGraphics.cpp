@@ -155,7 +155,7 @@ SDL_Texture* CEngine::UploadTexture(int w, int h, const uint32_t* pixels)
         return nullptr;
     SDL_UpdateTexture(t, nullptr, pixels, w * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, m_textureFilter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(t, m_bTextureFilter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     return t;
 }
 
@@ -171,6 +171,15 @@ bool CEngine::CreateScreenTarget()
     }
     m_verts.reserve(kMaxBatchVertices);
     m_indices.reserve(kMaxBatchVertices / 4 * 6);
+    m_stills.SetSize(m_screenW, m_screenH);
+    m_stills.SetTexelSource([this](const SDL_Texture* sdl, int* w, int* h) -> const uint32_t* {
+        for (const auto& t : m_textures)
+            if (t && t->sdl == sdl && !t->target && t->pixels.size() == size_t(t->width) * size_t(t->height)) {
+                *w = t->width, *h = t->height;
+                return t->pixels.data();
+            }
+        return nullptr;
+    });
     m_screen = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_screenW, m_screenH);
     if (!m_screen) {
         Fail(std::string("cannot create the screen target: ") + SDL_GetError());
@@ -200,6 +209,7 @@ void CEngine::DestroyAllGraphics()
     m_screenBehind = false;
     m_record.Clear();
     m_shown.Clear();
+    m_stills.Drop();
     TexturesChanged();
     for (auto& t : m_textures) {
         if (!t)
@@ -233,6 +243,7 @@ void CEngine::RebuildGraphics(bool recreateTextures)
     m_screenBehind = false;
     m_record.Clear();
     m_shown.Clear();
+    m_stills.Drop();
     TexturesChanged();
     for (auto& t : m_textures) {
         if (!t)
@@ -247,7 +258,7 @@ void CEngine::RebuildGraphics(bool recreateTextures)
                 t->sdl = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, t->width, t->height);
                 if (t->sdl) {
                     SDL_SetTextureBlendMode(t->sdl, SDL_BLENDMODE_BLEND);
-                    SDL_SetTextureScaleMode(t->sdl, m_textureFilter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+                    SDL_SetTextureScaleMode(t->sdl, m_bTextureFilter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
                 }
             } else {
                 t->sdl = UploadTexture(t->width, t->height, t->pixels.data());
@@ -465,7 +476,7 @@ HTARGET CEngine::Target_Create(int width, int height, bool)
         return 0;
     }
     SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(sdl, m_textureFilter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(sdl, m_bTextureFilter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     ClearSDLTexture(sdl, 0);
 
     auto tg = std::make_unique<Target>();
@@ -578,6 +589,7 @@ void CEngine::ReplayOntoScreen()
     m_record.Replay(m_renderer);
     m_record.Clear(); // not a whole frame: the next one is drawn in any case
     m_shown.Clear();
+    m_stills.Detach();
 }
 
 void CEngine::FinishRecordedFrame()
@@ -594,23 +606,26 @@ void CEngine::FinishRecordedFrame()
     }
     if (!m_record.Whole()) {
         // Drawn over the picture there: on the screen target, which holds it.
+        m_stills.Interrupt();
         ReplayOntoScreen();
         Present();
         return;
     }
-    const bool same = m_shown.complete && m_shown.generation == m_generation && m_record.SameAs(m_shown);
+    const bool sameDrawing = m_shown.complete && m_record.SameAs(m_shown);
+    m_stills.Observe(m_record, sameDrawing);
+    const bool same = sameDrawing && m_shown.generation == m_generation;
     std::swap(m_record, m_shown);
     m_record.Clear();
     if (same) {
         if (PresentWanted())
             Present();
     } else if (WindowAtPictureSize()) {
-        m_shown.Replay(m_renderer);
+        m_stills.ToDraw(m_renderer, m_shown).Replay(m_renderer);
         PresentWindow();
         m_screenBehind = true;
     } else {
         SDL_SetRenderTarget(m_renderer, m_screen);
-        m_shown.Replay(m_renderer);
+        m_stills.ToDraw(m_renderer, m_shown).Replay(m_renderer);
         m_screenBehind = false;
         Present();
     }
@@ -623,7 +638,7 @@ void CEngine::CatchUpScreen()
     m_screenBehind = false;
     Flush();
     SDL_SetRenderTarget(m_renderer, m_screen);
-    m_shown.Replay(m_renderer);
+    m_stills.Again(m_shown).Replay(m_renderer);
     SetRenderTargetOf(m_current);
 }
 
@@ -631,6 +646,8 @@ void CEngine::ChangingTexture(const Texture& t)
 {
     if (m_screenBehind && (m_shown.Uses(t.sdl) || m_shown.Uses(t.silhouette)))
         CatchUpScreen();
+    m_stills.TextureChanging(t.sdl);
+    m_stills.TextureChanging(t.silhouette);
     TexturesChanged();
 }
 
@@ -673,7 +690,7 @@ void CEngine::Present()
     if (m_screenBehind && WindowAtPictureSize()) {
         // The window's picture again, drawn as it was.
         SDL_RenderSetClipRect(m_renderer, nullptr);
-        m_shown.Replay(m_renderer);
+        m_stills.Again(m_shown).Replay(m_renderer);
         PresentWindow();
         SetRenderTargetOf(m_current);
         return;
@@ -1064,7 +1081,7 @@ void CEngine::Emit(SDL_Texture* tex, int texW, int texH, SDL_BlendMode mode, con
         o[i].tex_coord.x = v[i].tx;
         o[i].tex_coord.y = v[i].ty;
     }
-    const SDL_ScaleMode scale = !m_textureFilter || (tex && n == 4 && PixelForTexel(o, texW, texH))
+    const SDL_ScaleMode scale = !m_bTextureFilter || (tex && n == 4 && PixelForTexel(o, texW, texH))
                                     ? SDL_ScaleModeNearest
                                     : SDL_ScaleModeLinear;
     if (source && m_recording && n == 4 && mode == SDL_BLENDMODE_BLEND && scale == SDL_ScaleModeNearest &&

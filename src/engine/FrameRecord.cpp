@@ -171,6 +171,48 @@ void CFrameRecord::Replay(SDL_Renderer* r) const
     }
 }
 
+void CFrameRecord::ReplayCommand(SDL_Renderer* r, size_t k) const
+{
+    if (k >= m_Commands.size())
+        return;
+    const Command& c = m_Commands[k];
+    SDL_RenderSetClipRect(r, c.clipping ? &c.clip : nullptr);
+    if (c.clear)
+        DrawClear(r, c.argb, c.clipping ? &c.clip : nullptr);
+    else
+        DrawGeometry(r, c.tex, c.mode, c.scale, &m_Vertices[c.vertex0], int(c.vertices), &m_Indices[c.index0],
+                     int(c.indices));
+}
+
+CFrameRecord::View CFrameRecord::At(size_t k) const
+{
+    View w;
+    if (k >= m_Commands.size())
+        return w;
+    const Command& c = m_Commands[k];
+    w.clear = c.clear;
+    w.clipping = c.clipping;
+    w.clip = c.clip;
+    w.tex = c.tex;
+    w.mode = c.mode;
+    w.scale = c.scale;
+    w.argb = c.argb;
+    w.v = c.vertices ? &m_Vertices[c.vertex0] : nullptr;
+    w.vertices = int(c.vertices);
+    w.indices = c.indices ? &m_Indices[c.index0] : nullptr;
+    w.count = int(c.indices);
+    return w;
+}
+
+void CFrameRecord::Add(const View& c, bool covers)
+{
+    if (c.clear)
+        AddClear(c.argb, c.clipping ? &c.clip : nullptr);
+    else
+        AddGeometry(c.tex, c.mode, c.scale, c.clipping ? &c.clip : nullptr, c.v, c.vertices, c.indices, c.count,
+                    covers);
+}
+
 namespace {
 
 // Rows as runs [first, end), sorted and apart.

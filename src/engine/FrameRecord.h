@@ -62,6 +62,30 @@ public:
     // rectangle is left as the last command had it.
     void Replay(SDL_Renderer* r) const;
 
+    // One command as it stands: a clear (its colour, under its clipping)
+    // or triangles of one texture (null: untextured). The pointers are the
+    // record's own, good until it changes.
+    struct View {
+        bool clear = false;
+        bool clipping = false;
+        SDL_Rect clip{0, 0, 0, 0};
+        SDL_Texture* tex = nullptr;
+        SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+        SDL_ScaleMode scale = SDL_ScaleModeLinear;
+        uint32_t argb = 0;
+        const SDL_Vertex* v = nullptr;
+        int vertices = 0;
+        const int* indices = nullptr;
+        int count = 0;
+    };
+    size_t Commands() const { return m_Commands.size(); }
+    View At(size_t k) const;
+    // Appends a command: the record becomes whole when it is the first one
+    // and covers the whole screen.
+    void Add(const View& c, bool covers);
+    // One command drawn alone, under its own clipping.
+    void ReplayCommand(SDL_Renderer* r, size_t k) const;
+
     // The engine's count of texture changes when the record was finished,
     // and whether it holds a whole frame that was drawn.
     uint64_t generation = 0;

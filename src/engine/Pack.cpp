@@ -116,18 +116,18 @@ void CResourcePacks::Forget(const Pack* pack)
 
 void CResourcePacks::SetProgramFolder(const std::string& folder)
 {
-    m_sProgramFolder = Slashes(folder.c_str());
-    if (m_sProgramFolder.empty())
-        m_sProgramFolder = "./";
-    if (m_sProgramFolder.back() != '/')
-        m_sProgramFolder += '/';
+    m_szProgramFolder = Slashes(folder.c_str());
+    if (m_szProgramFolder.empty())
+        m_szProgramFolder = "./";
+    if (m_szProgramFolder.back() != '/')
+        m_szProgramFolder += '/';
 }
 
 bool CResourcePacks::AttachPack(const char* filename, const char* password)
 {
     if (!filename || !*filename)
         return false;
-    const std::string path = FullPath(m_sProgramFolder, filename);
+    const std::string path = FullPath(m_szProgramFolder, filename);
     for (Pack* p : m_Packs)
         if (p->filename == path)
             return true;
@@ -157,7 +157,7 @@ void CResourcePacks::RemovePack(const char* filename)
 {
     if (!filename)
         return;
-    const std::string path = FullPath(m_sProgramFolder, filename);
+    const std::string path = FullPath(m_szProgramFolder, filename);
     for (auto it = m_Packs.begin(); it != m_Packs.end(); ++it) {
         if ((*it)->filename == path) {
             Forget(*it);
@@ -227,7 +227,7 @@ void* CResourcePacks::Load(const char* filename, uint32_t* size)
         m_Lent[block] = PackBlock{pack, key, static_cast<uint32_t>(len)};
         return block;
     }
-    return ReadDiskFile(m_sProgramFolder + name, size);
+    return ReadDiskFile(m_szProgramFolder + name, size);
 }
 
 void CResourcePacks::Free(void* block)
@@ -255,8 +255,8 @@ void CResourcePacks::Keep(void* block)
 
 const char* CResourcePacks::MakePath(const char* filename)
 {
-    m_sMadePath = FullPath(m_sProgramFolder, filename);
-    return m_sMadePath.c_str();
+    m_szMadePath = FullPath(m_szProgramFolder, filename);
+    return m_szMadePath.c_str();
 }
 
 namespace {
@@ -302,7 +302,7 @@ std::vector<std::string> ListFolder(const std::string& programFolder, const char
 const char* CResourcePacks::EnumFiles(const char* wildcard)
 {
     if (wildcard) {
-        m_EnumFiles = ListFolder(m_sProgramFolder, wildcard, false);
+        m_EnumFiles = ListFolder(m_szProgramFolder, wildcard, false);
         m_nEnumFilePos = 0;
     }
     if (m_nEnumFilePos >= m_EnumFiles.size())
@@ -313,7 +313,7 @@ const char* CResourcePacks::EnumFiles(const char* wildcard)
 const char* CResourcePacks::EnumFolders(const char* wildcard)
 {
     if (wildcard) {
-        m_EnumFolders = ListFolder(m_sProgramFolder, wildcard, true);
+        m_EnumFolders = ListFolder(m_szProgramFolder, wildcard, true);
         m_nEnumFolderPos = 0;
     }
     if (m_nEnumFolderPos >= m_EnumFolders.size())

@@ -37,7 +37,7 @@ public:
     const char* EnumFolders(const char* wildcard);
 
     void SetProgramFolder(const std::string& folder); // with trailing slash
-    const std::string& ProgramFolder() const { return m_sProgramFolder; }
+    const std::string& ProgramFolder() const { return m_szProgramFolder; }
 
 private:
     // Load searches the packs from the last attached to the first, so a pack
@@ -54,8 +54,8 @@ private:
     std::unordered_map<void*, PackBlock> m_Lent;                         // blocks from packs a caller holds
     std::unordered_map<std::string, std::pair<void*, PackBlock>> m_Kept; // by key
     size_t m_nEntriesRead = 0;
-    std::string m_sProgramFolder;
-    std::string m_sMadePath;
+    std::string m_szProgramFolder;
+    std::string m_szMadePath;
     std::vector<std::string> m_EnumFiles, m_EnumFolders;
     size_t m_nEnumFilePos = 0, m_nEnumFolderPos = 0;
 };

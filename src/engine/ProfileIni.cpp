@@ -116,11 +116,11 @@ bool ParseEntry(const std::string& line, std::string& key, std::string& value)
 
 bool CProfileIni::Lookup(const char* section, const char* key, std::string& out) const
 {
-    if (m_path.empty() || !section || !key)
+    if (m_szPath.empty() || !section || !key)
         return false;
     std::vector<std::string> lines;
     bool crlf, endsWithNewline, bom;
-    if (!ReadLines(m_path, lines, crlf, endsWithNewline, bom))
+    if (!ReadLines(m_szPath, lines, crlf, endsWithNewline, bom))
         return false;
     bool inSection = false;
     std::string name, k, v;
@@ -188,8 +188,8 @@ bool CProfileIni::SetString(const char* section, const char* key, const char* va
 
 bool CProfileIni::SetStrings(const char* section, const std::vector<std::pair<std::string, std::string>>& values)
 {
-    m_error.clear();
-    if (m_path.empty() || !section || values.empty())
+    m_szError.clear();
+    if (m_szPath.empty() || !section || values.empty())
         return false;
     // A line break, or "=" in a key or "]" in a section name, would write a
     // line that reads back as something else.
@@ -205,11 +205,12 @@ bool CProfileIni::SetStrings(const char* section, const std::vector<std::pair<st
     // no regular file (a pipe, a device) or is far too large to be ours is
     // left as it is.
     int err = 0;
-    if (!ReadLines(m_path, lines, crlf, endsWithNewline, bom, &err) && err != ENOENT) {
+    if (!ReadLines(m_szPath, lines, crlf, endsWithNewline, bom, &err) && err != ENOENT) {
         struct stat st;
-        const bool folder = err == EINVAL && stat(m_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-        m_error = m_path + ": " +
-                  (err == EINVAL && !folder ? std::string("not a regular file") : std::strerror(folder ? EISDIR : err));
+        const bool folder = err == EINVAL && stat(m_szPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        m_szError =
+            m_szPath + ": " +
+            (err == EINVAL && !folder ? std::string("not a regular file") : std::strerror(folder ? EISDIR : err));
         return false;
     }
     bool lastLineOpen = !endsWithNewline;
@@ -266,5 +267,5 @@ bool CProfileIni::SetStrings(const char* section, const std::vector<std::pair<st
         if (i + 1 < lines.size() || !lastLineOpen)
             out += eol;
     }
-    return Platform_WriteFileAtomic(m_path, out.data(), out.size(), &m_error);
+    return Platform_WriteFileAtomic(m_szPath, out.data(), out.size(), &m_szError);
 }

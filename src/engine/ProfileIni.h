@@ -11,8 +11,8 @@
 
 class CProfileIni {
 public:
-    void SetPath(const std::string& path) { m_path = path; }
-    const std::string& Path() const { return m_path; }
+    void SetPath(const std::string& path) { m_szPath = path; }
+    const std::string& Path() const { return m_szPath; }
 
     int GetInt(const char* section, const char* key, int def) const;
     float GetFloat(const char* section, const char* key, float def) const;
@@ -23,10 +23,10 @@ public:
     // Several keys of one section in one write of the file; false (the file
     // as it was) when it could not be written, LastError then says why.
     bool SetStrings(const char* section, const std::vector<std::pair<std::string, std::string>>& values);
-    const std::string& LastError() const { return m_error; }
+    const std::string& LastError() const { return m_szError; }
 
 private:
     bool Lookup(const char* section, const char* key, std::string& out) const;
-    std::string m_path;
-    std::string m_error;
+    std::string m_szPath;
+    std::string m_szError;
 };

@@ -190,6 +190,30 @@ CTexelFit CTexelFit::Build(const uint32_t* pixels, int texW, int texH, int x, in
         if (Tidy(box))
             add({box});
     }
+    {
+        // The whole rectangle cut by the diagonals of the texels' reach
+        // alone: for a picture round its middle (a spark, a star) that is a
+        // diamond, two triangles as the quad is, over half of it.
+        float pmin = 1e9f, pmax = -1e9f, qmin = 1e9f, qmax = -1e9f; // x + y, x - y
+        for (int j = top; j <= bottom; j++) {
+            const int l = rows.left[size_t(j + 1)], r = rows.right[size_t(j + 1)];
+            if (r < l)
+                continue;
+            const float ra = std::max(0.0f, float(j) - 0.5f), rb = std::min(fh, float(j) + 1.5f);
+            const float xa = std::max(0.0f, float(l) - 0.5f), xb = std::min(fw, float(r) + 1.5f);
+            if (!(rb > ra) || !(xb > xa))
+                continue;
+            pmin = std::min(pmin, xa + ra), pmax = std::max(pmax, xb + rb);
+            qmin = std::min(qmin, xa - rb), qmax = std::max(qmax, xb - ra);
+        }
+        Piece cut{{0, 0}, {fw, 0}, {fw, fh}, {0, fh}};
+        for (const Line& l : {Line{1, 1, -pmin}, Line{-1, -1, pmax}, Line{1, -1, -qmin}, Line{-1, 1, qmax}})
+            cut = Clip(cut, l);
+        for (Point& q : cut)
+            q.s /= fw, q.t /= fh;
+        if (Tidy(cut) && cut.size() <= 4)
+            add({cut});
+    }
     std::vector<Piece> pieces;
     const int most = std::clamp(int((y1 - y0) / 4.0f), 1, kMostBands);
     for (int nb = 1; nb <= most; nb++) {

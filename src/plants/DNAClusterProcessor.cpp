@@ -8,9 +8,10 @@
 uint8_t CDNAClusterProcessor::s_mix[kClusters][kIds][kIds] = {};
 
 CDNAClusterProcessor::CDNAClusterProcessor(CDNATable* library)
-    : CDNAProcessor(library), m_clusterGroups(BuildGeneGroupList(0))
+    : CDNAProcessor(library),
+      m_ClusterGroups(BuildGeneGroupList(0))
 {
-    (void)m_reserved;
+    (void)m_nReserved;
 }
 
 void CDNAClusterProcessor::BuildClusterMixTables(int seed)
@@ -43,7 +44,7 @@ void CDNAClusterProcessor::SetZone(int zone)
 
 int CDNAClusterProcessor::GetStars(const CDNARecord* record)
 {
-    const CDNARecord* target = m_pLibrary ? m_pLibrary->Get(m_params.target) : nullptr;
+    const CDNARecord* target = m_pLibrary ? m_pLibrary->Get(m_Params.target) : nullptr;
     if (!record || !target)
         return 0;
     int n = 0;
@@ -55,7 +56,7 @@ int CDNAClusterProcessor::GetStars(const CDNARecord* record)
 
 void CDNAClusterProcessor::CrossImpl(CDNARecord* first, CDNARecord* second, CDNARecord* child, bool mark)
 {
-    const CDNARecord* target = m_pLibrary->Get(m_params.target);
+    const CDNARecord* target = m_pLibrary->Get(m_Params.target);
     for (int c = 0; c < kClusters; ++c) {
         const int t = target ? target->clusterIds[c] : -1;
         // Cluster ids come from plant files: clamped into the tables.
@@ -66,7 +67,7 @@ void CDNAClusterProcessor::CrossImpl(CDNARecord* first, CDNARecord* second, CDNA
         const CDNARecord* source = GetBaseRecord(id);
         if (!source)
             source = first;
-        m_clusterGroups[static_cast<size_t>(c)]->CopyTo(source->genes, child->genes);
+        m_ClusterGroups[static_cast<size_t>(c)]->CopyTo(source->genes, child->genes);
         child->clusterIds[c] = id;
 
         if (mark) {
@@ -82,14 +83,14 @@ void CDNAClusterProcessor::CrossImpl(CDNARecord* first, CDNARecord* second, CDNA
 
 void CDNAClusterProcessor::MakeTarget()
 {
-    const int count = static_cast<int>(m_baseIndices.size());
+    const int count = static_cast<int>(m_BaseIndices.size());
     if (count < 2 || !m_pLibrary)
         return;
     // Draw both again until they name different plants: only when the list
     // holds two different plants at all, else the draw would never end.
     bool twoPlants = false;
     for (int i = 1; i < count && !twoPlants; ++i)
-        twoPlants = m_baseIndices[static_cast<size_t>(i)] != m_baseIndices[0];
+        twoPlants = m_BaseIndices[static_cast<size_t>(i)] != m_BaseIndices[0];
     if (!twoPlants)
         return;
 
@@ -97,21 +98,21 @@ void CDNAClusterProcessor::MakeTarget()
     do {
         i = hge->Random_Int(0, count - 1);
         j = hge->Random_Int(0, count - 1);
-    } while (m_baseIndices[static_cast<size_t>(i)] == m_baseIndices[static_cast<size_t>(j)]);
+    } while (m_BaseIndices[static_cast<size_t>(i)] == m_BaseIndices[static_cast<size_t>(j)]);
 
-    CDNARecord* firstRec = m_pLibrary->Get(m_baseIndices[static_cast<size_t>(i)]);
-    CDNARecord* secondRec = m_pLibrary->Get(m_baseIndices[static_cast<size_t>(j)]);
+    CDNARecord* firstRec = m_pLibrary->Get(m_BaseIndices[static_cast<size_t>(i)]);
+    CDNARecord* secondRec = m_pLibrary->Get(m_BaseIndices[static_cast<size_t>(j)]);
     if (!firstRec || !secondRec)
         return;
 
     CDNARecord current = *firstRec;
     CDNARecord other = *secondRec;
-    const int depth = m_params.depth < 0 ? 0 : (m_params.depth > kMaxDepth ? kMaxDepth : m_params.depth);
+    const int depth = m_Params.depth < 0 ? 0 : (m_Params.depth > kMaxDepth ? kMaxDepth : m_Params.depth);
     for (int d = 0; d < depth; ++d) {
         CDNARecord child;
         Cross(&current, &other, &child, false);
         current = child;
-        const CDNARecord* next = m_pLibrary->Get(m_baseIndices[static_cast<size_t>(hge->Random_Int(0, count - 1))]);
+        const CDNARecord* next = m_pLibrary->Get(m_BaseIndices[static_cast<size_t>(hge->Random_Int(0, count - 1))]);
         if (!next)
             break;
         other = *next;
@@ -122,19 +123,19 @@ void CDNAClusterProcessor::MakeTarget()
     if (index < 0)
         index = m_pLibrary->Append(&current, 1);
     if (index >= 0)
-        m_params.target = index;
+        m_Params.target = index;
 }
 
 void CDNAClusterProcessor::Prepare()
 {
-    if (m_noTarget)
-        m_params.target = -1;
-    else if (m_params.target < 0)
+    if (m_nNoTarget)
+        m_Params.target = -1;
+    else if (m_Params.target < 0)
         MakeTarget();
 
     if (!m_pLibrary)
         return;
-    for (int index : m_baseIndices) {
+    for (int index : m_BaseIndices) {
         const CDNARecord* r = m_pLibrary->Get(index);
         if (!r)
             continue;

@@ -34,9 +34,9 @@ public:
     void SetZone(int zone) override;
     void Prepare() override;
     void CrossImpl(CDNARecord* first, CDNARecord* second, CDNARecord* child, bool mark) override;
-    void* GetParams() override { return &m_params; }
+    void* GetParams() override { return &m_Params; }
 
-    CClusterProcessorParams& Params() { return m_params; }
+    CClusterProcessorParams& Params() { return m_Params; }
     void SetPairMarks(CClusterPairMarks* marks) { m_pPairMarks = marks; }
     // Crosses base plants depth times and takes the result as the target.
     void MakeTarget();
@@ -48,11 +48,11 @@ public:
 private:
     static int ClampId(int id) { return id < 0 ? 0 : (id >= kIds ? kIds - 1 : id); }
 
-    uint32_t m_noTarget = 0; // stays 0
-    uint32_t m_reserved = 0;
-    CClusterProcessorParams m_params;
+    uint32_t m_nNoTarget = 0; // stays 0
+    uint32_t m_nReserved = 0;
+    CClusterProcessorParams m_Params;
     CClusterPairMarks* m_pPairMarks = nullptr;
-    std::vector<std::unique_ptr<CGeneGroup>> m_clusterGroups; // sets 1, 2, 3
+    std::vector<std::unique_ptr<CGeneGroup>> m_ClusterGroups; // sets 1, 2, 3
 
     static uint8_t s_mix[kClusters][kIds][kIds];
 };

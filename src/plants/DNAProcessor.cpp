@@ -110,11 +110,11 @@ int CDNAProcessor::GetStarsByIndex(int index)
 
 void CDNAProcessor::CollectBaseIndices()
 {
-    m_baseIndices.clear();
+    m_BaseIndices.clear();
     const int32_t* words = ParamWords();
     for (int k = 1; k <= 10; ++k)
         if (words[k] >= 0)
-            m_baseIndices.push_back(words[k]);
+            m_BaseIndices.push_back(words[k]);
 }
 
 void CDNAProcessor::Init(bool freeGardening)
@@ -127,7 +127,7 @@ void CDNAProcessor::Init(bool freeGardening)
 
 void CDNAProcessor::BuildGroups(int mode)
 {
-    m_groups = BuildGeneGroupList(mode);
+    m_Groups = BuildGeneGroupList(mode);
 }
 
 CBasePlantEntry* CDNAProcessor::GetBaseEntry(int k)

@@ -78,8 +78,8 @@ public:
 
     bool IsTargetRecord(CDNARecord* record);
     bool IsTarget(int index);
-    int GetGroupCount() const { return static_cast<int>(m_groups.size()); }
-    const std::vector<int>& GetBaseIndices() const { return m_baseIndices; }
+    int GetGroupCount() const { return static_cast<int>(m_Groups.size()); }
+    const std::vector<int>& GetBaseIndices() const { return m_BaseIndices; }
     bool IsFreeGardening() const { return m_bFree != 0; }
     CDNATable* GetLibrary() const { return m_pLibrary; }
 
@@ -96,8 +96,8 @@ protected:
     int32_t* ParamWords() { return static_cast<int32_t*>(GetParams()); }
 
     CDNATable* m_pLibrary;
-    std::vector<int> m_baseIndices;
+    std::vector<int> m_BaseIndices;
     CBaseSet* m_pBaseSet = nullptr;
     uint8_t m_bFree = 0;
-    std::vector<std::unique_ptr<CGeneGroup>> m_groups;
+    std::vector<std::unique_ptr<CGeneGroup>> m_Groups;
 };

@@ -15,7 +15,7 @@ CDNATable::CDNATable(const CPlantNameGenerator::Lookup& names)
         uint32_t c = n;
         for (int k = 0; k < 8; ++k)
             c = (c & 1u) ? (c >> 1) ^ 0xEDB88320u : (c >> 1);
-        m_crc[n] = c;
+        m_Crc[n] = c;
     }
     m_pNames->Load(names);
 }
@@ -27,7 +27,7 @@ uint32_t CDNATable::Hash(const CGeneBlock& genes) const
     const auto* bytes = reinterpret_cast<const uint8_t*>(&genes);
     uint32_t h = 0;
     for (int i = 0; i < CGeneBlock::kBytes; ++i) {
-        h = (h >> 8) ^ m_crc[(bytes[i] ^ h) & 0xFFu];
+        h = (h >> 8) ^ m_Crc[(bytes[i] ^ h) & 0xFFu];
         h ^= kHashMix;
     }
     return h;
@@ -38,7 +38,7 @@ int CDNATable::FindByHash(uint32_t hash) const
     if (hash == 0)
         return -1;
     for (int i = 0; i <= m_nMaxIndex; ++i) {
-        if (m_slots[i] && m_slots[i]->hash == hash)
+        if (m_Slots[i] && m_Slots[i]->hash == hash)
             return i;
     }
     return -1;
@@ -48,7 +48,7 @@ CDNARecord* CDNATable::Get(int index) const
 {
     if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(kMaxRecords))
         return nullptr;
-    return m_slots[index].get();
+    return m_Slots[index].get();
 }
 
 int CDNATable::Set(const CDNARecord& record, int index)
@@ -57,7 +57,7 @@ int CDNATable::Set(const CDNARecord& record, int index)
         return -1;
     if (index > m_nMaxIndex)
         m_nMaxIndex = index;
-    auto& slot = m_slots[index];
+    auto& slot = m_Slots[index];
     if (!slot)
         slot = std::make_unique<CDNARecord>();
     CDNARecord* stored = slot.get();
@@ -92,7 +92,7 @@ int CDNATable::Append(const CDNARecord* records, int count, int start)
 void CDNATable::Clear()
 {
     for (int i = 0; i <= m_nMaxIndex; ++i)
-        m_slots[i].reset();
+        m_Slots[i].reset();
     m_nMaxIndex = -1;
 }
 
@@ -198,7 +198,7 @@ std::vector<int> CDNATable::GetDiscovered() const
     std::vector<int> out;
     out.reserve(kMaxRecords);
     for (int i = 0; i <= m_nMaxIndex; ++i) {
-        if (m_slots[i] && m_slots[i]->discoveryTime > 0)
+        if (m_Slots[i] && m_Slots[i]->discoveryTime > 0)
             out.push_back(i);
     }
     return out;

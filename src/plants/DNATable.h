@@ -99,7 +99,7 @@ private:
     void StoreFileRecords(const void* data, size_t size, int start);
 
     int m_nMaxIndex = -1;
-    std::array<std::unique_ptr<CDNARecord>, kMaxRecords> m_slots;
+    std::array<std::unique_ptr<CDNARecord>, kMaxRecords> m_Slots;
     std::unique_ptr<CPlantNameGenerator> m_pNames;
-    uint32_t m_crc[256];
+    uint32_t m_Crc[256];
 };

@@ -16,7 +16,7 @@ bool CDNAValueProcessor::IsIdeal(CDNARecord* record)
         return false;
     if (record->hash == 0)
         record->hash = m_pLibrary->Hash(*record);
-    if (m_params.target >= 0 && m_pLibrary->FindByHash(record->hash) == m_params.target)
+    if (m_Params.target >= 0 && m_pLibrary->FindByHash(record->hash) == m_Params.target)
         return true;
     // The factor is worked out exactly and rounded once to a float (so 3 stars
     // with an empty last star give 2/3 as a float, and 0.84 x 75 stays 63). A
@@ -24,7 +24,7 @@ bool CDNAValueProcessor::IsIdeal(CDNARecord* record)
     const int stars = g_DNAProcessorSettings.ideal_stars_num < 1 ? 1 : g_DNAProcessorSettings.ideal_stars_num;
     const float factor = static_cast<float>(
         1.0 - (1.0 - static_cast<double>(g_DNAProcessorSettings.last_star_fill)) / static_cast<double>(stars));
-    return factor * static_cast<float>(m_params.idealValue) <= static_cast<float>(record->value);
+    return factor * static_cast<float>(m_Params.idealValue) <= static_cast<float>(record->value);
 }
 
 bool CDNAValueProcessor::IsIdealIndex(int index)
@@ -46,9 +46,9 @@ int CDNAValueProcessor::GetStars(const CDNARecord* record)
 
 void CDNAValueProcessor::ResetValues()
 {
-    if (m_bFree || !m_params.reset)
+    if (m_bFree || !m_Params.reset)
         return;
-    m_params.target = -1;
+    m_Params.target = -1;
     if (!m_pLibrary)
         return;
     for (int i = 0; i <= m_pLibrary->GetMaxIndex(); ++i)
@@ -66,7 +66,7 @@ int CDNAValueProcessor::GetValueBonus(const CDNARecord* a, const CDNARecord* b) 
 
 void CDNAValueProcessor::CrossImpl(CDNARecord* first, CDNARecord* second, CDNARecord* child, bool)
 {
-    for (const auto& group : m_groups) {
+    for (const auto& group : m_Groups) {
         const int r = hge->Random_Int(1, 100);
         const CDNARecord* source;
         if (r > g_DNAProcessorSettings.cluster_mix_percent) {

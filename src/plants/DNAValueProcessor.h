@@ -23,21 +23,21 @@ public:
     // ResetValues.
     void Prepare() override { ResetValues(); }
     void CrossImpl(CDNARecord* first, CDNARecord* second, CDNARecord* child, bool mark) override;
-    void* GetParams() override { return &m_params; }
+    void* GetParams() override { return &m_Params; }
 
-    CDNAProcessorParams& Params() { return m_params; }
-    void SetParams(const CDNAProcessorParams& p) { m_params = p; }
-    void SaveState(CDNAProcessorParams* out) const { *out = m_params; }
+    CDNAProcessorParams& Params() { return m_Params; }
+    void SetParams(const CDNAProcessorParams& p) { m_Params = p; }
+    void SaveState(CDNAProcessorParams* out) const { *out = m_Params; }
 
-    int GetIdealValue() const { return m_params.idealValue; }
+    int GetIdealValue() const { return m_Params.idealValue; }
     // Unless free gardening, and only with the reset flag: target -1 and the
     // value of every library record -1 (unknown in this level).
     void ResetValues();
     // 0 for equal hashes, else (sum of the hashes mod increment) + 1; an
     // increment below 1 counts as 1.
     int GetValueBonus(const CDNARecord* a, const CDNARecord* b) const;
-    int GetIncrement() const { return m_params.increment < 1 ? 1 : m_params.increment; }
+    int GetIncrement() const { return m_Params.increment < 1 ? 1 : m_Params.increment; }
 
 private:
-    CDNAProcessorParams m_params;
+    CDNAProcessorParams m_Params;
 };

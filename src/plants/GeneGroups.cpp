@@ -31,18 +31,19 @@ std::unique_ptr<CGeneGroup> Leaf(int n)
 } // namespace
 
 CGeneLeafGroup::CGeneLeafGroup(int leaf)
-    : CGeneGroup(0), m_leaf(leaf)
+    : CGeneGroup(0),
+      m_nLeaf(leaf)
 {
     if (leaf >= 1 && leaf <= kCount) {
         for (const WordRange& r : kLeafWords[leaf - 1])
             for (int w = r.first; w <= r.last; ++w)
-                m_words.push_back(w);
+                m_Words.push_back(w);
     }
 }
 
 bool CGeneLeafGroup::Equals(const CGeneBlock& a, const CGeneBlock& b) const
 {
-    for (int w : m_words) {
+    for (int w : m_Words) {
         if (CGeneBlock::IsByteWord(w)) {
             if (a.GetByte(w) != b.GetByte(w))
                 return false;
@@ -58,13 +59,13 @@ bool CGeneLeafGroup::Equals(const CGeneBlock& a, const CGeneBlock& b) const
 
 void CGeneLeafGroup::CopyTo(const CGeneBlock& source, CGeneBlock& destination) const
 {
-    for (int w : m_words)
-        destination.m_words[w] = source.m_words[w];
+    for (int w : m_Words)
+        destination.words[w] = source.words[w];
 }
 
 bool CGeneGroupSet::Equals(const CGeneBlock& a, const CGeneBlock& b) const
 {
-    for (const auto& c : m_children)
+    for (const auto& c : m_Children)
         if (!c->Equals(a, b))
             return false;
     return true;
@@ -72,7 +73,7 @@ bool CGeneGroupSet::Equals(const CGeneBlock& a, const CGeneBlock& b) const
 
 void CGeneGroupSet::CopyTo(const CGeneBlock& source, CGeneBlock& destination) const
 {
-    for (const auto& c : m_children)
+    for (const auto& c : m_Children)
         c->CopyTo(source, destination);
 }
 

@@ -14,7 +14,10 @@
 
 class CGeneGroup {
 public:
-    explicit CGeneGroup(uint32_t id) : m_id(id) {}
+    explicit CGeneGroup(uint32_t id)
+        : m_nId(id)
+    {
+    }
     virtual ~CGeneGroup() = default;
     // True when every word of the group is equal in a and b (floats as floats).
     virtual bool Equals(const CGeneBlock& a, const CGeneBlock& b) const = 0;
@@ -22,10 +25,10 @@ public:
     // of destination stay as they were.
     virtual void CopyTo(const CGeneBlock& source, CGeneBlock& destination) const = 0;
 
-    uint32_t GetId() const { return m_id; }
+    uint32_t GetId() const { return m_nId; }
 
 private:
-    uint32_t m_id;
+    uint32_t m_nId;
 };
 
 // One of the thirteen leaf groups L1..L13 (id 0).
@@ -37,26 +40,26 @@ public:
     bool Equals(const CGeneBlock& a, const CGeneBlock& b) const override;
     void CopyTo(const CGeneBlock& source, CGeneBlock& destination) const override;
 
-    int GetLeaf() const { return m_leaf; }
+    int GetLeaf() const { return m_nLeaf; }
     // The words of the group, ascending.
-    const std::vector<int>& GetWords() const { return m_words; }
+    const std::vector<int>& GetWords() const { return m_Words; }
 
 private:
-    int m_leaf;
-    std::vector<int> m_words;
+    int m_nLeaf;
+    std::vector<int> m_Words;
 };
 
 // A group made of an ordered list of owned child groups.
 class CGeneGroupSet : public CGeneGroup {
 public:
     explicit CGeneGroupSet(uint32_t id) : CGeneGroup(id) {}
-    void Add(std::unique_ptr<CGeneGroup> child) { m_children.push_back(std::move(child)); }
+    void Add(std::unique_ptr<CGeneGroup> child) { m_Children.push_back(std::move(child)); }
     bool Equals(const CGeneBlock& a, const CGeneBlock& b) const override;
     void CopyTo(const CGeneBlock& source, CGeneBlock& destination) const override;
-    size_t GetChildCount() const { return m_children.size(); }
+    size_t GetChildCount() const { return m_Children.size(); }
 
 private:
-    std::vector<std::unique_ptr<CGeneGroup>> m_children;
+    std::vector<std::unique_ptr<CGeneGroup>> m_Children;
 };
 
 // Set 1..9 with its children (null for any other id).

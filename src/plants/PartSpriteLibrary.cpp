@@ -22,16 +22,17 @@ void CPartSpriteLibrary::Init(hgeResourceManager* resources)
 
 void CPartSpriteLibrary::Init(const Lookup& find)
 {
-    for (CSpriteList& l : m_lists) l = CSpriteList();
+    for (CSpriteList& l : m_Lists)
+        l = CSpriteList();
     if (!find) return;
     char prefix[32];
     for (int i = 0; i < kTrunkLists; ++i) {
         std::snprintf(prefix, sizeof prefix, "%s%d_", "trunk", i + 1);
-        Fill(find, m_lists[i], prefix);
+        Fill(find, m_Lists[i], prefix);
     }
-    Fill(find, m_lists[kLeaves], "leaves");
-    Fill(find, m_lists[kFlowers], "flowers");
-    Fill(find, m_lists[kFlowerCenters], "flowers_center");
+    Fill(find, m_Lists[kLeaves], "leaves");
+    Fill(find, m_Lists[kFlowers], "flowers");
+    Fill(find, m_Lists[kFlowerCenters], "flowers_center");
 }
 
 void CPartSpriteLibrary::Fill(const Lookup& find, CSpriteList& list, const char* prefix)

@@ -48,12 +48,12 @@ public:
     void Init(const Lookup& find);
 
     // List n, or null outside 0..22.
-    const CSpriteList* GetList(int n) const { return n >= 0 && n < kLists ? &m_lists[n] : nullptr; }
+    const CSpriteList* GetList(int n) const { return n >= 0 && n < kLists ? &m_Lists[n] : nullptr; }
     // Bark set n (0..19), or null.
-    const CSpriteList* GetTrunkList(int n) const { return n >= 0 && n < kTrunkLists ? &m_lists[n] : nullptr; }
+    const CSpriteList* GetTrunkList(int n) const { return n >= 0 && n < kTrunkLists ? &m_Lists[n] : nullptr; }
 
 private:
     static void Fill(const Lookup& find, CSpriteList& list, const char* prefix);
 
-    CSpriteList m_lists[kLists];
+    CSpriteList m_Lists[kLists];
 };

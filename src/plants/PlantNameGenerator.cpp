@@ -35,28 +35,28 @@ CPlantNameGenerator::Lookup CPlantNameGenerator::FromStringTable(const hgeString
 }
 
 CPlantNameGenerator::CPlantNameGenerator()
-    : m_keys{"FE", "SE", "C", "DC", "V", "DV", "T", "SM", "SF"}
+    : m_Keys{"FE", "SE", "C", "DC", "V", "DV", "T", "SM", "SF"}
 {
-    m_name[0] = 0;
-    m_syllables.resize(m_keys.size());
+    m_szName[0] = 0;
+    m_Syllables.resize(m_Keys.size());
 }
 
 void CPlantNameGenerator::Load(const Lookup& lookup)
 {
-    m_syllables.assign(m_keys.size(), {});
-    m_firstPatterns.clear();
-    m_secondPatterns.clear();
+    m_Syllables.assign(m_Keys.size(), {});
+    m_FirstPatterns.clear();
+    m_SecondPatterns.clear();
     if (!lookup)
         return;
 
-    for (size_t i = 0; i < m_keys.size(); ++i) {
-        const char* text = lookup(m_keys[i].c_str());
+    for (size_t i = 0; i < m_Keys.size(); ++i) {
+        const char* text = lookup(m_Keys[i].c_str());
         if (text)
-            m_syllables[i] = SplitAtCommas(text);
+            m_Syllables[i] = SplitAtCommas(text);
     }
     for (int list = 0; list < 2; ++list) {
         const char prefix = list == 0 ? 'F' : 'S';
-        auto& patterns = list == 0 ? m_firstPatterns : m_secondPatterns;
+        auto& patterns = list == 0 ? m_FirstPatterns : m_SecondPatterns;
         for (int j = 0;; ++j) {
             const std::string key = prefix + std::to_string(j);
             const char* text = lookup(key.c_str());
@@ -71,10 +71,10 @@ void CPlantNameGenerator::Load(const Lookup& lookup)
 // (a fault of the data) appends nothing and draws nothing either.
 void CPlantNameGenerator::AppendSyllable(std::string& name, const std::string& key)
 {
-    for (size_t i = 0; i < m_keys.size(); ++i) {
-        if (m_keys[i] != key)
+    for (size_t i = 0; i < m_Keys.size(); ++i) {
+        if (m_Keys[i] != key)
             continue;
-        const auto& list = m_syllables[i];
+        const auto& list = m_Syllables[i];
         if (list.empty())
             continue;
         const int r = hge->Random_Int(0, static_cast<int>(list.size()) - 1);
@@ -93,9 +93,9 @@ void CPlantNameGenerator::Generate(uint32_t seed)
     hge->Random_Seed(static_cast<int>(seed));
     std::string name;
 
-    if (!m_firstPatterns.empty()) {
-        const int j = hge->Random_Int(0, static_cast<int>(m_firstPatterns.size()) - 1);
-        AppendPattern(name, m_firstPatterns[static_cast<size_t>(j)]);
+    if (!m_FirstPatterns.empty()) {
+        const int j = hge->Random_Int(0, static_cast<int>(m_FirstPatterns.size()) - 1);
+        AppendPattern(name, m_FirstPatterns[static_cast<size_t>(j)]);
     }
     if (!name.empty() && name[0] >= 'a' && name[0] <= 'z')
         name[0] = static_cast<char>(name[0] - 'a' + 'A');
@@ -105,18 +105,18 @@ void CPlantNameGenerator::Generate(uint32_t seed)
     const int r2 = hge->Random_Int(0, 100);
     if (r1 < 50) {
         AppendSyllable(name, r2 < 50 ? "SF" : "SM");
-    } else if (!m_secondPatterns.empty()) {
-        const int k = hge->Random_Int(0, static_cast<int>(m_secondPatterns.size()) - 1);
-        AppendPattern(name, m_secondPatterns[static_cast<size_t>(k)]);
+    } else if (!m_SecondPatterns.empty()) {
+        const int k = hge->Random_Int(0, static_cast<int>(m_SecondPatterns.size()) - 1);
+        AppendPattern(name, m_SecondPatterns[static_cast<size_t>(k)]);
     }
 
     const size_t n = name.size() < kNameBufferSize - 1 ? name.size() : kNameBufferSize - 1;
-    std::memcpy(m_name, name.data(), n);
-    m_name[n] = 0;
+    std::memcpy(m_szName, name.data(), n);
+    m_szName[n] = 0;
 }
 
 const char* CPlantNameGenerator::GetName(uint32_t seed)
 {
     Generate(seed);
-    return m_name;
+    return m_szName;
 }

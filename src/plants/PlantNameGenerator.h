@@ -35,17 +35,17 @@ public:
     // Generate, then the name buffer.
     const char* GetName(uint32_t seed);
 
-    const std::vector<std::string>& GetSyllables(int keyIndex) const { return m_syllables[keyIndex]; }
-    size_t GetFirstPatternCount() const { return m_firstPatterns.size(); }
-    size_t GetSecondPatternCount() const { return m_secondPatterns.size(); }
+    const std::vector<std::string>& GetSyllables(int keyIndex) const { return m_Syllables[keyIndex]; }
+    size_t GetFirstPatternCount() const { return m_FirstPatterns.size(); }
+    size_t GetSecondPatternCount() const { return m_SecondPatterns.size(); }
 
 private:
     void AppendSyllable(std::string& name, const std::string& key);
     void AppendPattern(std::string& name, const std::vector<std::string>& pattern);
 
-    char m_name[kNameBufferSize];
-    std::vector<std::string> m_keys; // "FE", "SE", "C", "DC", "V", "DV", "T", "SM", "SF"
-    std::vector<std::vector<std::string>> m_syllables;
-    std::vector<std::vector<std::string>> m_firstPatterns;
-    std::vector<std::vector<std::string>> m_secondPatterns;
+    char m_szName[kNameBufferSize];
+    std::vector<std::string> m_Keys; // "FE", "SE", "C", "DC", "V", "DV", "T", "SM", "SF"
+    std::vector<std::vector<std::string>> m_Syllables;
+    std::vector<std::vector<std::string>> m_FirstPatterns;
+    std::vector<std::vector<std::string>> m_SecondPatterns;
 };

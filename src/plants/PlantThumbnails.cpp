@@ -96,10 +96,8 @@ void CPlantThumbnails::Draw(CPlantThumbnail& entry, int cell)
     const float b = std::max(0.0f, h - 2.0f * m_fMarginY);
     const float P = (plant.GetMaxX() - plant.GetMinX()) + 60.0f;
     const float Q = plant.GetHeight() + 30.0f;
-    // Scaled by the padded width when the plant is at least as wide as
-    // high, else by its padded height; the cell's clipping keeps what
-    // reaches past it out of its neighbours.
-    const float k = P >= Q ? a / P : b / Q;
+    // The cell's clipping keeps what reaches past it out of its neighbours.
+    const float k = Scale(a, b, P, Q);
 
     if (!hge->Gfx_BeginScene(m_hTarget)) return;
     hge->Gfx_SetClipping(static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h));

@@ -49,6 +49,10 @@ public:
     void Restore();
 
     void SetMargins(float x, float y) { m_fMarginX = x; m_fMarginY = y; }
+    // The scale of a plant of padded width p and height q in an inner area
+    // of a x b: by the padded width when the plant is at least as wide as
+    // high, else by its padded height.
+    static float Scale(float a, float b, float p, float q) { return p >= q ? a / p : b / q; }
     int GetCellWidth() const { return m_nCellW; }
     int GetCellHeight() const { return m_nCellH; }
     int GetColumns() const { return m_nColumns; }

@@ -62,8 +62,7 @@ const CGeneBlock& DrawParent(const CGeneBlock& a, const CGeneBlock& b)
 
 void CopyWords(CGeneBlock& dst, const CGeneBlock& src, int first, int last)
 {
-    for (int w = first; w <= last; ++w)
-        dst.m_words[w] = src.m_words[w];
+    for (int w = first; w <= last; ++w) dst.words[w] = src.words[w];
 }
 
 float Fraction(float x)
@@ -90,7 +89,7 @@ void CGeneBlock::CrossEven(const CGeneBlock& other)
         if (hge->Random_Int(0, 1)) {
             const CGeneBlock& src = DrawParent(*this, other);
             out.SetInt(kPetalCount, 1);
-            out.m_words[kSinglePetal] = src.m_words[kSinglePetal];
+            out.words[kSinglePetal] = src.words[kSinglePetal];
         } else {
             out.SetInt(kPetalCount, hge->Random_Int(3, 6));
             out.SetByte(kSinglePetal, 0);
@@ -112,8 +111,8 @@ void CGeneBlock::CrossEven(const CGeneBlock& other)
     CopyWords(out, DrawParent(*this, other), 94, 96);
     {
         const CGeneBlock& src = DrawParent(*this, other);
-        out.m_words[97] = src.m_words[97];
-        out.m_words[101] = src.m_words[101];
+        out.words[97] = src.words[97];
+        out.words[101] = src.words[101];
     }
     CopyWords(out, DrawParent(*this, other), kGrowthSpeed, kGrowthSpeed);
 

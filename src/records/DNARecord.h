@@ -70,14 +70,14 @@ public:
     // The default genes.
     CGeneBlock();
 
-    float GetFloat(int word) const { return std::bit_cast<float>(m_words[word]); }
-    void SetFloat(int word, float v) { m_words[word] = std::bit_cast<uint32_t>(v); }
-    int32_t GetInt(int word) const { return static_cast<int32_t>(m_words[word]); }
-    void SetInt(int word, int32_t v) { m_words[word] = static_cast<uint32_t>(v); }
-    uint8_t GetByte(int word) const { return static_cast<uint8_t>(m_words[word] & 0xFFu); }
-    void SetByte(int word, uint8_t v) { m_words[word] = v; } // the other three bytes 0
-    uint32_t GetRaw(int word) const { return m_words[word]; }
-    void SetRaw(int word, uint32_t v) { m_words[word] = v; }
+    float GetFloat(int word) const { return std::bit_cast<float>(words[word]); }
+    void SetFloat(int word, float v) { words[word] = std::bit_cast<uint32_t>(v); }
+    int32_t GetInt(int word) const { return static_cast<int32_t>(words[word]); }
+    void SetInt(int word, int32_t v) { words[word] = static_cast<uint32_t>(v); }
+    uint8_t GetByte(int word) const { return static_cast<uint8_t>(words[word] & 0xFFu); }
+    void SetByte(int word, uint8_t v) { words[word] = v; } // the other three bytes 0
+    uint32_t GetRaw(int word) const { return words[word]; }
+    void SetRaw(int word, uint32_t v) { words[word] = v; }
 
     // Which words are not floats (ints 3, 42, 67, 68, 69; the byte 70).
     static bool IsIntWord(int word);
@@ -88,9 +88,9 @@ public:
     // smaller gene hash) or other; the result replaces this.
     void CrossEven(const CGeneBlock& other);
 
-    bool operator==(const CGeneBlock& o) const { return std::memcmp(m_words, o.m_words, sizeof m_words) == 0; }
+    bool operator==(const CGeneBlock& o) const { return std::memcmp(words, o.words, sizeof words) == 0; }
 
-    uint32_t m_words[kWords];
+    uint32_t words[kWords];
 };
 
 static_assert(sizeof(CGeneBlock) == 412, "gene block is 412 bytes");

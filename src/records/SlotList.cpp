@@ -1,28 +1,24 @@
 #include "records/SlotList.h"
 
-CSlotList::CSlotList(int n) : m_slots(n > 0 ? static_cast<size_t>(n) : 0) {}
+CSlotList::CSlotList(int n) : m_Slots(n > 0 ? static_cast<size_t>(n) : 0) {}
 
 int CSlotList::CountOf(int plantIndex) const {
     int i = Find(plantIndex);
-    return i < 0 ? 0 : m_slots[i].count;
+    return i < 0 ? 0 : m_Slots[i].count;
 }
 
-int CSlotList::GetIndex(int i) const {
-    return (i >= 0 && i < Size()) ? m_slots[i].plantIndex : -1;
-}
+int CSlotList::GetIndex(int i) const { return (i >= 0 && i < Size()) ? m_Slots[i].plantIndex : -1; }
 
-int CSlotList::GetCount(int i) const {
-    return (i >= 0 && i < Size()) ? m_slots[i].count : 0;
-}
+int CSlotList::GetCount(int i) const { return (i >= 0 && i < Size()) ? m_Slots[i].count : 0; }
 
 void CSlotList::SetSlot(int i, int plantIndex, int count) {
     if (i < 0 || i >= Size() || count <= 0) return;
-    m_slots[i] = CSlotRecord{plantIndex, count};
+    m_Slots[i] = CSlotRecord{plantIndex, count};
 }
 
 int CSlotList::Total() const {
     int total = 0;
-    for (const CSlotRecord& s : m_slots)
+    for (const CSlotRecord& s : m_Slots)
         if (s.plantIndex >= 0) total += s.count;
     return total;
 }
@@ -33,7 +29,7 @@ void CSlotList::Clear() {
 
 int CSlotList::Find(int plantIndex) const {
     for (int i = 0; i < Size(); i++)
-        if (m_slots[i].plantIndex == plantIndex) return i;
+        if (m_Slots[i].plantIndex == plantIndex) return i;
     return -1;
 }
 
@@ -50,7 +46,7 @@ int CSlotList::DropFirst() {
 
 void CSlotList::RemoveAt(int i) {
     if (i < 0 || i >= Size()) return;
-    for (int k = i; k + 1 < Size(); k++) m_slots[k] = m_slots[k + 1];
+    for (int k = i; k + 1 < Size(); k++) m_Slots[k] = m_Slots[k + 1];
     Empty(Size() - 1);
 }
 
@@ -65,13 +61,13 @@ int CSlotList::Add(int plantIndex, int count, bool freeOnly) {
         if (slot < 0) slot = DropFirst();
     }
     if (slot < 0) return -1;
-    if (IsFree(slot)) m_slots[slot].count = 0; // a free slot starts from nothing
-    m_slots[slot].plantIndex = plantIndex;
-    m_slots[slot].count += count;
+    if (IsFree(slot)) m_Slots[slot].count = 0; // a free slot starts from nothing
+    m_Slots[slot].plantIndex = plantIndex;
+    m_Slots[slot].count += count;
     return slot;
 }
 
 void CSlotList::SaveTo(CSlotRecord* records, int n) const {
     if (!records) return;
-    for (int i = 0; i < n && i < Size(); i++) records[i] = m_slots[i];
+    for (int i = 0; i < n && i < Size(); i++) records[i] = m_Slots[i];
 }

@@ -41,7 +41,7 @@ public:
     // n slots, each {-1, 0}; the length never changes.
     explicit CSlotList(int n);
 
-    int Size() const { return static_cast<int>(m_slots.size()); }
+    int Size() const { return static_cast<int>(m_Slots.size()); }
 
     // Count of the first slot holding the index; 0 when none.
     int CountOf(int plantIndex) const;
@@ -49,7 +49,7 @@ public:
     int GetIndex(int i) const;
     int GetCount(int i) const;
     // Slot i itself, for the seed widgets that show and change it; null out of range.
-    CSlotRecord* Record(int i) { return (i >= 0 && i < Size()) ? &m_slots[size_t(i)] : nullptr; }
+    CSlotRecord* Record(int i) { return (i >= 0 && i < Size()) ? &m_Slots[size_t(i)] : nullptr; }
     // Sets slot i; only when i is in range and count > 0.
     void SetSlot(int i, int plantIndex, int count);
     // Sum of the counts of the slots whose index is not negative.
@@ -75,10 +75,10 @@ public:
     void SaveTo(CSlotRecord* records, int n) const;
 
 private:
-    bool IsFree(int i) const { return m_slots[i].plantIndex == -1 || m_slots[i].count == 0; }
-    void Empty(int i) { m_slots[i] = CSlotRecord{m_nEmptyIndex, m_nEmptyCount}; }
+    bool IsFree(int i) const { return m_Slots[i].plantIndex == -1 || m_Slots[i].count == 0; }
+    void Empty(int i) { m_Slots[i] = CSlotRecord{m_nEmptyIndex, m_nEmptyCount}; }
 
-    std::vector<CSlotRecord> m_slots;
+    std::vector<CSlotRecord> m_Slots;
     int32_t m_nEmptyIndex = -1;
     int32_t m_nEmptyCount = 0;
 };

@@ -8,15 +8,15 @@
 
 // ---- CProfileBase
 
-CProfileBase::CProfileBase(const std::string& baseFolder) : m_sBaseFolder(NormalizeSlashes(baseFolder)) {}
+CProfileBase::CProfileBase(const std::string& baseFolder) : m_szBaseFolder(NormalizeSlashes(baseFolder)) {}
 
 std::string CProfileBase::FolderName(int n) {
     return "player" + std::to_string(n);
 }
 
 void CProfileBase::SetNumber(int n) {
-    m_sPlayerFolder = JoinPath(m_sBaseFolder, FolderName(n));
-    m_sSavePath = JoinPath(m_sPlayerFolder, kSaveFile);
+    m_szPlayerFolder = JoinPath(m_szBaseFolder, FolderName(n));
+    m_szSavePath = JoinPath(m_szPlayerFolder, kSaveFile);
 }
 
 void CProfileBase::SetName(const char* name) {
@@ -40,7 +40,7 @@ void CProfile::LoadProgress(const CSaveData* image) {
 
 void CProfile::SetNumber(int n) {
     CProfileBase::SetNumber(n);
-    m_sDNAPath = JoinPath(m_sPlayerFolder, kPlantFile);
+    m_szDNAPath = JoinPath(m_szPlayerFolder, kPlantFile);
 }
 
 void CProfile::SetLevel(int level) {

@@ -37,9 +37,9 @@ public:
     bool AreFilesKept() const { return m_bFilesKept; }
     void SetFilesKept(bool kept) { m_bFilesKept = kept; }
 
-    const std::string& GetBaseFolder() const { return m_sBaseFolder; }
-    const std::string& GetPlayerFolder() const { return m_sPlayerFolder; }
-    const std::string& GetSavePath() const { return m_sSavePath; }
+    const std::string& GetBaseFolder() const { return m_szBaseFolder; }
+    const std::string& GetPlayerFolder() const { return m_szPlayerFolder; }
+    const std::string& GetSavePath() const { return m_szSavePath; }
 
     // "player" + n, the name of player n's folder in the per-user folder.
     static std::string FolderName(int n);
@@ -48,9 +48,9 @@ protected:
     bool m_bLoaded = false;
     bool m_bFilesKept = false;
     char m_szName[kNameSize] = {};
-    std::string m_sBaseFolder;
-    std::string m_sPlayerFolder;
-    std::string m_sSavePath;
+    std::string m_szBaseFolder;
+    std::string m_szPlayerFolder;
+    std::string m_szSavePath;
 };
 
 class CProfile : public CProfileBase {
@@ -83,9 +83,9 @@ public:
 
     CPlayerProgress& Progress() { return m_Progress; }
     const CPlayerProgress& Progress() const { return m_Progress; }
-    const std::string& GetDNAPath() const { return m_sDNAPath; }
+    const std::string& GetDNAPath() const { return m_szDNAPath; }
 
 private:
     CPlayerProgress m_Progress;
-    std::string m_sDNAPath;
+    std::string m_szDNAPath;
 };

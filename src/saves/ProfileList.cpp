@@ -59,16 +59,14 @@ const char* NonameText() {
 } // namespace
 
 CProfileList::CProfileList(const std::string& userFolder)
-    : m_sUserFolder(NormalizeSlashes(userFolder.empty() ? g_Settings.UserFolder() : userFolder)),
-      m_sPath(JoinPath(m_sUserFolder, kListFile)), m_Journal(m_sUserFolder) {}
+    : m_szUserFolder(NormalizeSlashes(userFolder.empty() ? g_Settings.UserFolder() : userFolder)),
+      m_szPath(JoinPath(m_szUserFolder, kListFile)), m_Journal(m_szUserFolder) {}
 
 CProfileList::~CProfileList() {
     DeleteAll();
 }
 
-std::string CProfileList::PlayerFolder(int n) const {
-    return JoinPath(m_sUserFolder, CProfileBase::FolderName(n));
-}
+std::string CProfileList::PlayerFolder(int n) const { return JoinPath(m_szUserFolder, CProfileBase::FolderName(n)); }
 
 CProfile* CProfileList::GetProfile(int n) const {
     return (n >= 1 && n <= kSlots) ? m_pSlots[n - 1] : nullptr;
@@ -89,8 +87,8 @@ void CProfileList::ClearLoadedFlags() {
 void CProfileList::LoadList() {
     DeleteAll();
     m_bListUnreadable = false;
-    if (m_sUserFolder.empty()) return;
-    MakeFolder(m_sUserFolder);
+    if (m_szUserFolder.empty()) return;
+    MakeFolder(m_szUserFolder);
     // A save or a deletion a crash cut short is finished first; what is left
     // of one that had not begun to count goes (the old files stand). While
     // one cannot be finished, its temporary files are still needed.
@@ -100,13 +98,13 @@ void CProfileList::LoadList() {
     // read) the players' folders still count, so nobody's game is lost; a
     // list that is there but cannot be read is never written over.
     std::string data;
-    const int err = Platform_ReadRegularFile(m_sPath, data, kMaxReadSize);
+    const int err = Platform_ReadRegularFile(m_szPath, data, kMaxReadSize);
     // No list (or no folder to hold one, ENOTDIR) is a new installation.
     if (err != 0 && err != ENOENT && err != ENOTDIR) {
         m_bListUnreadable = true;
         data.clear();
         LogAndTell("Profiles -- cannot read %s (%s): it is left as it is, and no player list is saved this run",
-                   m_sPath.c_str(), strerror(err));
+                   m_szPath.c_str(), strerror(err));
     }
     // The file is outside input: whatever it holds, each name ends inside its
     // field, and a short file counts as far as it goes. One that is not a
@@ -120,7 +118,7 @@ void CProfileList::LoadList() {
         record = CProfilesRecord();
         LogAndTell("Profiles -- %s is not a player list of this game (the name of player %d holds characters no "
                    "name is typed with): it is left as it is, and no player list is saved this run",
-                   m_sPath.c_str(), slot);
+                   m_szPath.c_str(), slot);
     }
     ParseList(record);
 }
@@ -137,7 +135,7 @@ void CProfileList::ParseList(const CProfilesRecord& record) {
 int CProfileList::CountProfiles(const CProfilesRecord& record) const {
     int count = 0;
     for (int n = 1; n <= kSlots; n++)
-        if (record.names[n - 1][0] != '\0' || (!m_sUserFolder.empty() && FolderExists(PlayerFolder(n)))) count = n;
+        if (record.names[n - 1][0] != '\0' || (!m_szUserFolder.empty() && FolderExists(PlayerFolder(n)))) count = n;
     return count;
 }
 
@@ -152,13 +150,13 @@ void CProfileList::CreateProfiles(const CProfilesRecord& record, int count) {
 CProfile* CProfileList::CreateProfile(int n, const char* name) {
     if (n < 1 || n > kSlots) return nullptr;
     delete m_pSlots[n - 1];
-    CProfile* p = new CProfile(m_sUserFolder);
+    CProfile* p = new CProfile(m_szUserFolder);
     p->SetName(name);
     p->SetNumber(n);
     m_pSlots[n - 1] = p;
     // A list that cannot be read, or a journal that is left as it is, makes
     // nothing on disk: a folder comes with the player's first save.
-    if (!m_sUserFolder.empty() && !m_bListUnreadable && !m_Journal.IsPending()) MakeFolder(p->GetPlayerFolder());
+    if (!m_szUserFolder.empty() && !m_bListUnreadable && !m_Journal.IsPending()) MakeFolder(p->GetPlayerFolder());
     return p;
 }
 
@@ -167,7 +165,7 @@ CProfile* CProfileList::AddProfile(const char* name) {
     // never takes over files left in a folder.
     for (int n = 1; n <= kSlots; n++) {
         if (m_pSlots[n - 1]) continue;
-        if (!m_sUserFolder.empty() && FolderHoldsFiles(PlayerFolder(n))) continue;
+        if (!m_szUserFolder.empty() && FolderHoldsFiles(PlayerFolder(n))) continue;
         CProfile* p = CreateProfile(n, name);
         SetCurrent(n);
         return p;
@@ -181,11 +179,11 @@ int CProfileList::CurrentAfterDelete(int n) const {
 }
 
 bool CProfileList::DeleteProfile(int n) {
-    if (!GetProfile(n) || m_sUserFolder.empty()) return false;
+    if (!GetProfile(n) || m_szUserFolder.empty()) return false;
     if (m_bListUnreadable) {
         LogAndTell("Profiles -- cannot delete player %d: %s cannot be read, and the players' folders are not "
                    "renumbered without it",
-                   n, m_sPath.c_str());
+                   n, m_szPath.c_str());
         return false;
     }
 
@@ -248,8 +246,8 @@ bool CProfileList::SaveList() {
 }
 
 bool CProfileList::SavePlayerData(CSaveData* image, CDNATable* library, bool profilesOnly) {
-    if (m_sUserFolder.empty()) return false;
-    MakeFolder(m_sUserFolder);
+    if (m_szUserFolder.empty()) return false;
+    MakeFolder(m_szUserFolder);
     // The files of one save are one change (CSaveJournal): a failure or a
     // crash never leaves one save's "save.dat" beside another's "dna.dat".
     CSaveJournal::CChange change;

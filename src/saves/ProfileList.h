@@ -96,8 +96,8 @@ public:
     CProfile* GetCurrent() const { return GetProfile(m_nCurrent); }
     // Profile n (1..10); null for an empty slot or outside.
     CProfile* GetProfile(int n) const;
-    const std::string& GetPath() const { return m_sPath; }
-    const std::string& GetUserFolder() const { return m_sUserFolder; }
+    const std::string& GetPath() const { return m_szPath; }
+    const std::string& GetUserFolder() const { return m_szUserFolder; }
     bool IsListUnreadable() const { return m_bListUnreadable; }
 
 private:
@@ -108,8 +108,8 @@ private:
 
     int m_nCurrent = -1;
     bool m_bListUnreadable = false;
-    std::string m_sUserFolder;
-    std::string m_sPath;
+    std::string m_szUserFolder;
+    std::string m_szPath;
     CSaveJournal m_Journal;
     CProfile* m_pSlots[kSlots] = {};
 };

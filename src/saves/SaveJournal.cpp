@@ -30,16 +30,16 @@ const char* const kMoving = "moving";
 // A descriptor of its own, closed when it goes.
 class CDescriptor {
 public:
-    explicit CDescriptor(int fd) : m_fd(fd) {}
+    explicit CDescriptor(int fd) : m_nFd(fd) {}
     ~CDescriptor() {
-        if (m_fd >= 0) close(m_fd);
+        if (m_nFd >= 0) close(m_nFd);
     }
     CDescriptor(const CDescriptor&) = delete;
     CDescriptor& operator=(const CDescriptor&) = delete;
-    int Get() const { return m_fd; }
+    int Get() const { return m_nFd; }
 
 private:
-    int m_fd;
+    int m_nFd;
 };
 
 // A name the journal may hold: one or two components of letters, digits,
@@ -190,14 +190,14 @@ bool PutFile(int folder, const std::string& name, const std::string& shown, cons
 
 } // namespace
 
-CSaveJournal::CSaveJournal(const std::string& userFolder) : m_sUserFolder(NormalizeSlashes(userFolder)) {}
+CSaveJournal::CSaveJournal(const std::string& userFolder) : m_szUserFolder(NormalizeSlashes(userFolder)) {}
 
-std::string CSaveJournal::Full(const std::string& name) const { return JoinPath(m_sUserFolder, name); }
+std::string CSaveJournal::Full(const std::string& name) const { return JoinPath(m_szUserFolder, name); }
 
 int CSaveJournal::OpenUserFolder() const {
     // The folder itself may be a link (the player chose where it lies);
     // nothing below it is followed.
-    return open(m_sUserFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return open(m_szUserFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 bool CSaveJournal::WritePlan(int folder, const CPlan& plan, std::string& error) {
@@ -418,7 +418,7 @@ void CSaveJournal::RemoveDeletedFolders(int folder) {
 }
 
 void CSaveJournal::RemoveStaleTemporaries() {
-    if (m_sUserFolder.empty()) return;
+    if (m_szUserFolder.empty()) return;
     const CDescriptor folder(OpenUserFolder());
     if (folder.Get() < 0) return;
     Platform_RemoveStaleTemporariesIn(folder.Get(), {CProfileList::kListFile, kFileName});
@@ -451,7 +451,7 @@ std::string CSaveJournal::OnDisk(const CPlan& plan, size_t failed) const {
 
 bool CSaveJournal::Recover() {
     m_bPending = false;
-    if (m_sUserFolder.empty()) return true;
+    if (m_szUserFolder.empty()) return true;
     const CDescriptor folder(OpenUserFolder());
     if (folder.Get() < 0) return true; // no folder: nothing was begun in it
     const mode_t type = TypeAt(folder.Get(), kFileName);
@@ -494,7 +494,7 @@ bool CSaveJournal::Recover() {
 
 CSaveJournal::EResult CSaveJournal::Apply(const CChange& change, std::string& report) {
     report.clear();
-    if (m_sUserFolder.empty()) {
+    if (m_szUserFolder.empty()) {
         report = "Save -- there is no per-user folder: nothing is saved";
         return kNothingChanged;
     }
@@ -504,7 +504,7 @@ CSaveJournal::EResult CSaveJournal::Apply(const CChange& change, std::string& re
     }
     const CDescriptor folder(OpenUserFolder());
     if (folder.Get() < 0) {
-        const std::string what = change.files.empty() ? m_sUserFolder : Full(change.files[0].path);
+        const std::string what = change.files.empty() ? m_szUserFolder : Full(change.files[0].path);
         report = "File -- cannot write " + what + ": " + strerror(errno) + "; the old file is kept";
         return kNothingChanged;
     }

@@ -103,6 +103,6 @@ private:
     // as it was" for the steps of phase 2 before and from failed.
     std::string OnDisk(const CPlan& plan, size_t failed) const;
 
-    std::string m_sUserFolder;
+    std::string m_szUserFolder;
     bool m_bPending = false;
 };

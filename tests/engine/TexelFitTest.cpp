@@ -39,6 +39,20 @@ void Disc(Pixels& p, float cx, float cy, float r)
         }
 }
 
+// A four-pointed spark: a soft disc of radius 10 in the middle of a 32 x 32
+// cell, with arms two texels wide reaching to two texels from its edges.
+Pixels Spark()
+{
+    Pixels p = Blank(32, 32);
+    Disc(p, 16, 16, 10);
+    for (int i = 2; i < 30; i++)
+        for (int k : {15, 16}) {
+            p.At(k, i) |= 0x40000000u;
+            p.At(i, k) |= 0x40000000u;
+        }
+    return p;
+}
+
 bool Inside(const CTexelFit::Piece& piece, float s, float t)
 {
     // Convex, in either winding: the point is on one side of every edge.
@@ -99,6 +113,7 @@ TEST(TexelFit, PiecesReachEveryPointATexelWithAlphaColours)
              return p;
          },
          0, 0, 32, 32, false, true},
+        {"a four-pointed spark", Spark, 0, 0, 32, 32, false, true},
         {"nothing but transparent texels", [] { return Blank(16, 16); }, 0, 0, 16, 16, true, false},
         {"opaque all over",
          [] {
@@ -152,6 +167,20 @@ TEST(TexelFit, PiecesReachEveryPointATexelWithAlphaColours)
             EXPECT_EQ(missed, 0) << "points a texel with alpha reaches left out, cover of " << cover.covered;
         }
     }
+}
+
+// A picture round its middle with arms along both axes is covered by a
+// diamond: two triangles, as many as the quad, for half its pixels.
+TEST(TexelFit, ASparkIsCoveredByADiamondOfTwoTriangles)
+{
+    Pixels p = Spark();
+    const CTexelFit fit = CTexelFit::Build(p.px.data(), p.w, p.h, 0, 0, 32, 32);
+    ASSERT_FALSE(fit.Covers().empty());
+    float tightest = 1;
+    for (const CTexelFit::Cover& c : fit.Covers())
+        if (c.triangles == 2)
+            tightest = std::min(tightest, c.covered);
+    EXPECT_LE(tightest, 0.55f);
 }
 
 namespace {

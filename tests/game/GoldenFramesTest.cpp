@@ -21,7 +21,6 @@
 #include "Random.h"
 #include "RealGame.h"
 #include "TestFiles.h"
-#include "app/Fader.h"
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "app/ScreenSwitcher.h"
@@ -38,12 +37,6 @@ struct Frame {
     std::string name;
     std::vector<DWORD> px;
 };
-
-bool Settled() {
-    CScreenSwitcher* s = g_pGame ? g_pGame->GetSwitcher() : nullptr;
-    return s && s->GetCurrent() && !s->IsSwitchPending() && s->GetFader()->GetState() == CFader::IDLE &&
-           s->GetFader()->GetAlpha() == 0;
-}
 
 std::string GoldenDir() { return std::string(VG_SOURCE_DIR) + "/tests/game/golden"; }
 
@@ -99,7 +92,7 @@ std::vector<Frame> DrawFrames() {
             case MENU:
                 // The menu's clouds and rays drift on for two seconds.
                 if (!g_pGame || !g_pGame->GetCurrentProfile() ||
-                    !dynamic_cast<CMainMenuScreen*>(g_pGame->GetSwitcher()->GetCurrent()) || !Settled())
+                    !dynamic_cast<CMainMenuScreen*>(g_pGame->GetSwitcher()->GetCurrent()) || !bench::Settled())
                     break;
                 if (++count < 120) break;
                 take(hge, "menu");
@@ -110,7 +103,7 @@ std::vector<Frame> DrawFrames() {
                 if (bench::CloseLevelStart(s)) step = START_WINDOW;
                 break;
             case START_WINDOW:
-                if (bench::LevelPlaying(s) && Settled()) {
+                if (bench::LevelPlaying(s) && bench::Settled()) {
                     bench::GrowTenPlants(s);
                     count = 0;
                     step = PLAYING;

@@ -337,7 +337,7 @@ TEST_F(CrossTest, TheValueCrossDrawsInTheGameOrder)
                     source = lib.Get(10 + rnd.Int(0, 9)); // zone 2: records 10..19
                 const CGeneLeafGroup group(leaf);
                 for (int w : group.GetWords())
-                    expected.m_words[w] = source->genes.m_words[w];
+                    expected.words[w] = source->genes.words[w];
             }
 
             const int draws = engine.engine.draws;
@@ -382,7 +382,7 @@ TEST_F(CrossTest, TheEvenCrossDrawsInTheGameOrder)
         auto pick = [&]() -> const CGeneBlock& { return rnd.Int(0, 1) ? lo : hi; };
         auto take = [](CGeneBlock& out, const CGeneBlock& src, int f, int l) {
             for (int w = f; w <= l; ++w)
-                out.m_words[w] = src.m_words[w];
+                out.words[w] = src.words[w];
         };
         CGeneBlock e;
         for (const auto& r : ranges)
@@ -390,10 +390,10 @@ TEST_F(CrossTest, TheEvenCrossDrawsInTheGameOrder)
         if (variant > 0) {
             if (rnd.Int(0, 1)) {
                 e.SetInt(69, 1);
-                e.m_words[70] = pick().m_words[70];
+                e.words[70] = pick().words[70];
             } else {
                 e.SetInt(69, rnd.Int(3, 6));
-                e.m_words[70] = 0;
+                e.words[70] = 0;
             }
         }
         take(e, pick(), 67, 67);
@@ -408,8 +408,8 @@ TEST_F(CrossTest, TheEvenCrossDrawsInTheGameOrder)
         take(e, pick(), 94, 96);
         {
             const CGeneBlock& s = pick();
-            e.m_words[97] = s.m_words[97];
-            e.m_words[101] = s.m_words[101];
+            e.words[97] = s.words[97];
+            e.words[101] = s.words[101];
         }
         take(e, pick(), 102, 102);
         const uint32_t likes[4] = {rnd.Int(0, 1) ? 1u : 5u, rnd.Int(0, 1) ? 2u : 6u, rnd.Int(0, 1) ? 3u : 7u,

@@ -147,6 +147,27 @@ TEST_F(PlantPictures, ThumbnailCellsKeysAndSizes)
     EXPECT_FLOAT_EQ(y, 0.0f);
 }
 
+// A plant at least as wide as high is scaled by its padded width, else by
+// its padded height, whatever the other side of the cell would allow: a wide
+// plant in a low cell may reach past the cell's top, cut by its clipping.
+TEST(PlantThumbnailScale, ByTheWidthOfAWidePlantAndTheHeightOfATallOne)
+{
+    struct Case {
+        float a, b, p, q, scale;
+    } cases[] = {
+        {56, 56, 112, 56, 0.5f},  // twice as wide as high
+        {56, 56, 56, 112, 0.5f},  // twice as high as wide
+        {56, 56, 80, 80, 0.7f},   // as wide as high: by the width
+        {50, 32, 100, 90, 0.5f},  // wide in a low cell: the height would give 0.36
+        {50, 32, 90, 100, 0.32f}, // tall in a low cell
+        {32, 50, 90, 100, 0.5f},  // tall in a narrow cell: the width would give 0.36
+        {0, 56, 80, 60, 0.0f},    // no inner width left
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(CPlantThumbnails::Scale(c.a, c.b, c.p, c.q), c.scale)
+            << c.a << " x " << c.b << ", plant " << c.p << " x " << c.q;
+}
+
 TEST_F(PlantPictures, APictureStaysInItsOwnCellAndComesBackAfterTheDeviceIsLost)
 {
     CPlantThumbnails t(56, 56);

@@ -169,55 +169,62 @@ const std::vector<CDesignSlider>& CTreeDesignParams::GetSliders()
     static const std::vector<CDesignSlider> sliders = [] {
         // Each slider's range is that of the gene word it is bound to (the
         // petal count's is the designer's count of petals).
+        // The parameter sliders in the block's order (ParamSliderId gives
+        // their ids).
         const struct {
-            int id, word;
+            int word;
             bool centred, jitter;
-        } params[] = {
+        } params[DesignerSlider::kParamCount] = {
             // Trunk page
-            {23, CGeneBlock::kTrunkLength, false, true},
-            {24, CGeneBlock::kRootWidth, false, true},
-            {25, CGeneBlock::kTrunkJitter, false, true},
-            {26, CGeneBlock::kLimbLength, false, true},
-            {27, CGeneBlock::kLimbWidth, false, true},
-            {28, CGeneBlock::kSubLimbsMin, false, true},
-            {29, CGeneBlock::kLimbAngle, false, true},
-            {30, CGeneBlock::kLimbBend, true, true},
-            {31, CGeneBlock::kLimbJitter, false, true},
+            {CGeneBlock::kTrunkLength, false, true},
+            {CGeneBlock::kRootWidth, false, true},
+            {CGeneBlock::kTrunkJitter, false, true},
+            {CGeneBlock::kLimbLength, false, true},
+            {CGeneBlock::kLimbWidth, false, true},
+            {CGeneBlock::kSubLimbsMin, false, true},
+            {CGeneBlock::kLimbAngle, false, true},
+            {CGeneBlock::kLimbBend, true, true},
+            {CGeneBlock::kLimbJitter, false, true},
             // Leaves page
-            {48, CGeneBlock::kLeafSize, false, true},
-            {49, CGeneBlock::kLeafSizeJitter, false, true},
-            {50, CGeneBlock::kLeafSizeShift, true, false},
-            {51, CGeneBlock::kLeafShape, false, true},
-            {52, CGeneBlock::kLeafAngle, false, true},
-            {53, CGeneBlock::kLeafAngleJitter, false, true},
-            {54, CGeneBlock::kLeafWidthLimit, false, true},
-            {55, CGeneBlock::kLeafDensity, false, true},
+            {CGeneBlock::kLeafSize, false, true},
+            {CGeneBlock::kLeafSizeJitter, false, true},
+            {CGeneBlock::kLeafSizeShift, true, false},
+            {CGeneBlock::kLeafShape, false, true},
+            {CGeneBlock::kLeafAngle, false, true},
+            {CGeneBlock::kLeafAngleJitter, false, true},
+            {CGeneBlock::kLeafWidthLimit, false, true},
+            {CGeneBlock::kLeafDensity, false, true},
             // Flowers page
-            {79, CGeneBlock::kFlowerSize, false, true},
-            {80, CGeneBlock::kFlowerSizeJitter, false, true},
-            {81, CGeneBlock::kFlowerSizeShift, true, false},
-            {82, CGeneBlock::kCenterSize, false, true},
-            {83, CGeneBlock::kPetalCount, false, true},
-            {84, CGeneBlock::kPetalShape, false, true},
-            {85, CGeneBlock::kFlowerWidthLimit, false, true},
-            {86, CGeneBlock::kFlowerDensity, false, true},
+            {CGeneBlock::kFlowerSize, false, true},
+            {CGeneBlock::kFlowerSizeJitter, false, true},
+            {CGeneBlock::kFlowerSizeShift, true, false},
+            {CGeneBlock::kCenterSize, false, true},
+            {CGeneBlock::kPetalCount, false, true},
+            {CGeneBlock::kPetalShape, false, true},
+            {CGeneBlock::kFlowerWidthLimit, false, true},
+            {CGeneBlock::kFlowerDensity, false, true},
         };
         // Colour sliders: hue, saturation, value of each colour.
         const struct {
             int first, word;
             bool centred, jitter;
         } colours[] = {
-            {34, CGeneBlock::kTrunkColor, false, false},       {39, CGeneBlock::kTrunkColorShift, true, true},
-            {58, CGeneBlock::kLeafColor, false, false},        {68, CGeneBlock::kLeafColorJitter, false, true},
-            {63, CGeneBlock::kLeafColorShift, true, true},     {91, CGeneBlock::kCenterColor, false, false},
-            {96, CGeneBlock::kFlowerColorJitter, false, true}, {101, CGeneBlock::kPetalInnerColor, false, false},
-            {106, CGeneBlock::kPetalOuterColor, false, false},
+            {DesignerSlider::kTrunkColor, CGeneBlock::kTrunkColor, false, false},
+            {DesignerSlider::kTrunkColorShift, CGeneBlock::kTrunkColorShift, true, true},
+            {DesignerSlider::kLeavesColor, CGeneBlock::kLeafColor, false, false},
+            {DesignerSlider::kLeavesColorVariation, CGeneBlock::kLeafColorJitter, false, true},
+            {DesignerSlider::kLeavesColorShift, CGeneBlock::kLeafColorShift, true, true},
+            {DesignerSlider::kFlowerColor, CGeneBlock::kCenterColor, false, false},
+            {DesignerSlider::kFlowerColorVariation, CGeneBlock::kFlowerColorJitter, false, true},
+            {DesignerSlider::kInnerColor, CGeneBlock::kPetalInnerColor, false, false},
+            {DesignerSlider::kOuterColor, CGeneBlock::kPetalOuterColor, false, false},
         };
         std::vector<CDesignSlider> s;
-        for (const auto& p : params) {
+        for (int k = 0; k < DesignerSlider::kParamCount; ++k) {
+            const auto& p = params[k];
             CGeneRange r{float(CGeneRanges::kMinPetals), float(CGeneRanges::kMaxPetals)};
             if (const CGeneRange* gene = CGeneRanges::Of(p.word)) r = *gene;
-            s.push_back({p.id, r.min, r.max, p.centred, p.jitter});
+            s.push_back({ParamSliderId(k), r.min, r.max, p.centred, p.jitter});
         }
         for (const auto& c : colours)
             for (int i = 0; i < 3; ++i) {
@@ -237,24 +244,68 @@ const CDesignSlider* CTreeDesignParams::FindSlider(int id)
     return nullptr;
 }
 
+int CTreeDesignParams::ParamSliderId(int k) {
+    using namespace DesignerSlider;
+    if (k >= 0 && k < kTrunkParamCount) return kTrunkParams + k;
+    k -= kTrunkParamCount;
+    if (k >= 0 && k < kLeavesParamCount) return kLeavesParams + k;
+    k -= kLeavesParamCount;
+    if (k >= 0 && k < kFlowersParamCount) return kFlowersParams + k;
+    return -1;
+}
+
+int CTreeDesignParams::ParamIndex(int id) {
+    using namespace DesignerSlider;
+    if (id >= kTrunkParams && id < kTrunkParams + kTrunkParamCount) return id - kTrunkParams;
+    if (id >= kLeavesParams && id < kLeavesParams + kLeavesParamCount) return kTrunkParamCount + id - kLeavesParams;
+    if (id >= kFlowersParams && id < kFlowersParams + kFlowersParamCount)
+        return kTrunkParamCount + kLeavesParamCount + id - kFlowersParams;
+    return -1;
+}
+
 float* CTreeDesignParams::GetSliderValue(int id)
 {
-    float* params[] = {&trunkSize, &trunkThickness, &trunkCrookedness, &limbsSize, &limbsThickness,
-                       &limbsQuantity, &limbsOrientation, &limbsBend, &limbsSpread};
-    if (id >= 23 && id <= 31)
-        return params[id - 23];
-    float* leaves[] = {&leavesSize, &leavesSizeVariation, &leavesSizeShift, &leavesProportion,
-                       &leavesOrientation, &leavesSpread, &leavesCoverage, &leavesDensity};
-    if (id >= 48 && id <= 55)
-        return leaves[id - 48];
-    float* flowers[] = {&flowersSize, &flowersSizeVariation, &flowersSizeShift, &flowersCenterSize,
-                        &flowersPetalsCount, &flowersPetalsProportion, &flowersCoverage, &flowersDensity};
-    if (id >= 79 && id <= 86)
-        return flowers[id - 79];
-    const struct { int first; hgeColorHSV* colour; } colours[] = {
-        {34, &trunkColor},  {39, &trunkColorShift},      {58, &leavesColor}, {68, &leavesColorVariation},
-        {63, &leavesColorShift}, {91, &flowerColor},     {96, &flowerColorVariation},
-        {101, &innerColor}, {106, &outerColor},
+    float* params[] = {&trunkSize,
+                       &trunkThickness,
+                       &trunkCrookedness,
+                       &limbsSize,
+                       &limbsThickness,
+                       &limbsQuantity,
+                       &limbsOrientation,
+                       &limbsBend,
+                       &limbsSpread,
+                       &leavesSize,
+                       &leavesSizeVariation,
+                       &leavesSizeShift,
+                       &leavesProportion,
+                       &leavesOrientation,
+                       &leavesSpread,
+                       &leavesCoverage,
+                       &leavesDensity,
+                       &flowersSize,
+                       &flowersSizeVariation,
+                       &flowersSizeShift,
+                       &flowersCenterSize,
+                       &flowersPetalsCount,
+                       &flowersPetalsProportion,
+                       &flowersCoverage,
+                       &flowersDensity};
+    static_assert(sizeof params / sizeof params[0] == DesignerSlider::kParamCount);
+    if (const int k = ParamIndex(id); k >= 0) return params[k];
+    using namespace DesignerSlider;
+    const struct {
+        int first;
+        hgeColorHSV* colour;
+    } colours[] = {
+        {kTrunkColor, &trunkColor},
+        {kTrunkColorShift, &trunkColorShift},
+        {kLeavesColor, &leavesColor},
+        {kLeavesColorVariation, &leavesColorVariation},
+        {kLeavesColorShift, &leavesColorShift},
+        {kFlowerColor, &flowerColor},
+        {kFlowerColorVariation, &flowerColorVariation},
+        {kInnerColor, &innerColor},
+        {kOuterColor, &outerColor},
     };
     for (const auto& c : colours) {
         if (id == c.first)
@@ -309,10 +360,20 @@ bool CTreeDesignParams::CrossRandomPlants(CDNATable& library, CDNARecord& child)
 
 void CTreeDesignParams::JitterParams(const CDesignSpriteCounts& sprites)
 {
-    static const int kOrder[] = {23, 24, 25, 26, 27, 28, 29, 30, 31, 31, 39, 40, 41, 48, 49, 51, 52, 53,
-                                 54, 55, 68, 69, 70, 63, 64, 65, 79, 80, 82, 83, 84, 85, 86, 96, 97, 98};
+    // The jittered sliders, in the order of their draws: the trunk's last
+    // slider is drawn twice, and a colour's three sliders hue first.
+    using namespace DesignerSlider;
+    const int trunk = kTrunkParams, leaves = kLeavesParams, flowers = kFlowersParams;
+    const int trunkShift = kTrunkColorShift, leafVar = kLeavesColorVariation, leafShift = kLeavesColorShift;
+    const int flowerVar = kFlowerColorVariation;
+    const int order[] = {trunk,          trunk + 1,     trunk + 2,   trunk + 3,   trunk + 4,     trunk + 5,
+                         trunk + 6,      trunk + 7,     trunk + 8,   trunk + 8,   trunkShift,    trunkShift + 1,
+                         trunkShift + 2, leaves,        leaves + 1,  leaves + 3,  leaves + 4,    leaves + 5,
+                         leaves + 6,     leaves + 7,    leafVar,     leafVar + 1, leafVar + 2,   leafShift,
+                         leafShift + 1,  leafShift + 2, flowers,     flowers + 1, flowers + 3,   flowers + 4,
+                         flowers + 5,    flowers + 6,   flowers + 7, flowerVar,   flowerVar + 1, flowerVar + 2};
     hge->Random_Seed(0);
-    for (int id : kOrder) {
+    for (int id : order) {
         const CDesignSlider* s = FindSlider(id);
         float* v = GetSliderValue(id);
         const float d = (s->max - s->min) * 0.05f * 0.5f;

@@ -17,6 +17,32 @@
 
 class CDNATable;
 
+// The control ids of the designer window's sliders, which the window's
+// listener receives. Each page's parameter sliders run from its first id in
+// the block's order (trunk 9, leaves 8, flowers 8); each colour has three
+// (hue, saturation, value) from its first, then the colour's swatch and its
+// page's Done button.
+namespace DesignerSlider {
+enum : int {
+    kTrunkParams = 23,
+    kLeavesParams = 48,
+    kFlowersParams = 79,
+    kTrunkColor = 34,
+    kTrunkColorShift = 39,
+    kLeavesColor = 58,
+    kLeavesColorShift = 63,
+    kLeavesColorVariation = 68,
+    kFlowerColor = 91,
+    kFlowerColorVariation = 96,
+    kInnerColor = 101,
+    kOuterColor = 106,
+};
+constexpr int kTrunkParamCount = 9, kLeavesParamCount = 8, kFlowersParamCount = 8;
+constexpr int kParamCount = kTrunkParamCount + kLeavesParamCount + kFlowersParamCount;
+// After a colour's three sliders.
+constexpr int kSwatchAfterFirst = 3, kDoneAfterFirst = 4;
+} // namespace DesignerSlider
+
 // One slider of the designer bound to a value of the block.
 struct CDesignSlider {
     int id;       // control id of the slider in the designer window
@@ -50,6 +76,10 @@ public:
     // Every slider, in the order of the window's pages.
     static const std::vector<CDesignSlider>& GetSliders();
     static const CDesignSlider* FindSlider(int id);
+    // Parameter slider k (0..24, the block's order of the 25 values) and its
+    // control id, both ways; -1 for anything else.
+    static int ParamSliderId(int k);
+    static int ParamIndex(int id);
     // The value a slider is bound to; null for an unknown id.
     float* GetSliderValue(int id);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "app/Game.h"
 #include "app/Globals.h"
@@ -35,37 +36,56 @@ hgeSprite* Sprite(const char* name) { return CControlFactory::FindSprite(name); 
 
 // The value names of the 25 parameter sliders, in the block's order; each
 // also names the slider's placement key and its caption's window text.
-const char* const kParamNames[25] = {
-    "trunkSize", "trunkThickness", "trunkCrookedness", "limbsSize", "limbsThickness", "limbsQuantity",
-    "limbsOrientation", "limbsBend", "limbsSpread", "leavesSize", "leavesSizeVariation", "leavesSizeShift",
-    "leavesProportion", "leavesOrientation", "leavesSpread", "leavesCoverage", "leavesDensity", "flowersSize",
-    "flowersSizeVariation", "flowersSizeShift", "flowersCenterSize", "flowersPetalsCount",
-    "flowersPetalsProportion", "flowersCoverage", "flowersDensity"};
-
-int ParamIndex(int id) {
-    if (id >= 23 && id <= 31) return id - 23;
-    if (id >= 48 && id <= 55) return 9 + id - 48;
-    if (id >= 79 && id <= 86) return 17 + id - 79;
-    return -1;
-}
+const char* const kParamNames[] = {"trunkSize",
+                                   "trunkThickness",
+                                   "trunkCrookedness",
+                                   "limbsSize",
+                                   "limbsThickness",
+                                   "limbsQuantity",
+                                   "limbsOrientation",
+                                   "limbsBend",
+                                   "limbsSpread",
+                                   "leavesSize",
+                                   "leavesSizeVariation",
+                                   "leavesSizeShift",
+                                   "leavesProportion",
+                                   "leavesOrientation",
+                                   "leavesSpread",
+                                   "leavesCoverage",
+                                   "leavesDensity",
+                                   "flowersSize",
+                                   "flowersSizeVariation",
+                                   "flowersSizeShift",
+                                   "flowersCenterSize",
+                                   "flowersPetalsCount",
+                                   "flowersPetalsProportion",
+                                   "flowersCoverage",
+                                   "flowersDensity"};
+static_assert(std::size(kParamNames) == DesignerSlider::kParamCount);
 
 // A colour picker sub-page: its tab and sub-page, the colour's name, its
-// first slider (hue), swatch and Done ids, and its kind.
+// first slider (hue; the swatch and the Done button come after the three),
+// and its kind.
 enum PickerKind { BASE = 0, SHIFT = 1, VARIATION = 2 };
 struct Picker {
     int tab, page;
     const char* name;
-    int firstSlider, swatch, done;
+    int firstSlider;
     PickerKind kind;
     int mode; // the swatch's colour mode
+    int Swatch() const { return firstSlider + DesignerSlider::kSwatchAfterFirst; }
+    int Done() const { return firstSlider + DesignerSlider::kDoneAfterFirst; }
 };
-// The Done button of the inner colour carries an id of its own (105).
 const Picker kPickers[9] = {
-    {0, 2, "trunkColor", 34, 37, 38, BASE, 0},          {0, 3, "trunkColorShift", 39, 42, 43, SHIFT, 2},
-    {1, 2, "leavesColor", 58, 61, 62, BASE, 0},         {1, 3, "leavesColorShift", 63, 66, 67, SHIFT, 2},
-    {1, 4, "leavesColorVar", 68, 71, 72, VARIATION, 1}, {2, 2, "flowersColor", 91, 94, 95, BASE, 0},
-    {2, 3, "flowersColorVar", 96, 99, 100, VARIATION, 1}, {2, 5, "flowersInnerColor", 101, 104, 105, BASE, 0},
-    {2, 6, "flowersOuterColor", 106, 109, 110, BASE, 0},
+    {0, 2, "trunkColor", DesignerSlider::kTrunkColor, BASE, 0},
+    {0, 3, "trunkColorShift", DesignerSlider::kTrunkColorShift, SHIFT, 2},
+    {1, 2, "leavesColor", DesignerSlider::kLeavesColor, BASE, 0},
+    {1, 3, "leavesColorShift", DesignerSlider::kLeavesColorShift, SHIFT, 2},
+    {1, 4, "leavesColorVar", DesignerSlider::kLeavesColorVariation, VARIATION, 1},
+    {2, 2, "flowersColor", DesignerSlider::kFlowerColor, BASE, 0},
+    {2, 3, "flowersColorVar", DesignerSlider::kFlowerColorVariation, VARIATION, 1},
+    {2, 5, "flowersInnerColor", DesignerSlider::kInnerColor, BASE, 0},
+    {2, 6, "flowersOuterColor", DesignerSlider::kOuterColor, BASE, 0},
 };
 
 // Sub-tab buttons on sub-page 0: id, key, kind (0 picture, 1 colour, 2 three
@@ -77,19 +97,32 @@ struct SubTab {
     const char* text;
 };
 const SubTab kSubTabs[] = {
-    {0, 20, "TreeDesign.tabbtn.tab1.Texture", 0, 0, 1, "sprTreeDesign.subtab.text.texture"},
-    {0, 21, "TreeDesign.tabbtn.tab1.Color", 1, 0, 2, "sprTreeDesign.subtab.text.color"},
-    {0, 22, "TreeDesign.tabbtn.tab1.ColorShift", 1, 2, 3, "sprTreeDesign.subtab.text.colorShift"},
-    {1, 44, "TreeDesign.tabbtn.tab2.Texture", 0, 0, 1, "sprTreeDesign.subtab.text.leaf"},
-    {1, 45, "TreeDesign.tabbtn.tab2.Color", 1, 0, 2, "sprTreeDesign.subtab.text.color"},
-    {1, 46, "TreeDesign.tabbtn.tab2.ColorShift", 1, 2, 3, "sprTreeDesign.subtab.text.colorShift"},
-    {1, 47, "TreeDesign.tabbtn.tab2.ColorVar", 1, 1, 4, "sprTreeDesign.subtab.text.colorVar"},
-    {2, 73, "TreeDesign.tabbtn.tab3.TextureCenter", 0, 0, 1, "sprTreeDesign.subtab.text.center"},
-    {2, 74, "TreeDesign.tabbtn.tab3.Color", 1, 0, 2, "sprTreeDesign.subtab.text.color"},
-    {2, 75, "TreeDesign.tabbtn.tab3.ColorVar", 2, 1, 3, "sprTreeDesign.subtab.text.colorVar"},
-    {2, 76, "TreeDesign.tabbtn.tab3.TexturePetal", 0, 0, 4, "sprTreeDesign.subtab.text.petal"},
-    {2, 77, "TreeDesign.tabbtn.tab3.InnerColor", 1, 0, 5, "sprTreeDesign.subtab.text.colorInner"},
-    {2, 78, "TreeDesign.tabbtn.tab3.OuterColor", 1, 0, 6, "sprTreeDesign.subtab.text.colorOuter"},
+    {0, CTreeDesignWindow::ID_SUB_TRUNK_TEXTURE, "TreeDesign.tabbtn.tab1.Texture", 0, 0, 1,
+     "sprTreeDesign.subtab.text.texture"},
+    {0, CTreeDesignWindow::ID_SUB_TRUNK_COLOR, "TreeDesign.tabbtn.tab1.Color", 1, 0, 2,
+     "sprTreeDesign.subtab.text.color"},
+    {0, CTreeDesignWindow::ID_SUB_TRUNK_COLOR_SHIFT, "TreeDesign.tabbtn.tab1.ColorShift", 1, 2, 3,
+     "sprTreeDesign.subtab.text.colorShift"},
+    {1, CTreeDesignWindow::ID_SUB_LEAF_TEXTURE, "TreeDesign.tabbtn.tab2.Texture", 0, 0, 1,
+     "sprTreeDesign.subtab.text.leaf"},
+    {1, CTreeDesignWindow::ID_SUB_LEAF_COLOR, "TreeDesign.tabbtn.tab2.Color", 1, 0, 2,
+     "sprTreeDesign.subtab.text.color"},
+    {1, CTreeDesignWindow::ID_SUB_LEAF_COLOR_SHIFT, "TreeDesign.tabbtn.tab2.ColorShift", 1, 2, 3,
+     "sprTreeDesign.subtab.text.colorShift"},
+    {1, CTreeDesignWindow::ID_SUB_LEAF_COLOR_VAR, "TreeDesign.tabbtn.tab2.ColorVar", 1, 1, 4,
+     "sprTreeDesign.subtab.text.colorVar"},
+    {2, CTreeDesignWindow::ID_SUB_CENTER_TEXTURE, "TreeDesign.tabbtn.tab3.TextureCenter", 0, 0, 1,
+     "sprTreeDesign.subtab.text.center"},
+    {2, CTreeDesignWindow::ID_SUB_FLOWER_COLOR, "TreeDesign.tabbtn.tab3.Color", 1, 0, 2,
+     "sprTreeDesign.subtab.text.color"},
+    {2, CTreeDesignWindow::ID_SUB_FLOWER_COLOR_VAR, "TreeDesign.tabbtn.tab3.ColorVar", 2, 1, 3,
+     "sprTreeDesign.subtab.text.colorVar"},
+    {2, CTreeDesignWindow::ID_SUB_PETAL_TEXTURE, "TreeDesign.tabbtn.tab3.TexturePetal", 0, 0, 4,
+     "sprTreeDesign.subtab.text.petal"},
+    {2, CTreeDesignWindow::ID_SUB_INNER_COLOR, "TreeDesign.tabbtn.tab3.InnerColor", 1, 0, 5,
+     "sprTreeDesign.subtab.text.colorInner"},
+    {2, CTreeDesignWindow::ID_SUB_OUTER_COLOR, "TreeDesign.tabbtn.tab3.OuterColor", 1, 0, 6,
+     "sprTreeDesign.subtab.text.colorOuter"},
 };
 
 const SubTab* FindSubTab(int id) {
@@ -99,9 +132,11 @@ const SubTab* FindSubTab(int id) {
 }
 
 bool IsDone(int id) {
-    if (id == 33 || id == 57 || id == 88 || id == 90) return true;
+    using W = CTreeDesignWindow;
+    if (id == W::ID_DONE_TRUNK || id == W::ID_DONE_LEAVES || id == W::ID_DONE_CENTER || id == W::ID_DONE_PETAL)
+        return true;
     for (const Picker& p : kPickers)
-        if (p.done == id) return true;
+        if (p.Done() == id) return true;
     return false;
 }
 
@@ -244,7 +279,7 @@ void CTreeDesignWindow::AddParamSliders(CWindow* page, int firstId, int count) {
     CCreatorListenerScope scope(sl, &m_Events);
     for (int id = firstId; id < firstId + count; id++) {
         const CDesignSlider* d = CTreeDesignParams::FindSlider(id);
-        int k = ParamIndex(id);
+        int k = CTreeDesignParams::ParamIndex(id);
         if (!d || k < 0 || !sl) continue;
         std::string key = std::string("TreeDesign.slider.") + kParamNames[k];
         hgeGUIObject* o = sl->Create(id, d->centred ? "TreeDesign.slider.Centered" : "TreeDesign.slider");
@@ -254,7 +289,7 @@ void CTreeDesignWindow::AddParamSliders(CWindow* page, int firstId, int count) {
             s->Bind(m_Params.GetSliderValue(id));
         }
         if (!txt || !o) continue;
-        hgeGUIObject* c = txt->Create(id + 600, "TreeDesign.slider.Caption");
+        hgeGUIObject* c = txt->Create(id + kCaptionIdOffset, "TreeDesign.slider.Caption");
         if (auto* t = dynamic_cast<CGuiText*>(c)) {
             const char* text = GetText(kParamNames[k]);
             t->SetText("%s", text ? text : kParamNames[k]);
@@ -273,16 +308,23 @@ void CTreeDesignWindow::AddSubTabButtons(CWindow* page, int tab) {
         if (s.tab != tab) continue;
         CGuiControl* ctrl = nullptr;
         if (s.kind == 0) {
-            const std::vector<SSpriteListEntry>* items = tab == 0 ? &m_TrunkItems : tab == 1 ? &m_LeafItems
-                                                       : s.id == 73 ? &m_CenterItems : &m_PetalItems;
-            const int* index = tab == 0 ? &p.trunkSprite : tab == 1 ? &p.leavesSprite
-                               : s.id == 73 ? &p.flowerCenterSprite : &p.petalSprite;
+            const std::vector<SSpriteListEntry>* items = tab == 0                        ? &m_TrunkItems
+                                                         : tab == 1                      ? &m_LeafItems
+                                                         : s.id == ID_SUB_CENTER_TEXTURE ? &m_CenterItems
+                                                                                         : &m_PetalItems;
+            const int* index = tab == 0                        ? &p.trunkSprite
+                               : tab == 1                      ? &p.leavesSprite
+                               : s.id == ID_SUB_CENTER_TEXTURE ? &p.flowerCenterSprite
+                                                               : &p.petalSprite;
             auto* b = new CGuiSpriteCellButton(s.id, Sprite("sprTreeDesign.sprite.fill.small"),
                                                Sprite("sprTreeDesign.sprite.frame.small"),
                                                Sprite("sprTreeDesign.sprite.frame.small.selected"), m_fSpriteFrameDx,
                                                m_fSpriteFrameDy, nullptr, 0, index, items);
-            b->pColour = tab == 0 ? &p.trunkColor : tab == 1 ? &p.leavesColor : s.id == 73 ? &p.flowerColor : &p.innerColor;
-            if (s.id == 76) b->pTopColour = &p.outerColor;
+            b->pColour = tab == 0                        ? &p.trunkColor
+                         : tab == 1                      ? &p.leavesColor
+                         : s.id == ID_SUB_CENTER_TEXTURE ? &p.flowerColor
+                                                         : &p.innerColor;
+            if (s.id == ID_SUB_PETAL_TEXTURE) b->pTopColour = &p.outerColor;
             b->pGroup = panel ? &panel->Group() : nullptr;
             b->nIndex = s.opens;
             b->pMarker = Sprite(s.text);
@@ -297,7 +339,11 @@ void CTreeDesignWindow::AddSubTabButtons(CWindow* page, int tab) {
                 c->pMultiplier = &m_nColorInput;
                 if (tab == 0) c->SetSources(&p.trunkColor, nullptr, &p.trunkColorShift);
                 else if (tab == 1) c->SetSources(&p.leavesColor, &p.leavesColorVariation, &p.leavesColorShift);
-                else c->SetSources(s.id == 77 ? &p.innerColor : s.id == 78 ? &p.outerColor : &p.flowerColor, nullptr, nullptr);
+                else
+                    c->SetSources(s.id == ID_SUB_INNER_COLOR   ? &p.innerColor
+                                  : s.id == ID_SUB_OUTER_COLOR ? &p.outerColor
+                                                               : &p.flowerColor,
+                                  nullptr, nullptr);
             }
             b->pGroup = panel ? &panel->Group() : nullptr;
             b->nIndex = s.opens;
@@ -327,7 +373,8 @@ void CTreeDesignWindow::AddSubTabButtons(CWindow* page, int tab) {
         ctrl->pListener = &m_Events;
         ReadSounds(ctrl, s.key);
         page->AddCtrl(kSection, s.key, ctrl);
-        if (s.id == 75) page->GetGui()->MoveCtrl(s.id, ctrl->rect.x1 + m_fColorSmallDx, ctrl->rect.y1 + m_fColorSmallDy);
+        if (s.id == ID_SUB_FLOWER_COLOR_VAR)
+            page->GetGui()->MoveCtrl(s.id, ctrl->rect.x1 + m_fColorSmallDx, ctrl->rect.y1 + m_fColorSmallDy);
     }
 }
 
@@ -356,8 +403,9 @@ void CTreeDesignWindow::AddColourPage(CGuiTabPanel* panel, int picker) {
     CTreeDesignParams& p = m_Params;
     std::string swatchKey = std::string("TreeDesign.color.") + pk.name + "Preview";
     CGuiAnimButton* swatch;
-    if (pk.swatch == 99) {
-        auto* b = new CGuiAnimStackButton(pk.swatch, Sprite("sprTreeDesign.color.fill.big.stripe1"),
+    // The flowers' colour variation shows the three flower colours in stripes.
+    if (pk.firstSlider == DesignerSlider::kFlowerColorVariation) {
+        auto* b = new CGuiAnimStackButton(pk.Swatch(), Sprite("sprTreeDesign.color.fill.big.stripe1"),
                                           Sprite("sprTreeDesign.color.fill.big.stripe2"),
                                           Sprite("sprTreeDesign.color.fill.big.stripe3"),
                                           Sprite("sprTreeDesign.color.frame.big"), nullptr, nullptr, 0);
@@ -372,7 +420,7 @@ void CTreeDesignWindow::AddColourPage(CGuiTabPanel* panel, int picker) {
             }
         swatch = b;
     } else {
-        swatch = new CGuiAnimButton(pk.swatch, Sprite("sprTreeDesign.color.fill.big"),
+        swatch = new CGuiAnimButton(pk.Swatch(), Sprite("sprTreeDesign.color.fill.big"),
                                     Sprite("sprTreeDesign.color.frame.big"), nullptr);
         if (CColorAnimSprite* c = swatch->GetColorSprite()) {
             c->nMode = pk.mode;
@@ -424,7 +472,7 @@ void CTreeDesignWindow::AddColourPage(CGuiTabPanel* panel, int picker) {
         page->AddCtrl(kSection, key.c_str(), o);
         if (CControlCreator* txt = Creator(CT_TEXT)) {
             std::string capKey = std::string("TreeDesign.txt.") + pk.name + hsv[i];
-            hgeGUIObject* c = txt->Create(id + 600, "TreeDesign.slider.Caption.right");
+            hgeGUIObject* c = txt->Create(id + kCaptionIdOffset, "TreeDesign.slider.Caption.right");
             if (auto* t = dynamic_cast<CGuiText*>(c)) {
                 const char* text = GetText(captions[i]);
                 t->SetText("%s", text ? text : "");
@@ -434,7 +482,8 @@ void CTreeDesignWindow::AddColourPage(CGuiTabPanel* panel, int picker) {
     }
     std::string doneKey = "TreeDesign.Button.OK.subtab" + std::to_string(pk.tab + 1) + "_" + std::to_string(pk.page + 1);
     CCreatorListenerScope scope(Creator(CT_BUTTON), &m_Events);
-    if (CControlCreator* b = Creator(CT_BUTTON)) page->AddCtrl(kSection, doneKey.c_str(), b->Create(pk.done, "Button.Done"));
+    if (CControlCreator* b = Creator(CT_BUTTON))
+        page->AddCtrl(kSection, doneKey.c_str(), b->Create(pk.Done(), "Button.Done"));
 }
 
 void CTreeDesignWindow::AddLikeSlot(CWindow* page, int baseId, const char* name, uint32_t* slot) {
@@ -450,12 +499,14 @@ void CTreeDesignWindow::AddLikeSlot(CWindow* page, int baseId, const char* name,
     page->AddCtrl(kSection, ("TreeDesign.text." + n).c_str(), text);
     CCreatorListenerScope scope(Creator(CT_BUTTON), &m_Events);
     if (CControlCreator* b = Creator(CT_BUTTON)) {
-        page->AddCtrl(kSection, ("Button.TreeDesign." + n + ".Add").c_str(), b->Create(baseId + 1, "Button.TreeDesign.add_likes"));
+        page->AddCtrl(kSection, ("Button.TreeDesign." + n + ".Add").c_str(),
+                      b->Create(baseId + kLikeAdd, "Button.TreeDesign.add_likes"));
         page->AddCtrl(kSection, ("Button.TreeDesign." + n + ".Remove").c_str(),
-                      b->Create(baseId + 2, "Button.TreeDesign.remove_likes"));
+                      b->Create(baseId + kLikeRemove, "Button.TreeDesign.remove_likes"));
     }
     if (CControlCreator* pic = Creator(CT_PICTURE))
-        page->AddCtrl(kSection, ("TreeDesign.sprite." + n).c_str(), pic->Create(baseId + 3, "TreeDesign.sprite.likes_frame"));
+        page->AddCtrl(kSection, ("TreeDesign.sprite." + n).c_str(),
+                      pic->Create(baseId + kLikeFrame, "TreeDesign.sprite.likes_frame"));
 }
 
 void CTreeDesignWindow::BuildTab(int tab) {
@@ -466,49 +517,55 @@ void CTreeDesignWindow::BuildTab(int tab) {
     CControlCreator* pic = Creator(CT_PICTURE);
     const char* bgKeys[4] = {"TreeDesign.tab.bg.Trunk", "TreeDesign.tab.bg.Leaves", "TreeDesign.tab.bg.Flowers",
                              "TreeDesign.tab.bg.Environment"};
-    panel->CreateAndAddCtrl(tab == TAB_LEAVES ? 8 : 7, kSection, bgKeys[tab], pic);
-    if (tab == TAB_TRUNK) panel->CreateAndAddCtrl(11, kSection, "TreeDesign.divider.vertical.tab1", pic);
-    if (tab == TAB_LEAVES) panel->CreateAndAddCtrl(11, kSection, "TreeDesign.divider.vertical.tab2", pic);
-    if (tab == TAB_FLOWERS) panel->CreateAndAddCtrl(13, kSection, "TreeDesign.divider.vertical.tab3", pic);
+    panel->CreateAndAddCtrl(tab == TAB_LEAVES ? ID_TAB_BACK_LEAVES : ID_TAB_BACK, kSection, bgKeys[tab], pic);
+    if (tab == TAB_TRUNK) panel->CreateAndAddCtrl(ID_DIVIDER, kSection, "TreeDesign.divider.vertical.tab1", pic);
+    if (tab == TAB_LEAVES) panel->CreateAndAddCtrl(ID_DIVIDER, kSection, "TreeDesign.divider.vertical.tab2", pic);
+    if (tab == TAB_FLOWERS)
+        panel->CreateAndAddCtrl(ID_DIVIDER_FLOWERS, kSection, "TreeDesign.divider.vertical.tab3", pic);
     if (tab == TAB_ENVIRONMENT) {
-        panel->CreateAndAddCtrl(14, kSection, "TreeDesign.divider.horizontal.tab4_1", pic);
-        panel->CreateAndAddCtrl(15, kSection, "TreeDesign.divider.horizontal.tab4_2", pic);
+        panel->CreateAndAddCtrl(ID_DIVIDER_ENV1, kSection, "TreeDesign.divider.horizontal.tab4_1", pic);
+        panel->CreateAndAddCtrl(ID_DIVIDER_ENV2, kSection, "TreeDesign.divider.horizontal.tab4_2", pic);
     }
     CWindow* main = NewPage(panel);
     switch (tab) {
     case TAB_TRUNK:
-        AddParamSliders(main, 23, 9);
+        AddParamSliders(main, DesignerSlider::kTrunkParams, DesignerSlider::kTrunkParamCount);
         AddSubTabButtons(main, tab);
-        AddGridPage(panel, ID_GRID_TRUNK, 33, "TreeDesign.sprite_grid.trunkSprite", "TreeDesign.Button.OK.subtab1_2");
+        AddGridPage(panel, ID_GRID_TRUNK, ID_DONE_TRUNK, "TreeDesign.sprite_grid.trunkSprite",
+                    "TreeDesign.Button.OK.subtab1_2");
         AddColourPage(panel, 0);
         AddColourPage(panel, 1);
         break;
     case TAB_LEAVES:
-        AddParamSliders(main, 48, 8);
+        AddParamSliders(main, DesignerSlider::kLeavesParams, DesignerSlider::kLeavesParamCount);
         AddSubTabButtons(main, tab);
-        AddGridPage(panel, ID_GRID_LEAVES, 57, "TreeDesign.sprite_grid.leavesSprite", "TreeDesign.Button.OK.subtab2_2");
+        AddGridPage(panel, ID_GRID_LEAVES, ID_DONE_LEAVES, "TreeDesign.sprite_grid.leavesSprite",
+                    "TreeDesign.Button.OK.subtab2_2");
         AddColourPage(panel, 2);
         AddColourPage(panel, 3);
         AddColourPage(panel, 4);
         break;
     case TAB_FLOWERS:
-        AddParamSliders(main, 79, 8);
+        AddParamSliders(main, DesignerSlider::kFlowersParams, DesignerSlider::kFlowersParamCount);
         AddSubTabButtons(main, tab);
-        AddGridPage(panel, ID_GRID_CENTER, 88, "TreeDesign.sprite_grid.flowersCenterSprite",
+        AddGridPage(panel, ID_GRID_CENTER, ID_DONE_CENTER, "TreeDesign.sprite_grid.flowersCenterSprite",
                     "TreeDesign.Button.OK.subtab3_2");
         AddColourPage(panel, 5);
         AddColourPage(panel, 6);
-        AddGridPage(panel, ID_GRID_PETAL, 90, "TreeDesign.sprite_grid.flowersPetalSprite",
+        AddGridPage(panel, ID_GRID_PETAL, ID_DONE_PETAL, "TreeDesign.sprite_grid.flowersPetalSprite",
                     "TreeDesign.Button.OK.subtab3_5");
         AddColourPage(panel, 7);
         AddColourPage(panel, 8);
         break;
     case TAB_ENVIRONMENT: {
         CControlCreator* txt = Creator(CT_TEXT);
-        const struct { int id; const char* key; const char* text; } texts[] = {
-            {111, "TreeDesign.text.EnvHeader", "EnvHeader"},
-            {112, "TreeDesign.text.LikesHeader", "LikesHeader"},
-            {113, "TreeDesign.text.DislikesHeader", "DislikesHeader"}};
+        const struct {
+            int id;
+            const char* key;
+            const char* text;
+        } texts[] = {{ID_ENV_HEADER, "TreeDesign.text.EnvHeader", "EnvHeader"},
+                     {ID_LIKES_HEADER, "TreeDesign.text.LikesHeader", "LikesHeader"},
+                     {ID_DISLIKES_HEADER, "TreeDesign.text.DislikesHeader", "DislikesHeader"}};
         for (const auto& t : texts) {
             hgeGUIObject* o = main->CreateAndAddCtrl(t.id, kSection, t.key, txt);
             if (auto* g = dynamic_cast<CGuiText*>(o)) {
@@ -563,7 +620,7 @@ void CTreeDesignWindow::RefreshPage() {
     m_pPage = m_pTab ? m_pTab->Group().GetSelectedPage() : nullptr;
     // The dividers part the sliders from the sub-tab buttons: only on the first sub-page.
     if (m_pTab)
-        for (int id : {11, 13})
+        for (int id : {ID_DIVIDER, ID_DIVIDER_FLOWERS})
             if (hgeGUIObject* d = m_pTab->GetGui()->GetCtrl(id)) d->bVisible = m_pTab->Group().GetSelectedIndex() == 0;
     GridsFromBlock();
     if (m_pPage) m_pPage->Reset();
@@ -615,10 +672,10 @@ void CTreeDesignWindow::OnUnhandledEvent(int id, int code) {
     if (code != GUI_EVENT_PRESS) return;
     if (FindSubTab(id)) OnSubTab(id);
     else if (IsDone(id)) SelectSubPage(0);
-    else if (id == ID_LIKES1 + 1 || id == ID_LIKES2 + 1 || id == ID_DISLIKES1 + 1 || id == ID_DISLIKES2 + 1)
-        OnAddLike((id - ID_LIKES1) / 4);
-    else if (id == ID_LIKES1 + 2 || id == ID_LIKES2 + 2 || id == ID_DISLIKES1 + 2 || id == ID_DISLIKES2 + 2)
-        OnRemoveLike((id - ID_LIKES1) / 4);
+    else if (id > ID_LIKES1 && id < ID_DISLIKES2 + kLikeIds && (id - ID_LIKES1) % kLikeIds == kLikeAdd)
+        OnAddLike((id - ID_LIKES1) / kLikeIds);
+    else if (id > ID_LIKES1 && id < ID_DISLIKES2 + kLikeIds && (id - ID_LIKES1) % kLikeIds == kLikeRemove)
+        OnRemoveLike((id - ID_LIKES1) / kLikeIds);
 }
 
 void CTreeDesignWindow::OnTabPressed(int tab) { SelectTab(tab); }

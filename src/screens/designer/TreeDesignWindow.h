@@ -32,12 +32,64 @@ class hgeSprite;
 
 class CTreeDesignWindow : public CDialog {
 public:
+    // The window's control ids; the sliders' are in DesignerSlider
+    // (TreeDesignParams.h).
     enum {
-        ID_BACKGROUND = 0, ID_PREVIEW = 1, ID_PLANT_ZONE = 2, ID_BACK = 3, ID_SAVE = 4, ID_RANDOM = 5, ID_PICK = 6,
-        ID_TAB_TRUNK = 16, ID_TAB_LEAVES = 17, ID_TAB_FLOWERS = 18, ID_TAB_ENVIRONMENT = 19,
-        ID_GRID_TRUNK = 32, ID_GRID_LEAVES = 56, ID_GRID_CENTER = 87, ID_GRID_PETAL = 89,
-        ID_LIKES1 = 118, ID_LIKES2 = 122, ID_DISLIKES1 = 126, ID_DISLIKES2 = 130
+        ID_BACKGROUND = 0,
+        ID_PREVIEW = 1,
+        ID_PLANT_ZONE = 2,
+        ID_BACK = 3,
+        ID_SAVE = 4,
+        ID_RANDOM = 5,
+        ID_PICK = 6,
+        // A tab's background (the leaves' own), and the dividers between its
+        // sliders and its sub-tab buttons (the flowers' own; the environment's two).
+        ID_TAB_BACK = 7,
+        ID_TAB_BACK_LEAVES = 8,
+        ID_DIVIDER = 11,
+        ID_DIVIDER_FLOWERS = 13,
+        ID_DIVIDER_ENV1 = 14,
+        ID_DIVIDER_ENV2 = 15,
+        ID_TAB_TRUNK = 16,
+        ID_TAB_LEAVES = 17,
+        ID_TAB_FLOWERS = 18,
+        ID_TAB_ENVIRONMENT = 19,
+        // The sub-tab buttons on a tab's first page, each opening one of its pages.
+        ID_SUB_TRUNK_TEXTURE = 20,
+        ID_SUB_TRUNK_COLOR = 21,
+        ID_SUB_TRUNK_COLOR_SHIFT = 22,
+        ID_SUB_LEAF_TEXTURE = 44,
+        ID_SUB_LEAF_COLOR = 45,
+        ID_SUB_LEAF_COLOR_SHIFT = 46,
+        ID_SUB_LEAF_COLOR_VAR = 47,
+        ID_SUB_CENTER_TEXTURE = 73,
+        ID_SUB_FLOWER_COLOR = 74,
+        ID_SUB_FLOWER_COLOR_VAR = 75,
+        ID_SUB_PETAL_TEXTURE = 76,
+        ID_SUB_INNER_COLOR = 77,
+        ID_SUB_OUTER_COLOR = 78,
+        // The sprite grids, each with its page's Done button after it.
+        ID_GRID_TRUNK = 32,
+        ID_DONE_TRUNK = 33,
+        ID_GRID_LEAVES = 56,
+        ID_DONE_LEAVES = 57,
+        ID_GRID_CENTER = 87,
+        ID_DONE_CENTER = 88,
+        ID_GRID_PETAL = 89,
+        ID_DONE_PETAL = 90,
+        ID_ENV_HEADER = 111,
+        ID_LIKES_HEADER = 112,
+        ID_DISLIKES_HEADER = 113,
+        // A like slot: its plant's name, then its add and remove buttons and
+        // its frame (kLikeAdd, kLikeRemove, kLikeFrame after it).
+        ID_LIKES1 = 118,
+        ID_LIKES2 = 122,
+        ID_DISLIKES1 = 126,
+        ID_DISLIKES2 = 130
     };
+    static constexpr int kLikeAdd = 1, kLikeRemove = 2, kLikeFrame = 3, kLikeIds = 4;
+    // A slider's caption takes the slider's id plus this.
+    static constexpr int kCaptionIdOffset = 600;
     enum { TAB_TRUNK = 0, TAB_LEAVES = 1, TAB_FLOWERS = 2, TAB_ENVIRONMENT = 3 };
     enum { RESULT_PICK = DesignerCode::kPickPlant, RESULT_SAVE = DesignerCode::kSavePlant };
     static constexpr int kTrunkLists = 20;

@@ -55,15 +55,15 @@ void CIntroSlidesWindow::Load(const CIntroParams& params) {
     m_Texts.clear();
     m_fClock = -1;
     m_bFinishing = false;
-    m_sPlayer = params.playerName;
+    m_szPlayer = params.playerName;
 
     m_nCharacter = IntroNumber(params.introName.c_str());
     if (!FindSprite(Numbered("sprCharacter", m_nCharacter).c_str())) {
         Log(2, "Intro -- no portrait sprCharacter.%d: character 1 tells %s", m_nCharacter, params.introName.c_str());
         m_nCharacter = 1;
     }
-    m_sCharSection = Numbered(kCharacterBase, m_nCharacter);
-    const char* sec = m_sCharSection.c_str();
+    m_szCharSection = Numbered(kCharacterBase, m_nCharacter);
+    const char* sec = m_szCharSection.c_str();
     m_fShimmerMin = g_Settings.GetFloat(sec, "fDistortColorAmpMin", 5.0f);
     m_fShimmerMax = g_Settings.GetFloat(sec, "fDistortColorAmpMax", 25.0f);
     m_fShimmerSpeed = g_Settings.GetFloat(sec, "fDistortColorSpeed", 2.0f);
@@ -119,7 +119,7 @@ void CIntroSlidesWindow::Load(const CIntroParams& params) {
         const char* angleKey = k == 0 ? "fAngle1" : "fAngle2";
         const char* xKey = k == 0 ? "fPosX1" : "fPosX2";
         const char* yKey = k == 0 ? "fPosY1" : "fPosY2";
-        std::string presetSection = m_sCharSection + (k == 0 ? ".Par1" : ".Par2");
+        std::string presetSection = m_szCharSection + (k == 0 ? ".Par1" : ".Par2");
         CParticlePreset preset;
         LoadParticlePreset(&preset, presetSection.c_str());
         m_pEmitter[k] = std::make_unique<CSceneEllipseParticles>(5 + k, preset);
@@ -139,7 +139,7 @@ void CIntroSlidesWindow::Load(const CIntroParams& params) {
 void CIntroSlidesWindow::ShowText(int index) {
     if (!m_pText) return;
     std::string text = index >= 0 && index < int(m_Texts.size())
-                           ? FormatWithName(m_Texts[size_t(index)].c_str(), m_sPlayer.c_str())
+                           ? FormatWithName(m_Texts[size_t(index)].c_str(), m_szPlayer.c_str())
                            : std::string();
     m_pText->SetText("%s", text.c_str());
 }

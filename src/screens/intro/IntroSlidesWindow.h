@@ -65,9 +65,9 @@ private:
     void DeleteNodes();
     void ShowText(int index);
 
-    std::string m_sPlayer;
+    std::string m_szPlayer;
     int m_nCharacter = 1;
-    std::string m_sCharSection;
+    std::string m_szCharSection;
     std::vector<std::string> m_Texts; // the formats of "strIntro"
     int m_nText = 0;
 

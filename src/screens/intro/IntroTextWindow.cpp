@@ -66,7 +66,7 @@ bool CIntroTextWindow::AddAgreeButton(const char* section) {
 bool CIntroTextWindow::HasButton() const { return m_pGui->GetCtrl(ID_AGREE) != nullptr; }
 
 void CIntroTextWindow::ReadTimes(CIntroItem& item, const char* section, bool text) {
-    const char* intro = m_sIntro.c_str();
+    const char* intro = m_szIntro.c_str();
     float defIn = g_Settings.GetFloat(intro, text ? "txt_fadein" : "spr_fadein", 1.0f);
     float defOut = g_Settings.GetFloat(intro, text ? "txt_fadeout" : "spr_fadeout", 1.0f);
     float defDisplay = text ? g_Settings.GetFloat(intro, "txt_display", 1.0f) : 0.0f;
@@ -87,8 +87,8 @@ void CIntroTextWindow::ReadTimes(CIntroItem& item, const char* section, bool tex
 
 void CIntroTextWindow::Load(const CIntroParams& params) {
     Clear();
-    m_sIntro = params.introName;
-    const char* intro = m_sIntro.c_str();
+    m_szIntro = params.introName;
+    const char* intro = m_szIntro.c_str();
     float okFade = g_Settings.GetFloat(intro, "ok_fadein", 1.0f);
     m_fButtonFadeRate = IntroRate(okFade);
 
@@ -97,7 +97,7 @@ void CIntroTextWindow::Load(const CIntroParams& params) {
     float txtY = g_Settings.GetFloat(intro, "txt_y", 0), txtW = g_Settings.GetFloat(intro, "txt_w", 0),
           txtH = g_Settings.GetFloat(intro, "txt_h", 0);
     for (int n = 1; table && n <= kMaxItems; n++) {
-        std::string name = Numbered(m_sIntro, "Text", n);
+        std::string name = Numbered(m_szIntro, "Text", n);
         const char* s = table->FindString(name.c_str());
         if (!s) break;
         const char* sec = name.c_str();
@@ -125,7 +125,7 @@ void CIntroTextWindow::Load(const CIntroParams& params) {
     float sprY = g_Settings.GetFloat(intro, "spr_y", 0), parX = g_Settings.GetFloat(intro, "par_x", 0),
           parY = g_Settings.GetFloat(intro, "par_y", 0);
     for (int n = 1; n <= kMaxItems; n++) {
-        std::string name = Numbered(m_sIntro, "Image", n);
+        std::string name = Numbered(m_szIntro, "Image", n);
         const char* sec = name.c_str();
         std::string spr = g_Settings.GetString(sec, "spr", "");
         hgeSprite* sprite = (!spr.empty() && g_pResources) ? g_pResources->GetSprite(spr.c_str()) : nullptr;

@@ -78,5 +78,5 @@ private:
     float m_fButtonAlpha = 0;
     float m_fButtonFadeSpeed = 0;
     float m_fButtonFadeRate = 1;
-    std::string m_sIntro;
+    std::string m_szIntro;
 };

@@ -91,6 +91,30 @@ TEST(TreeDesignParams, SliderRangesAndClamping)
     EXPECT_EQ(p.trunkColorShift.h, 0.25f);
 }
 
+// The parameter sliders' ids, page by page, and back: a page's first and
+// last slider and the ids just outside each page.
+TEST(TreeDesignParams, EachParameterSliderHasItsPagesIdAndBindsItsValue) {
+    CTreeDesignParams p;
+    const struct {
+        int k, id;
+        float* value;
+    } cases[] = {
+        {0, 23, &p.trunkSize},       {8, 31, &p.limbsSpread},  {9, 48, &p.leavesSize},
+        {16, 55, &p.leavesDensity},  {17, 79, &p.flowersSize}, {21, 83, &p.flowersPetalsCount},
+        {24, 86, &p.flowersDensity},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CTreeDesignParams::ParamSliderId(c.k), c.id) << c.k;
+        EXPECT_EQ(CTreeDesignParams::ParamIndex(c.id), c.k) << c.id;
+        EXPECT_EQ(p.GetSliderValue(c.id), c.value) << c.id;
+    }
+    for (int k : {-1, 25}) EXPECT_EQ(CTreeDesignParams::ParamSliderId(k), -1) << k;
+    // Around the pages: sub-tab buttons, colour sliders, grids.
+    for (int id : {22, 32, 47, 56, 78, 87}) EXPECT_EQ(CTreeDesignParams::ParamIndex(id), -1) << id;
+    for (int k = 0; k < DesignerSlider::kParamCount; ++k)
+        EXPECT_EQ(CTreeDesignParams::ParamIndex(CTreeDesignParams::ParamSliderId(k)), k) << k;
+}
+
 TEST(TreeDesignParams, RandomDesign)
 {
     CFakeEngineScope engine;

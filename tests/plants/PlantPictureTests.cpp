@@ -1,6 +1,8 @@
 // Plant thumbnails and seed icons on the real engine, headless, with the
 // shipped plants and pictures.
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <set>
 
 #include "PixelTest.h"
@@ -203,6 +205,98 @@ TEST_F(PlantPictures, APictureStaysInItsOwnCellAndComesBackAfterTheDeviceIsLost)
     EXPECT_EQ(t.Find(41, 0, 0)->GetTexture(), t.GetTexture());
     const std::vector<DWORD> after = Read(t);
     EXPECT_EQ(before, after);
+}
+
+// A plant at least as wide as high is scaled by its padded width, a slimmer
+// one by its padded height, however little room the inner area leaves on the
+// other side (the level start window pads its pictures at the top and the
+// bottom only). Each picture is compared with the plant drawn by hand at the
+// scale its shape calls for, standing centred on the inner bottom edge.
+TEST_F(PlantPictures, AThumbnailIsScaledByThePaddedSideThePlantsShapeChooses)
+{
+    struct Shape {
+        int index = -1;
+        float P = 0, Q = 0; // padded width and height
+    };
+    auto grown = [](int index, CPlant& plant) {
+        plant.SetDNAIndex(index);
+        const CDNARecord* r = plant.GetRecord();
+        if (!r)
+            return false;
+        plant.Generate(static_cast<int>(r->hash), false);
+        plant.SetTint(DWORD(0), 1.0f, false);
+        plant.RefreshColors();
+        return plant.GetRoot() != nullptr;
+    };
+    // The library's widest and slimmest plants.
+    Shape wide, slim;
+    for (int i = 0; i < g_pDNATable->GetCount(); ++i) {
+        CPlant plant;
+        if (!grown(i, plant))
+            continue;
+        const Shape s{i, plant.GetMaxX() - plant.GetMinX() + 60.0f, plant.GetHeight() + 30.0f};
+        if (wide.index < 0 || s.P / s.Q > wide.P / wide.Q)
+            wide = s;
+        if (slim.index < 0 || s.P / s.Q < slim.P / slim.Q)
+            slim = s;
+    }
+    ASSERT_GE(wide.P / wide.Q, 1.2f) << "no plant of the library is clearly wider than high";
+    ASSERT_LE(slim.P / slim.Q, 0.85f) << "no plant of the library is clearly higher than wide";
+
+    struct Case {
+        const char* what;
+        Shape shape;
+        float marginX, marginY;
+        bool byWidth; // the scale its shape calls for: a / P, else b / Q
+    };
+    // Margins that leave the other side half the room the chosen scale needs,
+    // or more than it: either way the other side's scale differs.
+    const float tight = 28.0f * wide.Q / wide.P;
+    const Case cases[] = {
+        {"a wide plant with little height", wide, 0.0f, (56.0f - tight) / 2.0f, true},
+        {"a wide plant with little width", wide, 12.0f, 0.0f, true},
+        {"a slim plant with little width", slim, (56.0f - 28.0f * slim.P / slim.Q) / 2.0f, 0.0f, false},
+        {"a slim plant with little height", slim, 0.0f, 12.0f, false},
+    };
+    HTARGET by = hge->Target_Create(512, 512, false);
+    ASSERT_NE(by, 0u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const float a = 56.0f - 2.0f * c.marginX, b = 56.0f - 2.0f * c.marginY;
+        const float k = c.byWidth ? a / c.shape.P : b / c.shape.Q;
+        const float other = c.byWidth ? b / c.shape.Q : a / c.shape.P;
+        ASSERT_GT(std::fabs(other - k), 0.05f * k) << "the case cannot tell the two sides apart";
+
+        CPlantThumbnails t(56, 56);
+        t.SetMargins(c.marginX, c.marginY);
+        t.Add(c.shape.index, nullptr, 0, 0);
+        ASSERT_EQ(t.GetCount(), 1);
+        const std::vector<DWORD> shown = Read(t);
+
+        CPlant plant;
+        ASSERT_TRUE(grown(c.shape.index, plant));
+        ASSERT_TRUE(hge->Gfx_BeginScene(by));
+        hge->Gfx_Clear(0xFF000000);
+        hge->Gfx_SetClipping(0, 0, 56, 56);
+        plant.Render(c.marginX + a / 2.0f + (30.0f - plant.GetMinX() - c.shape.P / 2.0f) * k, b + c.marginY, k);
+        hge->Gfx_SetClipping();
+        hge->Gfx_EndScene();
+        std::vector<DWORD> drawn(512 * 512, 0);
+        ASSERT_TRUE(hge->Gfx_ReadPixels(by, 0, 0, 512, 512, drawn.data()));
+
+        int ink = 0, off = 0;
+        for (int y = 0; y < 56; ++y)
+            for (int x = 0; x < 56; ++x) {
+                const DWORD s = shown[size_t(y) * 512 + size_t(x)], d = drawn[size_t(y) * 512 + size_t(x)];
+                ink += (GETR(d) + GETG(d) + GETB(d)) > 60;
+                const int diff = std::max({std::abs(int(GETR(s)) - int(GETR(d))), std::abs(int(GETG(s)) - int(GETG(d))),
+                                           std::abs(int(GETB(s)) - int(GETB(d)))});
+                off += diff > 24;
+            }
+        EXPECT_GT(ink, 60) << "the plant drawn by hand shows little";
+        EXPECT_LE(off, 6) << "the picture is not the plant at scale " << k << " (the other side's " << other << ")";
+    }
+    hge->Target_Free(by);
 }
 
 TEST_F(PlantPictures, TheSamePlantAlwaysGetsTheSameSeed)

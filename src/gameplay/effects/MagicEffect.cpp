@@ -7,6 +7,7 @@
 
 #include "app/Globals.h"
 #include "app/Settings.h"
+#include "gameplay/effects/EffectSupport.h"
 #include "gameplay/field/FieldHole.h"
 #include "gui/GuiPlantView.h"
 #include "hgeresource.h"
@@ -23,8 +24,6 @@ namespace {
 const float kTwoPi = 6.28318530718f;
 
 hgeColorRGB ColorOr(DWORD c, const hgeColorRGB& fallback) { return c == 0 ? fallback : hgeColorRGB(c); }
-
-int RandInt(int lo, int hi) { return hge ? hge->Random_Int(lo, hi) : lo; }
 
 } // namespace
 
@@ -99,7 +98,7 @@ void CMagicEffect::Start() {
         s.phase = kTwoPi / static_cast<float>(groups) * static_cast<float>(k);
         s.groupOffset = static_cast<float>(k) * c.period / 3.0f / static_cast<float>(groups);
         s.clock = -(s.groupOffset + c.layerStep * static_cast<float>(g));
-        const int pick = RandInt(0, groups - 1);
+        const int pick = RollInt(0, groups - 1);
         s.start = c.colStart[pick];
         s.end = c.colEnd[pick];
         if (!s.ps) continue;

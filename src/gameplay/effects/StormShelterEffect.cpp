@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Random.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "gameplay/effects/EffectSupport.h"
@@ -45,7 +46,6 @@ CStormShelterEffect::CStormShelterEffect(CFieldHole* hole)
       m_pDrop(CopyResourceSprite("sprGameplay.Effect.StormDrop")) {
     m_Show.Load("Sound.ShelterShow");
     m_Hide.Load("Sound.ShelterHide");
-    m_Random.Seed(hole ? 7919 + hole->Number() : 7919);
 }
 
 CStormShelterEffect::~CStormShelterEffect() {
@@ -60,7 +60,7 @@ void CStormShelterEffect::Start() {
     if (!std::isfinite(lo)) lo = 0;
     if (!std::isfinite(hi)) hi = lo;
     if (hi < lo) std::swap(lo, hi);
-    // The open time is the field's roll (it decides the game); the drops are the effect's own.
+    // The open time is the field's roll (it decides the game).
     CRandom* r = m_pHole ? m_pHole->Random() : nullptr;
     duration = r ? r->Float(lo, hi) : lo;
     timeLeft = duration;
@@ -153,7 +153,7 @@ void CStormShelterEffect::Update(float dt) {
         if (m_Drops[i].active) visibleDrops++;
     }
     for (int tries = 0; tries < 10 && visibleDrops < wantedDrops; tries++) {
-        const int i = m_Random.Int(0, kDrops - 1);
+        const int i = RollInt(0, kDrops - 1);
         if (m_Drops[i].active) continue;
         StartDrop(i, false);
         visibleDrops++;
@@ -166,14 +166,14 @@ void CStormShelterEffect::StartDrop(int i, bool hidden) {
     float lo = s.drop_life_min, hi = s.drop_life_max;
     if (hi < lo) std::swap(lo, hi);
     // A drop of no life would fall at an infinite speed.
-    const float life = std::max(m_Random.Float(lo, hi), kMinDropLife);
-    d.delay = static_cast<float>(m_Random.Int(0, 5)) * 0.5f;
+    const float life = std::max(RollFloat(lo, hi), kMinDropLife);
+    d.delay = static_cast<float>(RollInt(0, 5)) * 0.5f;
     if (hidden) {
         d.active = false;
         return;
     }
     d.active = true;
-    d.ox = m_Random.Float(-50, 50);
+    d.ox = RollFloat(-50, 50);
     d.oy = 0;
     const float u = std::min(std::fabs(d.ox) / 50.0f, 1.0f);
     const float turn = u * (2 - u) * kPi / 3 * (d.ox < 0 ? 1.0f : -1.0f);
@@ -183,7 +183,7 @@ void CStormShelterEffect::StartDrop(int i, bool hidden) {
     d.vy = std::cos(turn) * speed;
     d.ax = (0 - d.vx) / life;
     d.ay = (speed - d.vy) / life;
-    d.alpha = m_Random.Float(std::min(s.drop_alpha_min, s.drop_alpha_max), std::max(s.drop_alpha_min, s.drop_alpha_max));
+    d.alpha = RollFloat(std::min(s.drop_alpha_min, s.drop_alpha_max), std::max(s.drop_alpha_min, s.drop_alpha_max));
     d.alphaRate = -d.alpha / life;
 }
 

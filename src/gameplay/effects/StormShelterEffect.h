@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "Random.h"
 #include "app/Sound.h"
 #include "gameplay/effects/Effect.h"
 
@@ -92,5 +91,4 @@ private:
     std::unique_ptr<hgeSprite> m_pUmbrella, m_pDrop;
     CSound m_Show, m_Hide;
     Drop m_Drops[kDrops];
-    CRandom m_Random; // the drops' own generator: they never disturb the field's rolls
 };

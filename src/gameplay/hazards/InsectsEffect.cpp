@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "app/Utils.h"
+#include "gameplay/effects/EffectSupport.h"
 #include "gameplay/field/FieldHole.h"
 #include "gameplay/field/LevelSettings.h"
 #include "hgeanim.h"
@@ -20,10 +21,6 @@ namespace {
 
 const float kPi = 3.14159265358979f;
 const char* kSection = "Gameplay.Effect.Insects";
-
-int RandInt(int lo, int hi) { return hge ? hge->Random_Int(lo, hi) : lo; }
-
-float RandFloat(float lo, float hi) { return hge ? hge->Random_Float(lo, hi) : lo; }
 
 // The target scale of each stage.
 void StageTarget(int stage, float* sx, float* sy) {
@@ -105,7 +102,7 @@ void CInsectSprite::Start() {
     hscale = vscale = 0;
     if (m_pAnim) {
         m_pAnim->Play();
-        m_pAnim->SetFrame(RandInt(0, m_pAnim->GetFrames()));
+        m_pAnim->SetFrame(RollInt(0, m_pAnim->GetFrames()));
     }
 }
 
@@ -304,8 +301,8 @@ void CInsect::Fall() {
     ClearPath();
     moving = false;
     approach = false;
-    spin = RandFloat(s.DyingRotationSpeedMin, s.DyingRotationSpeedMax);
-    if (RandInt(0, 100) > 50) spin = -spin;
+    spin = RollFloat(s.DyingRotationSpeedMin, s.DyingRotationSpeedMax);
+    if (RollInt(0, 100) > 50) spin = -spin;
     fallSpeed = s.DyingFallSpeed;
     dyingTimer = s.DyingTime;
     // A fall of no length ends at once (a timer of 0 would mean "not falling").
@@ -604,11 +601,11 @@ bool CInsectsEffect::Release(CInsect* insect) {
     if (limbs.empty()) return false;
     CPlantPart* limb = nullptr;
     for (int t = 0; t < 10 && !limb; t++) {
-        CPlantPart* p = limbs[static_cast<size_t>(RandInt(0, static_cast<int>(limbs.size()) - 1))];
+        CPlantPart* p = limbs[static_cast<size_t>(RollInt(0, static_cast<int>(limbs.size()) - 1))];
         if (p && p->lengthFactor >= 1.0f) limb = p;
     }
     if (!limb) return false;
-    const float a = RandFloat(0, kPi);
+    const float a = RollFloat(0, kPi);
     const float r = level.spawnRadius;
     const float vx = r * std::cos(a), vy = r * std::sin(a);
     insect->startOffset[0] = -vx;

@@ -22,10 +22,6 @@ namespace {
 constexpr float kPi = 3.14159265359f;
 constexpr float kScreenW = kScreenWidth, kScreenH = kScreenHeight;
 
-// The rain's and the lightning's rolls come from the engine's generator.
-float RollFloat(float lo, float hi) { return hge ? hge->Random_Float(lo, hi) : lo; }
-int RollInt(int lo, int hi) { return hge ? hge->Random_Int(lo, hi) : lo; }
-
 DWORD WithAlpha(DWORD color, float share) {
     const float a = std::clamp(static_cast<float>(GETA(color)) * share, 0.0f, 255.0f);
     return (static_cast<DWORD>(a) << 24) | (color & 0x00FFFFFFu);

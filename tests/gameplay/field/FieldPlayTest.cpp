@@ -95,7 +95,8 @@ TEST(FieldPlay, TimeRunningOutFailsTheLevel) {
 }
 
 // Leaving a level and coming back gives the same field: a field restored
-// from a backup plays on exactly like the one that was backed up, also when
+// from a backup plays on exactly like the one that was backed up, given the
+// same chance, also when
 // the backup falls around a storm (the level has no droughts: those start
 // afresh at every visit, see below).
 TEST(FieldPlay, BackupAndRestoreGiveTheSameFieldByteForByte) {
@@ -133,12 +134,22 @@ TEST(FieldPlay, BackupAndRestoreGiveTheSameFieldByteForByte) {
         CField fb(&logB);
         Restore(fb, *b);
         CLevelPlayer botB(fb);
+        // Both fields draw the same chance frame by frame (a storm's length,
+        // the umbrella's drops, the rain): they take the engine's generator
+        // and the clock's seeds from one sequence each frame.
         for (int i = 0; i < 20 * 30; i++) {
+            const auto luck = [&] {
+                w.engine.engine.Random_Seed(5003 + i);
+                CRandom::SetClockSequence(static_cast<uint32_t>(6007 + i));
+            };
+            luck();
             botA.Step();
             fa.Update(kStep);
+            luck();
             botB.Step();
             fb.Update(kStep);
         }
+        CRandom::SetClockSequence(0);
         fa.Backup(a->Setup());
         fb.Backup(b->Setup());
         const unsigned char* pa = reinterpret_cast<const unsigned char*>(&a->state);

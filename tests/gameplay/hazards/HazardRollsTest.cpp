@@ -1,7 +1,8 @@
 // The chance in a level's hazards comes from the engine's one generator:
 // the random intervals of a plant's thirst and of the insect epidemics, the
 // storm's rain and its lightning roll, and the limb an insect flies to, its
-// take-off angle and the spin of its fall. Seeded alike they roll alike,
+// take-off angle and the spin of its fall, and the drops an umbrella sheds in
+// the rain. Seeded alike they roll alike,
 // seeded otherwise they roll otherwise, so a storm or an attack is not the
 // same on every replay of a level, and a test that needs one sequence seeds
 // the engine's generator.
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "FieldTestSupport.h"
+#include "gameplay/effects/StormShelterEffect.h"
 #include "gameplay/hazards/FieldEvents.h"
 #include "gameplay/hazards/InsectsEffect.h"
 
@@ -71,6 +73,27 @@ std::vector<float> Attack(CFieldHole& hole) {
     return out;
 }
 
+// The drops an umbrella opened in full rain sheds in its first second and a
+// half: where each leaves the rim, its delay and its alpha.
+std::vector<float> Dripping(CStormShelterEffect& umbrella) {
+    umbrella.durationMin = umbrella.durationMax = 60;
+    umbrella.Stop();
+    umbrella.Reset();
+    umbrella.openness = 0;
+    umbrella.SetStorm(1);
+    umbrella.Start();
+    std::vector<float> out;
+    for (int k = 0; k < 45; k++) umbrella.Update(kStep);
+    for (int i = 0; i < CStormShelterEffect::kDrops; i++) {
+        const CStormShelterEffect::Drop& d = umbrella.GetDrop(i);
+        if (d.active) out.insert(out.end(), {d.ox, d.delay, d.alpha});
+    }
+    umbrella.Stop();
+    umbrella.Reset();
+    umbrella.openness = 0;
+    return out;
+}
+
 } // namespace
 
 TEST(HazardRolls, TheyFollowTheEnginesGenerator) {
@@ -89,6 +112,7 @@ TEST(HazardRolls, TheyFollowTheEnginesGenerator) {
         {"the storm's rain", [&] { return Rain(storm); }},
         {"the storm's lightning", [&] { return Lightning(storm); }},
         {"an insect's limb, take-off and spin", [&] { return Attack(*g.hole); }},
+        {"an umbrella's drops", [&] { return Dripping(*g.hole->UmbrellaEffect()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -28,6 +29,7 @@
 #include "gui/GuiSlider.h"
 #include "gui/GuiSpriteGrid.h"
 #include "gui/GuiTabPanel.h"
+#include "gui/GuiText.h"
 #include "gui/WindowStack.h"
 #include "plants/DNATable.h"
 #include "plants/Plant.h"
@@ -271,6 +273,7 @@ struct RulesRun {
     bool cancelKeepsPlant = false, cancelledLikeLeavesNoSlot = false, pickLoads = false, likeStored = false,
          likeInRecord = false, duplicateLikeIgnored = false, removeReachesRecord = false;
     bool environmentReachable = false;
+    std::vector<std::string> likesTexts; // the tab's header and the titles of its two lists
     int likesShown = 0;
     bool keyIgnoredUnderDialog = false;
     // The saved plant was the picked one: the dialog says it exists, and OK
@@ -350,6 +353,8 @@ TEST(TreeDesigner, EveryControlWritesItsOwnWordsAndThePickFlowKeepsTheSlots) {
                 static_cast<CGuiControl*>(env)->pListener->OnEvent(env->id, GUI_EVENT_PRESS);
                 r.environmentReachable = w->Tabs().GetSelectedIndex() == CTreeDesignWindow::TAB_ENVIRONMENT &&
                                          w->FindCtrl(CTreeDesignWindow::ID_LIKES1) != nullptr;
+                for (int id : {111, 112, 113})
+                    if (auto* t = dynamic_cast<CGuiText*>(w->FindCtrl(id))) r.likesTexts.push_back(t->GetText());
             }
 
             // Pick, then Cancel: the plant stays.
@@ -435,6 +440,17 @@ TEST(TreeDesigner, EveryControlWritesItsOwnWordsAndThePickFlowKeepsTheSlots) {
     EXPECT_TRUE(r.cancelledLikeLeavesNoSlot);
     EXPECT_TRUE(r.pickLoads);
     EXPECT_EQ(r.likesShown, 4) << "the picked shipped plant's likes and dislikes by name";
+    // The tab says what its lists are and promises nothing in the garden:
+    // no rule of play reads a plant's likes.
+    ASSERT_EQ(r.likesTexts.size(), 3u);
+    for (size_t i = 0; i < r.likesTexts.size(); i++) {
+        std::string t = r.likesTexts[i];
+        for (char& ch : t) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        SCOPED_TRACE(t);
+        EXPECT_NE(t.find(i == 2 ? "dislike" : "like"), std::string::npos);
+        for (const char* promise : {"grow", "beside", "suffer", "neighbour", "garden", "health", "better", "worse"})
+            EXPECT_EQ(t.find(promise), std::string::npos) << promise;
+    }
     EXPECT_TRUE(r.likeStored);
     EXPECT_TRUE(r.likeInRecord);
     EXPECT_TRUE(r.duplicateLikeIgnored);

@@ -39,8 +39,8 @@ public:
     // active while a letter is; then OnUpdate.
     virtual void Update(float dt);
 
-    void SetFont(hgeFont* f) { font = f; }
-    hgeFont* GetFont() const { return font; }
+    void SetFont(hgeFont* f) { m_pFont = f; }
+    hgeFont* GetFont() const { return m_pFont; }
     // Copies the text (null counts as empty, at most 99 characters) and
     // measures it with the font, which must be set first.
     void SetText(const char* text);
@@ -50,10 +50,10 @@ public:
     // Every letter inactive.
     void Clear();
 
-    bool IsActive() const { return active; }
-    float GetTextWidth() const { return textWidth; }
-    float GetTextHeight() const { return textHeight; }
-    const CTextLetter& GetLetter(int i) const { return letters[i]; }
+    bool IsActive() const { return m_bActive; }
+    float GetTextWidth() const { return m_fTextWidth; }
+    float GetTextHeight() const { return m_fTextHeight; }
+    const CTextLetter& GetLetter(int i) const { return m_Letters[i]; }
 
 protected:
     virtual void InitLetter(CTextLetter& letter, int index) { (void)letter; (void)index; }
@@ -61,10 +61,10 @@ protected:
     virtual void OnUpdate(float dt) { (void)dt; }
     virtual void OnStart() {}
 
-    bool active = false;
-    hgeFont* font = nullptr;
+    bool m_bActive = false;
+    hgeFont* m_pFont = nullptr;
     char m_szText[kMaxLetters] = {};
-    CTextLetter letters[kMaxLetters];
-    float textWidth = 0;
-    float textHeight = 0;
+    CTextLetter m_Letters[kMaxLetters];
+    float m_fTextWidth = 0;
+    float m_fTextHeight = 0;
 };

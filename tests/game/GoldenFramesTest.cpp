@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../../bench/BenchSupport.h"
+#include "Engine.h"
 #include "PngShot.h"
 #include "Random.h"
 #include "RealGame.h"
@@ -36,6 +37,7 @@ const int kW = 800, kH = 600;
 struct Frame {
     std::string name;
     std::vector<DWORD> px;
+    bool throughStills = false; // drawn through the picture of its still layers
 };
 
 std::string GoldenDir() { return std::string(VG_SOURCE_DIR) + "/tests/game/golden"; }
@@ -80,7 +82,7 @@ std::vector<Frame> DrawFrames() {
     enum Step { MENU, LEVEL, START_WINDOW, PLAYING, GROWN, STORM, DONE } step = MENU;
     int count = 0;
     auto take = [&](HGE* hge, const char* name) {
-        Frame f{name, std::vector<DWORD>(size_t(kW) * kH)};
+        Frame f{name, std::vector<DWORD>(size_t(kW) * kH), CEngine::Instance()->StillLayers().Used()};
         if (hge->Gfx_ReadPixels(0, 0, 0, kW, kH, f.px.data())) frames.push_back(std::move(f));
     };
     CRandom::SetClockSequence(20240611);
@@ -146,6 +148,10 @@ TEST(GoldenFrames, TheMenuALevelAndAStormLookAsTheyDid) {
             EXPECT_TRUE(WritePngShot(GoldenDir() + "/" + f.name + ".png", kW, kH, f.px)) << f.name;
         FAIL() << "the pictures were written into " << GoldenDir() << ", not compared";
     }
+    // The menu's sky, hills and window stand still while its clouds, rays
+    // and fireflies move: its frame is drawn through the picture of its
+    // still layers, which this comparison then checks too.
+    EXPECT_TRUE(frames[0].throughStills) << frames[0].name;
     // A pixel may differ by the rounding of the drawing, no more.
     const int kTolerance = 6;
     for (const Frame& f : frames) {

@@ -14,9 +14,9 @@ CEffect::CEffect() {
 }
 
 void CEffect::SetListener(IGuiListener* l, int sender, int code) {
-    listener = l;
-    senderId = sender;
-    eventCode = code;
+    m_pListener = l;
+    m_nSenderId = sender;
+    m_nEventCode = code;
 }
 
 void CEffect::Restore(uint8_t on) {
@@ -26,5 +26,5 @@ void CEffect::Restore(uint8_t on) {
 }
 
 void CEffect::Notify() {
-    if (listener) listener->OnEvent(senderId, eventCode);
+    if (m_pListener) m_pListener->OnEvent(m_nSenderId, m_nEventCode);
 }

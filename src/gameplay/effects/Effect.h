@@ -28,9 +28,11 @@ public:
     void Notify();
 
     bool active = false;
-    IGuiListener* listener = nullptr;
-    int eventCode = 0;
-    int senderId = 0;
     CSceneNode* owner = nullptr; // the hole, or the field for the field-wide events
     bool enabled = true;         // a hole may disable its water, insects and storm damage
+
+private:
+    IGuiListener* m_pListener = nullptr;
+    int m_nEventCode = 0;
+    int m_nSenderId = 0;
 };

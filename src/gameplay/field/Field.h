@@ -64,9 +64,9 @@ public:
     };
 
     // Builds one placed decoration of a scene record (or null); the
-    // decorations' module installs it. Without it a level has none.
+    // decorations' module installs it. Without it (null) a level has none.
     using DecorationFactory = CSceneNode* (*)(const CSceneObjectRecord& record, CField& field);
-    static DecorationFactory s_pDecorationFactory;
+    static void SetDecorationFactory(DecorationFactory factory) { s_pDecorationFactory = factory; }
 
     explicit CField(IGuiListener* owner, CDNATable* library = nullptr);
     virtual ~CField();
@@ -261,6 +261,8 @@ private:
     void UpdateHazards(float g);
     bool IsGrownEnough(const CPlant& plant) const;
     bool IsValidPlant(int index) const;
+
+    static DecorationFactory s_pDecorationFactory;
 
     IGuiListener* m_pOwner;
     CDNATable* m_pLibrary;

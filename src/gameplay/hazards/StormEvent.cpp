@@ -94,21 +94,21 @@ int CStormEvent::ActiveDrops() const {
 }
 
 int CStormEvent::WantedDrops() const {
-    const float w = std::max(0.0f, rain * strength) * static_cast<float>(m_Drops.size());
+    const float w = std::max(0.0f, m_fRain * m_fStrength) * static_cast<float>(m_Drops.size());
     return std::min(static_cast<int>(w), static_cast<int>(m_Drops.size()));
 }
 
 void CStormEvent::Start() {
     const CStormSettings& s = g_StormSettings;
-    elapsed = 0;
-    light = 0;
-    rain = 0;
+    m_fElapsed = 0;
+    m_fLight = 0;
+    m_fRain = 0;
     active = true;
-    float lo = FiniteOr(durationMin, 0), hi = FiniteOr(durationMax, 0);
+    float lo = FiniteOr(m_fDurationMin, 0), hi = FiniteOr(m_fDurationMax, 0);
     if (hi < lo) std::swap(lo, hi);
-    duration = random ? random->Float(lo, hi) : lo;
-    rainDelay = s.rain_delay != 0 ? s.rain_delay : -1.0f;
-    lightDelay = s.light_delay != 0 ? s.light_delay : -1.0f;
+    m_fDuration = random ? random->Float(lo, hi) : lo;
+    m_fRainDelay = s.rain_delay != 0 ? s.rain_delay : -1.0f;
+    m_fLightDelay = s.light_delay != 0 ? s.light_delay : -1.0f;
     TellHoles(true);
     for (Drop& d : m_Drops) d.active = false;
     Notify();
@@ -128,7 +128,7 @@ void CStormEvent::Stop() {
 void CStormEvent::Clear() {
     // The holes are new at every restore: they are not told.
     active = false;
-    strength = light = lightDelay = rainDelay = rain = 0;
+    m_fStrength = m_fLight = m_fLightDelay = m_fRainDelay = m_fRain = 0;
     m_RainLoop.Stop();
     m_Thunder.Stop();
     for (Drop& d : m_Drops) d.active = false;
@@ -140,20 +140,20 @@ void CStormEvent::Update(float dt) {
     if (!(dt >= 0) || !std::isfinite(dt)) return;
     const float v = VisualStep(dt);
     if (active) {
-        strength += RampStep(v, s.storm_start_time);
-        elapsed += Speed() * dt;
-        if (elapsed >= duration) Stop();
-    } else if (strength != 0) {
-        strength -= RampStep(v, s.storm_end_time);
+        m_fStrength += RampStep(v, s.storm_start_time);
+        m_fElapsed += Speed() * dt;
+        if (m_fElapsed >= m_fDuration) Stop();
+    } else if (m_fStrength != 0) {
+        m_fStrength -= RampStep(v, s.storm_end_time);
     }
-    strength = std::clamp(strength, 0.0f, 1.0f);
+    m_fStrength = std::clamp(m_fStrength, 0.0f, 1.0f);
 
     // The rain.
-    if (active && rainDelay != 0) {
-        rainDelay -= v;
-        if (rainDelay < 0) {
-            rainDelay = 0;
-            rain = 1;
+    if (active && m_fRainDelay != 0) {
+        m_fRainDelay -= v;
+        if (m_fRainDelay < 0) {
+            m_fRainDelay = 0;
+            m_fRain = 1;
             m_RainLoop.FadeIn(s.storm_start_time / (2 * Speed()));
         }
     }
@@ -181,26 +181,26 @@ void CStormEvent::Update(float dt) {
 
     // The lightning: one roll per storm, made when its delay has run out,
     // also when the storm has ended by then.
-    if (lightDelay != 0) {
-        lightDelay -= v;
-        if (lightDelay < 0) {
-            lightDelay = 0;
+    if (m_fLightDelay != 0) {
+        m_fLightDelay -= v;
+        if (m_fLightDelay < 0) {
+            m_fLightDelay = 0;
             if (RollInt(1, 100) <= s.light_prob_percent) {
-                light = 1;
+                m_fLight = 1;
                 m_Thunder.Play();
             } else {
-                light = -1;
+                m_fLight = -1;
             }
         }
     }
-    if (light > 0) {
-        light -= RampStep(v, s.light_time);
-        if (light <= 0) light = -1;
+    if (m_fLight > 0) {
+        m_fLight -= RampStep(v, s.light_time);
+        if (m_fLight <= 0) m_fLight = -1;
     }
 
     if (m_pField)
         for (int n = 1; n <= CField::kHoles; n++)
-            if (CFieldHole* h = m_pField->GetHole(n)) h->UmbrellaEffect()->SetStorm(strength);
+            if (CFieldHole* h = m_pField->GetHole(n)) h->UmbrellaEffect()->SetStorm(m_fStrength);
 }
 
 void CStormEvent::NewDrop(Drop& d, bool anywhere) {
@@ -241,7 +241,7 @@ void CStormEvent::NewDrop(Drop& d, bool anywhere) {
 void CStormEvent::MoveDrop(Drop& d, float t) {
     if (!d.active) return;
     const CStormSettings& s = g_StormSettings;
-    d.color = WithAlpha(s.rain_color, rain * strength);
+    d.color = WithAlpha(s.rain_color, m_fRain * m_fStrength);
     d.x += d.vx * t;
     d.y += d.vy * t;
     const float a = s.fallAngle;
@@ -270,7 +270,7 @@ void CStormEvent::SpawnSpot(Spot& sp, float px, float py) {
     // A band of no height has one scale.
     const float line = w30 != w29 ? w31 + (py - w29) * (w32 - w31) / (w30 - w29) : w31;
     sp.scale = RollFloat(0.9f, 1.1f) * line;
-    sp.color = WithAlpha(s.rain_spot_color, rain);
+    sp.color = WithAlpha(s.rain_spot_color, m_fRain);
 }
 
 void CStormEvent::Render() {
@@ -290,8 +290,8 @@ void CStormEvent::RenderRain() {
             m_pDrop->SetColor(d.color);
             m_pDrop->RenderEx(d.x, d.y, s.fallAngle - kPi / 2, s.rain_scale);
         }
-    if (light > 0 && m_pFlash) {
-        m_pFlash->SetColor(WithAlpha(0xFFFFFFFFu, light * std::clamp(s.light_alpha, 0.0f, 1.0f)));
+    if (m_fLight > 0 && m_pFlash) {
+        m_pFlash->SetColor(WithAlpha(0xFFFFFFFFu, m_fLight * std::clamp(s.light_alpha, 0.0f, 1.0f)));
         m_pFlash->Render(0, 0);
     }
 }
@@ -300,14 +300,14 @@ void CStormEvent::SaveState(CStormState* out) const {
     if (!out) return;
     *out = CStormState();
     out->running = active ? 1 : 0;
-    out->strength = strength;
-    out->light = light;
-    out->lightDelay = lightDelay;
-    out->rainDelay = rainDelay;
-    out->elapsed = elapsed;
-    out->duration = duration;
-    out->durationMin = durationMin;
-    out->durationMax = durationMax;
+    out->strength = m_fStrength;
+    out->light = m_fLight;
+    out->lightDelay = m_fLightDelay;
+    out->rainDelay = m_fRainDelay;
+    out->elapsed = m_fElapsed;
+    out->duration = m_fDuration;
+    out->durationMin = m_fDurationMin;
+    out->durationMax = m_fDurationMax;
 }
 
 void CStormEvent::RestoreState(const CStormState& in) {
@@ -316,23 +316,23 @@ void CStormEvent::RestoreState(const CStormState& in) {
     // over: it comes back as a clear sky, without rain (its time and its
     // lightning roll, which only a running storm reads, stay as stored).
     // Numbers that are not numbers count as 0.
-    strength = active ? std::clamp(FiniteOr(in.strength, 0), 0.0f, 1.0f) : 0.0f;
-    elapsed = FiniteOr(in.elapsed, 0);
-    lightDelay = active ? FiniteOr(in.lightDelay, 0) : 0.0f;
-    rainDelay = active ? FiniteOr(in.rainDelay, 0) : 0.0f;
-    duration = FiniteOr(in.duration, 0);
-    durationMin = FiniteOr(in.durationMin, 0);
-    durationMax = FiniteOr(in.durationMax, 0);
+    m_fStrength = active ? std::clamp(FiniteOr(in.strength, 0), 0.0f, 1.0f) : 0.0f;
+    m_fElapsed = FiniteOr(in.elapsed, 0);
+    m_fLightDelay = active ? FiniteOr(in.lightDelay, 0) : 0.0f;
+    m_fRainDelay = active ? FiniteOr(in.rainDelay, 0) : 0.0f;
+    m_fDuration = FiniteOr(in.duration, 0);
+    m_fDurationMin = FiniteOr(in.durationMin, 0);
+    m_fDurationMax = FiniteOr(in.durationMax, 0);
     // A flash that was lighting the screen is over; a roll made stays made.
-    light = FiniteOr(in.light, 0) != 0 ? -1.0f : 0.0f;
-    rain = strength != 0 ? 1.0f : 0.0f;
+    m_fLight = FiniteOr(in.light, 0) != 0 ? -1.0f : 0.0f;
+    m_fRain = m_fStrength != 0 ? 1.0f : 0.0f;
     for (Spot& sp : m_Spots) sp.active = false;
     const int wanted = WantedDrops();
     for (size_t i = 0; i < m_Drops.size(); i++) {
         m_Drops[i].active = false;
         if (static_cast<int>(i) < wanted) NewDrop(m_Drops[i], true);
     }
-    if (rain != 0) m_RainLoop.FadeIn(1.0f / Speed());
+    if (m_fRain != 0) m_RainLoop.FadeIn(1.0f / Speed());
     // A storm running when the level was left runs on; the holes are told.
     if (active) TellHoles(true);
 }

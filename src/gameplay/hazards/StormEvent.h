@@ -73,14 +73,17 @@ public:
     // Before a restore: idle, silent, no rain.
     virtual void Clear();
 
-    float Strength() const { return strength; }
-    float Light() const { return light; }
-    float Rain() const { return rain; }
-    float Elapsed() const { return elapsed; }
-    float Duration() const { return duration; }
-    float LightDelay() const { return lightDelay; }
-    float RainDelay() const { return rainDelay; }
-    void SetDurationRange(float lo, float hi) { durationMin = lo; durationMax = hi; }
+    float Strength() const { return m_fStrength; }
+    float Light() const { return m_fLight; }
+    float Rain() const { return m_fRain; }
+    float Elapsed() const { return m_fElapsed; }
+    float Duration() const { return m_fDuration; }
+    float LightDelay() const { return m_fLightDelay; }
+    float RainDelay() const { return m_fRainDelay; }
+    void SetDurationRange(float lo, float hi) {
+        m_fDurationMin = lo;
+        m_fDurationMax = hi;
+    }
     const std::vector<Drop>& Drops() const { return m_Drops; }
     const CSound& RainLoop() const { return m_RainLoop; }
     const std::vector<Spot>& Spots() const { return m_Spots; }
@@ -100,14 +103,14 @@ protected:
     float Speed() const { return speedFactor > 0 && std::isfinite(speedFactor) ? speedFactor : 1.0f; }
 
     CField* m_pField;
-    float strength = 0;
-    float rain = 0;
-    float rainDelay = 0;
-    float duration = 0;
-    float durationMin = 5.0f, durationMax = 5.0f;
-    float elapsed = 0;
-    float light = 0;
-    float lightDelay = 0;
+    float m_fStrength = 0;
+    float m_fRain = 0;
+    float m_fRainDelay = 0;
+    float m_fDuration = 0;
+    float m_fDurationMin = 5.0f, m_fDurationMax = 5.0f;
+    float m_fElapsed = 0;
+    float m_fLight = 0;
+    float m_fLightDelay = 0;
     std::unique_ptr<hgeSprite> m_pDrop, m_pSpot, m_pFlash;
     std::vector<Drop> m_Drops;
     std::vector<Spot> m_Spots;

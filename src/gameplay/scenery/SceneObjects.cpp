@@ -70,4 +70,4 @@ CSceneNode* CreateFieldDecoration(const CSceneObjectRecord& record, CField& fiel
     return node;
 }
 
-void InstallSceneDecorations() { CField::s_pDecorationFactory = &CreateFieldDecoration; }
+void InstallSceneDecorations() { CField::SetDecorationFactory(&CreateFieldDecoration); }

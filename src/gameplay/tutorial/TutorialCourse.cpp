@@ -1,6 +1,7 @@
 #include "gameplay/tutorial/TutorialCourse.h"
 
 #include "app/Game.h"
+#include "gameplay/panel/ControlPanel.h"
 #include "gameplay/panel/ToolButton.h"
 #include "gameplay/tutorial/Tutorial.h"
 #include "gameplay/tutorial/TutorialHost.h"
@@ -10,6 +11,33 @@
 #include "saves/Profile.h"
 
 namespace {
+// The course points at the control panel's controls by their ids.
+using Course = CTutorialCourse;
+using Panel = CControlPanel;
+constexpr int Tool(CToolButton::Kind kind) { return Panel::ID_TOOL_BASE + int(kind); }
+constexpr struct {
+    int course, panel;
+} kPanelControls[] = {
+    {Course::CTRL_TRASH, Panel::ID_TRASH},
+    {Course::CTRL_SEED_SLOT, Panel::ID_SLOT_BASE},
+    {Course::CTRL_MARKER, Panel::ID_MARKER_BASE},
+    {Course::CTRL_WATER, Tool(CToolButton::KIND_WATER)},
+    {Course::CTRL_INSECT, Tool(CToolButton::KIND_INSECT)},
+    {Course::CTRL_UMBRELLA, Tool(CToolButton::KIND_UMBRELLA)},
+    {Course::CTRL_BOOK, Tool(CToolButton::KIND_BOOK)},
+    {Course::CTRL_POLL, Tool(CToolButton::KIND_POLL)},
+    {Course::CTRL_KILL, Tool(CToolButton::KIND_KILL)},
+    {Course::CTRL_SEED_INFO, Panel::ID_INFO_METER},
+    {Course::CTRL_SPEED_UP, Panel::ID_SPEED_UP_BUTTON},
+    {Course::CTRL_CLOCK, Panel::ID_CLOCK},
+};
+constexpr bool CourseUsesPanelIds() {
+    for (const auto& c : kPanelControls)
+        if (c.course != c.panel) return false;
+    return true;
+}
+static_assert(CourseUsesPanelIds(), "the tutorial's control ids are the control panel's (CTutorialCourse::CTRL_...)");
+
 enum { HOLE_PLANT_HINT, HOLE_PLANT_AGAIN_HINT, HOLE_FIRST_FLOWER, HOLE_SECOND_FLOWER };
 // Take the can, water the plant, plant the second seed.
 const int kCourseHintsOfAnyLevel[] = {3, 4, 6};

@@ -59,7 +59,7 @@ protected:
         data->Load("data/gamedata.dat");
     }
     static void TearDownTestSuite() {
-        CField::s_pDecorationFactory = nullptr;
+        CField::SetDecorationFactory(nullptr);
         delete data;
         data = nullptr;
         delete plants;
@@ -71,7 +71,7 @@ protected:
     // The field of the level, restored at the hour with three plants grown
     // for a few game seconds; decorations when asked.
     std::unique_ptr<CField> Field(int level, float hour, bool decorations) {
-        CField::s_pDecorationFactory = nullptr;
+        CField::SetDecorationFactory(nullptr);
         if (decorations) InstallSceneDecorations();
         state = std::make_unique<CFieldBackup>(*data->Template(level));
         tmpl = std::make_unique<CFieldBackup>(*data->Template(level));
@@ -229,7 +229,7 @@ TEST_F(SceneryPictures, AReferenceObjectGivesTheColourRangeItsTopAndHeight) {
         EXPECT_FLOAT_EQ(field.Sky().View().rangeTop, ry);
         EXPECT_FLOAT_EQ(field.Sky().View().rangeBottom, rh) << "word 28 is the height itself";
     }
-    CField::s_pDecorationFactory = nullptr;
+    CField::SetDecorationFactory(nullptr);
 }
 
 // Scene records from damaged game data: placed objects with names of any
@@ -298,7 +298,7 @@ TEST_F(SceneryPictures, DamagedSceneRecordsBuildSafeDecorations) {
         EXPECT_TRUE(std::isfinite(view.rangeTop) && std::isfinite(view.rangeBottom));
         field.Backup(setup);
     }
-    CField::s_pDecorationFactory = nullptr;
+    CField::SetDecorationFactory(nullptr);
 }
 
 } // namespace

@@ -70,6 +70,59 @@ CGameplayScreen* Level() {
 // The hints of level 1 in the shipped data.
 const std::vector<int> kLevelOneHints = {1, 2, 5, 7, 8, 9, 10, 12, 13, 14, 15, 16, 32, 33};
 
+// The days run on as the speed-up runs them (the clock waits), so that the
+// plants grow while the hints wait for them; for a frame with no hint on
+// the field in play.
+void RunTheDaysOn(CField* f, bool busy) {
+    if (busy || !f->IsActive()) return;
+    f->Clock().running = false;
+    f->Clock().speedFactor = 20;
+}
+
+// The start of a run on level 2 from the main menu, for a frame hook: a
+// player of level 2 with the hints on, none seen yet, goes there, and Enter
+// (down in one frame, up in the next) closes its start window once the
+// camera has come to rest. Step answers the level screen once play has
+// begun, null before (the hook does nothing else in that frame).
+struct LevelTwoWithHints {
+    bool sent = false, enterDown = false;
+    float since = 0;
+    CGameplayScreen* Step(IScriptSink* sink, float dt) {
+        if (enterDown) {
+            sink->ScriptKey(HGEK_ENTER, false);
+            enterDown = false;
+            return nullptr;
+        }
+        if (!sent) {
+            sent = levelrun::GoStoryLevel(2);
+            if (sent) g_pGame->GetCurrentProfile()->Progress().showTutorial = 1;
+            return nullptr;
+        }
+        CGameplayScreen* s = Level();
+        if (!s || !s->GetField() || !s->GetTutorial()) return nullptr;
+        if (s->IsStartPending()) {
+            since += dt;
+            if (since > 1) {
+                sink->ScriptKey(HGEK_ENTER, true);
+                enterDown = true;
+                since = 0;
+            }
+            return nullptr;
+        }
+        return s;
+    }
+};
+
+// Every visible empty bed planted with the zone's first plants (library
+// indices 0 to 4, in turn from *next); answers how many were planted.
+int FillEveryBed(CField* f, int* next) {
+    int planted = 0;
+    for (int n = 1; n <= CField::kHoles; n++)
+        if (CFieldHole* hole = f->GetHole(n); hole && hole->visible && !hole->GetPlant())
+            if (f->PlantSeed((*next)++ % 5, 0, n)) planted++;
+    return planted;
+}
+
 // Follows the hints with the mouse, from the frame hook: it waits until a
 // hint has settled, keeps its picture, then clicks where the hint asks.
 struct HintPlayer {
@@ -266,12 +319,7 @@ TEST(TutorialRun, ANewPlayerFollowsEveryHintOfLevelOneAndWinsIt) {
                 for (int n = 1; n <= CField::kHoles; n++)
                     if (CFieldHole* hole = f->GetHole(n); hole && hole->IsMouseEnabled()) inputLockedInCourse = false;
             if (!s->IsTutorialCourse() && p->Progress().GetLevelMark(1)) courseEnded = true;
-            // The days run on as the speed-up runs them (the clock waits),
-            // so that the plants grow while the hints wait for them.
-            if (!busy && f->IsActive()) {
-                f->Clock().running = false;
-                f->Clock().speedFactor = 20;
-            }
+            RunTheDaysOn(f, busy);
             if (levelTwo) {
                 // Done once every hint of the start of play has been seen.
                 if (busy || s->GetTutorial()->GetQueueCount() != 0) since = std::min(since, 1.0f);
@@ -346,52 +394,26 @@ TEST(TutorialRun, AFullFieldShowsTheShearsAndThenThePlantToClear) {
     script.push_back("wait 300");
     HintPlayer player;
     player.shots = shots;
-    bool sent = false, filled = false, enterDown = false;
+    LevelTwoWithHints start;
+    bool filled = false;
     int planted = 0, lowest = 0;
-    float since = 0;
     const float dt = 0.04f;
     int status = RunGameHeadless(
         GameMainEntry, script, user.Path(),
         [&](HGE* h, int) {
             if (!player.sink) player.sink = dynamic_cast<IScriptSink*>(h);
-            if (enterDown) {
-                player.sink->ScriptKey(HGEK_ENTER, false);
-                enterDown = false;
-                return false;
-            }
-            if (!sent) {
-                // A player of level 2 with the hints on, none seen yet.
-                sent = levelrun::GoStoryLevel(2);
-                if (sent) g_pGame->GetCurrentProfile()->Progress().showTutorial = 1;
-                return false;
-            }
-            CGameplayScreen* s = Level();
-            if (!s || !s->GetField() || !s->GetTutorial()) return false;
+            CGameplayScreen* s = start.Step(player.sink, dt);
+            if (!s) return false;
             CField* f = s->GetField();
-            if (s->IsStartPending()) {
-                since += dt;
-                if (since > 1) { // the camera at rest: Enter closes the start window
-                    player.sink->ScriptKey(HGEK_ENTER, true);
-                    enterDown = true;
-                    since = 0;
-                }
-                return false;
-            }
             const bool busy = player.Step(s, dt);
             if (!busy && f->IsActive() && !filled && s->GetTutorial()->GetQueueCount() == 0) {
                 // Every bed taken with a plant of the zone's library.
-                const int plants[] = {0, 1, 2, 3, 4};
-                for (int n = 1; n <= CField::kHoles; n++)
-                    if (CFieldHole* hole = f->GetHole(n); hole && hole->visible && !hole->GetPlant())
-                        if (f->PlantSeed(plants[planted % 5], 0, n)) planted++;
+                int next = 0;
+                planted = FillEveryBed(f, &next);
                 filled = true;
             }
             if (player.onScreen == 31 && !lowest) lowest = s->FindLowestValueHole();
-            // The days run on as the speed-up runs them, so the plants grow.
-            if (!busy && f->IsActive()) {
-                f->Clock().running = false;
-                f->Clock().speedFactor = 20;
-            }
+            RunTheDaysOn(f, busy);
             return s->GetTutorial()->IsSeen(31) && !busy;
         },
         600, dt, shots);
@@ -428,38 +450,20 @@ TEST(TutorialRun, AFullFieldWaitsForAFreeHandAndOneCutClearsThePlant) {
         std::vector<std::string> script = levelrun::ToTheMenu();
         script.push_back("wait 300");
         HintPlayer player;
-        bool sent = false, filled = false, enterDown = false, took = false, putBack = false, shownWhileHeld = false;
+        LevelTwoWithHints start;
+        bool filled = false, took = false, putBack = false, shownWhileHeld = false;
         bool plantHintAtTakenBed = false, cleared = false;
         int cutHole = 0;
-        float since = 0, held = 0;
+        float held = 0;
         const float dt = 0.04f;
         int status = RunGameHeadless(
             GameMainEntry, script, user.Path(),
             [&](HGE* h, int) {
                 if (!player.sink) player.sink = dynamic_cast<IScriptSink*>(h);
-                if (enterDown) {
-                    player.sink->ScriptKey(HGEK_ENTER, false);
-                    enterDown = false;
-                    return false;
-                }
-                if (!sent) {
-                    sent = levelrun::GoStoryLevel(2);
-                    if (sent) g_pGame->GetCurrentProfile()->Progress().showTutorial = 1;
-                    return false;
-                }
-                CGameplayScreen* s = Level();
-                if (!s || !s->GetField() || !s->GetTutorial()) return false;
+                CGameplayScreen* s = start.Step(player.sink, dt);
+                if (!s) return false;
                 CField* f = s->GetField();
                 CTutorial* t = s->GetTutorial();
-                if (s->IsStartPending()) {
-                    since += dt;
-                    if (since > 1) {
-                        player.sink->ScriptKey(HGEK_ENTER, true);
-                        enterDown = true;
-                        since = 0;
-                    }
-                    return false;
-                }
                 CToolCursor* hand = s->GetPanel()->GetToolCursor();
                 if (t->IsShown() && (t->NumberOnScreen() == 6 || t->NumberOnScreen() == 2))
                     if (CFieldHole* bed = f->GetHole(t->GetWindow()->GetTargetHole()); bed && bed->GetPlant())
@@ -467,11 +471,8 @@ TEST(TutorialRun, AFullFieldWaitsForAFreeHandAndOneCutClearsThePlant) {
                 if (took && !putBack && t->IsShown() && t->NumberOnScreen() == 30) shownWhileHeld = true;
                 const bool busy = player.Step(s, dt);
                 if (!busy && f->IsActive() && !filled && t->GetQueueCount() == 0) {
-                    const int plants[] = {0, 1, 2, 3, 4};
-                    int planted = 0;
-                    for (int n = 1; n <= CField::kHoles; n++)
-                        if (CFieldHole* hole = f->GetHole(n); hole && hole->visible && !hole->GetPlant())
-                            if (f->PlantSeed(plants[planted % 5], 0, n)) planted++;
+                    int next = 0;
+                    FillEveryBed(f, &next);
                     filled = true;
                     return false;
                 }
@@ -504,10 +505,7 @@ TEST(TutorialRun, AFullFieldWaitsForAFreeHandAndOneCutClearsThePlant) {
                 if (player.onScreen == 31 && !cutHole) cutHole = t->GetWindow()->GetTargetHole();
                 if (cutHole && !busy)
                     if (CFieldHole* bed = f->GetHole(cutHole); bed && (!bed->HasLivingPlant())) cleared = true;
-                if (!busy && f->IsActive()) {
-                    f->Clock().running = false;
-                    f->Clock().speedFactor = 20;
-                }
+                RunTheDaysOn(f, busy);
                 return cleared && !busy;
             },
             900, dt, "");
@@ -526,6 +524,233 @@ TEST(TutorialRun, AFullFieldWaitsForAFreeHandAndOneCutClearsThePlant) {
         EXPECT_EQ(player.maxClicks, 1) << "every hint closes at the first click";
         EXPECT_TRUE(cleared) << "the one click of the shears on hint 31's plant cleared it";
     }
+}
+
+// A new player follows level 1's hints up to the second seed (hint 6, of any
+// level, seen and planted), then restarts the level from its menu (Escape,
+// Restart Level, Enter to confirm). The course starts over on a fresh
+// field, and its second run has a hint for each step again, the ones of any
+// level too: the hand is never left holding a seed with the field locked
+// and no hint to click, and the course runs to its end.
+TEST(TutorialRun, ACourseStartedOverAfterTheSecondSeedHasAHintForEachStepAgain) {
+    TempFolder user;
+    CPlace restart;
+    {
+        CDataPlaces places;
+        restart = places.Control("Window.Options", "Button.RestartLevel");
+        ASSERT_EQ(places.Missing(), "") << "not found in the game's data";
+    }
+    std::vector<std::string> script = levelrun::ToLevelOne();
+    script.push_back("wait 500");
+    HintPlayer player;
+    enum Phase { kFirstRun, kMenu, kRestarting, kSecondRun };
+    Phase phase = kFirstRun;
+    size_t firstRunHints = 0;
+    bool restarted = false, courseEnded = false;
+    float since = 0, stuckFor = 0, longestStuck = 0;
+    int keyUp = 0; // a key pressed in the last frame, let go in this one
+    const float dt = 0.04f;
+    int status = RunGameHeadless(
+        GameMainEntry, script, user.Path(),
+        [&](HGE* h, int) {
+            if (!player.sink) player.sink = dynamic_cast<IScriptSink*>(h);
+            if (keyUp) {
+                player.sink->ScriptKey(keyUp, false);
+                keyUp = 0;
+                return false;
+            }
+            auto press = [&](int key) {
+                player.sink->ScriptKey(key, true);
+                keyUp = key;
+                since = 0;
+            };
+            since += dt;
+            CGameplayScreen* s = Level();
+            if (!s || !s->GetField() || !s->GetTutorial()) return false;
+            CField* f = s->GetField();
+            CTutorial* t = s->GetTutorial();
+            CToolCursor* hand = s->GetPanel()->GetToolCursor();
+            if (phase == kMenu) {
+                // The menu open: Restart Level, then Enter confirms it.
+                if (since > 0.6f && since < 0.6f + dt) {
+                    player.sink->ScriptMouseMove(restart.CentreX(), restart.CentreY());
+                    player.sink->ScriptKey(HGEK_LBUTTON, true);
+                    keyUp = HGEK_LBUTTON;
+                } else if (since > 1.2f) {
+                    press(HGEK_ENTER);
+                    phase = kRestarting;
+                }
+                return false;
+            }
+            if (s->IsStartPending()) {
+                if (phase == kRestarting) {
+                    phase = kSecondRun;
+                    restarted = true;
+                    firstRunHints = player.shown.size();
+                    since = 0;
+                }
+                if (phase == kSecondRun && since > 1) press(HGEK_ENTER);
+                return false;
+            }
+            if (phase == kRestarting) return since > 30;
+            const bool busy = player.Step(s, dt);
+            RunTheDaysOn(f, busy);
+            if (phase == kFirstRun) {
+                if (t->IsSeen(6) && !busy && !hand->HoldsSomething() && t->GetQueueCount() == 0) {
+                    press(HGEK_ESCAPE);
+                    phase = kMenu;
+                }
+                return false;
+            }
+            // A seed in the hand on a locked field with no hint about it.
+            if (s->IsTutorialCourse() && !busy && f->IsActive() && hand->GetHeldSeed() >= 0)
+                stuckFor += dt;
+            else
+                stuckFor = 0;
+            longestStuck = std::max(longestStuck, stuckFor);
+            if (g_pGame->GetCurrentProfile()->Progress().GetLevelMark(1)) courseEnded = true;
+            return (courseEnded && !busy) || stuckFor > 30;
+        },
+        700, dt, "");
+    EXPECT_EQ(status, 0);
+    std::string order;
+    for (size_t i = 0; i < player.shown.size(); i++)
+        order += (i == firstRunHints && restarted ? "| " : "") + std::to_string(player.shown[i]) + " ";
+    ASSERT_TRUE(restarted) << "hints: " << order;
+    const std::set<int> second(player.shown.begin() + long(firstRunHints), player.shown.end());
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10})
+        EXPECT_TRUE(second.count(n)) << "hint " << n << " in the second run; hints: " << order;
+    EXPECT_LT(longestStuck, 5.0f) << "a seed held on a locked field with no hint; hints: " << order;
+    EXPECT_TRUE(courseEnded) << "hints: " << order;
+    EXPECT_FALSE(player.missedTarget);
+    EXPECT_EQ(player.maxClicks, 1) << "every hint closes at the first click";
+}
+
+// Level 2 with its hints on, the field changed before each hint's cause
+// comes, and every hint answered at the first click where it points, its
+// bed what the hint speaks of when it shows (empty for a seed, thirsty for
+// the can, a plant for the shears):
+// - every bed taken when a seed is taken from the bar: the seed's hint waits
+//   and the hand keeps the seed; a plant cut frees a bed, and the hint shows
+//   there (the bed before it at the front still taken);
+// - every bed taken again when a plant grows thirsty: the can's hint, then
+//   the plant's;
+// - every bed taken when the first plant flowers: the shears' hint, then
+//   the plant furthest from the ideal, which the one cut clears.
+// The hand keeps through each hint what the hint asks it to use: the click
+// on the bed plants the seed, the click on the thirsty plant waters it.
+TEST(TutorialRun, EachHintOfAnyLevelFindsItsBedWhateverTheFieldHolds) {
+    TempFolder user;
+    std::vector<std::string> script = levelrun::ToTheMenu();
+    script.push_back("wait 300");
+    HintPlayer player;
+    enum Step { kStart, kFillAndTakeSeed, kSeedWaits, kFillAndThirst, kFillAndFlower, kDone };
+    Step step = kStart;
+    LevelTwoWithHints start;
+    bool seedKept = true, shownWhileFull = false, cleared = false, plantedAtHint = false, wateredAtHint = false;
+    int cutBed = 0, thirstyBed = 0, shearsBed = 0, plantedWith = 0;
+    std::map<int, bool> fits; // hole hint -> its bed was the kind it speaks of when it showed
+    float since = 0;
+    const float dt = 0.04f;
+    int status = RunGameHeadless(
+        GameMainEntry, script, user.Path(),
+        [&](HGE* h, int) {
+            if (!player.sink) player.sink = dynamic_cast<IScriptSink*>(h);
+            CGameplayScreen* s = start.Step(player.sink, dt);
+            if (!s) return false;
+            CField* f = s->GetField();
+            CTutorial* t = s->GetTutorial();
+            CToolCursor* hand = s->GetPanel()->GetToolCursor();
+            since += dt;
+            const int before = player.onScreen;
+            const bool busy = player.Step(s, dt);
+            if (player.onScreen && player.onScreen != before) {
+                // A hint just showed: is its bed the kind it speaks of?
+                const int n = player.onScreen;
+                CFieldHole* bed = f->GetHole(t->GetWindow()->GetTargetHole());
+                if (n == 6) fits[n] = bed && bed->visible && !bed->GetPlant();
+                if (n == 4) fits[n] = bed && bed->HasLivingPlant() && bed->IsThirsty();
+                if (n == 31) fits[n] = bed && bed->HasLivingPlant();
+                if (n == 31) shearsBed = bed ? bed->Number() : 0;
+                if (step == kSeedWaits && !t->IsSeen(6) && !f->FindEmptyHole()) shownWhileFull = true;
+            }
+            RunTheDaysOn(f, busy);
+            const bool idle = !busy && f->IsActive() && !player.buttonDown && t->GetQueueCount() == 0;
+            switch (step) {
+            case kStart:
+                // The hints of the start of play answered first.
+                if (idle && since > 3) {
+                    FillEveryBed(f, &plantedWith);
+                    step = kFillAndTakeSeed;
+                    since = 0;
+                }
+                break;
+            case kFillAndTakeSeed:
+                if (hgeGUIObject* slot = s->FindTutorialControl(CTutorialCourse::CTRL_SEED_SLOT); slot && idle) {
+                    player.sink->ScriptMouseMove((slot->rect.x1 + slot->rect.x2) / 2,
+                                                 (slot->rect.y1 + slot->rect.y2) / 2);
+                    player.sink->ScriptKey(HGEK_LBUTTON, true);
+                    player.buttonDown = true;
+                    step = kSeedWaits;
+                    since = 0;
+                }
+                break;
+            case kSeedWaits:
+                // A while with the seed and no bed for it, then a plant in
+                // the middle of the row cut away.
+                if (!busy && since < 3 && since > 0.5f && hand->GetHeldSeed() < 0) seedKept = false;
+                if (!cutBed && since > 3) {
+                    cutBed = f->GetHole(CField::kHoles / 2)->visible ? CField::kHoles / 2 : f->FindEmptyHole();
+                    f->Cut(cutBed);
+                }
+                if (t->IsSeen(6) && idle && hand->GetHeldSeed() < 0) {
+                    plantedAtHint = cutBed && f->GetHole(cutBed)->GetPlant();
+                    FillEveryBed(f, &plantedWith);
+                    thirstyBed = 0;
+                    for (int n = CField::kHoles; n >= 1 && !thirstyBed; n--)
+                        if (CFieldHole* bed = f->GetHole(n); bed && bed->HasLivingPlant() && !bed->IsThirsty())
+                            thirstyBed = n;
+                    f->ScheduleThirst(thirstyBed, 0.5f);
+                    step = kFillAndThirst;
+                    since = 0;
+                }
+                break;
+            case kFillAndThirst:
+                if (t->IsSeen(4) && idle) {
+                    wateredAtHint = !f->GetHole(thirstyBed)->IsThirsty();
+                    FillEveryBed(f, &plantedWith);
+                    step = kFillAndFlower;
+                    since = 0;
+                }
+                break;
+            case kFillAndFlower:
+                if (shearsBed && !busy)
+                    if (CFieldHole* bed = f->GetHole(shearsBed); bed && !bed->HasLivingPlant()) cleared = true;
+                if (cleared && idle) step = kDone;
+                break;
+            default:
+                break;
+            }
+            // Each step comes within a minute, or the hint it waits for never shows.
+            return step == kDone || (step != kStart && since > 60);
+        },
+        900, dt, "");
+    EXPECT_EQ(status, 0);
+    std::string order;
+    for (int n : player.shown) order += std::to_string(n) + " ";
+    EXPECT_EQ(step, kDone) << "hints: " << order;
+    EXPECT_TRUE(seedKept) << "the seed stayed in the hand while no bed was free";
+    EXPECT_FALSE(shownWhileFull) << "a hint over a seed in the hand with no bed for it; hints: " << order;
+    EXPECT_EQ(player.holeOf[6], cutBed) << "the seed's hint at the bed the cut freed; hints: " << order;
+    EXPECT_TRUE(plantedAtHint) << "the click on the seed's hint planted the seed the hand kept";
+    EXPECT_EQ(player.holeOf[4], thirstyBed) << "hints: " << order;
+    EXPECT_TRUE(wateredAtHint) << "the click on the plant's hint watered it with the can the hand kept";
+    const std::set<int> shown(player.shown.begin(), player.shown.end());
+    for (int n : {6, 3, 4, 30, 31}) EXPECT_TRUE(shown.count(n)) << "hint " << n << "; hints: " << order;
+    for (const auto& [n, fit] : fits) EXPECT_TRUE(fit) << "hint " << n << " at a bed that does not answer it";
+    EXPECT_TRUE(cleared) << "the one cut cleared the plant hint 31 showed";
+    EXPECT_FALSE(player.missedTarget);
+    EXPECT_EQ(player.maxClicks, 1) << "every hint closes at the first click";
 }
 
 // A player who has seen the hints of levels 1 and 2 starts the game again

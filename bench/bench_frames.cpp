@@ -248,6 +248,7 @@ struct Measured {
     std::vector<double> cpuMs, refMs, ratio;
     double drawn = 0;
     double floorMs = -1;
+    const char* still = ""; // how the last frame used the still picture
     bool done = false;
     double Cpu() const { return Median(cpuMs); }
     double Ref() const { return Median(refMs); }
@@ -365,6 +366,10 @@ int main(int argc, char** argv) {
             return true;
         }
         r.drawn = double(presented) / double(kBlocks * blockFrames);
+        const CStillLayers& stills = CEngine::Instance()->StillLayers();
+        r.still = !stills.Used()    ? ""
+                  : stills.Copied() ? ", through its still picture (copied by GL)"
+                                    : ", through its still picture (drawn)";
         r.floorMs = raw.ReplayMs(CEngine::Instance()->Renderer(), CEngine::Instance()->DrawnFrame(), kReferenceFrames);
         if (layers) {
             std::printf("bench_frames: %s, command by command (%s the picture of its still layers, %d made so far):\n",
@@ -508,10 +513,10 @@ int main(int argc, char** argv) {
         char floor[64] = "";
         if (r.floorMs > 0 && r.drawn > 0) std::snprintf(floor, sizeof floor, ", floor %.2f", r.floorMs / r.Ref());
         std::printf("bench_frames: %-26s %6.2f ms a frame (%s 60 fps on one core), %5.1f %% of frames drawn, "
-                    "reference %5.2f ms: %5.2f references (blocks %.2f to %.2f)%s%s\n",
+                    "reference %5.2f ms: %5.2f references (blocks %.2f to %.2f)%s%s%s\n",
                     r.name, r.Cpu(), r.Cpu() <= 1000.0 / 60.0 ? "holds" : "below", r.drawn * 100, r.Ref(), r.Ratio(),
                     *std::min_element(r.ratio.begin(), r.ratio.end()),
-                    *std::max_element(r.ratio.begin(), r.ratio.end()), floor, target);
+                    *std::max_element(r.ratio.begin(), r.ratio.end()), floor, target, r.still);
     };
     for (int k : {MENU, MAP, PAUSED, STORM, ENCYCLOPEDIA, DESIGNER}) line(m[k]);
     if (m[PLANTS0].done && m[PLANTS5].done && m[LEVEL].done && m[PLANTS20].done)

@@ -568,6 +568,7 @@ void CEngine::System_Shutdown()
     const bool videoLeft = m_XWatch.Lost();
     if (videoLeft)
         System_Log("the window is gone: the video system is left to the end of the process");
+    m_blit.Close();
     if (m_renderer && !videoLeft)
         SDL_DestroyRenderer(m_renderer);
     m_renderer = nullptr;

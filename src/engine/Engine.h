@@ -24,6 +24,7 @@
 #include "ProfileIni.h"
 #include "Random.h"
 #include "ScriptRunner.h"
+#include "PictureBlit.h"
 #include "StillLayers.h"
 #include "TexelFit.h"
 #include "X11WindowWatch.h"
@@ -180,6 +181,9 @@ public:
     // as it is.
     const CFrameRecord& DrawnFrame() const { return m_stills.Again(m_shown); }
     const CStillLayers& StillLayers() const { return m_stills; }
+    // The still picture copied onto the window by GL where the renderer
+    // allows it (the default), or drawn as a picture.
+    void UsePictureBlit(bool on);
 
 private:
     // ---- graphics records
@@ -400,6 +404,7 @@ private:
     // What stays the same from frame to frame, drawn once; the frame on
     // screen is drawn through it.
     CStillLayers m_stills;
+    CPictureBlit m_blit; // the still picture onto the window
     bool m_recording = false;
     uint64_t m_generation = 0;    // bumped whenever a texture's pixels or sampling change
     // The window lost its picture (exposed, resized, restored, moved): it is

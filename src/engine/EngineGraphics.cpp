@@ -180,6 +180,7 @@ bool CEngine::CreateScreenTarget()
             }
         return nullptr;
     });
+    UsePictureBlit(true);
     m_screen = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_screenW, m_screenH);
     if (!m_screen) {
         Fail(std::string("cannot create the screen target: ") + SDL_GetError());
@@ -198,6 +199,15 @@ bool CEngine::CreateScreenTarget()
         return false;
     }
     return true;
+}
+
+void CEngine::UsePictureBlit(bool on)
+{
+    if (on && m_blit.Open(m_renderer))
+        m_stills.SetCopier([this](SDL_Renderer* r, SDL_Texture* picture) { return m_blit.Copy(r, picture); },
+                           m_blit.PictureFormat());
+    else
+        m_stills.SetCopier(nullptr, SDL_PIXELFORMAT_ARGB8888);
 }
 
 void CEngine::DestroyAllGraphics()
@@ -620,12 +630,12 @@ void CEngine::FinishRecordedFrame()
         if (PresentWanted())
             Present();
     } else if (WindowAtPictureSize()) {
-        m_stills.ToDraw(m_renderer, m_shown).Replay(m_renderer);
+        m_stills.Replay(m_renderer, m_stills.ToDraw(m_renderer, m_shown));
         PresentWindow();
         m_screenBehind = true;
     } else {
         SDL_SetRenderTarget(m_renderer, m_screen);
-        m_stills.ToDraw(m_renderer, m_shown).Replay(m_renderer);
+        m_stills.Replay(m_renderer, m_stills.ToDraw(m_renderer, m_shown));
         m_screenBehind = false;
         Present();
     }
@@ -638,7 +648,7 @@ void CEngine::CatchUpScreen()
     m_screenBehind = false;
     Flush();
     SDL_SetRenderTarget(m_renderer, m_screen);
-    m_stills.Again(m_shown).Replay(m_renderer);
+    m_stills.Replay(m_renderer, m_stills.Again(m_shown));
     SetRenderTargetOf(m_current);
 }
 
@@ -690,7 +700,7 @@ void CEngine::Present()
     if (m_screenBehind && WindowAtPictureSize()) {
         // The window's picture again, drawn as it was.
         SDL_RenderSetClipRect(m_renderer, nullptr);
-        m_stills.Again(m_shown).Replay(m_renderer);
+        m_stills.Replay(m_renderer, m_stills.Again(m_shown));
         PresentWindow();
         SetRenderTargetOf(m_current);
         return;

@@ -150,12 +150,13 @@ bool CFrameRecord::SameAs(const CFrameRecord& other) const
             std::memcmp(m_Vertices.data(), other.m_Vertices.data(), m_Vertices.size() * sizeof(SDL_Vertex)) == 0);
 }
 
-void CFrameRecord::Replay(SDL_Renderer* r) const
+void CFrameRecord::Replay(SDL_Renderer* r, size_t first) const
 {
     bool clipping = false;
     SDL_Rect clip{0, 0, 0, 0};
     SDL_RenderSetClipRect(r, nullptr);
-    for (const Command& c : m_Commands) {
+    for (size_t k = first; k < m_Commands.size(); ++k) {
+        const Command& c = m_Commands[k];
         const bool clipChanged = c.clipping != clipping || (c.clipping && (c.clip.x != clip.x || c.clip.y != clip.y ||
                                                                             c.clip.w != clip.w || c.clip.h != clip.h));
         if (clipChanged) {

@@ -58,9 +58,9 @@ public:
     bool Uses(const SDL_Texture* tex) const;
     // The same drawing, command for command and vertex for vertex.
     bool SameAs(const CFrameRecord& other) const;
-    // Draws the whole record into the renderer's current target; the clipping
-    // rectangle is left as the last command had it.
-    void Replay(SDL_Renderer* r) const;
+    // Draws the whole record (from its command first on) into the renderer's
+    // current target; the clipping rectangle is left as the last command had it.
+    void Replay(SDL_Renderer* r, size_t first = 0) const;
 
     // One command as it stands: a clear (its colour, under its clipping)
     // or triangles of one texture (null: untextured). The pointers are the

@@ -15,6 +15,8 @@ using View = CFrameRecord::View;
 // clear; a triangle; a command (a draw call with its state).
 constexpr double kOpaquePixel = 0.6, kFillPixel = 0.3, kClearPixel = 0.1;
 constexpr double kTriangle = 64, kCommand = 600;
+// A pixel of the picture put on the screen by the copier.
+constexpr double kCopiedPixel = 0.35;
 // The picture is used when it costs at most this share of the frame drawn
 // as it is, and made again for more settled commands when that saves more
 // than the rest of this share.
@@ -406,6 +408,24 @@ void CStillLayers::Observe(const CFrameRecord& frame, bool same)
     }
 }
 
+void CStillLayers::SetCopier(Copier copy, uint32_t pictureFormat)
+{
+    m_Copy = std::move(copy);
+    if (pictureFormat != m_nPictureFormat) {
+        // Made again in that format when next wanted.
+        m_nPictureFormat = pictureFormat;
+        m_bPicture = false;
+        m_bOutValid = false;
+    }
+}
+
+void CStillLayers::Replay(SDL_Renderer* r, const CFrameRecord& drawn) const
+{
+    // The picture is the first command of the frame drawn through it.
+    m_bCopied = &drawn == &m_Out && m_bOutValid && m_Copy && m_Copy(r, m_pPicture);
+    drawn.Replay(r, m_bCopied ? 1 : 0);
+}
+
 void CStillLayers::TextureChanging(const SDL_Texture* t)
 {
     if (!t)
@@ -641,7 +661,7 @@ double CStillLayers::Cost(const CFrameRecord& frame, const std::vector<uint8_t>&
 {
     Weigh(frame, still);
     const double tile = double(kTile) * kTile;
-    double cost = double(m_nWidth) * m_nHeight * kOpaquePixel + kTriangle * 2 + kCommand;
+    double cost = double(m_nWidth) * m_nHeight * (m_Copy ? kCopiedPixel : kOpaquePixel) + kTriangle * 2 + kCommand;
     const int restored = CountTiles(m_Restored);
     if (restored)
         cost += restored * tile * kOpaquePixel + kCommand;
@@ -678,12 +698,14 @@ bool CStillLayers::Find(const CFrameRecord& frame, std::vector<uint8_t>& still) 
 
 bool CStillLayers::Bake(SDL_Renderer* r, const CFrameRecord& frame, const std::vector<uint8_t>& still)
 {
-    if (m_pPicture && m_pRenderer != r) {
+    uint32_t format = 0;
+    if (m_pPicture && (m_pRenderer != r || SDL_QueryTexture(m_pPicture, &format, nullptr, nullptr, nullptr) != 0 ||
+                       format != m_nPictureFormat)) {
         SDL_DestroyTexture(m_pPicture);
         m_pPicture = nullptr;
     }
     if (!m_pPicture) {
-        m_pPicture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_nWidth, m_nHeight);
+        m_pPicture = SDL_CreateTexture(r, m_nPictureFormat, SDL_TEXTUREACCESS_TARGET, m_nWidth, m_nHeight);
         if (!m_pPicture)
             return false;
         m_pRenderer = r;

@@ -47,6 +47,11 @@ public:
     // where a still picture hides what lies under it: null when unknown.
     using TexelSource = std::function<const uint32_t*(const SDL_Texture*, int* width, int* height)>;
     void SetTexelSource(TexelSource source) { m_Texels = std::move(source); }
+    // A way of putting the picture on the renderer's target whole that costs
+    // less than drawing it (true when it did), and the pixel format the
+    // picture must have for it; none: the picture is drawn.
+    using Copier = std::function<bool(SDL_Renderer*, SDL_Texture* picture)>;
+    void SetCopier(Copier copy, uint32_t pictureFormat);
     // Forgets the picture and every frame seen (before the renderer goes,
     // or when the device lost what was drawn).
     void Drop();
@@ -63,6 +68,9 @@ public:
     const CFrameRecord& ToDraw(SDL_Renderer* r, const CFrameRecord& frame);
     // The last ToDraw again while its picture holds, else the frame itself.
     const CFrameRecord& Again(const CFrameRecord& frame) const;
+    // Draws what ToDraw or Again gave into the renderer's target, the
+    // picture through the copier when there is one.
+    void Replay(SDL_Renderer* r, const CFrameRecord& drawn) const;
     // The frame last drawn is gone (the screen's picture is drawn otherwise).
     void Detach() { m_bOutValid = false; }
     // A texture is about to change or go: a picture drawn with it is void.
@@ -71,6 +79,8 @@ public:
     // For tests and the benchmark: the last ToDraw went through the picture,
     // and how many pictures were made.
     bool Used() const { return m_bOutValid; }
+    // The last Replay put the picture on by the copier.
+    bool Copied() const { return m_bCopied; }
     int Bakes() const { return m_nBakes; }
 
 private:
@@ -105,6 +115,9 @@ private:
     int m_nWidth = 0, m_nHeight = 0;
     int m_nCols = 0, m_nRows = 0, m_nWords = 0; // the tile grid; words a row
     SDL_Texture* m_pPicture = nullptr;
+    uint32_t m_nPictureFormat = SDL_PIXELFORMAT_ARGB8888;
+    Copier m_Copy;
+    mutable bool m_bCopied = false;
     SDL_Renderer* m_pRenderer = nullptr; // that made the picture
     bool m_bPicture = false;             // the picture holds m_Baked
     CFrameRecord m_Baked;                // the commands drawn into it

@@ -123,28 +123,36 @@ protected:
         eng->Gfx_EndScene();
     }
 
-    // The frame on the screen against the same drawing into a target: the
-    // pixels that differ by more than the rounding of colours where the
-    // still layers are cut, and the first of them.
+    // The frame on the screen, as the screen's picture and as the window
+    // shows it, against the same drawing into a target: the pixels that
+    // differ by more than the rounding of colours where the still layers are
+    // cut, and the first of them.
     std::string Differences()
     {
+        std::vector<DWORD> window(800 * 600), screen(800 * 600), drawn(800 * 600);
+        SDL_Renderer* r = CEngine::Instance()->Renderer();
+        SDL_Texture* before = SDL_GetRenderTarget(r);
+        SDL_SetRenderTarget(r, nullptr);
+        const bool windowRead = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, window.data(), 800 * 4) == 0;
+        SDL_SetRenderTarget(r, before);
         if (!eng->Gfx_BeginScene(target))
             return "not drawn";
         s.Draw(eng.Get());
         eng->Gfx_EndScene();
-        std::vector<DWORD> screen(800 * 600), drawn(800 * 600);
-        if (!eng->Gfx_ReadPixels(0, 0, 0, 800, 600, screen.data()) ||
+        if (!windowRead || !eng->Gfx_ReadPixels(0, 0, 0, 800, 600, screen.data()) ||
             !eng->Gfx_ReadPixels(target, 0, 0, 800, 600, drawn.data()))
             return "not read";
-        int differ = 0, first = -1;
-        for (size_t i = 0; i < screen.size(); i++)
-            if (!ColorNear(screen[i], drawn[i], 2, true) && differ++ == 0)
-                first = int(i);
-        if (differ == 0)
-            return "";
-        return std::to_string(differ) + " pixels, the first at (" + std::to_string(first % 800) + ", " +
-               std::to_string(first / 800) + "): " + ColorText(screen[size_t(first)]) + " against " +
-               ColorText(drawn[size_t(first)]);
+        for (const auto* shown : {&screen, &window}) {
+            int differ = 0, first = -1;
+            for (size_t i = 0; i < drawn.size(); i++)
+                if (!ColorNear((*shown)[i], drawn[i], 2, true) && differ++ == 0)
+                    first = int(i);
+            if (differ > 0)
+                return std::string(shown == &window ? "the window: " : "the screen: ") + std::to_string(differ) +
+                       " pixels, the first at (" + std::to_string(first % 800) + ", " + std::to_string(first / 800) +
+                       "): " + ColorText((*shown)[size_t(first)]) + " against " + ColorText(drawn[size_t(first)]);
+        }
+        return "";
     }
     const CStillLayers& Stills() const { return CEngine::Instance()->StillLayers(); }
 
@@ -164,17 +172,28 @@ TEST_F(StillLayers, SettledFramesAreDrawnThroughOnePictureWithTheSamePixels)
 {
     Frame();
     EXPECT_FALSE(Stills().Used()) << "nothing has settled yet";
+    EXPECT_FALSE(Stills().Copied());
     EXPECT_EQ(Differences(), "");
-    Settle();
-    EXPECT_TRUE(Stills().Used());
-    const int bakes = Stills().Bakes();
-    EXPECT_GE(bakes, 1);
-    for (int i = 0; i < 60; i++) {
+    // Mesa's GL renderers copy the picture onto the window by a framebuffer
+    // blit; without it the picture is drawn as a quad.
+    for (const bool blit : {true, false}) {
+        SCOPED_TRACE(blit ? "copied by GL" : "drawn as a picture");
+        CEngine::Instance()->UsePictureBlit(blit);
         Frame();
-        EXPECT_EQ(Differences(), "") << "frame " << s.frame;
+        Settle();
+        EXPECT_TRUE(Stills().Used());
+        EXPECT_EQ(Stills().Copied(), blit);
+        const int bakes = Stills().Bakes();
+        EXPECT_GE(bakes, 1);
+        for (int i = 0; i < 60; i++) {
+            Frame();
+            EXPECT_EQ(Stills().Copied(), blit) << "frame " << s.frame;
+            EXPECT_EQ(Differences(), "") << "frame " << s.frame;
+        }
+        EXPECT_TRUE(Stills().Used());
+        EXPECT_EQ(Stills().Bakes(), bakes) << "the picture is made once while nothing still changes";
     }
-    EXPECT_TRUE(Stills().Used());
-    EXPECT_EQ(Stills().Bakes(), bakes) << "the picture is made once while nothing still changes";
+    CEngine::Instance()->UsePictureBlit(true);
 }
 
 TEST_F(StillLayers, WhatVoidsThePictureIsDrawnAnewAtOnce)

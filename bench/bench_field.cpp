@@ -23,12 +23,11 @@
 #include <vector>
 
 #include "app/FrameTimes.h"
+#include "gameplay/LevelStart.h"
 #include "gameplay/effects/MagicEffect.h"
-#include "gameplay/effects/PlantEffects.h"
 #include "gameplay/field/Field.h"
 #include "gameplay/field/FieldHole.h"
 #include "gameplay/field/FieldSky.h"
-#include "gameplay/field/LevelSettings.h"
 #include "gameplay/field/LevelTimer.h"
 #include "gameplay/hazards/FieldEvents.h"
 #include "gameplay/hazards/InsectsEffect.h"
@@ -64,10 +63,7 @@ int main(int argc, char** argv) {
     bench::Engine engine("bench_field");
     if (!engine.Started()) return 1;
     bench::ShippedPlants shipped;
-    LoadLevelSettings();
-    LoadPlantEffectSettings();
-    LoadInsectsSettings();
-    LoadInsectDyingSettings();
+    LoadLevelTuning();
     auto data = std::make_unique<CGameData>();
     int status = 0;
     if (!shipped.HasLibrary() || !data->Load("data/gamedata.dat")) {

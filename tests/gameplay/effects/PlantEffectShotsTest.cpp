@@ -14,6 +14,7 @@
 #include "FieldTestSupport.h"
 #include "PngShot.h"
 #include "TestFiles.h"
+#include "gameplay/LevelStart.h"
 #include "gameplay/effects/IdealPlantEffect.h"
 #include "gameplay/effects/MagicEffect.h"
 #include "gameplay/field/FieldSky.h"
@@ -38,12 +39,7 @@ struct ShippedField {
         g_pDNATable = new CDNATable(CPlantNameGenerator::FromStringTable(g_pResources->GetStringTable("strNames")));
         g_pPartSprites = new CPartSpriteLibrary;
         g_pPartSprites->Init(g_pResources);
-        LoadPlantSettings();
-        LoadLevelSettings();
-        LoadPlantEffectSettings();
-        LoadInsectsSettings();
-        LoadInsectDyingSettings();
-        LoadMagicNameSettings();
+        LoadLevelTuning();
         data = std::make_unique<CGameData>();
         if (!g_pDNATable->Load("data/dna.dat") || !data->Load(fieldtest::StagePath("gamedata.dat").c_str())) return;
         rec = std::make_unique<fieldtest::LevelRecords>();

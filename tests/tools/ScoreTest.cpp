@@ -6,6 +6,7 @@
 #include "Score.h"
 #include "OggWriter.h"
 #include "ScoreRenderer.h"
+#include "StereoPhase.h"
 
 #include <gtest/gtest.h>
 
@@ -159,21 +160,16 @@ TEST(Score, WrapTailLaysTheTailOverTheStart) {
 
 namespace {
 
-// How alike the two channels of interleaved frames are (1 the same, 0
-// unrelated, below 0 cancelling) and the dB a mono mix (L + R) / 2 loses.
+// How alike the two channels of interleaved frames are and the dB a mono
+// mix loses.
 struct Phase {
     double correlation, monoLossDb;
 };
 
 Phase PhaseOf(const std::vector<float>& stereo) {
-    double ll = 0, rr = 0, lr = 0;
-    for (size_t i = 0; i + 1 < stereo.size(); i += 2) {
-        ll += double(stereo[i]) * stereo[i];
-        rr += double(stereo[i + 1]) * stereo[i + 1];
-        lr += double(stereo[i]) * stereo[i + 1];
-    }
-    return {lr / std::sqrt(std::max(ll * rr, 1e-30)),
-            10 * std::log10(std::max((ll + rr) / 2, 1e-30) / std::max((ll + rr + 2 * lr) / 4, 1e-30))};
+    Stereo s;
+    s.AddInterleaved(stereo);
+    return {s.Correlation(), s.MonoLossDb()};
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "Audio.h"
 #include "PngShot.h"
 #include "RealGame.h"
+#include "StereoPhase.h"
 #include "hgeresource.h"
 
 #include <gtest/gtest.h>
@@ -167,24 +168,6 @@ void Picture(const std::string& path, const Played& p) {
         }
     WritePngShot(path, w, h, px);
 }
-
-// The two channels of a sound as the mixer plays them: how alike they are
-// (1 the same, 0 unrelated, below 0 cancelling each other) and how much
-// quieter a mono mix, (L + R) / 2, is than the two channels heard apart.
-struct Stereo {
-    double ll = 0, rr = 0, lr = 0;
-    size_t frames = 0;
-    void Add(double l, double r) {
-        ll += l * l;
-        rr += r * r;
-        lr += l * r;
-        ++frames;
-    }
-    double Correlation() const { return lr / std::sqrt(std::max(ll * rr, 1e-30)); }
-    double MonoLossDb() const {
-        return 10 * std::log10(std::max((ll + rr) / 2, 1e-30) / std::max((ll + rr + 2 * lr) / 4, 1e-30));
-    }
-};
 
 // Every OGG file in the pack: its name in the pack.
 std::vector<std::string> PackOggs() {

@@ -4,7 +4,6 @@
 
 #include "gameplay/field/Field.h"
 #include "gameplay/field/FieldHole.h"
-#include "gameplay/field/LevelSettings.h"
 #include "gameplay/panel/SeedInventory.h"
 #include "plants/DNAProcessor.h"
 #include "plants/DNATable.h"
@@ -130,8 +129,7 @@ void CLevelPlayer::PlantAndClear(CSlotList& bar) {
     }
     if (!worst || Value(m_Field.GetHole(worst)->GetPlant()->GetIndex()) > Value(bar.GetIndex(slot))) return;
     // The cutting tool, as often as it takes to fell the plant.
-    int cuts = 0;
-    while (cuts < g_LevelSettings.kill_hit_times && m_Field.Cut(worst)) cuts++;
+    for (int cuts = m_Field.CutsToClear(worst); cuts > 0; cuts--) m_Field.Cut(worst);
 }
 
 // The spray on every living insect of the hole, one press and release each.

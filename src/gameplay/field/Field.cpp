@@ -654,13 +654,28 @@ bool CField::Spray(float x, float y) {
     return SprayInsects();
 }
 
+namespace {
+// The health one cut of the cutting tool takes.
+float CutDamage() { return 1.05f / float(std::max(1, g_LevelSettings.kill_hit_times)); }
+} // namespace
+
 bool CField::Cut(int n) {
     CFieldHole* h = GetHole(n);
     CPlant* plant = h && h->visible ? h->GetPlant() : nullptr;
     if (!plant || h->IsBeingRemoved()) return false;
-    h->AddPlantHealth(-1.05f / float(std::max(1, g_LevelSettings.kill_hit_times)));
+    h->AddPlantHealth(-CutDamage());
     if (plant->GetHealth() <= 0) h->StartRemoval();
     return true;
+}
+
+int CField::CutsToClear(int n) const {
+    const CFieldHole* h = GetHole(n);
+    const CPlant* plant = h && h->visible ? h->GetPlant() : nullptr;
+    if (!plant || h->IsBeingRemoved() || plant->IsDead()) return 0;
+    // The cuts as Cut takes them, one after the other.
+    int cuts = 1;
+    for (float health = plant->GetHealth() - CutDamage(); health > 0; health -= CutDamage()) cuts++;
+    return cuts;
 }
 
 int CField::CollectSeed(int n) {

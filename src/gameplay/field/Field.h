@@ -104,6 +104,10 @@ public:
     // plant's health, and a plant left with none starts its removal. False
     // without a plant or while one is being removed.
     bool Cut(int hole);
+    // The cuts it takes to fell the hole's plant from its health now (1 for
+    // a plant that the next cut fells); 0 when no cut can: no plant, one
+    // being removed, or one frozen by the level's end.
+    int CutsToClear(int hole) const;
     // One of the ripe seeds waiting in the hole, taken out: its plant index,
     // -1 when none waits. The hole's list is left empty with the last one.
     int CollectSeed(int hole);

@@ -361,7 +361,8 @@ TEST(FieldActions, EachActionRefusesWhatItsToolCannotDo) {
 }
 
 // The cutting tool fells a plant of full health in kill_hit_times cuts, a
-// weakened one sooner; a plant being removed takes no more cuts.
+// weakened one sooner, and the field tells how many cuts are left; a plant
+// being removed takes no more cuts.
 TEST(FieldActions, CuttingTakesTheSettingsHits) {
     World w;
     ASSERT_TRUE(w.loaded);
@@ -369,9 +370,12 @@ TEST(FieldActions, CuttingTakesTheSettingsHits) {
     struct Case {
         int hits;
         float health;
-        int cuts;
+        int cuts;          // it takes to fell the plant
+        float afterOneCut; // health
     };
-    for (const Case& c : {Case{1, 1.0f, 1}, Case{2, 1.0f, 2}, Case{3, 1.0f, 3}, Case{3, 0.5f, 2}}) {
+    for (const Case& c : {Case{1, 1.0f, 1, 0.0f}, Case{2, 1.0f, 2, 0.475f}, Case{3, 1.0f, 3, 0.65f},
+                          Case{3, 0.5f, 2, 0.15f}, Case{3, 0.35f, 1, 0.0f}, Case{3, 0.36f, 2, 0.01f}}) {
+        SCOPED_TRACE(testing::Message() << c.hits << " hits at health " << c.health);
         g_LevelSettings.kill_hit_times = c.hits;
         auto rec = w.Level(1);
         EventLog log;
@@ -381,9 +385,15 @@ TEST(FieldActions, CuttingTakesTheSettingsHits) {
         CFieldHole* h = field.Plant(0, n, 3);
         ASSERT_NE(h, nullptr);
         h->GetPlant()->SetHealth(c.health);
+        EXPECT_EQ(field.CutsToClear(n), c.cuts) << "cuts left before the first";
         int cuts = 0;
-        while (cuts < 10 && field.Cut(n)) cuts++;
-        EXPECT_EQ(cuts, c.cuts) << c.hits << " hits at health " << c.health;
+        while (cuts < 10 && field.Cut(n)) {
+            if (cuts++ == 0) {
+                EXPECT_NEAR(h->GetPlant()->GetHealth(), c.afterOneCut, 1e-5);
+            }
+            EXPECT_EQ(field.CutsToClear(n), h->IsBeingRemoved() ? 0 : c.cuts - cuts) << "cuts left after " << cuts;
+        }
+        EXPECT_EQ(cuts, c.cuts);
         EXPECT_TRUE(h->IsBeingRemoved());
         Play(field, g_LevelSettings.timer_remove_max + 0.1f);
         EXPECT_EQ(h->GetPlant(), nullptr) << c.hits << " hits at health " << c.health;

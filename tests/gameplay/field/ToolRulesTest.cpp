@@ -4,8 +4,8 @@
 // prepares what its tool works on (on both plants, so that a tool reaching
 // the neighbour shows), takes the field's state, runs the verb once on the
 // target and names every part of the state that changed. A change of a
-// tool's rule fails the row that names it. The shipped tuning is loaded, so
-// the cut follows the shipped kill_hit_times.
+// tool's rule fails the row that names it. The shipped tuning is loaded;
+// the cutting rows set a tool of their own.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -187,11 +187,11 @@ TEST(ToolRules, EachVerbChangesWhatItsToolDoesAndNothingElse) {
     World w;
     ASSERT_TRUE(w.loaded);
     ShippedTuning tuning;
-    // One cut of a plant in full health fells it only when the shipped tool
-    // is set to fell with one cut.
-    const float cut = 1.05f / float(g_LevelSettings.kill_hit_times);
-    const std::vector<std::string> firstCut = cut < 1 ? std::vector<std::string>{"target health"}
-                                                      : std::vector<std::string>{"target health", "target removal"};
+    // The cutting rows cut with a tool that fells a plant in three cuts.
+    auto threeCuts = [](Garden& g, float health) {
+        g_LevelSettings.kill_hit_times = 3;
+        g.Hole(g.target).GetPlant()->SetHealth(health);
+    };
 
     struct Row {
         const char* verb;
@@ -238,17 +238,22 @@ TEST(ToolRules, EachVerbChangesWhatItsToolDoesAndNothingElse) {
              EXPECT_EQ(g.Hole(g.target).InsectsEffect()->LivingCount(), before.holes[g.target - 1].insects - 1)
                  << "one insect a press";
          }},
-        {"cut", [](Garden& g) { g.Hole(g.target).GetPlant()->SetHealth(1); },
-         [](Garden& g) { return g.field.Cut(g.target); }, firstCut,
-         [cut](Garden& g, const FieldState&) {
-             EXPECT_NEAR(g.Hole(g.target).GetPlant()->GetHealth(), std::max(0.0f, 1 - cut), 1e-5)
-                 << "1.05 / kill_hit_times a cut";
+        {"cut",
+         [threeCuts](Garden& g) { threeCuts(g, 1); },
+         [](Garden& g) { return g.field.Cut(g.target); },
+         {"target health"},
+         [](Garden& g, const FieldState&) {
+             EXPECT_NEAR(g.Hole(g.target).GetPlant()->GetHealth(), 0.65f, 1e-5) << "a third of 1.05 a cut";
+             EXPECT_EQ(g.field.CutsToClear(g.target), 2);
          }},
         {"cut the last of a plant's health",
-         [cut](Garden& g) { g.Hole(g.target).GetPlant()->SetHealth(cut * 0.99f); },
+         [threeCuts](Garden& g) { threeCuts(g, 0.34f); },
          [](Garden& g) { return g.field.Cut(g.target); },
          {"target health", "target removal"},
-         [](Garden& g, const FieldState&) { EXPECT_EQ(g.Hole(g.target).GetPlant()->GetHealth(), 0); }},
+         [](Garden& g, const FieldState&) {
+             EXPECT_EQ(g.Hole(g.target).GetPlant()->GetHealth(), 0);
+             EXPECT_EQ(g.field.CutsToClear(g.target), 0) << "a plant being removed takes no cut";
+         }},
         {"collect a seed",
          [](Garden& g) {
              for (int n : {g.target, g.neighbour}) g.Hole(n).Seeds().SetSlot(0, g.kinds[0], 2);

@@ -237,8 +237,10 @@ void CGameplayScreen::OnEnter() {
     if (m_bViewMode) {
         m_pStack->Push(m_pView.get());
     } else {
-        m_pPanel->ResetForLevel();
+        // Limited first: the panel locks a speed-up without charges as it
+        // resets, also a panel made anew for this visit.
         m_pPanel->SetSpeedUpLimited(m_bSpeedUpLimited);
+        m_pPanel->ResetForLevel();
         m_pStack->Push(m_pPanel.get());
     }
     // Only a story level played (not viewed) sets the bonus switch: free

@@ -11,14 +11,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "DataPlaces.h"
 #include "HeadlessEngine.h"
 #include "LevelRunSupport.h"
+#include "ProgramRun.h"
 #include "RealGame.h"
+#include "TestFiles.h"
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "app/ScreenSwitcher.h"
@@ -35,7 +39,10 @@
 #include "gui/WindowStack.h"
 #include "hgeresource.h"
 #include "plants/Plant.h"
+#include "records/GameData.h"
+#include "records/SaveData.h"
 #include "screens/maps/StoryMapScreen.h"
+#include "screens/menu/MainMenuScreen.h"
 
 int GameMain();
 
@@ -311,4 +318,152 @@ TEST(LevelSpeedUp, ARestartDuringASpeedUpGivesALevelWhoseClockRuns) {
     EXPECT_TRUE(buttonFreeAt7) << "the speed-up button stays disabled";
     EXPECT_TRUE(clockStoppedAgain) << "the speed-up button did not start a second speed-up";
     EXPECT_EQ(MissingLookups(user.Path()), "");
+}
+
+// A speed-up is used up once its charges are: however the level is come to
+// (from the story map, which makes the level screen anew, or by a restart),
+// its button is locked exactly while no charge is left, and a press on it
+// then takes nothing. One run plays level 52 with one charge (the shipped
+// data), another with none (the same data but for that level's charges);
+// the script is the same: the level lost as it stands is restarted, played,
+// left for the main menu, entered again from the map, restarted from its
+// menu, left, and entered from the map once more, the speed-up button
+// clicked on each visit but the third. The charges the game keeps for the
+// level are read from save.dat each time the main menu comes back.
+TEST(LevelSpeedUp, NoChargeLeftLocksTheButtonHoweverTheLevelIsEntered) {
+    constexpr int kLevel = 52;
+    CPlace speedUp, playStory, onMap, quit, restart;
+    {
+        CDataPlaces places;
+        speedUp = places.Control("Gameplay.ControlPanel", "Gameplay.ControlPanel.Time.Button");
+        playStory = places.Control("Window.MainScreen", "Button.MM.PlayStory");
+        onMap = places.MapLevel(kLevel);
+        quit = places.Control("Window.Options", "Button.Quit");
+        restart = places.Control("Window.Options", "Button.RestartLevel");
+        ASSERT_EQ(places.Missing(), "") << "not found in the game's data";
+    }
+    auto add = [](std::vector<std::string>& s, const std::vector<std::string>& lines) {
+        s.insert(s.end(), lines.begin(), lines.end());
+    };
+    auto press = [&](std::vector<std::string>& s) {
+        add(s, ClickAt(speedUp));
+        s.push_back("wait 2");
+    };
+    auto toMenu = [&](std::vector<std::string>& s) {
+        add(s, {"key Escape", "wait 1"});
+        add(s, ClickAt(quit));
+        s.push_back("wait 3");
+    };
+    auto fromMap = [&](std::vector<std::string>& s) {
+        add(s, ClickAt(playStory));
+        s.push_back("wait 4");
+        add(s, ClickAt(onMap));
+        s.push_back("wait 5");
+    };
+    std::vector<std::string> script = {"wait 0.3",   "key Escape", "wait 0.2",   "key Escape", "wait 0.2",
+                                       "key Escape", "wait 0.2",   "key Escape", "wait 3"};
+    // 1: lost as it stands, restarted (Enter), its start window closed.
+    fromMap(script);
+    add(script, {"key Enter", "wait 3", "key Enter", "wait 4"});
+    press(script);
+    toMenu(script);
+    // 2: from the map; 3: restarted from its menu, no press.
+    fromMap(script);
+    press(script);
+    add(script, {"key Escape", "wait 1"});
+    add(script, ClickAt(restart));
+    add(script, {"wait 0.5", "key Enter", "wait 4", "key Enter", "wait 4"});
+    toMenu(script);
+    // 4: from the map.
+    fromMap(script);
+    press(script);
+    toMenu(script);
+    script.push_back("quit");
+
+    // One stretch of play on the level: how it began and how it ended.
+    struct Visit {
+        bool restarted = false;
+        int chargesAtStart = -9, chargesAtEnd = -9;
+        bool lockedAtStart = false, lockedAtEnd = false, spedUp = false;
+    };
+    for (int charges : {1, 0}) {
+        SCOPED_TRACE(testing::Message() << "level " << kLevel << " with " << charges << " charge(s)");
+        OwnProgramFolder own;
+        std::vector<uint8_t> data = ReadFileBytes(std::string(VG_BIN_DIR) + "/../stage/data/gamedata.dat");
+        ASSERT_EQ(data.size(), sizeof(CGameData));
+        auto game = std::make_unique<CGameData>();
+        memcpy(game.get(), data.data(), sizeof(CGameData));
+        ASSERT_EQ(game->Template(kLevel)->speedUpCharges, 1) << "the shipped level has one charge";
+        game->Template(kLevel)->speedUpCharges = charges;
+        ASSERT_TRUE(own.CopyPack(nullptr, "data/gamedata.dat",
+                                 std::string(reinterpret_cast<const char*>(game.get()), sizeof(CGameData))));
+        TempFolder user;
+        realgame::WriteStoryPlayer(user.Path(), kLevel, false);
+
+        std::vector<Visit> visits;
+        std::vector<int> saved; // the level's charges in save.dat, each time the menu comes back
+        bool inPlay = false, inLevel = false, restartSeen = false;
+        int status = realgame::RunGame(
+            script, user.Path(),
+            [&](HGE*, int) {
+                CScreen* now = g_pGame->GetSwitcher()->GetCurrent();
+                auto* s = dynamic_cast<CGameplayScreen*>(now);
+                if (s) {
+                    inLevel = true;
+                    if (s->IsStartPending()) restartSeen = true;
+                } else if (inLevel && dynamic_cast<CMainMenuScreen*>(now)) {
+                    inLevel = false;
+                    auto save = std::make_unique<CSaveData>();
+                    saved.push_back(save->Load((user.Path() + "/player1/save.dat").c_str())
+                                        ? save->Level(kLevel, false)->speedUpCharges
+                                        : -99);
+                }
+                CGameplayScreen* level = realgame::LevelInPlay();
+                if (!level) {
+                    inPlay = false;
+                    return false;
+                }
+                CControlPanel* panel = level->GetPanel();
+                const CGuiButton* b = panel->GetTimeControl()->GetSpeedUpButton();
+                if (!inPlay) {
+                    Visit& v = visits.emplace_back();
+                    v.restarted = restartSeen;
+                    v.chargesAtStart = panel->GetCharges();
+                    v.lockedAtStart = b->bLocked;
+                    restartSeen = false;
+                }
+                inPlay = true;
+                Visit& v = visits.back();
+                v.chargesAtEnd = panel->GetCharges();
+                v.lockedAtEnd = b->bLocked;
+                v.spedUp = v.spedUp || level->IsSpeedingUp();
+                return false;
+            },
+            150.0f, 1.0f / 60.0f, "", own.Path());
+        EXPECT_EQ(status, 0);
+        ASSERT_EQ(visits.size(), 4u) << "the level was not played four times";
+        const bool pressed[] = {true, true, false, true};
+        const bool restarted[] = {true, false, true, false};
+        for (size_t i = 0; i < visits.size(); i++) {
+            const Visit& v = visits[i];
+            SCOPED_TRACE(testing::Message() << "visit " << i + 1 << (v.restarted ? ", restarted" : ", from the map"));
+            EXPECT_EQ(v.restarted, restarted[i]);
+            EXPECT_EQ(v.lockedAtStart, v.chargesAtStart < 1)
+                << "the speed-up button with " << v.chargesAtStart << " charge(s) left";
+            if (pressed[i]) {
+                EXPECT_EQ(v.spedUp, v.chargesAtStart >= 1) << "a press with " << v.chargesAtStart << " charge(s)";
+                EXPECT_EQ(v.chargesAtEnd, 0) << "the charges after a press";
+                EXPECT_TRUE(v.lockedAtEnd) << "the button after its last charge";
+            } else {
+                EXPECT_EQ(v.chargesAtEnd, v.chargesAtStart);
+            }
+        }
+        EXPECT_EQ(visits[0].chargesAtStart, charges) << "a restart gives the level's own charges";
+        EXPECT_EQ(visits[2].chargesAtStart, charges) << "a restart gives the level's own charges";
+        EXPECT_EQ(visits[1].chargesAtStart, 0) << "the map gives the charges the level was left with";
+        EXPECT_EQ(visits[3].chargesAtStart, charges) << "the map gives the charges the level was left with";
+        const std::vector<int> expected = {0, charges, 0};
+        EXPECT_EQ(saved, expected) << "the level's charges in save.dat after visits 1, 3 and 4";
+        EXPECT_EQ(MissingLookups(user.Path()), "");
+    }
 }

@@ -539,11 +539,6 @@ int CControlPanel::GetInfoDNA() const {
     if (m_pCursor->hoveredSeed >= 0) return m_pCursor->hoveredSeed;
     if (m_pField && m_nHole > 0)
         if (CFieldHole* h = m_pField->GetHole(m_nHole); h && h->GetPlant()) return h->GetPlant()->GetIndex();
-    if (m_bInfoForHint && m_pField) {
-        CSlotList& bar = m_pField->Inventory().Bar();
-        for (int i = 0; i < bar.Size(); i++)
-            if (bar.GetIndex(i) >= 0 && bar.GetCount(i) > 0) return bar.GetIndex(i);
-    }
     return -1;
 }
 

@@ -130,10 +130,6 @@ public:
     // The plant the seed info panel should show: the held seed, else the
     // slot under the mouse, else the plant of the hole under the mouse; -1.
     int GetInfoDNA() const;
-    // While a hint points at the seed information, it shows the first seed
-    // of the bar when nothing else is under the mouse or in hand, so that
-    // what the hint speaks of is there.
-    void ShowInfoForHint(bool on) { m_bInfoForHint = on; }
     // Clears what the seed info panel shows.
     void ClearSeedInfo();
     // A control by id, also the tutorial's 41 (the seed info panel's magic
@@ -187,7 +183,6 @@ private:
     std::unique_ptr<CSeedInfoPanel> m_pInfo;
     std::unique_ptr<CCrossResult> m_pCross;
     int m_nShownInfo = -1;
-    bool m_bInfoForHint = false;
     int m_nInfoHole = -1;
     int m_nInfoPollen = -1;
     CSound m_SeedToTrash, m_ToolTake, m_GiveWater, m_ToolKill, m_SeedTake;

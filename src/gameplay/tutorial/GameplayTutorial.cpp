@@ -14,7 +14,6 @@
 #include "gameplay/field/Field.h"
 #include "gameplay/field/FieldHole.h"
 #include "gameplay/hazards/FieldEvents.h"
-#include "gameplay/panel/SeedInfoPanel.h"
 #include "gameplay/panel/SeedInventory.h"
 #include "gameplay/panel/TimeControl.h"
 #include "gameplay/panel/ToolCursor.h"
@@ -101,19 +100,13 @@ void CGameplayScreen::OnTutorialShowing() {
     if (m_bSpeedingUp) StopSpeedUp();
     if (m_pField) m_pField->Pause();
     LockInput(true);
-    // The hint about to show is the front of the queue.
-    const bool aboutInfo = m_pTutorial && m_pTutorial->GetQueueCount() > 0 &&
-                           m_pTutorial->GetRequest(0).control == CTutorialCourse::CTRL_SEED_INFO;
-    if (m_pPanel) m_pPanel->ShowInfoForHint(aboutInfo);
 }
 
 void CGameplayScreen::OnTutorialClosed() {
-    if (m_pPanel) m_pPanel->ShowInfoForHint(false);
     if (m_pCourse) m_pCourse->OnHintClosed(m_bInputLocked);
 }
 
 void CGameplayScreen::OnTutorialAcknowledged() {
-    if (m_pPanel) m_pPanel->ShowInfoForHint(false);
     if (m_pCourse) m_pCourse->OnHintAcknowledged();
 }
 
@@ -136,11 +129,6 @@ hgeGUIObject* CGameplayScreen::FindTutorialControl(int id) {
     CTimeControl* time = m_pPanel->GetTimeControl();
     switch (id) {
     case CTutorialCourse::CTRL_SEED_INFO:
-        // The whole panel of the seed information, its name with its stars:
-        // the hints about it point at the panel and keep their bubble off
-        // all of it, the name too.
-        if (CSeedInfoPanel* info = m_pPanel->GetSeedInfo())
-            if (hgeGUIObject* back = info->GetCtrl<hgeGUIObject>(CSeedInfoPanel::ID_BACK)) return back;
         return m_pPanel->FindControl(id);
     case CTutorialCourse::CTRL_SPEED_UP: return time ? time->GetSpeedUpButton() : nullptr;
     case CTutorialCourse::CTRL_CLOCK: return time ? time->GetCtrl<hgeGUIObject>(CTimeControl::ID_TOP) : nullptr;

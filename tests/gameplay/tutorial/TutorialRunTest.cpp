@@ -139,6 +139,7 @@ struct HintPlayer {
     bool buttonDown = false;
     bool missedTarget = false;      // a hint whose target point could not be found
     std::vector<int> unseenTargets; // hints whose target was not to be seen
+    std::map<int, int> infoShown;   // hints at the seed information's stars -> the plant it showed
 
     // True while a hint is being dealt with (the field is left alone then).
     bool Step(CGameplayScreen* s, float dt) {
@@ -167,16 +168,19 @@ struct HintPlayer {
         if (shownFor < 1.4f || (text && !text->IsDone() && shownFor < 10)) return true;
         if (!pictured.count(onScreen)) {
             pictured.insert(onScreen);
-            // What the hint points at is there to be seen: its control, for
-            // the seed information a plant named in it, the ring of a hole's
-            // plant lit while the field waits under the hint, and the arrow
-            // of a hint answered at its target.
+            // What the hint points at is there to be seen: its control, the
+            // ring of a hole's plant lit while the field waits under the
+            // hint, and the arrow of a hint answered at its target. The
+            // seed information's stars are the place where it shows the
+            // plant under the mouse: empty while a hint waits over them.
             CTutorialArrow* arrow = w->GetArrow();
             if (!w->IsOkMode() && (!arrow || !arrow->bVisible || GETA(arrow->GetArrowColor()) < 0x80))
                 unseenTargets.push_back(onScreen);
             if (hgeGUIObject* c = w->GetTargetControl()) {
-                const bool info = c == s->FindTutorialControl(CTutorialCourse::CTRL_SEED_INFO);
-                if (!c->bVisible || (info && s->GetPanel()->GetSeedInfo()->GetShown() < 0))
+                CSeedInfoPanel* info = s->GetPanel()->GetSeedInfo();
+                if (c == info->GetCtrl<hgeGUIObject>(CSeedInfoPanel::ID_METER))
+                    infoShown[onScreen] = info->GetShown();
+                else if (!c->bVisible)
                     unseenTargets.push_back(onScreen);
             }
             if (CFieldHole* h = w->GetTargetHole() >= 1 ? s->GetField()->GetHole(w->GetTargetHole()) : nullptr;
@@ -343,6 +347,9 @@ TEST(TutorialRun, ANewPlayerFollowsEveryHintOfLevelOneAndWinsIt) {
     EXPECT_FALSE(player.missedTarget);
     EXPECT_TRUE(player.unseenTargets.empty())
         << "the target of hint " << player.unseenTargets.front() << " was not to be seen";
+    const std::map<int, int> infoHints = {{12, -1}, {13, -1}};
+    EXPECT_EQ(player.infoShown, infoHints) << "the hints pointing at the seed information's stars, and the plant "
+                                              "shown there (-1 none, nothing being under the mouse)";
     EXPECT_EQ(player.maxClicks, 1) << "every hint closes at the first click";
     std::string order;
     for (int n : player.shown) order += std::to_string(n) + " ";

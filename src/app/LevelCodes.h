@@ -26,7 +26,7 @@
     X(kMagic, 16)             /* field: a magic plant lit its magic */                                \
     X(kPollTaken, 17)         /* control panel: the pollination tool was taken */                     \
     X(kPollenTaken, 18)       /* control panel: pollen was taken from a plant */                      \
-    X(kPlanted, 19)           /* control panel: a seed was planted in an empty hole */                \
+    X(kPlanted, 19)           /* control panel: a seed was dropped on an empty hole */                \
     X(kPollenGiven, 20)       /* control panel: pollen was given to a plant */                        \
     X(kTimeControlBonus, 21)  /* field: a plant carrying the speed-up bonus was pollinated */         \
     X(kDayNight, 22)          /* field: night began or ended */                                       \

@@ -528,9 +528,8 @@ void CControlPanel::OnPollClick(int hole) {
 void CControlPanel::PlantHeldSeed(int hole) {
     if (!m_pField->IsOpenHole(hole)) return;
     // A planting the field refuses (the level completing) leaves the seed in
-    // hand and tells nobody: the level hears only of a seed in the ground.
-    if (!m_pField->Plant(m_pCursor->GetHeldSeed(), hole)) return;
-    m_pCursor->ReleaseSeed();
+    // hand; the level hears of the seed dropped on the hole all the same.
+    if (m_pField->Plant(m_pCursor->GetHeldSeed(), hole)) m_pCursor->ReleaseSeed();
     Notify(EV_PLANTED);
 }
 

@@ -1,9 +1,9 @@
 // The tools under the mouse in the real game: on level 1 a player plants two
 // seeds side by side from the seed bar; both plants get thirsty and the can
-// poured over one of them waters that one only. Every planting is told to
-// the level screen once, and a seed the field refuses (dropped on an empty
-// hole while the level is completing) stays in the hand and is told to
-// nobody.
+// poured over one of them waters that one only. Every seed dropped on an
+// empty hole is told to the level screen once: a planting, and a seed the
+// field refuses (dropped while the level is completing), which stays in the
+// hand.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -81,7 +81,7 @@ private:
 
 } // namespace
 
-TEST(ToolClicks, TheCanWatersOnePlantAndOnlyAPlantingThatHappenedIsTold) {
+TEST(ToolClicks, TheCanWatersOnePlantAndEverySeedDroppedOnAnEmptyHoleIsTold) {
     TempFolder user;
     CPlace slot1, slot2, water, middle, right;
     {
@@ -205,5 +205,5 @@ TEST(ToolClicks, TheCanWatersOnePlantAndOnlyAPlantingThatHappenedIsTold) {
     EXPECT_NE(emptyHole, 0);
     EXPECT_TRUE(refusedKept) << "a seed the field refuses stays in the hand";
     EXPECT_TRUE(refusedEmpty) << "the hole stays empty";
-    EXPECT_EQ(spy.Count(LevelCode::kPlanted), 2) << "a refused planting is told to nobody";
+    EXPECT_EQ(spy.Count(LevelCode::kPlanted), 3) << "a refused planting is told as well";
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -140,6 +141,7 @@ struct HintPlayer {
     bool missedTarget = false;      // a hint whose target point could not be found
     std::vector<int> unseenTargets; // hints whose target was not to be seen
     std::map<int, int> infoShown;   // hints at the seed information's stars -> the plant it showed
+    std::vector<int> arrowsOff;     // hints at a control whose arrow ended off it
 
     // True while a hint is being dealt with (the field is left alone then).
     bool Step(CGameplayScreen* s, float dt) {
@@ -182,6 +184,17 @@ struct HintPlayer {
                     infoShown[onScreen] = info->GetShown();
                 else if (!c->bVisible)
                     unseenTargets.push_back(onScreen);
+                // The arrow (at the middle of its bob) ends on the control,
+                // not on one beside it.
+                if (arrow && arrow->bVisible) {
+                    const float half = w->GetLayoutParams().arrowLength / 2,
+                                reach = std::max(w->GetLayoutParams().arrowMargin, 0.0f) + 1;
+                    const float tipX = arrow->rect.x1 + arrow->GetWidth() / 2 + std::cos(arrow->GetAngle()) * half,
+                                tipY = arrow->rect.y1 + arrow->GetHeight() / 2 + std::sin(arrow->GetAngle()) * half;
+                    if (tipX < c->rect.x1 - reach || tipX > c->rect.x2 + reach || tipY < c->rect.y1 - reach ||
+                        tipY > c->rect.y2 + reach)
+                        arrowsOff.push_back(onScreen);
+                }
             }
             if (CFieldHole* h = w->GetTargetHole() >= 1 ? s->GetField()->GetHole(w->GetTargetHole()) : nullptr;
                 h && h->HasLivingPlant() && h->SelectionEffect()->alpha < 0.5f)
@@ -347,6 +360,8 @@ TEST(TutorialRun, ANewPlayerFollowsEveryHintOfLevelOneAndWinsIt) {
     EXPECT_FALSE(player.missedTarget);
     EXPECT_TRUE(player.unseenTargets.empty())
         << "the target of hint " << player.unseenTargets.front() << " was not to be seen";
+    EXPECT_TRUE(player.arrowsOff.empty())
+        << "the arrow of hint " << player.arrowsOff.front() << " ends off its control";
     const std::map<int, int> infoHints = {{12, -1}, {13, -1}};
     EXPECT_EQ(player.infoShown, infoHints) << "the hints pointing at the seed information's stars, and the plant "
                                               "shown there (-1 none, nothing being under the mouse)";
@@ -439,6 +454,8 @@ TEST(TutorialRun, AFullFieldShowsTheShearsAndThenThePlantToClear) {
     EXPECT_FALSE(player.missedTarget);
     EXPECT_TRUE(player.unseenTargets.empty())
         << "the target of hint " << player.unseenTargets.front() << " was not to be seen";
+    EXPECT_TRUE(player.arrowsOff.empty())
+        << "the arrow of hint " << player.arrowsOff.front() << " ends off its control";
     EXPECT_EQ(player.maxClicks, 1) << "every hint closes at the first click";
 }
 

@@ -8,6 +8,7 @@
 #include "gameplay/field/LevelTimer.h"
 #include "gameplay/hazards/DroughtEvent.h"
 #include "gameplay/hazards/FieldEvents.h"
+#include "gameplay/hazards/InsectEpidemicEvent.h"
 #include "gameplay/panel/ControlPanel.h"
 #include "gui/ControlFactory.h"
 
@@ -45,9 +46,10 @@ void CBonus::Update(float dt) {
 void CBonusNoInsects::OnActivate(bool on, bool silent) {
     if (!field) return;
     field->Events().SetEpidemicSuppressed(on);
+    // Taken, it kills every insect on the field: they fall, and each hole's
+    // insects end by themselves once none lives.
     if (on && !silent)
-        for (int n = 1; n <= CField::kHoles; n++)
-            if (CFieldHole* h = field->GetHole(n); h && h->HasInsects()) h->SetInsects(false);
+        if (CInsectEpidemicEvent* e = field->Events().Epidemic()) e->KillAllInsects();
 }
 
 void CBonusPlusDay::OnActivate(bool on, bool silent) {

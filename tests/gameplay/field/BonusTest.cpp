@@ -165,20 +165,23 @@ TEST(Bonuses, EachKindSwitchesItsEffectOnAndOffAtItsEnd) {
     EXPECT_TRUE(water->IsOn());
 }
 
-TEST(Bonuses, NoInsectsDrivesInsectsOffButARestoreOnlyPausesTheEpidemic) {
+TEST(Bonuses, NoInsectsKillsTheInsectsButARestoreOnlyPausesTheEpidemic) {
     BonusField f;
     ASSERT_TRUE(f.w.loaded);
     CFieldHole* h = f.Plant(1);
     ASSERT_TRUE(h);
     f.Bloom(1);
     h->SetInsects(true);
-    const bool started = h->HasInsects();
+    for (int i = 0; i < 300 && h->InsectsEffect()->Pending() > 0; i++) f.field.Update(kStep);
+    ASSERT_GT(h->InsectsEffect()->LivingCount(), 0) << "the insects came";
     CBonus* bug = f.bonuses->Get(CBonusManager::kNoInsects);
     bug->duration = 30;
     bug->Activate(true, false);
-    if (started) {
-        EXPECT_FALSE(h->HasInsects()) << "taking it drives the insects off";
-    }
+    // Killed, they fall; the hole's insects end by themselves after.
+    EXPECT_EQ(h->InsectsEffect()->LivingCount(), 0) << "taking it kills every insect";
+    EXPECT_TRUE(h->HasInsects()) << "the insects' effect runs on while they fall";
+    f.field.Update(kStep);
+    EXPECT_FALSE(h->HasInsects()) << "with none living, the insects' effect ends";
 
     // Saved with the bonus running, restored into a fresh field.
     CBonusBlock block;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Random.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "gameplay/effects/EffectSupport.h"
@@ -60,9 +59,7 @@ void CStormShelterEffect::Start() {
     if (!std::isfinite(lo)) lo = 0;
     if (!std::isfinite(hi)) hi = lo;
     if (hi < lo) std::swap(lo, hi);
-    // The open time is the field's roll (it decides the game).
-    CRandom* r = m_pHole ? m_pHole->Random() : nullptr;
-    duration = r ? r->Float(lo, hi) : lo;
+    duration = RollFloat(lo, hi);
     timeLeft = duration;
     if (sheltered) openness = 0.8f;
     sheltered = true;

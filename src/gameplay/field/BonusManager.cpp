@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "app/Globals.h"
 #include "gameplay/field/Field.h"
 #include "gameplay/field/LevelTimer.h"
 #include "gameplay/hazards/DroughtEvent.h"
@@ -82,7 +83,6 @@ CBonusManager::CBonusManager() {
     m_pBonus[kPlusDay] = std::make_unique<CBonusPlusDay>();
     m_pBonus[kLotsOfWater] = std::make_unique<CBonusLotsOfWater>();
     m_pBonus[kTimeControl] = std::make_unique<CBonusTimeControl>();
-    m_Random.Seed(0);
 }
 
 CBonusManager::~CBonusManager() = default;
@@ -114,7 +114,7 @@ int CBonusManager::KindFor(int r) const {
 
 void CBonusManager::Roll(int hole) {
     if (!m_bEnabled || hole < 1 || hole > 10) return;
-    const int r = static_cast<int>(m_Random.Float(0, 9999));
+    const int r = hge ? static_cast<int>(hge->Random_Float(0, 9999)) : 0;
     m_HoleKind[hole - 1] = KindFor(r);
 }
 

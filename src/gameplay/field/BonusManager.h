@@ -16,7 +16,6 @@
 
 #include <memory>
 
-#include "Random.h"
 #include "app/Sound.h"
 #include "gameplay/field/FieldBonuses.h"
 
@@ -108,7 +107,6 @@ public:
     void SetPanel(CControlPanel* panel);
     void SetEnabled(bool on) { m_bEnabled = on; }
     // The roll's generator; seeded once at construction.
-    CRandom& Random() { return m_Random; }
 
     // The kind that r (0..9998) falls on with the current weights, 0 none.
     int KindFor(int r) const;
@@ -135,5 +133,4 @@ private:
     CBonusBlock m_Saved; // the block as restored (the slot without a bonus keeps its words)
     std::unique_ptr<CBonus> m_pBonus[CBonusBlock::kKinds];
     bool m_bEnabled = false;
-    CRandom m_Random;
 };

@@ -39,16 +39,6 @@ void Log(const char* text) {
     if (hge) hge->System_Log("%s", text);
 }
 
-// The seed of the field's own generator at a save point: a hash of the
-// level record, so that a level backed up and restored draws on exactly as
-// the one that played on.
-int RecordSeed(const CFieldBackup& r) {
-    uint32_t h = 2166136261u;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(&r);
-    for (size_t i = 0; i < sizeof r; i++) h = (h ^ p[i]) * 16777619u;
-    return static_cast<int>(h | 1u);
-}
-
 } // namespace
 
 CField::CField(IGuiListener* owner, CDNATable* library)
@@ -62,11 +52,9 @@ CField::CField(IGuiListener* owner, CDNATable* library)
       m_pClock(std::make_unique<CLevelTimer>(this)),
       m_pCrosser(std::make_unique<CCrossHelper>(this)),
       m_pBonuses(std::make_unique<CFieldBonusBlock>()) {
-    m_pEvents = std::make_unique<CFieldEvents>(this, &m_Random);
+    m_pEvents = std::make_unique<CFieldEvents>(this);
     m_pEvents->Storm()->SetListener(this, FieldSender::kStorm, FieldCode::kStormCame);
     m_pShadow = std::make_unique<CCursorShadow>(&m_Holes);
-    m_Random.Seed(1);
-    m_BonusRandom.Seed(0);
     m_EpidemicSound.Load("Sound.InsectEpidemy");
 }
 
@@ -142,7 +130,6 @@ void CField::Restore(const CFieldSetup& setup) {
     StartOpeningZoom();
     if (!played && !m_bFreeGardening) m_pInventory->FreshLevel(m_pValue->GetBaseIndices(), m_nZone, m_pLibrary);
 
-    m_Random.Seed(RecordSeed(state));
 }
 
 void CField::StopCountdowns() {
@@ -190,7 +177,7 @@ void CField::RestoreSky(const CSceneRecord& scene, float hour) {
 }
 
 void CField::CreateHoles() {
-    for (int n = 1; n <= kHoles; n++) m_Holes.push_back(std::make_unique<CFieldHole>(n, m_pSky.get(), this, &m_Random));
+    for (int n = 1; n <= kHoles; n++) m_Holes.push_back(std::make_unique<CFieldHole>(n, m_pSky.get(), this));
 }
 
 void CField::BuildScenery(const CSceneRecord& scene) {
@@ -362,7 +349,6 @@ void CField::Backup(const CFieldSetup& setup) {
         else p->SaveState(&r.plant);
         h->Backup(&r);
     }
-    m_Random.Seed(RecordSeed(state));
 }
 
 // ---------------------------------------------------------------- frame
@@ -588,9 +574,10 @@ void CField::OnFullFlower(int n) {
         std::vector<int> others;
         for (const auto& o : m_Holes)
             if (o->GetPlant() && o->Number() != n) others.push_back(o->Number());
-        if (!others.empty()) {
-            const int r = m_BonusRandom.Int(0, static_cast<int>(others.size()) - 1);
-            m_pBonuses->RollHoleBonus(others[r]);
+        // Which of them is drawn anew from the clock each time.
+        if (!others.empty() && hge) {
+            hge->Random_Seed(0);
+            m_pBonuses->RollHoleBonus(others[size_t(hge->Random_Int(0, static_cast<int>(others.size()) - 1))]);
         }
     }
     m_nLastFloweringHole = n;

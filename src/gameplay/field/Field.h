@@ -14,7 +14,6 @@
 #include <memory>
 #include <vector>
 
-#include "Random.h"
 #include "app/LevelCodes.h"
 #include "app/Sound.h"
 #include "gameplay/field/FieldCodes.h"
@@ -182,7 +181,6 @@ public:
     const CViewTransform& Camera() const { return m_Camera; }
     // The generator of the field's own rolls (thirst, storm length);
     // reseeded from the record at every backup and restore.
-    CRandom& Random() { return m_Random; }
 
     // ---- Pausing: a paused field's Update only fades the selection rings
     // (the level screen pauses it under hints and dialogs, the control panel
@@ -286,8 +284,6 @@ private:
     std::unique_ptr<CCursorShadow> m_pShadow;
     CViewTransform m_Camera, m_CameraTarget;
     float m_fCameraSpeed = 0, m_fCameraTopSpeed = 0, m_fCameraAccel = 0, m_fCameraDelay = 0;
-    CRandom m_Random;
-    CRandom m_BonusRandom;
     CSound m_EpidemicSound;
     bool m_bActive = true; // false stops Update
     bool m_bViewMode = false;

@@ -30,22 +30,13 @@ void Turn(float rot, float ux, float uy, float* ox, float* oy) {
 
 } // namespace
 
-CFieldHole::CFieldHole(int number, CFieldSky* sky, IGuiListener* listener, CRandom* random)
-    : CSceneNode(number),
-      m_Seeds(1),
-      m_pListener(listener),
-      m_pSky(sky),
-      m_pRandom(random),
-      m_pIdeal(std::make_unique<CIdealPlantEffect>(this)),
-      m_pPollen(std::make_unique<CPollenEffect>()),
-      m_pPut(std::make_unique<CPutEffect>()),
-      m_pTreeDelete(std::make_unique<CTreeDeleteEffect>()),
-      m_pSelection(std::make_unique<CSelectionEffect>(this)),
-      m_pTakePollen(std::make_unique<CTakePollenEffect>()),
-      m_pHealth(std::make_unique<CHealthIndicatorEffect>()),
-      m_pInsects(std::make_unique<CInsectsEffect>(this)),
-      m_pWater(std::make_unique<CWaterEffect>(this)),
-      m_pStormDamage(std::make_unique<CStormDamageEffect>(this)),
+CFieldHole::CFieldHole(int number, CFieldSky* sky, IGuiListener* listener)
+    : CSceneNode(number), m_Seeds(1), m_pListener(listener), m_pSky(sky),
+      m_pIdeal(std::make_unique<CIdealPlantEffect>(this)), m_pPollen(std::make_unique<CPollenEffect>()),
+      m_pPut(std::make_unique<CPutEffect>()), m_pTreeDelete(std::make_unique<CTreeDeleteEffect>()),
+      m_pSelection(std::make_unique<CSelectionEffect>(this)), m_pTakePollen(std::make_unique<CTakePollenEffect>()),
+      m_pHealth(std::make_unique<CHealthIndicatorEffect>()), m_pInsects(std::make_unique<CInsectsEffect>(this)),
+      m_pWater(std::make_unique<CWaterEffect>(this)), m_pStormDamage(std::make_unique<CStormDamageEffect>(this)),
       m_pUmbrella(std::make_unique<CStormShelterEffect>(this)) {
     m_Effects = {m_pIdeal.get(),     m_pPollen.get(),      m_pPut.get(),     m_pTreeDelete.get(),
                  m_pSelection.get(), m_pTakePollen.get(),  m_pHealth.get(),  m_pInsects.get(),

@@ -33,7 +33,6 @@ class CInsectsEffect;
 class CWaterEffect;
 class CStormDamageEffect;
 class CStormShelterEffect;
-class CRandom;
 struct CHoleBackup;
 
 // A camera or a hole's transform: x, y, dx, dy, rotation, scale.
@@ -45,7 +44,7 @@ class CFieldHole : public CSceneNode {
 public:
     static constexpr float kPickHalfSize = 25.0f; // half-size of an empty hole's hit square
 
-    CFieldHole(int number, CFieldSky* sky, IGuiListener* listener, CRandom* random = nullptr);
+    CFieldHole(int number, CFieldSky* sky, IGuiListener* listener);
     ~CFieldHole() override;
 
     // ---- The plant
@@ -154,7 +153,6 @@ public:
 
     CRandomTrigger& ThirstTrigger() { return m_Thirst; }
     // The field's generator for the hole's rolls (thirst, the umbrella's time).
-    CRandom* Random() const { return m_pRandom; }
 
     CIdealPlantEffect* IdealEffect() { return m_pIdeal.get(); }
     CMagicEffect* MagicEffect() { return m_pMagic.get(); }
@@ -174,7 +172,6 @@ private:
     CSlotList m_Seeds;
     IGuiListener* m_pListener;
     CFieldSky* m_pSky;
-    CRandom* m_pRandom;
     std::unique_ptr<CIdealPlantEffect> m_pIdeal;
     std::unique_ptr<CMagicEffect> m_pMagic;
     std::unique_ptr<CPollenEffect> m_pPollen;

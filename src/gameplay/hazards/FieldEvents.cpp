@@ -10,13 +10,10 @@
 #include "gameplay/hazards/StormEvent.h"
 #include "records/FieldBackup.h"
 
-CFieldEvents::CFieldEvents(CField* field, CRandom* random)
-    : m_pField(field),
-      m_pStorm(std::make_unique<CStormEvent>(field)),
-      m_pEpidemic(std::make_unique<CInsectEpidemicEvent>(field)),
-      m_pDrought(std::make_unique<CDroughtEvent>(field)) {
+CFieldEvents::CFieldEvents(CField* field)
+    : m_pField(field), m_pStorm(std::make_unique<CStormEvent>(field)),
+      m_pEpidemic(std::make_unique<CInsectEpidemicEvent>(field)), m_pDrought(std::make_unique<CDroughtEvent>(field)) {
     m_pStorm->owner = nullptr;
-    m_pStorm->random = random;
     m_StormList.target = m_pStorm.get();
     m_EpidemicTrigger.target = m_pEpidemic.get();
     m_DroughtList.target = m_pDrought.get();

@@ -15,12 +15,11 @@ class CField;
 class CStormEvent;
 class CInsectEpidemicEvent;
 class CDroughtEvent;
-class CRandom;
 struct CFieldBackup;
 
 class CFieldEvents {
 public:
-    explicit CFieldEvents(CField* field, CRandom* random);
+    explicit CFieldEvents(CField* field);
     ~CFieldEvents();
 
     void Backup(CFieldBackup* record) const;

@@ -106,7 +106,7 @@ void CStormEvent::Start() {
     active = true;
     float lo = FiniteOr(m_fDurationMin, 0), hi = FiniteOr(m_fDurationMax, 0);
     if (hi < lo) std::swap(lo, hi);
-    m_fDuration = random ? random->Float(lo, hi) : lo;
+    m_fDuration = RollFloat(lo, hi);
     m_fRainDelay = s.rain_delay != 0 ? s.rain_delay : -1.0f;
     m_fLightDelay = s.light_delay != 0 ? s.light_delay : -1.0f;
     TellHoles(true);

@@ -23,7 +23,6 @@
 #include "records/FieldBackup.h"
 
 class CField;
-class CRandom;
 class hgeSprite;
 
 // "Gameplay.Effect.Storm" (its HealthDec is the storm damage's, read with
@@ -92,7 +91,6 @@ public:
     int WantedDrops() const;
 
     float speedFactor = 1.0f;   // the clock's, set every frame
-    CRandom* random = nullptr;  // the field's generator for the duration roll
 
 protected:
     float VisualStep(float dt) const;

@@ -7,9 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 
+#include "FakeEngine.h"
 #include "FieldTestSupport.h"
+#include "Random.h"
 #include "gameplay/field/BonusManager.h"
+#include "gameplay/field/FieldCodes.h"
 #include "gameplay/hazards/DroughtEvent.h"
 #include "gameplay/hazards/FieldEvents.h"
 #include "gameplay/panel/SeedInfoPanel.h"
@@ -113,6 +117,43 @@ TEST(Bonuses, AFloweringPlantGivesTheOtherPlantABonusAndPollinationTakesIt) {
     EXPECT_EQ(f.bonuses->Get(CBonusManager::kPlusDay)->IsOn(), true);
     for (int i = 0; i < 40; i++) f.field.Update(kStep);
     EXPECT_NEAR(f.field.Clock().Limit() - limit, 24.0f, 1e-3f) << "one day, fed in over one second";
+}
+
+// The bonus's chance is the engine's: the roll draws from the engine's
+// generator as it stands, and the plant that carries a flowering plant's
+// bonus is drawn from it reseeded from the clock, so it differs from one
+// run of the level to the next.
+TEST(Bonuses, ThePickAndTheRollAreTheEnginesDraws) {
+    BonusField f;
+    ASSERT_TRUE(f.w.loaded);
+    CFakeEngine& engine = f.w.engine.engine;
+    f.Weights(10, 20, 30, 40);
+    for (int seed : {1, 2, 3, 4, 5, 6}) {
+        CRandom expected;
+        expected.Seed(seed);
+        engine.Random_Seed(seed);
+        f.bonuses->Roll(3);
+        EXPECT_EQ(f.bonuses->HoleKind(3), f.bonuses->KindFor(int(expected.Float(0, 9999)))) << "seed " << seed;
+    }
+    f.Weights(0, 100, 0, 0);
+    for (int n : {1, 2, 3}) ASSERT_TRUE(f.Plant(n, n - 1));
+    std::set<int> carriers;
+    for (uint32_t clock = 1; clock <= 12; clock++) {
+        // Which of the other two plants, by the clock's seed.
+        CRandom::SetClockSequence(clock);
+        CRandom expected;
+        expected.Seed(0);
+        const int pick = expected.Int(0, 1) + 1;
+        CRandom::SetClockSequence(clock);
+        f.bonuses->ClearAll();
+        engine.Random_Seed(99); // whatever the engine drew before
+        f.field.OnEvent(3, HoleCode::kFlowered);
+        EXPECT_EQ(engine.lastSeed, 0) << "reseeded from the clock";
+        EXPECT_EQ(f.bonuses->HoleKind(pick), 2) << "clock " << clock;
+        carriers.insert(f.bonuses->HoleKind(1) ? 1 : f.bonuses->HoleKind(2) ? 2 : 0);
+    }
+    CRandom::SetClockSequence(0);
+    EXPECT_EQ(carriers, (std::set<int>{1, 2})) << "both other plants carry it now and then";
 }
 
 TEST(Bonuses, PlusDayStacksAndNeverLeavesMoreThanAWeek) {

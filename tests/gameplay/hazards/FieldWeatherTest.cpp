@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "FieldTestSupport.h"
+#include "Random.h"
 #include "gameplay/effects/StormShelterEffect.h"
 #include "gameplay/effects/WaterEffect.h"
 #include "gameplay/field/FieldSky.h"
@@ -307,6 +308,34 @@ TEST(Storm, SavedBytesRoundTripAndOutsideValuesAreTamed) {
     EXPECT_FALSE(back.IsActive()) << "a storm of no length ends";
     back.Start();
     EXPECT_EQ(back.Duration(), 0) << "a range that is not a number gives no length";
+}
+
+// A storm's length and an umbrella's open time are the engine's draws
+// from the level's ranges, the engine's generator as it stands.
+TEST(Storm, TheLengthOfAStormAndTheTimeOfAnUmbrellaAreTheEnginesDraws) {
+    World w;
+    ASSERT_TRUE(w.loaded);
+    Level l(w);
+    CStormEvent& storm = *l.field.Events().Storm();
+    storm.SetDurationRange(6, 9);
+    CFieldHole* h = l.Plant(1);
+    ASSERT_NE(h, nullptr);
+    CStormShelterEffect& u = *h->UmbrellaEffect();
+    u.durationMin = 2;
+    u.durationMax = 3;
+    for (int seed : {11, 12, 13}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        CRandom expected;
+        expected.Seed(seed);
+        w.engine.engine.Random_Seed(seed);
+        storm.Start();
+        EXPECT_FLOAT_EQ(storm.Duration(), expected.Float(6, 9));
+        storm.Stop();
+        expected.Seed(seed + 100);
+        w.engine.engine.Random_Seed(seed + 100);
+        h->SwitchUmbrella(true);
+        EXPECT_FLOAT_EQ(u.duration, expected.Float(2, 3));
+    }
 }
 
 TEST(StormShelter, SpringOpensCapsItsStepAndCloses) {

@@ -26,12 +26,9 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// Line feed or carriage return: the end of a comment line and of the rest
-// of a header's line (a CRLF file reads like an LF one).
-bool IsLineBreak(char c) { return c == '\n' || c == '\r'; }
-
-// A blank within a line: space, tab, vertical tab, form feed.
-bool IsInlineBlank(char c) { return IsBlank(c) && !IsLineBreak(c); }
+// A blank other than the line feed: what may follow a quoted value on its
+// line.
+bool IsInlineBlank(char c) { return IsBlank(c) && c != '\n'; }
 
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
@@ -152,11 +149,8 @@ bool CIniRegistry::ParseFile(CIniFile* file) {
     if (!block) return false;
     std::string text(static_cast<const char*>(block), size);
     hge->Resource_Free(block);
-    // The text ends at its first zero character, as a C string would; a
-    // UTF-8 byte order mark in front is no part of it.
-    const char* start = text.c_str();
-    if (strncmp(start, "\xEF\xBB\xBF", 3) == 0) start += 3;
-    ParseText(start, strlen(start), file->path);
+    // The text ends at its first zero character, as a C string would.
+    ParseText(text.c_str(), strlen(text.c_str()), file->path);
     file->loaded = true;
     return true;
 }
@@ -176,8 +170,10 @@ void CIniRegistry::ParseText(const char* text, size_t len, const std::string& pa
             delete current;
         current = nullptr;
     };
+    // The rest of a comment's or a header's line, up to its line feed (a
+    // carriage return before it is part of the line).
     auto skipLine = [&]() {
-        while (p < end && !IsLineBreak(*p)) p++;
+        while (p < end && *p != '\n') p++;
     };
 
     for (;;) {
@@ -334,12 +330,8 @@ const char* CIniRegistry::GetOptionalString(const char* section, const char* key
 }
 
 void CIniRegistry::UnloadAll() {
-    // The file table stays: a game started again in the same process (the
-    // tests run many) reads every file anew.
-    for (CIniFile* f : m_Files) {
-        f->loaded = false;
-        f->reported = false;
-    }
+    for (CIniFile* f : m_Files) delete f;
+    m_Files.clear();
     m_nLoaded = 0;
     for (CIniSection* s : m_Sections) delete s;
     m_Sections.clear();

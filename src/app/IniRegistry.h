@@ -64,8 +64,8 @@ public:
     float GetOptionalFloat(const char* section, const char* key, float def);
     const char* GetOptionalString(const char* section, const char* key, const char* def);
 
-    // Forgets every section and marks every file of the table unread, so a
-    // later Load reads them again. Called at exit.
+    // Forgets every file and every section: a later Load reads nothing.
+    // Called at exit.
     void UnloadAll();
 
     int LoadedCount() const { return m_nLoaded; }
@@ -74,7 +74,8 @@ public:
     const std::vector<CIniSection*>& Sections() const { return m_Sections; }
 
     // Tests: forgets everything and replaces the file table by the given
-    // (short name, path) pairs; an empty list brings the game's table back.
+    // (short name, path) pairs; an empty list brings the game's table back
+    // (as a new process has it, for a game started again in the process).
     void SetFilesForTest(const std::vector<std::pair<std::string, std::string>>& files);
 
 private:

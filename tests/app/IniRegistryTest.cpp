@@ -94,7 +94,12 @@ TEST_F(IniRegistryTest, SyntaxTable) {
         {"[S]\na = 1\nlast = 7", "last", "7"}, // the last line without a line break
         {"[S]\na = \"\"  \nb = 3\n", "b", "3"},
         {"[S]\n; note =\nb = 3\n", "b", "3"},
-        {"[S]\r; note = 1\rb = 3\r", "b", "3"}, // lines broken by carriage returns alone
+        // A comment and a header's rest run to the line feed: a carriage
+        // return alone ends neither.
+        {"[S]\r; note = 1\rb = 3\r", "b", nullptr},
+        {"[S]\r; note = 1\rb = 3\r\nc = 4\n", "c", "4"},
+        {"[S] rest\rb = 3\nc = 4\n", "b", nullptr},
+        {"[S] rest\rb = 3\nc = 4\n", "c", "4"},
         // A header's name runs up to "]" or the end of the text.
         {"[S\nk = 5\n", "k", nullptr},
         {"[S]\n[T\r\nk = 5\r\n", "k", nullptr},
@@ -227,10 +232,13 @@ TEST_F(IniRegistryTest, LongNamesAndValuesAreBounded) {
     EXPECT_EQ(reg.GetInt(longSection.c_str(), "next", 0), 1);
 }
 
-TEST_F(IniRegistryTest, AByteOrderMarkIsSkippedAndEndlessNumbersAreNone) {
+TEST_F(IniRegistryTest, AByteOrderMarkIsAKeyWithoutAssignmentAndEndlessNumbersAreNone) {
     LoadTexts({"\xEF\xBB\xBF[Intro]\ntime = 2\n",
                "[T]\na = inf\nb = -INF\nc = nan\nd = 1e39\ne = infinity\nf = 0.5\n"});
-    EXPECT_FLOAT_EQ(reg.GetFloat("Intro", "time", -1), 2.0f) << "the file behind the mark is read";
+    // The mark and the header read as a key's name with no "=" after it:
+    // the file ends there with the format message.
+    EXPECT_FLOAT_EQ(reg.GetFloat("Intro", "time", -1), -1.0f);
+    EXPECT_EQ(CountOf(engine.Log(), "Ini-file " + dir.File("a.ini") + " has incorrect format."), 1) << engine.Log();
     for (const char* k : {"a", "b", "c", "e"}) {
         EXPECT_FLOAT_EQ(reg.GetFloat("T", k, 7.0f), 7.0f) << k << ": the caller's default";
         EXPECT_EQ(reg.GetString("T", k, ""), std::string(reg.FindKey("T", k)->value)) << k;
@@ -263,10 +271,12 @@ TEST_F(IniRegistryTest, LoadByShortNameOnceAndMissingFiles) {
     reg.UnloadAll();
     EXPECT_EQ(reg.GetInt("A", "k", 9), 9);
     EXPECT_EQ(reg.LoadedCount(), 0);
-    // A game started again in the same process reads its files anew.
+    // The registry forgets its files too: nothing is read any more.
+    EXPECT_TRUE(reg.Files().empty());
     reg.Load("one");
-    EXPECT_EQ(reg.GetInt("A", "k", 0), 2);
-    EXPECT_EQ(reg.LoadedCount(), 1);
+    reg.Load("");
+    EXPECT_EQ(reg.GetInt("A", "k", 9), 9);
+    EXPECT_EQ(reg.LoadedCount(), 0);
 }
 
 TEST_F(IniRegistryTest, ReadsFromThePackBeforeTheFolder) {

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/Settings.h"
+
 HeadlessOptions::HeadlessOptions(const std::string& userDir, float dt)
     : m_saved(Platform_Options())
 {
@@ -136,6 +138,9 @@ int RunGameHeadless(int (*entry)(), const std::vector<std::string>& script, cons
     o.maxSeconds = maxSeconds;
     o.onFrame = std::move(onFrame);
     Platform_SetExitStatus(0);
+    // A game run again in this process: the last run's exit forgot the ini
+    // files, which a new process finds in its settings object.
+    if (g_Settings.Registry().Files().empty()) g_Settings.Registry().SetFilesForTest({});
     {
         TraceCapture trace;
         entry();

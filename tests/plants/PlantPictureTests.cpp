@@ -207,6 +207,34 @@ TEST_F(PlantPictures, APictureStaysInItsOwnCellAndComesBackAfterTheDeviceIsLost)
     EXPECT_EQ(before, after);
 }
 
+// A cell drawn again for another owner (the level start window's line of
+// the next zone) shows only its new picture: the whole cell is cleared, the
+// margins too, so no part of the picture it held before stays below or
+// beside the new plant (with the start window's margins of 3 above and below,
+// the plant stands on the inner bottom edge, 3 rows above the cell's own).
+TEST_F(PlantPictures, ACellDrawnAgainKeepsNothingOfItsLastPicture)
+{
+    CPlantThumbnails reused(56, 56), fresh(56, 56);
+    for (CPlantThumbnails* t : {&reused, &fresh})
+        t->SetMargins(0, 3);
+    reused.SetOwner(1);
+    reused.Add(20, nullptr, 0, 0);
+    reused.SetOwner(2);
+    reused.Add(41, nullptr, 0, 0);
+    fresh.SetOwner(2);
+    fresh.Add(41, nullptr, 0, 0);
+    const std::vector<DWORD> a = Read(reused), b = Read(fresh);
+    int differ = 0, firstRow = -1;
+    for (int y = 0; y < 56; ++y)
+        for (int x = 0; x < 56; ++x)
+            if (a[size_t(y) * 512 + size_t(x)] != b[size_t(y) * 512 + size_t(x)]) {
+                differ++;
+                if (firstRow < 0)
+                    firstRow = y;
+            }
+    EXPECT_EQ(differ, 0) << "pixels of the cell's last picture stay, from row " << firstRow;
+}
+
 // A plant at least as wide as high is scaled by its padded width, a slimmer
 // one by its padded height, however little room the inner area leaves on the
 // other side (the level start window pads its pictures at the top and the

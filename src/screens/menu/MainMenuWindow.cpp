@@ -122,7 +122,6 @@ CMainMenuWindow::~CMainMenuWindow() = default;
 void CMainMenuWindow::Enter() {
     m_pGui->Reset();
     m_bActive = m_pGame && m_pGame->GetCurrentProfile() != nullptr;
-    UpdateLocks();
 }
 
 bool CMainMenuWindow::Update(float dt) {

@@ -732,32 +732,50 @@ TEST(PlayerFiles, AJournalThatIsNotADeletionOfTheGamesOwnShapeTouchesNoPlayer) {
 }
 
 TEST(PlayerFiles, DataTheGameCannotTrustStopsTheGameBeforeItTouchesAPlayersProgress) {
-    // A pack whose level data has the wrong size, or names no level: the game
-    // stops at once and says which file, and the player (at level 5) finds
-    // every file as it was, instead of a story rewritten to level 1.
+    // A pack whose level data has the wrong size or names no level, whose
+    // resource script is cut in half, whose window layout is garbage or
+    // whose plants are cut: the game stops at once and says which file, and
+    // the player (at level 5) finds every file as it was, instead of a story
+    // rewritten to level 1 or a map without its buttons.
     std::vector<uint8_t> noLevels = ReadFileBytes(Stage("gamedata.dat"));
     ASSERT_EQ(noLevels.size(), kGameDataFileSize);
     const int32_t zero = 0;
     memcpy(&noLevels[kGameDataMapOffset + 4], &zero, sizeof zero);
+    const std::string script = ReadFileText(Stage("verdigrove.res"));
+    std::string garbage(4000, '\0');
+    CRandom rnd;
+    rnd.Seed(42);
+    for (char& c : garbage) c = char(rnd.Int(1, 255));
+    const std::vector<uint8_t> plants = ReadFileBytes(Stage("dna.dat"));
     const struct {
         const char* what;
+        const char* file;
         std::string data;
         const char* says;
     } cases[] = {
-        {"the wrong size", std::string(1000, 'x'), "data/gamedata.dat is 1000 bytes long, not 1179508"},
-        {"no levels", std::string(noLevels.begin(), noLevels.end()), "data/gamedata.dat names 0 levels in 7 zones"},
+        {"the wrong size", "data/gamedata.dat", std::string(1000, 'x'),
+         "data/gamedata.dat is 1000 bytes long, not 1179508"},
+        {"no levels", "data/gamedata.dat", std::string(noLevels.begin(), noLevels.end()),
+         "data/gamedata.dat names 0 levels in 7 zones"},
+        {"a resource script cut in half", "data/verdigrove.res", script.substr(0, script.size() / 2),
+         "data/verdigrove.res is cut or is not the game's resource script: it has no "},
+        {"a window layout of random bytes", "data/window.ini", garbage, "data/window.ini has incorrect format at line "},
+        {"the plants cut inside a plant", "data/dna.dat",
+         std::string(plants.begin(), plants.end() - sizeof(CDNARecord) / 2),
+         "data/dna.dat is cut: 38920 bytes are not whole plant records of 560 bytes"},
+        {"the plants cut to half of them", "data/dna.dat",
+         std::string(plants.begin(), plants.begin() + std::ptrdiff_t(plants.size() / 2)),
+         "data/dna.dat is cut: it holds 35 plants, not the 70 the zones start from"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         OwnProgramFolder own;
-        ASSERT_TRUE(own.CopyPack(nullptr, "data/gamedata.dat", c.data));
+        ASSERT_TRUE(own.CopyPack(nullptr, c.file, c.data));
         TempFolder folder;
         const std::string user = folder.Path() + "/u";
         fs::create_directories(user);
         realgame::WriteStoryPlayer(user, 5, false);
-        std::map<std::string, std::vector<uint8_t>> before;
-        for (const auto& e : fs::recursive_directory_iterator(user))
-            if (e.is_regular_file()) before[e.path().string()] = ReadFileBytes(e.path().string());
+        const auto before = Entries(user);
 
         WriteLines(folder.Path() + "/script.txt",
                    Join(kLogos, {"wait 1", Click(At().playStory), "wait 3", Click(At().mapPlay), "wait 3", "quit"}));
@@ -768,7 +786,7 @@ TEST(PlayerFiles, DataTheGameCannotTrustStopsTheGameBeforeItTouchesAPlayersProgr
         const ProgramResult r = RunProgram(run);
         EXPECT_EQ(r.status, 1) << r.errors;
         EXPECT_NE(r.errors.find(c.says), std::string::npos) << r.errors;
-        for (const auto& [path, bytes] : before) EXPECT_EQ(ReadFileBytes(path), bytes) << path;
+        EXPECT_EQ(Entries(user), before) << "the player's folder as it was, nothing added";
     }
 }
 

@@ -17,12 +17,15 @@
 // The per-user folder is something players copy, back up and share, so a
 // journal found in it is not trusted: every step acts inside that folder
 // only (opened once, each step relative to it, no link followed on a step's
-// way: the journal, the players' folders, the temporary files), and only
-// the steps a save or a deletion writes are carried out: a temporary file
-// moved onto its own file in the same folder, "player<n>" moved aside to its
-// own ".player<n>.deleted-<id>" or ".player<n>.moving-<id>", such a moving
-// folder into "player<n-1>", and the removal of a deleted one. A journal
-// with any other step is left as it is and nothing it names is touched.
+// way: the journal, the players' folders, the temporary files), and a
+// journal is carried out only when the whole of it is one the game writes
+// (a save: one player's files and the list, each from its temporary file;
+// a deletion: "player<n>" aside to ".player<n>.deleted-<id>", every later
+// player aside to ".player<k>.moving-<id>" and into "player<k-1>", the new
+// list, the removal of the deleted one) and the folder is as its steps
+// leave it at a moment a run can be cut short at, checked before any step.
+// A journal that is not is left as it is and nothing it names is touched;
+// hidden players' folders no journal names are never removed.
 #pragma once
 
 #include <cstddef>
@@ -56,8 +59,8 @@ public:
 
     explicit CSaveJournal(const std::string& userFolder);
 
-    // Finishes a change a run cut short (the journal's steps), then removes
-    // the hidden folders of deleted players that are left. True when nothing
+    // Finishes a change a run cut short (the journal's steps), then names
+    // the hidden players' folders that are left (kept). True when nothing
     // is left half done; false (told in the log and on standard error) when a
     // journal is there that cannot be read, carried out or finished: nothing
     // is saved then until it can be (IsPending), and the temporary files it

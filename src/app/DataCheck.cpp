@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/GameConstants.h"
-#include "app/IniRegistry.h"
 #include "app/Globals.h"
+#include "app/IniRegistry.h"
 #include "app/Utils.h"
 #include "hgeresource.h"
 #include "hgestrings.h"
@@ -87,8 +87,7 @@ std::string ScriptFault(const char* text, size_t size, std::string* file) {
     if (missing > 0)
         return " is cut or is not the game's resource script: it has no " + first +
                (missing > 1 ? " (nor " + std::to_string(missing - 1) + " more of the game's resources)" : "");
-    if (!script.GetScriptMessages().empty())
-        return " is cut or broken: " + script.GetScriptMessages().front();
+    if (!script.GetScriptMessages().empty()) return " is cut or broken: " + script.GetScriptMessages().front();
     for (const CNeededTable& t : kNeededTables) {
         if (!script.GetFile(t.name).empty()) *file = script.GetFile(t.name);
         const hgeStringTable* table = script.GetStringTable(t.name);

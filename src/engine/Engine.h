@@ -357,7 +357,7 @@ private:
     std::string m_szTitle = "Verdigrove";
     std::string m_szIniFile;
     std::string m_szLogFile;
-    int m_nLogFd = -1;          // the open log; -1 none
+    int m_nLogFd = -1;           // the open log; -1 none
     bool m_bLogToStderr = false; // the log could not be opened safely: its lines go to standard error
     static constexpr size_t kEarlyLogLines = 200;
     std::vector<std::string> m_EarlyLog; // logged before HGE_LOGFILE was set

@@ -658,8 +658,8 @@ int Platform_OpenUserLog(const std::string& name, std::string* why)
         return fail(std::strerror(errno));
     // Without waiting: a pipe with nobody reading it fails at once (ENXIO),
     // one that is read is turned away below.
-    const int fd = openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                          0666);
+    const int fd = openat(folder, name.c_str(),
+                          O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     const int openError = errno;
     close(folder);
     if (fd < 0) {

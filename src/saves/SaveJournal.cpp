@@ -436,7 +436,8 @@ std::string CSaveJournal::StateFault(int folder, const CPlan& plan) {
             if (TypeAt(folder, CProfileBase::FolderName(n)) != 0)
                 return "it leaves " + CProfileBase::FolderName(n) +
                        " where it is, and a deletion of this game moves every later player down";
-        for (int n = deleted; n <= kPlayers; n++) start.emplace_back(CProfileBase::FolderName(n), n <= last ? S_IFDIR : 0);
+        for (int n = deleted; n <= kPlayers; n++)
+            start.emplace_back(CProfileBase::FolderName(n), n <= last ? S_IFDIR : 0);
     }
     std::vector<mode_t> found;
     for (const auto& name : start) found.push_back(TypeAt(folder, name.first));

@@ -23,7 +23,8 @@ TEST(DataCheck, EveryResourceTheCodeNamesIsOneTheCheckAsksForOfItsType) {
         return s;
     };
     std::map<std::string, std::string> listed; // lowered name -> type
-    for (int i = 0; i < kShippedResourceCount; i++) listed[lower(kShippedResources[i].name)] = kShippedResources[i].type;
+    for (int i = 0; i < kShippedResourceCount; i++)
+        listed[lower(kShippedResources[i].name)] = kShippedResources[i].type;
     // What each lookup of the resource manager takes (a sprite may be an
     // animation, which is one).
     const std::map<std::string, std::set<std::string>> types = {
@@ -32,7 +33,8 @@ TEST(DataCheck, EveryResourceTheCodeNamesIsOneTheCheckAsksForOfItsType) {
         {"GetStringTable", {"stringtable"}}, {"GetParticleSystem", {"particle"}},
         {"GetEffect", {"effect"}},           {"GetStream", {"stream"}},
     };
-    const std::regex call(R"((Get(?:Texture|Sprite|Animation|Font|StringTable|ParticleSystem|Effect|Stream))\s*\(\s*"([^"]+)\")");
+    const std::regex call(
+        R"((Get(?:Texture|Sprite|Animation|Font|StringTable|ParticleSystem|Effect|Stream))\s*\(\s*"([^"]+)\")");
     int named = 0;
     for (const auto& e : fs::recursive_directory_iterator(std::string(VG_SOURCE_DIR) + "/src")) {
         if (!e.is_regular_file() || (e.path().extension() != ".cpp" && e.path().extension() != ".h")) continue;

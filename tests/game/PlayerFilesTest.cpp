@@ -665,30 +665,40 @@ TEST(PlayerFiles, AJournalThatIsNotADeletionOfTheGamesOwnShapeTouchesNoPlayer) {
     const struct {
         const char* what;
         std::vector<std::string> steps;
-        bool withList;     // the new list's temporary file is there
-        bool halfDone;     // player2 and player4 are in their hidden folders
-        std::string why;   // in the message
+        bool withList;   // the new list's temporary file is there
+        bool halfDone;   // player2 and player4 are in their hidden folders
+        std::string why; // in the message
     } cases[] = {
         {"a gap: player3 never moved",
          {"1 move player2 " + aside2, "1 move player4 " + aside4, "2 move " + aside4 + " player3",
           "2 move " + tmp + " profiles.dat", "3 remove " + aside2},
-         true, false, "it does not move player3 down"},
+         true,
+         false,
+         "it does not move player3 down"},
         {"a move with no deletion",
          {"1 move player4 " + aside4, "2 move " + aside4 + " player3", "2 move " + tmp + " profiles.dat"},
-         true, false, "it moves players down but deletes none"},
+         true,
+         false,
+         "it moves players down but deletes none"},
         {"a deletion that leaves player4 in place",
          {"1 move player2 " + aside2, "1 move player3 " + aside3, "2 move " + aside3 + " player2",
           "2 move " + tmp + " profiles.dat", "3 remove " + aside2},
-         true, false, "it leaves player4 where it is"},
+         true,
+         false,
+         "it leaves player4 where it is"},
         {"a real deletion without its new list",
          {"1 move player2 " + aside2, "1 move player3 " + aside3, "1 move player4 " + aside4,
           "2 move " + aside3 + " player2", "2 move " + aside4 + " player3", "2 move " + tmp + " profiles.dat",
           "3 remove " + aside2},
-         false, false, "the folder is not as any of its steps leaves it: " + tmp + " is missing"},
+         false,
+         false,
+         "the folder is not as any of its steps leaves it: " + tmp + " is missing"},
         {"the gap half done",
          {"1 move player2 " + aside2, "1 move player4 " + aside4, "2 move " + aside4 + " player3",
           "2 move " + tmp + " profiles.dat", "3 remove " + aside2},
-         true, true, "it does not move player3 down"},
+         true,
+         true,
+         "it does not move player3 down"},
     };
     TempFolder folder;
     const std::string user = folder.Path() + "/u";
@@ -759,7 +769,8 @@ TEST(PlayerFiles, DataTheGameCannotTrustStopsTheGameBeforeItTouchesAPlayersProgr
          "data/gamedata.dat names 0 levels in 7 zones"},
         {"a resource script cut in half", "data/verdigrove.res", script.substr(0, script.size() / 2),
          "data/verdigrove.res is cut or is not the game's resource script: it has no "},
-        {"a window layout of random bytes", "data/window.ini", garbage, "data/window.ini has incorrect format at line "},
+        {"a window layout of random bytes", "data/window.ini", garbage,
+         "data/window.ini has incorrect format at line "},
         {"the plants cut inside a plant", "data/dna.dat",
          std::string(plants.begin(), plants.end() - sizeof(CDNARecord) / 2),
          "data/dna.dat is cut: 38920 bytes are not whole plant records of 560 bytes"},

@@ -301,8 +301,9 @@ TEST_F(SaveJournal, ADeletionStepThatFailsSaysWhichPlayersAreHiddenAndWhichInPla
     Platform_SetWriteStepHook({});
     ASSERT_FALSE(id.empty());
     EXPECT_NE(engine.Log().find("on disk now, in their places: player1; in hidden folders: the deleted player2 (as "
-                                ".player2.deleted-" + id + "), player3 (as .player3.moving-" + id +
-                                "), player4 (as .player4.moving-" + id + "); profiles.dat is still the old list"),
+                                ".player2.deleted-" +
+                                id + "), player3 (as .player3.moving-" + id + "), player4 (as .player4.moving-" + id +
+                                "); profiles.dat is still the old list"),
               std::string::npos)
         << engine.Log();
 

@@ -1,5 +1,6 @@
 #include "app/IniRegistry.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <climits>
@@ -150,12 +151,12 @@ bool CIniRegistry::ParseFile(CIniFile* file) {
     std::string text(static_cast<const char*>(block), size);
     hge->Resource_Free(block);
     // The text ends at its first zero character, as a C string would.
-    ParseText(text.c_str(), strlen(text.c_str()), file->path);
+    file->formatErrorLine = ParseText(text.c_str(), strlen(text.c_str()), file->path);
     file->loaded = true;
     return true;
 }
 
-void CIniRegistry::ParseText(const char* text, size_t len, const std::string& path) {
+int CIniRegistry::ParseText(const char* text, size_t len, const std::string& path) {
     const char* p = text;
     const char* end = text + len;
     CIniSection* current = nullptr;
@@ -175,6 +176,8 @@ void CIniRegistry::ParseText(const char* text, size_t len, const std::string& pa
     auto skipLine = [&]() {
         while (p < end && *p != '\n') p++;
     };
+    int errorLine = 0;
+    auto LineOf = [text](const char* at) { return 1 + int(std::count(text, at, '\n')); };
 
     for (;;) {
         while (p < end && IsBlank(*p)) p++;
@@ -212,12 +215,14 @@ void CIniRegistry::ParseText(const char* text, size_t len, const std::string& pa
         while (p < end && IsBlank(*p)) p++;
         if (p >= end || *p != '=') {
             hge->System_Log("Ini-file %s has incorrect format.", path.c_str());
+            errorLine = LineOf(p);
             break;
         }
         p++;
         while (p < end && IsBlank(*p)) p++;
         if (p >= end) {
             hge->System_Log("Ini-file %s has incorrect format.", path.c_str());
+            errorLine = LineOf(p);
             break;
         }
 
@@ -265,6 +270,7 @@ void CIniRegistry::ParseText(const char* text, size_t len, const std::string& pa
         if (p >= end) break;
     }
     closeSection(true);
+    return errorLine;
 }
 
 CIniSection* CIniRegistry::FindSection(const char* section) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/Settings.h"
-#include "gameplay/field/FieldHole.h"
+#include "gameplay/effects/EffectHole.h"
 #include "plants/Plant.h"
 #include "scene/EllipseParticleSystem.h"
 
@@ -23,7 +23,7 @@ CEmitterSettings ReadEmitterSettings(const char* section) {
     return s;
 }
 
-CIdealPlantEffect::CIdealPlantEffect(CFieldHole* hole)
+CIdealPlantEffect::CIdealPlantEffect(IEffectHole* hole)
     : m_pHole(hole), m_Settings(ReadEmitterSettings("Gameplay.Effect.Ideal")) {
     m_Sound.Load("Sound.TreeIdeal");
     if (m_Settings.first.spr) m_pFirst = std::make_unique<CEllipseParticleSystem>(m_Settings.first);

@@ -12,7 +12,7 @@
 #include "gameplay/effects/Effect.h"
 #include "scene/ParticlePreset.h"
 
-class CFieldHole;
+class IEffectHole;
 class CEllipseParticleSystem;
 
 // The two glows: each a particle preset (named by ps1 / ps2) and its height
@@ -27,7 +27,7 @@ CEmitterSettings ReadEmitterSettings(const char* section);
 
 class CIdealPlantEffect : public CEffect {
 public:
-    explicit CIdealPlantEffect(CFieldHole* hole = nullptr);
+    explicit CIdealPlantEffect(IEffectHole* hole = nullptr);
     ~CIdealPlantEffect() override;
     void Start() override;
     void Stop() override;
@@ -42,7 +42,7 @@ public:
 private:
     void Follow(CEllipseParticleSystem* ps, const CParticlePreset& base);
 
-    CFieldHole* m_pHole;
+    IEffectHole* m_pHole;
     CSound m_Sound;
     CEmitterSettings m_Settings;
     std::unique_ptr<CEllipseParticleSystem> m_pFirst, m_pSecond;

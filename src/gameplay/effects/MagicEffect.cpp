@@ -7,8 +7,8 @@
 
 #include "app/Globals.h"
 #include "app/Settings.h"
+#include "gameplay/effects/EffectHole.h"
 #include "gameplay/effects/EffectSupport.h"
-#include "gameplay/field/FieldHole.h"
 #include "gui/GuiPlantView.h"
 #include "hgeresource.h"
 #include "hgestrings.h"
@@ -64,7 +64,7 @@ CMagicConfig LoadMagicEffectSettings(const char* section) {
 
 // ---------------------------------------------------------------- aura
 
-CMagicEffect::CMagicEffect(CFieldHole* hole, const CMagicConfig* config)
+CMagicEffect::CMagicEffect(IEffectHole* hole, const CMagicConfig* config)
     : m_pHole(hole), m_Config(config ? *config : LoadMagicEffectSettings()) {
     m_Sound.Load("Sound.TreeMagic");
     m_Config.groups = std::clamp(m_Config.groups, 1, CMagicConfig::kMaxGroups);
@@ -235,7 +235,7 @@ void CMagicNameEffect::SetPlant(int plantIndex) {
 }
 
 void CMagicNameEffect::SetFromHole() {
-    const CFieldHole* h = dynamic_cast<const CFieldHole*>(owner);
+    const IEffectHole* h = dynamic_cast<const IEffectHole*>(owner);
     if (h && h->GetPlant()) SetPlant(h->GetPlant()->GetIndex());
 }
 

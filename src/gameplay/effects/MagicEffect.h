@@ -19,7 +19,7 @@
 #include "hgecolor.h"
 #include "hgeparticle.h"
 
-class CFieldHole;
+class IEffectHole;
 class CPlant;
 class CDNARecord;
 class CTextEffectWave;
@@ -55,7 +55,7 @@ class CMagicEffect : public CEffect {
 public:
     // hole: the owner (null for a plant view, which sets a plant instead);
     // config: null reads "Gameplay.Effect.Magic".
-    explicit CMagicEffect(CFieldHole* hole = nullptr, const CMagicConfig* config = nullptr);
+    explicit CMagicEffect(IEffectHole* hole = nullptr, const CMagicConfig* config = nullptr);
     ~CMagicEffect() override;
     void Start() override;
     void Stop() override;
@@ -85,7 +85,7 @@ public:
 private:
     const CPlant* Plant() const;
 
-    CFieldHole* m_pHole;
+    IEffectHole* m_pHole;
     const CPlant* m_pPlant = nullptr;
     CSound m_Sound;
     CMagicConfig m_Config;

@@ -4,7 +4,7 @@
 
 #include "app/Globals.h"
 #include "app/Settings.h"
-#include "gameplay/field/FieldHole.h"
+#include "gameplay/effects/EffectHole.h"
 #include "hgeresource.h"
 #include "hgesprite.h"
 #include "plants/DNATable.h"
@@ -61,7 +61,7 @@ void LoadPlantEffectSettings() {
 
 // ---------------------------------------------------------------- selection
 
-CSelectionEffect::CSelectionEffect(CFieldHole* hole) : m_pHole(hole), m_pSprite(FindSprite("sprPlantSelection")) {
+CSelectionEffect::CSelectionEffect(IEffectHole* hole) : m_pHole(hole), m_pSprite(FindSprite("sprPlantSelection")) {
     color = g_PlantEffectSettings.selection_color;
 }
 
@@ -84,7 +84,7 @@ void CSelectionEffect::Render() {
     if (!m_pHole->HasLivingPlant()) return;
     const DWORD a = static_cast<DWORD>(static_cast<float>(GETA(color)) * alpha);
     m_pSprite->SetColor((color & 0x00FFFFFF) | (a << 24));
-    m_pSprite->RenderEx(m_pHole->x, m_pHole->y, angle, m_pHole->hscale * hscale, 0.0f);
+    m_pSprite->RenderEx(m_pHole->Place().x, m_pHole->Place().y, angle, m_pHole->Place().hscale * hscale, 0.0f);
 }
 
 // ---------------------------------------------------------------- health bar

@@ -10,7 +10,7 @@
 #include "gameplay/effects/Effect.h"
 #include "hge.h"
 
-class CFieldHole;
+class IEffectHole;
 class hgeSprite;
 class CTextEffectWave;
 class CDNARecord;
@@ -46,7 +46,7 @@ void LoadPlantEffectSettings();
 // hscale is the ring's grow fraction.
 class CSelectionEffect : public CEffect {
 public:
-    explicit CSelectionEffect(CFieldHole* hole);
+    explicit CSelectionEffect(IEffectHole* hole);
     void Update(float dt) override;
     void Render() override;
     void Stop() override { alpha = 0; hscale = 0; }
@@ -55,7 +55,7 @@ public:
     float angle = 0;    // radians
 
 private:
-    CFieldHole* m_pHole;
+    IEffectHole* m_pHole;
     hgeSprite* m_pSprite;
 };
 
@@ -97,14 +97,14 @@ private:
 // Health loss of an unsheltered plant while a storm runs.
 class CStormDamageEffect : public CEffect {
 public:
-    explicit CStormDamageEffect(CFieldHole* hole) : m_pHole(hole) {}
+    explicit CStormDamageEffect(IEffectHole* hole) : m_pHole(hole) {}
     void Start() override { m_bOn = true; }
     void Stop() override { m_bOn = false; }
     bool IsActive() const override { return m_bOn; }
     void Update(float dt) override;
 
 private:
-    CFieldHole* m_pHole;
+    IEffectHole* m_pHole;
     bool m_bOn = false;
 };
 

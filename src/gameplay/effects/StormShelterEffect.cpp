@@ -5,9 +5,8 @@
 
 #include "app/Globals.h"
 #include "app/Settings.h"
+#include "gameplay/effects/EffectHole.h"
 #include "gameplay/effects/EffectSupport.h"
-#include "gameplay/field/Field.h"
-#include "gameplay/field/FieldHole.h"
 #include "hgeresource.h"
 #include "hgesprite.h"
 #include "plants/Plant.h"
@@ -39,9 +38,8 @@ void LoadShelterSettings() {
     s.drop_alpha_max = g_Settings.GetFloat(n, "drop_alpha_max", d.drop_alpha_max);
 }
 
-CStormShelterEffect::CStormShelterEffect(CFieldHole* hole)
-    : m_pHole(hole),
-      m_pUmbrella(CopyResourceSprite("sprGameplay.Effect.StormShelter")),
+CStormShelterEffect::CStormShelterEffect(IEffectHole* hole)
+    : m_pHole(hole), m_pUmbrella(CopyResourceSprite("sprGameplay.Effect.StormShelter")),
       m_pDrop(CopyResourceSprite("sprGameplay.Effect.StormDrop")) {
     m_Show.Load("Sound.ShelterShow");
     m_Hide.Load("Sound.ShelterHide");
@@ -68,8 +66,8 @@ void CStormShelterEffect::Start() {
     if (m_pHole) m_pHole->SetSheltered(true);
     const CShelterSettings& s = g_ShelterSettings;
     if (m_pHole) {
-        x = m_pHole->x + s.x;
-        y = m_pHole->y + s.y;
+        x = m_pHole->Place().x + s.x;
+        y = m_pHole->Place().y + s.y;
     }
     lift = size = 0;
     if (openness == 0) {
@@ -119,7 +117,7 @@ void CStormShelterEffect::Update(float dt) {
         }
     }
     if (const CPlant* p = m_pHole ? m_pHole->GetPlant() : nullptr) {
-        const float k = m_pHole->hscale;
+        const float k = m_pHole->Place().hscale;
         const float ps = p->GetScale();
         lift = -(p->GetHeight() + 30) * ps * k;
         size = (0.7f * ps + 0.3f) * k;
@@ -207,7 +205,7 @@ void CStormShelterEffect::MoveDrop(int i, float t) {
 void CStormShelterEffect::Render() {
     if (openness == 0) return;
     const CShelterSettings& s = g_ShelterSettings;
-    const float rot = m_pHole ? m_pHole->rotation : rotation;
+    const float rot = m_pHole ? m_pHole->Place().rotation : rotation;
     const float a = kPi / 2 - rot;
     const float px = x + std::cos(a) * lift, py = y + std::sin(a) * lift;
     const float k = size * s.scale;

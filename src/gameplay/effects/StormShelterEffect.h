@@ -13,7 +13,7 @@
 #include "app/Sound.h"
 #include "gameplay/effects/Effect.h"
 
-class CFieldHole;
+class IEffectHole;
 class hgeSprite;
 
 // "Gameplay.Effect.StormShelter", read once by LoadShelterSettings.
@@ -41,7 +41,7 @@ public:
         float delay = 0;
     };
 
-    explicit CStormShelterEffect(CFieldHole* hole);
+    explicit CStormShelterEffect(IEffectHole* hole);
     ~CStormShelterEffect() override;
 
     void Render() override;
@@ -87,7 +87,7 @@ private:
     void StartDrop(int i, bool hidden);
     void MoveDrop(int i, float t);
 
-    CFieldHole* m_pHole;
+    IEffectHole* m_pHole;
     std::unique_ptr<hgeSprite> m_pUmbrella, m_pDrop;
     CSound m_Show, m_Hide;
     Drop m_Drops[kDrops];

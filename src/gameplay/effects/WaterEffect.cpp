@@ -5,8 +5,8 @@
 
 #include "app/Globals.h"
 #include "app/Settings.h"
+#include "gameplay/effects/EffectHole.h"
 #include "gameplay/effects/EffectSupport.h"
-#include "gameplay/field/FieldHole.h"
 #include "hgeresource.h"
 #include "hgesprite.h"
 #include "plants/Plant.h"
@@ -55,9 +55,8 @@ void LoadWaterSettings() {
     PrepareWaterSettings(s);
 }
 
-CWaterEffect::CWaterEffect(CFieldHole* hole)
-    : m_pHole(hole),
-      m_pDrop(CopyResourceSprite("sprGameplay.Effect.WaterDrop")),
+CWaterEffect::CWaterEffect(IEffectHole* hole)
+    : m_pHole(hole), m_pDrop(CopyResourceSprite("sprGameplay.Effect.WaterDrop")),
       m_pShadow(CopyResourceSprite("sprGameplay.Effect.WaterShadow")),
       m_pWave(CopyResourceSprite("sprGameplay.Effect.WaterWave")) {
     m_Sound.Load("Sound.TreeNoWater");
@@ -98,8 +97,8 @@ void CWaterEffect::UpdateWave(size_t i, float dt) {
 void CWaterEffect::Start() {
     const CWaterSettings& s = g_WaterSettings;
     if (m_pHole) {
-        x = m_pHole->x + s.x;
-        y = m_pHole->y + s.y;
+        x = m_pHole->Place().x + s.x;
+        y = m_pHole->Place().y + s.y;
     }
     dropOffset = dropClock = dropAlpha = 0;
     const CPlant* p = m_pHole ? m_pHole->GetPlant() : nullptr;

@@ -13,7 +13,7 @@
 #include "app/Sound.h"
 #include "gameplay/effects/Effect.h"
 
-class CFieldHole;
+class IEffectHole;
 class hgeSprite;
 
 // "Gameplay.Effect.Water", read once by LoadWaterSettings.
@@ -46,7 +46,7 @@ public:
         bool alive = false;
     };
 
-    explicit CWaterEffect(CFieldHole* hole = nullptr);
+    explicit CWaterEffect(IEffectHole* hole = nullptr);
     ~CWaterEffect() override;
 
     void Render() override;
@@ -72,7 +72,7 @@ private:
     void InitWave(size_t i);
     void UpdateWave(size_t i, float dt);
 
-    CFieldHole* m_pHole;
+    IEffectHole* m_pHole;
     CSound m_Sound;
     std::unique_ptr<hgeSprite> m_pDrop, m_pShadow, m_pWave;
     std::vector<Wave> m_Waves;

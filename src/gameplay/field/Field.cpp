@@ -550,8 +550,23 @@ void CField::ShowRainbow() {
     if (m_pRainbow) m_pRainbow->Show(m_pRainbow->x, m_pRainbow->y);
 }
 
-void CField::SetStorm(bool on) {
-    for (const auto& h : m_Holes) h->SetStorm(on);
+CRainGround CField::RainGround() const {
+    const CFieldView& view = m_pSky->View();
+    CRainGround g;
+    g.top = view.rainTop;
+    g.bottom = view.rainBottom;
+    g.scaleTop = view.splashScaleTop;
+    g.scaleBottom = view.splashScaleBottom;
+    return g;
+}
+
+float CField::ClockSpeed() const { return m_pClock->speedFactor; }
+
+float CField::TopClockSpeed() const { return g_LevelSettings.time_speed_max; }
+
+void CField::FollowStorm(float strength) {
+    m_pSky->storm = strength;
+    m_pWind->storm = strength;
 }
 
 bool CField::IsStormActive() const {

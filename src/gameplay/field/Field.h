@@ -8,7 +8,9 @@
 // level's records; the control panel drives it with the player's tools.
 //
 // The field listens to its holes, their insects, the storm and the clock:
-// the senders and their codes are in gameplay/field/FieldCodes.h.
+// the senders and their codes are in gameplay/field/FieldCodes.h. It owns
+// its hazards (the scheduler of gameplay/hazards), which reach it as an
+// IHazardField.
 #pragma once
 
 #include <memory>
@@ -41,9 +43,10 @@ struct CFieldBackup;
 struct CBaseSet;
 struct CPlantState;
 
-class CField : public IGuiListener {
+class CField : public IGuiListener, public IHazardField {
 public:
     static constexpr int kHoles = FieldSender::kLastHole - FieldSender::kFirstHole + 1;
+    static_assert(kHoles == IHazardField::kHoles, "the hazards see as many holes as the field has");
 
     // What the field tells its owner, as (-1, code).
     enum Event {
@@ -159,9 +162,13 @@ public:
 
     // ---- Hooks for the field's parts
     void OnEvent(int id, int code) override;
-    // The storm started or ended: every hole is told.
-    void SetStorm(bool on);
     bool IsStormActive() const;
+    // What the hazards reach of the field.
+    IHazardHole* HazardHole(int n) override { return GetHole(n); }
+    CRainGround RainGround() const override;
+    float ClockSpeed() const override;
+    float TopClockSpeed() const override;
+    void FollowStorm(float strength) override;
     // Takes the bonus manager; null puts back the plain record keeper.
     void SetBonuses(std::unique_ptr<IFieldBonuses> bonuses);
     // Puts a decoration into the update and the drawing list; null is skipped.

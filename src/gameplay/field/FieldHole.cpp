@@ -144,6 +144,12 @@ void CFieldHole::SetInsects(bool on) {
 
 bool CFieldHole::HasInsects() const { return m_pInsects->IsActive(); }
 
+void CFieldHole::KillInsects() { m_pInsects->KillAll(); }
+
+bool CFieldHole::HoldsPlant() const { return visible && m_pPlant; }
+
+bool CFieldHole::HoldsThrivingPlant() const { return HoldsPlant() && m_pPlant->GetDyingSpeed() <= 0; }
+
 void CFieldHole::ArmInsects(bool on) { m_pInsects->SetArmed(on); }
 bool CFieldHole::SprayInsect() { return m_pInsects->KillHovered(); }
 void CFieldHole::EndSpray() { m_pInsects->ReleaseHeld(); }
@@ -167,6 +173,8 @@ void CFieldHole::EnableThirstTimer(bool on) {
 }
 
 void CFieldHole::SuppressThirst(bool on) { m_Thirst.suspended = on; }
+
+void CFieldHole::SetStormStrength(float strength) { m_pUmbrella->SetStorm(strength); }
 
 void CFieldHole::EnableEffects(bool on) {
     m_pWater->enabled = on;
@@ -284,9 +292,13 @@ bool CFieldHole::HitTestInsect(float px, float py) const {
     return m_pInsects->HitInsect(x + lx / s, y + ly / s);
 }
 
+float CFieldHole::PlantScreenScale() const {
+    return m_pPlant ? m_pPlant->GetScale() * hscale * g_LevelSettings.plants_scale : 0.0f;
+}
+
 hgeRect CFieldHole::GetPlantRect(bool margin) const {
     if (!m_pPlant) return hgeRect(x - kPickHalfSize, y - kPickHalfSize, x + kPickHalfSize, y + kPickHalfSize);
-    const float k = m_pPlant->GetScale() * hscale * g_LevelSettings.plants_scale;
+    const float k = PlantScreenScale();
     const float h = m_pPlant->GetHeight(), l = m_pPlant->GetMinX(), r = m_pPlant->GetMaxX();
     const float top = y - (h + 30) * k + (margin ? 0.0f : 30.0f);
     return hgeRect(x - (30 - l) * k, top, x + (30 + r) * k, y + 25);

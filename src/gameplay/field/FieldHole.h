@@ -6,12 +6,15 @@
 // (FieldSender::kInsects, FieldCode::kInsectsCame) when insects appear on its
 // plant (gameplay/field/FieldCodes.h). The field creates the holes at
 // restore and owns them; the hole owns its plant, seed list, effects and
-// trigger.
+// trigger. Its effects reach it as an IEffectHole, the field's hazards as an
+// IHazardHole.
 #pragma once
 
 #include <array>
 #include <memory>
 
+#include "gameplay/effects/EffectHole.h"
+#include "gameplay/hazards/HazardField.h"
 #include "gameplay/hazards/RandomTrigger.h"
 #include "hgerect.h"
 #include "records/SlotList.h"
@@ -40,7 +43,7 @@ struct CViewTransform {
     float x = 0, y = 0, dx = 0, dy = 0, rotation = 0, scale = 1.0f;
 };
 
-class CFieldHole : public CSceneNode {
+class CFieldHole : public CSceneNode, public IEffectHole, public IHazardHole {
 public:
     static constexpr float kPickHalfSize = 25.0f; // half-size of an empty hole's hit square
 
@@ -50,31 +53,37 @@ public:
     // ---- The plant
     // Takes the plant (owned from now on): grass sprite, health bar, timers cleared.
     void SetPlant(CPlant* plant);
-    CPlant* GetPlant() const { return m_pPlant.get(); }
+    CPlant* GetPlant() const override { return m_pPlant.get(); }
     // Deletes the plant and tells (n, HoleCode::kDeleted).
     void DeletePlant();
     void StartRemoval();
     void Freeze(bool on);
     // A plant whose health is not 0 and that is not dead.
-    bool HasLivingPlant() const;
+    bool HasLivingPlant() const override;
     // Through the plant's own health change (clamped, none for a dead plant).
-    void AddPlantHealth(float delta);
+    void AddPlantHealth(float delta) override;
+    float PlantScreenScale() const override;
+    const CSceneNode& Place() const override { return *this; }
 
     // ---- Hazards and effects
-    void SetThirsty(bool on);
+    bool HoldsPlant() const override;
+    bool HoldsThrivingPlant() const override;
+    void SetThirsty(bool on) override;
     bool IsThirsty() const;
-    void SetInsects(bool on);
-    bool HasInsects() const;
+    void SetInsects(bool on) override;
+    bool HasInsects() const override;
+    void KillInsects() override;
     // The insect tool: held over the field (arms the insects), a press sprays
     // the insect highlighted under the mouse (true when one was hit), the
     // release lets it fall.
     void ArmInsects(bool on);
     bool SprayInsect();
     void EndSpray();
-    void SetStorm(bool on);
-    void EnableThirstTimer(bool on);
-    void SuppressThirst(bool on);
-    void EnableEffects(bool on);
+    void SetStorm(bool on) override;
+    void SetStormStrength(float strength) override;
+    void EnableThirstTimer(bool on) override;
+    void SuppressThirst(bool on) override;
+    void EnableEffects(bool on) override;
     // Health gain and the thirst trigger (the field calls it only while no
     // completion or failure countdown runs).
     void UpdateHazards(float dt);
@@ -119,7 +128,7 @@ public:
     int Number() const { return id; }
     CSlotList& Seeds() { return m_Seeds; }
     const CSlotList& Seeds() const { return m_Seeds; }
-    bool IsHighlighted() const { return m_bToolHighlight || m_bHoverHighlight; }
+    bool IsHighlighted() const override { return m_bToolHighlight || m_bHoverHighlight; }
     // The control panel marks the hole under a held tool.
     void SetToolHighlight(bool on) { m_bToolHighlight = on; }
     // The field's highlight (the tutorial's pointer).
@@ -148,11 +157,10 @@ public:
 
     // The umbrella has the plant under it: the storm spares it (written by
     // the umbrella, read by the storm damage).
-    bool IsSheltered() const { return m_bSheltered; }
-    void SetSheltered(bool on) { m_bSheltered = on; }
+    bool IsSheltered() const override { return m_bSheltered; }
+    void SetSheltered(bool on) override { m_bSheltered = on; }
 
     CRandomTrigger& ThirstTrigger() { return m_Thirst; }
-    // The field's generator for the hole's rolls (thirst, the umbrella's time).
 
     CIdealPlantEffect* IdealEffect() { return m_pIdeal.get(); }
     CMagicEffect* MagicEffect() { return m_pMagic.get(); }

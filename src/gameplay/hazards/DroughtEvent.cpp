@@ -1,27 +1,24 @@
 #include "gameplay/hazards/DroughtEvent.h"
 
-#include "gameplay/field/Field.h"
-#include "gameplay/field/FieldHole.h"
-
 namespace {
 
 template <class F>
-void ForPlantedHoles(CField* field, F f) {
+void ForPlantedHoles(IHazardField* field, F f) {
     if (!field) return;
-    for (int n = 1; n <= CField::kHoles; n++)
-        if (CFieldHole* h = field->GetHole(n); h && h->visible && h->GetPlant()) f(h);
+    for (int n = 1; n <= IHazardField::kHoles; n++)
+        if (IHazardHole* h = field->HazardHole(n); h && h->HoldsPlant()) f(*h);
 }
 
 } // namespace
 
 bool CDroughtEvent::AnyPlant() const {
     bool any = false;
-    ForPlantedHoles(m_pField, [&](CFieldHole*) { any = true; });
+    ForPlantedHoles(m_pField, [&](IHazardHole&) { any = true; });
     return any;
 }
 
 void CDroughtEvent::Start() {
-    if (!m_pField || m_pField->IsStormActive() || !AnyPlant()) return;
+    if (!m_pField || (storm && storm->IsActive()) || !AnyPlant()) return;
     m_Sound.Play();
     m_Delay = kDelay;
 }
@@ -31,11 +28,11 @@ void CDroughtEvent::Update(float dt) {
     m_Delay -= dt;
     if (m_Delay >= 0.0f) return;
     m_Delay = 0.0f;
-    ForPlantedHoles(m_pField, [](CFieldHole* h) { h->SetThirsty(true); });
+    ForPlantedHoles(m_pField, [](IHazardHole& h) { h.SetThirsty(true); });
 }
 
 void CDroughtEvent::Stop() {
     m_Delay = 0.0f;
     Deactivate();
-    ForPlantedHoles(m_pField, [](CFieldHole* h) { h->SetThirsty(false); });
+    ForPlantedHoles(m_pField, [](IHazardHole& h) { h.SetThirsty(false); });
 }

@@ -6,14 +6,13 @@
 
 #include "app/Sound.h"
 #include "gameplay/effects/Effect.h"
-
-class CField;
+#include "gameplay/hazards/HazardField.h"
 
 class CDroughtEvent : public CEffect {
 public:
     static constexpr float kDelay = 0.2f; // seconds from the sound to the thirst
 
-    explicit CDroughtEvent(CField* field) : m_pField(field) { m_Sound.Load("Sound.Drought"); }
+    explicit CDroughtEvent(IHazardField* field) : m_pField(field) { m_Sound.Load("Sound.Drought"); }
     void Start() override;
     void Stop() override;
     void Update(float dt) override;
@@ -21,8 +20,11 @@ public:
     // Seconds left before the holes get thirsty; 0 when none is pending.
     float Delay() const { return m_Delay; }
 
+    // The field's storm, during which no drought comes (the scheduler's).
+    const CEffect* storm = nullptr;
+
 protected:
-    CField* m_pField;
+    IHazardField* m_pField;
     CSound m_Sound;
     float m_Delay = 0.0f;
 

@@ -1,25 +1,29 @@
 #include "gameplay/hazards/FieldEvents.h"
 
-#include "gameplay/field/Field.h"
-#include "gameplay/field/FieldHole.h"
-#include "gameplay/field/FieldSky.h"
-#include "gameplay/field/LevelTimer.h"
-#include "gameplay/field/Wind.h"
 #include "gameplay/hazards/DroughtEvent.h"
 #include "gameplay/hazards/InsectEpidemicEvent.h"
 #include "gameplay/hazards/StormEvent.h"
 #include "records/FieldBackup.h"
 
-CFieldEvents::CFieldEvents(CField* field)
+CFieldEvents::CFieldEvents(IHazardField* field)
     : m_pField(field), m_pStorm(std::make_unique<CStormEvent>(field)),
       m_pEpidemic(std::make_unique<CInsectEpidemicEvent>(field)), m_pDrought(std::make_unique<CDroughtEvent>(field)) {
     m_pStorm->owner = nullptr;
+    m_pStorm->epidemicTrigger = &m_EpidemicTrigger;
+    m_pDrought->storm = m_pStorm.get();
     m_StormList.target = m_pStorm.get();
     m_EpidemicTrigger.target = m_pEpidemic.get();
     m_DroughtList.target = m_pDrought.get();
 }
 
 CFieldEvents::~CFieldEvents() = default;
+
+template <class F>
+void CFieldEvents::ForEachHole(F f) {
+    if (!m_pField) return;
+    for (int n = 1; n <= IHazardField::kHoles; n++)
+        if (IHazardHole* h = m_pField->HazardHole(n)) f(*h);
+}
 
 void CFieldEvents::Backup(CFieldBackup* record) const {
     if (!record) return;
@@ -47,9 +51,8 @@ void CFieldEvents::Restore(const CFieldBackup& record, bool viewMode) {
 void CFieldEvents::UpdateFrame(float g, float dt) {
     const float s = m_pStorm->Strength();
     if (m_pField) {
-        m_pField->Sky().storm = s;
-        m_pField->Wind().storm = s;
-        m_pStorm->speedFactor = m_pField->Clock().speedFactor;
+        m_pField->FollowStorm(s);
+        m_pStorm->speedFactor = m_pField->ClockSpeed();
     }
     m_pStorm->Update(dt);
     m_pEpidemic->Update(g);
@@ -80,9 +83,7 @@ void CFieldEvents::SetEnabled(bool on) {
         m_DroughtList.Disable();
         m_pEpidemic->State().weight = 0.0f;
     }
-    if (!m_pField) return;
-    for (int n = 1; n <= CField::kHoles; n++)
-        if (CFieldHole* h = m_pField->GetHole(n)) h->EnableThirstTimer(on);
+    ForEachHole([on](IHazardHole& h) { h.EnableThirstTimer(on); });
 }
 
 void CFieldEvents::Pause() {
@@ -90,12 +91,10 @@ void CFieldEvents::Pause() {
     m_StormList.Disable();
     m_DroughtList.Disable();
     m_EpidemicTrigger.Disable();
-    if (!m_pField) return;
-    for (int n = 1; n <= CField::kHoles; n++)
-        if (CFieldHole* h = m_pField->GetHole(n)) {
-            h->EnableEffects(false);
-            h->EnableThirstTimer(false);
-        }
+    ForEachHole([](IHazardHole& h) {
+        h.EnableEffects(false);
+        h.EnableThirstTimer(false);
+    });
 }
 
 void CFieldEvents::Resume() {
@@ -103,17 +102,13 @@ void CFieldEvents::Resume() {
     m_StormList.Start();
     m_DroughtList.Start();
     m_EpidemicTrigger.Enable();
-    if (!m_pField) return;
-    for (int n = 1; n <= CField::kHoles; n++)
-        if (CFieldHole* h = m_pField->GetHole(n)) {
-            h->EnableEffects(true);
-            h->EnableThirstTimer(true);
-        }
+    ForEachHole([](IHazardHole& h) {
+        h.EnableEffects(true);
+        h.EnableThirstTimer(true);
+    });
 }
 
 void CFieldEvents::SetThirstSuppressed(bool on) {
     m_DroughtList.suspended = on;
-    if (!m_pField) return;
-    for (int n = 1; n <= CField::kHoles; n++)
-        if (CFieldHole* h = m_pField->GetHole(n)) h->SuppressThirst(on);
+    ForEachHole([on](IHazardHole& h) { h.SuppressThirst(on); });
 }

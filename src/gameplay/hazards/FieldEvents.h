@@ -3,15 +3,14 @@
 // with its time list, all timed in game seconds. Only the storm's list and
 // state are written back to the level record: the epidemic, its trigger and
 // the drought list start from the template's values at every visit. The
-// field owns it.
+// field owns it; it and its hazards reach the field as an IHazardField.
 #pragma once
 
 #include <memory>
 
-#include "gameplay/field/TimeList.h"
+#include "gameplay/hazards/HazardField.h"
 #include "gameplay/hazards/RandomTrigger.h"
-
-class CField;
+#include "gameplay/hazards/TimeList.h"
 class CStormEvent;
 class CInsectEpidemicEvent;
 class CDroughtEvent;
@@ -19,7 +18,7 @@ struct CFieldBackup;
 
 class CFieldEvents {
 public:
-    explicit CFieldEvents(CField* field);
+    explicit CFieldEvents(IHazardField* field);
     ~CFieldEvents();
 
     void Backup(CFieldBackup* record) const;
@@ -48,8 +47,11 @@ public:
     CRandomTrigger& EpidemicTrigger() { return m_EpidemicTrigger; }
 
 private:
+    template <class F>
+    void ForEachHole(F f);
+
     bool m_bEnabled = true;
-    CField* m_pField;
+    IHazardField* m_pField;
     CTimeList m_StormList;
     std::unique_ptr<CStormEvent> m_pStorm;
     CRandomTrigger m_EpidemicTrigger;

@@ -8,13 +8,12 @@
 
 #include "app/Sound.h"
 #include "gameplay/effects/Effect.h"
+#include "gameplay/hazards/HazardField.h"
 #include "records/FieldBackup.h"
-
-class CField;
 
 class CInsectEpidemicEvent : public CEffect {
 public:
-    explicit CInsectEpidemicEvent(CField* field) : m_pField(field) { m_Sound.Load("Sound.InsectEpidemy"); }
+    explicit CInsectEpidemicEvent(IHazardField* field) : m_pField(field) { m_Sound.Load("Sound.InsectEpidemy"); }
     void Start() override;
     void Stop() override;
     // The cooldown runs down; active while any hole has insects.
@@ -31,7 +30,7 @@ public:
     int LastStruck() const { return m_LastStruck; }
 
 protected:
-    CField* m_pField;
+    IHazardField* m_pField;
     CEpidemicState m_State;
     CSound m_Sound;
     int m_LastStruck = 0;

@@ -6,9 +6,8 @@
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "app/Utils.h"
+#include "gameplay/effects/EffectHole.h"
 #include "gameplay/effects/EffectSupport.h"
-#include "gameplay/field/FieldHole.h"
-#include "gameplay/field/LevelSettings.h"
 #include "hgeanim.h"
 #include "hgeresource.h"
 #include "hgesprite.h"
@@ -172,7 +171,8 @@ bool CInsectSprite::HitTest(float px, float py) {
 
 // ---------------------------------------------------------------- insect
 
-CInsect::CInsect(CFieldHole* hole) : m_pHole(hole), m_pSprite(std::make_unique<CInsectSprite>()) {}
+CInsect::CInsect(IEffectHole* hole, const CInsectLevelParams* level)
+    : m_pHole(hole), m_pLevel(level ? level : &g_InsectsSettings.level), m_pSprite(std::make_unique<CInsectSprite>()) {}
 
 CInsect::~CInsect() = default;
 
@@ -181,11 +181,7 @@ void CInsect::Stop() {
     alive = moving = false;
 }
 
-float CInsect::PlantScale() const {
-    const CPlant* p = m_pHole ? m_pHole->GetPlant() : nullptr;
-    if (!p) return 0;
-    return p->GetScale() * m_pHole->hscale * g_LevelSettings.plants_scale;
-}
+float CInsect::PlantScale() const { return m_pHole ? m_pHole->PlantScreenScale() : 0.0f; }
 
 void CInsect::ClearPath() {
     m_Path.clear();
@@ -199,7 +195,7 @@ void CInsect::FlyTo(int partId, float spd, bool approaching) {
     dyingTimer = 0;
     alive = moving = true;
     onPlant = false;
-    ground = m_pHole ? m_pHole->y : y;
+    ground = m_pHole ? m_pHole->Place().y : y;
     approach = approaching;
     ClearPath();
     CPlant* plant = m_pHole ? m_pHole->GetPlant() : nullptr;
@@ -248,7 +244,7 @@ void CInsect::Update(float dt) {
 }
 
 void CInsect::Fly(float dt) {
-    const float hx = m_pHole ? m_pHole->x : 0, hy = m_pHole ? m_pHole->y : 0;
+    const float hx = m_pHole ? m_pHole->Place().x : 0, hy = m_pHole ? m_pHole->Place().y : 0;
     if (std::hypot(startOffset[0], startOffset[1]) < progress) {
         TakeNextWaypoint();
         approach = false;
@@ -281,7 +277,7 @@ void CInsect::Climb(float dt) {
         dir[1] = vy / l;
     }
     if (moving) progress += speed * dt;
-    const float hx = m_pHole ? m_pHole->x : 0, hy = m_pHole ? m_pHole->y : 0;
+    const float hx = m_pHole ? m_pHole->Place().x : 0, hy = m_pHole ? m_pHole->Place().y : 0;
     x = hx + s * part->start[0] + dir[0] * progress;
     y = hy + s * part->start[1] + dir[1] * progress;
     rotation = part->angle;
@@ -400,7 +396,7 @@ void CInsect::Save(CInsectRecord* r) const {
             py -= l * std::cos(p->restAngle);
         }
         const float k = PlantScale();
-        const float hx = m_pHole ? m_pHole->x : 0, hy = m_pHole ? m_pHole->y : 0;
+        const float hx = m_pHole ? m_pHole->Place().x : 0, hy = m_pHole ? m_pHole->Place().y : 0;
         r->x = hx + k * px + std::sin(m_pCurrent->restAngle) * progress;
         r->y = hy + k * py - std::cos(m_pCurrent->restAngle) * progress;
     }
@@ -410,7 +406,7 @@ void CInsect::Save(CInsectRecord* r) const {
 
 void CInsect::Load(const CInsectRecord& r) {
     const CInsectsSettings& st = g_InsectsSettings;
-    const float hx = m_pHole ? m_pHole->x : 0, hy = m_pHole ? m_pHole->y : 0;
+    const float hx = m_pHole ? m_pHole->Place().x : 0, hy = m_pHole ? m_pHole->Place().y : 0;
     // The record is outside input: flags as bytes, numbers that are no
     // numbers replaced, times and the stage kept in their range.
     alive = r.alive != 0;
@@ -423,8 +419,7 @@ void CInsect::Load(const CInsectRecord& r) {
     y = FiniteOr(r.y, hy);
     rotation = 0;
     progress = std::max(0.0f, FiniteOr(r.values[0], 0));
-    const CInsectLevelParams& level = m_pHole ? m_pHole->InsectsEffect()->level : g_InsectsSettings.level;
-    speed = std::max(0.0f, FiniteOr(r.values[1], level.moveSpeed));
+    speed = std::max(0.0f, FiniteOr(r.values[1], m_pLevel->moveSpeed));
     startOffset[0] = FiniteOr(r.values[2], 0);
     startOffset[1] = FiniteOr(r.values[3], 0);
     dyingTimer = std::clamp(FiniteOr(r.values[4], 0), 0.0f, std::max(0.0f, st.DyingTime));
@@ -469,7 +464,7 @@ void CInsect::Load(const CInsectRecord& r) {
 
 // ---------------------------------------------------------------- effect
 
-CInsectsEffect::CInsectsEffect(CFieldHole* hole) : m_pHole(hole) {
+CInsectsEffect::CInsectsEffect(IEffectHole* hole) : m_pHole(hole) {
     if (g_pResources) {
         m_pAnim = g_pResources->GetAnimation("animGameplay.Effect.Insect.1");
         m_pSprite = g_pResources->GetSprite("sprGameplay.Effect.Insect.1");
@@ -494,9 +489,8 @@ void CInsectsEffect::SetCount(int count) {
     m_Insects.clear();
     count = std::clamp(count, 0, CInsectsBackup::kInsects);
     for (int i = 0; i < count; i++) {
-        auto insect = std::make_unique<CInsect>(m_pHole);
+        auto insect = std::make_unique<CInsect>(m_pHole, &level);
         insect->Sprite().SetGraphics(m_pSprite, m_pAnim, m_pDead);
-        insect->owner = m_pHole;
         m_Insects.push_back(std::move(insect));
     }
     m_Living.reserve(static_cast<size_t>(count));
@@ -511,9 +505,8 @@ void CInsectsEffect::Start() {
     for (const auto& i : m_Insects) anyAlive = anyAlive || i->alive;
     // A level with another insect count (nothing falling any more).
     if (!anyAlive && Count() != level.count) SetCount(level.count);
-    x = m_pHole->x;
-    y = m_pHole->y;
-    owner = m_pHole;
+    x = m_pHole->Place().x;
+    y = m_pHole->Place().y;
     Activate();
     m_pHeld = nullptr;
     m_fSpawnTimer = 0;
@@ -610,8 +603,8 @@ bool CInsectsEffect::Release(CInsect* insect) {
     const float vx = r * std::cos(a), vy = r * std::sin(a);
     insect->startOffset[0] = -vx;
     insect->startOffset[1] = -0.5f * vy;
-    insect->x = m_pHole->x - insect->startOffset[0];
-    insect->y = m_pHole->y - insect->startOffset[1];
+    insect->x = m_pHole->Place().x - insect->startOffset[0];
+    insect->y = m_pHole->Place().y - insect->startOffset[1];
     insect->FlyTo(limb->segment, level.moveSpeed, true);
     return insect->alive;
 }
@@ -697,9 +690,8 @@ void CInsectsEffect::Restore(const CInsectsBackup& in) {
     m_bArmed = false;
     // Insects without a plant have nothing to climb: the hole comes back clean.
     if (!m_pHole || !m_pHole->GetPlant()) return;
-    x = m_pHole->x;
-    y = m_pHole->y;
-    owner = m_pHole;
+    x = m_pHole->Place().x;
+    y = m_pHole->Place().y;
     active = in.present != 0;
     m_bArmed = in.armed != 0;
     for (int i = 0; i < Count(); i++) m_Insects[static_cast<size_t>(i)]->Load(in.insects[i]);

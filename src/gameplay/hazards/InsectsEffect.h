@@ -21,7 +21,7 @@
 #include "gameplay/effects/Effect.h"
 #include "records/FieldBackup.h"
 
-class CFieldHole;
+class IEffectHole;
 class CPlant;
 class CPlantPart;
 class hgeSprite;
@@ -91,7 +91,8 @@ private:
 
 class CInsect : public CEffect {
 public:
-    explicit CInsect(CFieldHole* hole);
+    // level: the level's insects (its hole's effect); the defaults when null.
+    explicit CInsect(IEffectHole* hole, const CInsectLevelParams* level = nullptr);
     ~CInsect() override;
     void Start() override { Activate(); }
     void Stop() override;
@@ -145,7 +146,8 @@ private:
     // The plant's drawing scale in field pixels.
     float PlantScale() const;
 
-    CFieldHole* m_pHole;
+    IEffectHole* m_pHole;
+    const CInsectLevelParams* m_pLevel;
     std::unique_ptr<CInsectSprite> m_pSprite;
     std::vector<CPlantPart*> m_Path; // target first, then each parent up to the root
     int m_nIndex = 0;
@@ -156,7 +158,7 @@ class CInsectsEffect : public CEffect {
 public:
     static constexpr float kHoverRadius = 30.0f;
 
-    explicit CInsectsEffect(CFieldHole* hole);
+    explicit CInsectsEffect(IEffectHole* hole);
     ~CInsectsEffect() override;
     void Start() override;
     void Stop() override;
@@ -202,7 +204,7 @@ private:
     bool Release(CInsect* insect);
     void RebuildLists();
 
-    CFieldHole* m_pHole;
+    IEffectHole* m_pHole;
     bool m_bArmed = false;
     int m_nPending = 0;
     float m_fSpawnTimer = 0;

@@ -7,11 +7,7 @@
 #include "app/Settings.h"
 #include "app/Utils.h"
 #include "gameplay/effects/EffectSupport.h"
-#include "gameplay/effects/StormShelterEffect.h"
-#include "gameplay/field/Field.h"
-#include "gameplay/field/FieldSky.h"
-#include "gameplay/field/LevelSettings.h"
-#include "gameplay/hazards/FieldEvents.h"
+#include "gameplay/hazards/RandomTrigger.h"
 #include "hgeresource.h"
 #include "hgesprite.h"
 
@@ -60,9 +56,8 @@ void LoadStormSettings() {
     PrepareStormSettings(s);
 }
 
-CStormEvent::CStormEvent(CField* field)
-    : m_pField(field),
-      m_pDrop(CopyResourceSprite("sprGameplay.Effect.Storm.Drop")),
+CStormEvent::CStormEvent(IHazardField* field)
+    : m_pField(field), m_pDrop(CopyResourceSprite("sprGameplay.Effect.Storm.Drop")),
       m_pSpot(CopyResourceSprite("sprGameplay.Effect.Storm.Spot")),
       m_pFlash(std::make_unique<hgeSprite>(0, 0, 0, kScreenW, kScreenH)) {
     depth = 1.01f;
@@ -79,12 +74,20 @@ CStormEvent::~CStormEvent() {
 }
 
 float CStormEvent::VisualStep(float dt) const {
-    const float top = g_LevelSettings.time_speed_max > 0 ? g_LevelSettings.time_speed_max : 1.0f;
+    const float topSpeed = m_pField ? m_pField->TopClockSpeed() : 1.0f;
+    const float top = topSpeed > 0 ? topSpeed : 1.0f;
     return dt * (1.0f + 2.0f * (Speed() - 1.0f) / top);
 }
 
+template <class F>
+void CStormEvent::ForEachHole(F f) {
+    if (!m_pField) return;
+    for (int n = 1; n <= IHazardField::kHoles; n++)
+        if (IHazardHole* h = m_pField->HazardHole(n)) f(*h);
+}
+
 void CStormEvent::TellHoles(bool on) {
-    if (m_pField) m_pField->SetStorm(on);
+    ForEachHole([on](IHazardHole& h) { h.SetStorm(on); });
 }
 
 int CStormEvent::ActiveDrops() const {
@@ -119,7 +122,7 @@ void CStormEvent::Stop() {
     const CStormSettings& s = g_StormSettings;
     active = false;
     TellHoles(false);
-    if (m_pField) m_pField->Events().EpidemicTrigger().Reset();
+    if (epidemicTrigger) epidemicTrigger->Reset();
     const float sp = Speed();
     m_RainLoop.FadeOut(s.storm_end_time / sp);
     m_Thunder.FadeOut(s.storm_end_time / (2 * sp));
@@ -198,19 +201,16 @@ void CStormEvent::Update(float dt) {
         if (m_fLight <= 0) m_fLight = -1;
     }
 
-    if (m_pField)
-        for (int n = 1; n <= CField::kHoles; n++)
-            if (CFieldHole* h = m_pField->GetHole(n)) h->UmbrellaEffect()->SetStorm(m_fStrength);
+    ForEachHole([this](IHazardHole& h) { h.SetStormStrength(m_fStrength); });
 }
 
 void CStormEvent::NewDrop(Drop& d, bool anywhere) {
     const CStormSettings& s = g_StormSettings;
     float top = 0, bottom = 0;
     if (m_pField) {
-        // The sky's view is finite: restoring it gives words that are no numbers their defaults.
-        const CFieldView& view = m_pField->Sky().View();
-        top = view.rainTop;
-        bottom = view.rainBottom;
+        const CRainGround ground = m_pField->RainGround();
+        top = ground.top;
+        bottom = ground.bottom;
     }
     if (bottom < top) std::swap(top, bottom);
     d.ground = RollFloat(top, bottom);
@@ -255,11 +255,11 @@ void CStormEvent::SpawnSpot(Spot& sp, float px, float py) {
     sp.timer = RollFloat(-0.2f, 0.0f);
     float w29 = 0, w30 = 0, w31 = 1, w32 = 1;
     if (m_pField) {
-        const CFieldView& view = m_pField->Sky().View();
-        w29 = view.rainTop;
-        w30 = view.rainBottom;
-        w31 = view.splashScaleTop;
-        w32 = view.splashScaleBottom;
+        const CRainGround ground = m_pField->RainGround();
+        w29 = ground.top;
+        w30 = ground.bottom;
+        w31 = ground.scaleTop;
+        w32 = ground.scaleBottom;
     }
     if (px < 0 && py < 0) {
         px = RollFloat(0, kScreenW);

@@ -19,10 +19,11 @@
 
 #include "app/Sound.h"
 #include "gameplay/effects/Effect.h"
+#include "gameplay/hazards/HazardField.h"
 #include "hge.h"
 #include "records/FieldBackup.h"
 
-class CField;
+class CRandomTrigger;
 class hgeSprite;
 
 // "Gameplay.Effect.Storm" (its HealthDec is the storm damage's, read with
@@ -58,7 +59,7 @@ public:
         DWORD color = 0;
     };
 
-    explicit CStormEvent(CField* field);
+    explicit CStormEvent(IHazardField* field);
     ~CStormEvent() override;
 
     void Render() override;            // the splashes
@@ -91,6 +92,8 @@ public:
     int WantedDrops() const;
 
     float speedFactor = 1.0f;   // the clock's, set every frame
+    // The epidemic's trigger, started again when a storm ends (the scheduler's).
+    CRandomTrigger* epidemicTrigger = nullptr;
 
 protected:
     float VisualStep(float dt) const;
@@ -98,9 +101,11 @@ protected:
     void MoveDrop(Drop& d, float t);
     void SpawnSpot(Spot& s, float px, float py);
     void TellHoles(bool on);
+    template <class F>
+    void ForEachHole(F f);
     float Speed() const { return speedFactor > 0 && std::isfinite(speedFactor) ? speedFactor : 1.0f; }
 
-    CField* m_pField;
+    IHazardField* m_pField;
     float m_fStrength = 0;
     float m_fRain = 0;
     float m_fRainDelay = 0;

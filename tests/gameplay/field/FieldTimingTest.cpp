@@ -10,9 +10,9 @@
 #include "gameplay/field/FieldCodes.h"
 #include "gameplay/field/LevelSettings.h"
 #include "gameplay/field/LevelTimer.h"
-#include "gameplay/field/TimeList.h"
 #include "gameplay/field/Wind.h"
 #include "gameplay/hazards/RandomTrigger.h"
+#include "gameplay/hazards/TimeList.h"
 #include "gui/GuiListener.h"
 #include "records/FieldBackup.h"
 

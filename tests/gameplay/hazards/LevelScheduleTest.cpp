@@ -12,7 +12,7 @@
 
 #include "gameplay/effects/Effect.h"
 #include "gameplay/field/LevelSettings.h"
-#include "gameplay/field/TimeList.h"
+#include "gameplay/hazards/TimeList.h"
 #include "records/GameData.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "gameplay/field/TimeList.h"
+#include "gameplay/hazards/TimeList.h"
 
 #include <algorithm>
 #include <cmath>

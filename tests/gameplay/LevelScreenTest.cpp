@@ -563,7 +563,7 @@ TEST(LevelScreen, SeedInfoCrossResultBonusAndCarriedFlower) {
                 } else if (bugs->Hovered()) {
                     hoveredBug = true;
                 } else {
-                    // The insects fly in on paths of the field's generator:
+                    // The insects fly in on paths drawn by chance:
                     // the pointer follows the first one until it is pressed.
                     for (int k = 0; k < bugs->Count(); k++)
                         if (CInsect* i = bugs->GetInsect(k); i && i->alive && !i->IsDying()) {

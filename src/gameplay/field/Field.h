@@ -186,8 +186,6 @@ public:
     CDNATable* Library() const { return m_pLibrary; }
     const std::vector<CSceneNode*>& DrawList() const { return m_DrawList; }
     const CViewTransform& Camera() const { return m_Camera; }
-    // The generator of the field's own rolls (thirst, storm length);
-    // reseeded from the record at every backup and restore.
 
     // ---- Pausing: a paused field's Update only fades the selection rings
     // (the level screen pauses it under hints and dialogs, the control panel

@@ -272,7 +272,8 @@ TEST(LevelSoak, HalfAnHourOfRandomInputKeepsMemoryAndDescriptorsLevel) {
     ASSERT_GE(laps.size(), 2u) << "the run ended after " << played << " s in the level";
     ASSERT_GE(lapTimes.back(), kSoak) << "the run ended after " << played << " s in the level";
 
-    // (A sanitizer's allocator reports no heap: 0 then.)
+    // (A sanitizer's allocator reports no heap: 0 then; and it keeps what
+    // is freed aside for a while, which the resident set then holds.)
     auto grew = [](long a, long b) { return a > 0 ? 100.0 * double(b - a) / double(a) : 0.0; };
     const Usage &first = laps.front(), &last = laps.back();
     std::printf("soak: %.0f s of game time in the level in %d frames, %d returns to the level\n", played, frames,
@@ -284,7 +285,9 @@ TEST(LevelSoak, HalfAnHourOfRandomInputKeepsMemoryAndDescriptorsLevel) {
                     grew(first.residentKb, laps[i].residentKb), laps[i].descriptors);
     EXPECT_GT(bakesAtFirst, 0) << "the still picture was made before the first figures";
     EXPECT_LE(grew(first.heapKb, last.heapKb), kHeapMargin) << "the game's heap grew";
-    EXPECT_LE(grew(first.residentKb, last.residentKb), kResidentMargin) << "the resident set grew";
+    if (first.heapKb > 0) {
+        EXPECT_LE(grew(first.residentKb, last.residentKb), kResidentMargin) << "the resident set grew";
+    }
     EXPECT_LE(last.descriptors, first.descriptors) << "descriptors were left open";
     EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
 }

@@ -8,14 +8,23 @@
 
 #include "app/GameConstants.h"
 #include "app/Globals.h"
+#include "app/IniRegistry.h"
 #include "app/Utils.h"
 #include "hgeresource.h"
 #include "hgestrings.h"
 
 const char* const kRequiredDataFiles[] = {
-    "data/verdigrove.res", "data/common.ini", "data/window.ini", "data/gamedata.dat", "data/dna.dat",
+    "data/verdigrove.res",
+    "data/gamedata.dat",
+    "data/dna.dat",
 };
 const int kRequiredDataFileCount = int(sizeof kRequiredDataFiles / sizeof kRequiredDataFiles[0]);
+
+// Listed from the shipped script by the build (tools/ShippedResources.cmake).
+const CShippedResource kShippedResources[] = {
+#include "ShippedResources.inc"
+};
+const int kShippedResourceCount = int(sizeof kShippedResources / sizeof kShippedResources[0]);
 
 namespace {
 
@@ -64,6 +73,21 @@ std::string ScriptFault(const char* text, size_t size, std::string* file) {
     script.LoadScriptText(text, size, *file->c_str() ? file->c_str() : "resource script");
     for (const char* name : kScriptResources)
         if (!script.Has(name)) return std::string(" is not the game's resource script: it names no \"") + name + "\"";
+    // Every resource the shipped script defines, each of its own type: the
+    // screens, their controls and the level's tools name them (in the code
+    // and in the ini files), and a script cut short would leave a screen
+    // without its buttons.
+    int missing = 0;
+    std::string first;
+    for (const CShippedResource& r : kShippedResources) {
+        const char* kind = script.KindOf(r.name);
+        if (kind && strcmp(kind, r.type) == 0) continue;
+        if (missing++ == 0) first = std::string(r.type) + " \"" + r.name + "\"";
+    }
+    if (missing > 0)
+        return " is cut or is not the game's resource script: it has no " + first +
+               (missing > 1 ? " (nor " + std::to_string(missing - 1) + " more of the game's resources)" : "");
+    if (!script.GetScriptMessages().empty()) return " is cut or broken: " + script.GetScriptMessages().front();
     for (const CNeededTable& t : kNeededTables) {
         if (!script.GetFile(t.name).empty()) *file = script.GetFile(t.name);
         const hgeStringTable* table = script.GetStringTable(t.name);
@@ -93,6 +117,34 @@ std::string GameDataFault(const void* block, size_t size) {
     return "";
 }
 
+// The plants every zone starts from: the shipped plant file holds whole
+// records, at least those of the zones' base plants.
+std::string PlantsFault(size_t size) {
+    if (size % kPlantRecordSize != 0)
+        return " is cut: " + std::to_string(size) + " bytes are not whole plant records of " +
+               std::to_string(kPlantRecordSize) + " bytes";
+    if (size / kPlantRecordSize < size_t(kShippedPlantsAtLeast))
+        return " is cut: it holds " + std::to_string(size / kPlantRecordSize) + " plants, not the " +
+               std::to_string(kShippedPlantsAtLeast) + " the zones start from";
+    return "";
+}
+
+// Every data ini file the game reads, each read whole: a line the syntax
+// does not allow ends a file's reading (the rest of it would silently take
+// its defaults). The failing file in *file; "" when all are whole.
+std::string IniFault(std::string* file) {
+    CIniRegistry check;
+    check.Load("");
+    for (const CIniFile* f : check.Files()) {
+        *file = f->path;
+        if (!f->loaded) return " cannot be found or read";
+        if (f->formatErrorLine > 0)
+            return " has incorrect format at line " + std::to_string(f->formatErrorLine) +
+                   ": a line that is not \"key = value\", a [section] or a ; comment";
+    }
+    return "";
+}
+
 } // namespace
 
 bool CheckGameData(bool packAttached, std::string& problem) {
@@ -116,9 +168,17 @@ bool CheckGameData(bool packAttached, std::string& problem) {
         else if (block && i == 0)
             fault = ScriptFault(static_cast<const char*>(block), size, &file);
         if (block && strcmp(name, "data/gamedata.dat") == 0) fault = GameDataFault(block, size);
+        if (block && strcmp(name, "data/dna.dat") == 0) fault = PlantsFault(size);
         // Kept for the game, which reads each of these files next.
         if (block) hge->Resource_Keep(block);
         if (fault.empty()) continue;
+        problem = "cannot start: " + file + fault;
+        if (!packState.empty()) problem += " (" + packState + ")";
+        return false;
+    }
+    std::string file;
+    const std::string fault = IniFault(&file);
+    if (!fault.empty()) {
         problem = "cannot start: " + file + fault;
         if (!packState.empty()) problem += " (" + packState + ")";
         return false;

@@ -22,6 +22,12 @@ constexpr size_t kGameDataMapOffset = 1178772;
 
 // Plant records the library holds (indices 0..8191), in memory and in files.
 constexpr int kLibrarySize = 8192;
+// A plant record's bytes, in "dna.dat" files one after another.
+constexpr size_t kPlantRecordSize = 560;
+// The base plants of each zone, records 10 z - 10 .. 10 z - 1 of the shipped
+// "data/dna.dat", which so holds at least this many plants.
+constexpr int kBasePlantsPerZone = 10;
+constexpr int kShippedPlantsAtLeast = kZoneCount * kBasePlantsPerZone;
 
 // The resource groups of the resource script. A screen precaches its group
 // when it loads and frees it when it unloads; group 0 is never freed.

@@ -1,5 +1,6 @@
 #include "app/IniRegistry.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <climits>
@@ -156,12 +157,12 @@ bool CIniRegistry::ParseFile(CIniFile* file) {
     // UTF-8 byte order mark in front is no part of it.
     const char* start = text.c_str();
     if (strncmp(start, "\xEF\xBB\xBF", 3) == 0) start += 3;
-    ParseText(start, strlen(start), file->path);
+    file->formatErrorLine = ParseText(start, strlen(start), file->path);
     file->loaded = true;
     return true;
 }
 
-void CIniRegistry::ParseText(const char* text, size_t len, const std::string& path) {
+int CIniRegistry::ParseText(const char* text, size_t len, const std::string& path) {
     const char* p = text;
     const char* end = text + len;
     CIniSection* current = nullptr;
@@ -179,6 +180,8 @@ void CIniRegistry::ParseText(const char* text, size_t len, const std::string& pa
     auto skipLine = [&]() {
         while (p < end && !IsLineBreak(*p)) p++;
     };
+    int errorLine = 0;
+    auto LineOf = [text](const char* at) { return 1 + int(std::count(text, at, '\n')); };
 
     for (;;) {
         while (p < end && IsBlank(*p)) p++;
@@ -216,12 +219,14 @@ void CIniRegistry::ParseText(const char* text, size_t len, const std::string& pa
         while (p < end && IsBlank(*p)) p++;
         if (p >= end || *p != '=') {
             hge->System_Log("Ini-file %s has incorrect format.", path.c_str());
+            errorLine = LineOf(p);
             break;
         }
         p++;
         while (p < end && IsBlank(*p)) p++;
         if (p >= end) {
             hge->System_Log("Ini-file %s has incorrect format.", path.c_str());
+            errorLine = LineOf(p);
             break;
         }
 
@@ -269,6 +274,7 @@ void CIniRegistry::ParseText(const char* text, size_t len, const std::string& pa
         if (p >= end) break;
     }
     closeSection(true);
+    return errorLine;
 }
 
 CIniSection* CIniRegistry::FindSection(const char* section) {
@@ -339,6 +345,7 @@ void CIniRegistry::UnloadAll() {
     for (CIniFile* f : m_Files) {
         f->loaded = false;
         f->reported = false;
+        f->formatErrorLine = 0;
     }
     m_nLoaded = 0;
     for (CIniSection* s : m_Sections) delete s;

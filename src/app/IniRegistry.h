@@ -29,6 +29,7 @@ struct CIniFile {
     std::string path;      // "data/common.ini", ...
     bool loaded = false;
     bool reported = false; // its absence has been logged (once a run)
+    int formatErrorLine = 0; // the line whose format error ended its reading (logged); 0 none
 };
 
 class CIniRegistry {
@@ -81,7 +82,8 @@ private:
     void BuildFileTable();
     // Tells the trace once by name that a file of the table cannot be read.
     void ReportMissing(CIniFile* file);
-    void ParseText(const char* text, size_t len, const std::string& path);
+    // The line of the format error that ended the text, 0 when none did.
+    int ParseText(const char* text, size_t len, const std::string& path);
     // First like-named section in load order, or null.
     CIniSection* FindSection(const char* section);
     // FindKey, telling the trace once of a key that is not there, or for an

@@ -15,8 +15,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <cerrno>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 CEngine* CEngine::s_pInstance = nullptr;
@@ -49,6 +51,8 @@ CEngine::CEngine() : m_pAudio(std::make_unique<CAudio>())
 CEngine::~CEngine()
 {
     System_Shutdown();
+    if (m_nLogFd >= 0)
+        close(m_nLogFd);
     if (s_pInstance == this)
         s_pInstance = nullptr;
 }
@@ -284,19 +288,7 @@ void CEngine::System_SetStateString(hgeStringState state, const char* value)
         if (v == "." || v == "..")
             v.clear();
         m_szLogFile = v;
-        if (!m_szLogFile.empty()) {
-            // A new log for every run. It starts with what was logged before
-            // it was named: the settings are read, and may report a broken
-            // ini file, before the entry function names the log.
-            if (FILE* f = std::fopen(LogPath().c_str(), "w")) {
-                for (const std::string& line : m_EarlyLog) {
-                    std::fputs(line.c_str(), f);
-                    std::fputc('\n', f);
-                }
-                std::fclose(f);
-            }
-            m_EarlyLog.clear();
-        }
+        OpenLog();
         break;
     }
     }
@@ -317,6 +309,54 @@ const char* CEngine::System_GetStateString(hgeStringState state)
 std::string CEngine::LogPath() const
 {
     return Platform_UserDataFolder() + "/" + m_szLogFile;
+}
+
+void CEngine::OpenLog()
+{
+    if (m_nLogFd >= 0)
+        close(m_nLogFd);
+    m_nLogFd = -1;
+    m_bLogToStderr = false;
+    if (m_szLogFile.empty())
+        return;
+    // A new log for every run. The per-user folder is the players' to copy
+    // and share: a log name that is a link, a pipe or another name of a
+    // player's file is left as it is, and the log goes to standard error.
+    std::string why;
+    m_nLogFd = Platform_OpenUserLog(m_szLogFile, &why);
+    if (m_nLogFd < 0) {
+        m_bLogToStderr = true;
+        std::fprintf(stderr, "verdigrove: the log %s %s: it is left as it is, and the log goes to standard error\n",
+                     LogPath().c_str(), why.c_str());
+    }
+    // It starts with what was logged before it was named: the settings are
+    // read, and may report a broken ini file, before the entry function
+    // names the log.
+    for (const std::string& line : m_EarlyLog)
+        WriteLogLine(line.c_str());
+    m_EarlyLog.clear();
+}
+
+void CEngine::WriteLogLine(const char* line)
+{
+    if (m_nLogFd < 0) {
+        if (m_bLogToStderr && !Platform_Options().trace)
+            std::fprintf(stderr, "%s\n", line);
+        return;
+    }
+    std::string text = line;
+    text += '\n';
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = write(m_nLogFd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break; // a full disk loses log lines, never the game
+        p += n;
+        left -= size_t(n);
+    }
 }
 
 namespace {
@@ -343,15 +383,10 @@ void CEngine::System_Log(const char* format, ...)
     std::vsnprintf(buf, sizeof(buf), format ? format : "", ap);
     va_end(ap);
     OneLine(buf);
-    if (!m_szLogFile.empty()) {
-        if (FILE* f = std::fopen(LogPath().c_str(), "a")) {
-            std::fputs(buf, f);
-            std::fputc('\n', f);
-            std::fclose(f);
-        }
-    } else if (m_EarlyLog.size() < kEarlyLogLines) {
+    if (!m_szLogFile.empty())
+        WriteLogLine(buf);
+    else if (m_EarlyLog.size() < kEarlyLogLines)
         m_EarlyLog.emplace_back(buf);
-    }
     if (Platform_Options().trace)
         std::fprintf(stderr, "%s\n", buf);
 }

@@ -232,6 +232,12 @@ private:
     bool RequestClose();                            // the exit callback may refuse; true when the loop should end
     void AskToClose(); // a close request of the window system: RequestClose, taken at the frame's end
     std::string LogPath() const;
+    // Opens the log named by HGE_LOGFILE anew (Platform_OpenUserLog) and
+    // writes the early lines into it.
+    void OpenLog();
+    // One line into the log (or onto standard error when the log could not
+    // be opened safely).
+    void WriteLogLine(const char* line);
     bool WriteScreenImage(const std::string& path, bool png);
 
     // The frame loop's steps (System_Start), in their order. PrepareRun
@@ -351,6 +357,8 @@ private:
     std::string m_szTitle = "Verdigrove";
     std::string m_szIniFile;
     std::string m_szLogFile;
+    int m_nLogFd = -1;           // the open log; -1 none
+    bool m_bLogToStderr = false; // the log could not be opened safely: its lines go to standard error
     static constexpr size_t kEarlyLogLines = 200;
     std::vector<std::string> m_EarlyLog; // logged before HGE_LOGFILE was set
     std::string m_szError;

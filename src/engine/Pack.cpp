@@ -9,11 +9,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_map>
 
 struct CResourcePacks::Pack {
@@ -58,20 +61,32 @@ std::string FullPath(const std::string& programFolder, const char* filename)
 
 void* ReadDiskFile(const std::string& path, uint32_t* size)
 {
+    // Opened without waiting, so that a pipe in a file's place cannot hold
+    // the game before the check turns it away.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
     struct stat st;
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 0xFFFFFFF0LL)
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 0xFFFFFFF0LL) {
+        close(fd);
         return nullptr;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return nullptr;
+    }
     const size_t len = static_cast<size_t>(st.st_size);
     char* block = static_cast<char*>(std::malloc(len + 1));
     if (!block) {
-        std::fclose(f);
+        close(fd);
         return nullptr;
     }
-    const size_t got = std::fread(block, 1, len, f);
-    std::fclose(f);
+    size_t got = 0;
+    while (got < len) {
+        const ssize_t n = read(fd, block + got, len - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += size_t(n);
+    }
+    close(fd);
     if (got != len) {
         std::free(block);
         return nullptr;

@@ -642,3 +642,53 @@ int Platform_ReadRegularFileIn(int folder, const std::string& name, std::string&
 {
     return ReadRegular(folder, name, O_NOFOLLOW, out, maxSize);
 }
+
+int Platform_OpenUserLog(const std::string& name, std::string* why)
+{
+    auto fail = [why](const std::string& reason) {
+        if (why)
+            *why = reason;
+        return -1;
+    };
+    const std::string dir = Platform_UserDataFolder();
+    if (dir.empty())
+        return fail("there is no per-user folder");
+    const int folder = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return fail(std::strerror(errno));
+    // Without waiting: a pipe with nobody reading it fails at once (ENXIO),
+    // one that is read is turned away below.
+    const int fd = openat(folder, name.c_str(),
+                          O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    const int openError = errno;
+    close(folder);
+    if (fd < 0) {
+        if (openError == ELOOP)
+            return fail("is a symbolic link");
+        if (openError == ENXIO)
+            return fail("is a pipe");
+        if (openError == EISDIR)
+            return fail("is a folder");
+        return fail(std::strerror(openError));
+    }
+    struct stat st;
+    std::string reason;
+    if (fstat(fd, &st) != 0)
+        reason = std::strerror(errno);
+    else if (S_ISFIFO(st.st_mode))
+        reason = "is a pipe";
+    else if (!S_ISREG(st.st_mode))
+        reason = "is not a regular file";
+    else if (st.st_nlink != 1)
+        reason = "has another name (a hard link)";
+    const int flags = reason.empty() ? fcntl(fd, F_GETFL) : -1;
+    if (reason.empty() && (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0))
+        reason = std::strerror(errno);
+    if (reason.empty() && ftruncate(fd, 0) != 0)
+        reason = std::strerror(errno);
+    if (!reason.empty()) {
+        close(fd);
+        return fail(reason);
+    }
+    return fd;
+}

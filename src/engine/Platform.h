@@ -140,5 +140,13 @@ int Platform_ReadRegularFile(const std::string& path, std::string& out, size_t m
 // through a link: a link there gives ELOOP.
 int Platform_ReadRegularFileIn(int folder, const std::string& name, std::string& out, size_t maxSize);
 
+// Opens the engine's log, the file name directly in the per-user folder, as
+// the players' own files are opened: never through a link, never waiting on
+// a pipe, and only when it is a regular file of that one name (another name
+// of a player's file, a hard link, is not the log's); it is then made empty,
+// and created when missing. The descriptor, written at its end; else -1, the
+// file left as it is, with the reason in *why ("is a symbolic link").
+int Platform_OpenUserLog(const std::string& name, std::string* why);
+
 // The game's entry (the windowed program's WinMain), in src/app.
 int GameMain();

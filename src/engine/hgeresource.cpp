@@ -530,6 +530,12 @@ bool hgeResourceManager::Has(const char* name)
     return Find(name, -1) != nullptr;
 }
 
+const char* hgeResourceManager::KindOf(const char* name)
+{
+    const hgeResourceItem* item = Find(name, -1);
+    return item ? kTypeNames[item->type] : nullptr;
+}
+
 std::string hgeResourceManager::GetFile(const char* name)
 {
     hgeResourceItem* item = Find(name, -1);

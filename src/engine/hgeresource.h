@@ -63,6 +63,9 @@ public:
 
     // Whether the script names a resource of that name (any type); never logs.
     bool Has(const char* name);
+    // The type the script gives that resource, as its header writes it in
+    // lower case ("sprite", "stringtable"); null when it names none.
+    const char* KindOf(const char* name);
     // The file the script reads that resource from ("" when none).
     std::string GetFile(const char* name);
 

@@ -26,7 +26,7 @@ void CDNAProcessor::SetZone(int zone)
         return;
     // The zone may come from a plant file: an index outside the library is -1.
     for (int k = 0; k < CBaseSet::kEntries; ++k) {
-        const int64_t index = 10 * static_cast<int64_t>(zone) - 10 + k;
+        const int64_t index = int64_t(CBaseSet::kEntries) * (static_cast<int64_t>(zone) - 1) + k;
         m_pBaseSet->entries[k].plantIndex = (index >= 0 && index < kLibrarySize) ? static_cast<int32_t>(index) : -1;
     }
 }

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "app/GameConstants.h"
+
 struct CBasePlantEntry {
     int32_t plantIndex; // library index; -1 none
     uint8_t marks[3];   // one per cluster group; 0 in a fresh image
@@ -13,7 +15,7 @@ struct CBasePlantEntry {
 };
 
 struct CBaseSet {
-    static constexpr int kEntries = 10;
+    static constexpr int kEntries = kBasePlantsPerZone;
     CBasePlantEntry entries[kEntries];
 };
 

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "app/GameConstants.h"
+
 static_assert(std::endian::native == std::endian::little, "plant files are little-endian memory images");
 
 class CGeneBlock {
@@ -126,6 +128,7 @@ public:
 };
 
 static_assert(sizeof(CDNARecord) == 560, "plant record is 560 bytes");
+static_assert(sizeof(CDNARecord) == kPlantRecordSize);
 static_assert(offsetof(CDNARecord, genes) == 0);
 static_assert(offsetof(CDNARecord, name) == 412);
 static_assert(offsetof(CDNARecord, parentA) == 472);

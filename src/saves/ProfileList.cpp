@@ -199,11 +199,26 @@ bool CProfileList::DeleteProfile(int n) {
     // On disk as one change: the player's folder goes with everything in it,
     // each later player's folder takes the number below, and the new list.
     // Paths are built from numbers only and lie directly in the user folder.
+    // Every player from the deleted one to the last has a folder (one made
+    // now where it is missing), so that the journal is the one shape of a
+    // deletion: no gap, nothing a later start could take for another step.
+    int last = n;
+    for (int k = n; k <= kSlots; k++)
+        if (m_pSlots[k - 1] || FolderExists(PlayerFolder(k))) last = k;
+    // (While a journal is left undone nothing is made: the change is
+    // refused below.)
+    for (int k = n; k <= last && !m_Journal.IsPending(); k++) {
+        if (!FolderExists(PlayerFolder(k))) MakeFolder(PlayerFolder(k));
+        if (FolderExists(PlayerFolder(k))) continue;
+        LogAndTell("Profiles -- cannot delete player %d: the folder %s cannot be made, and the later players are "
+                   "not renumbered without it",
+                   n, PlayerFolder(k).c_str());
+        return false;
+    }
     CSaveJournal::CChange change;
-    if (FolderExists(PlayerFolder(n))) change.removals.push_back(CProfileBase::FolderName(n));
-    for (int k = n; k < kSlots; k++)
-        if (FolderExists(PlayerFolder(k + 1)))
-            change.moves.emplace_back(CProfileBase::FolderName(k + 1), CProfileBase::FolderName(k));
+    change.removals.push_back(CProfileBase::FolderName(n));
+    for (int k = n; k < last; k++)
+        change.moves.emplace_back(CProfileBase::FolderName(k + 1), CProfileBase::FolderName(k));
     change.files.push_back({kListFile, &record, sizeof record});
     std::string report;
     const CSaveJournal::EResult result = m_Journal.Apply(change, report);

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
@@ -188,9 +189,53 @@ bool PutFile(int folder, const std::string& name, const std::string& shown, cons
     return true;
 }
 
+// Where a file a save puts in place comes in the order the game writes
+// them: the list, the player's game, the player's plants.
+int FileRank(const std::string& target) {
+    if (target == CProfileList::kListFile) return 0;
+    return BaseOfName(target) == CProfile::kSaveFile ? 1 : 2;
+}
+
+// The hidden folders of players in the open folder: ".player<n>.deleted-<id>"
+// and ".player<n>.moving-<id>", in name order.
+std::vector<std::string> HiddenFolders(int folder) {
+    std::vector<std::string> names;
+    const int listed = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listed < 0 ? nullptr : fdopendir(listed);
+    if (!dir) {
+        if (listed >= 0) close(listed);
+        return names;
+    }
+    while (dirent* e = readdir(dir))
+        if (HiddenPlayer(e->d_name, kDeleted) || HiddenPlayer(e->d_name, kMoving)) names.emplace_back(e->d_name);
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string Listed(const std::vector<std::string>& items) {
+    std::string out;
+    for (const std::string& item : items) out += (out.empty() ? "" : ", ") + item;
+    return out;
+}
+
 } // namespace
 
 CSaveJournal::CSaveJournal(const std::string& userFolder) : m_szUserFolder(NormalizeSlashes(userFolder)) {}
+
+CSaveJournal::CPlan CSaveJournal::MakePlan(const std::vector<std::string>& removals,
+                                           const std::vector<std::pair<std::string, std::string>>& moves,
+                                           const std::vector<std::pair<std::string, std::string>>& files,
+                                           const std::string& id) {
+    CPlan plan;
+    for (const std::string& r : removals) plan.steps.push_back({1, false, r, HiddenName(r, kDeleted, id)});
+    for (const auto& m : moves) plan.steps.push_back({1, false, m.first, HiddenName(m.first, kMoving, id)});
+    for (const auto& m : moves) plan.steps.push_back({2, false, HiddenName(m.first, kMoving, id), m.second});
+    for (const auto& f : files) plan.steps.push_back({2, false, f.first, f.second});
+    for (const std::string& r : removals) plan.steps.push_back({3, true, HiddenName(r, kDeleted, id), ""});
+    plan.at = moves.empty() && removals.empty() ? 2 : 1;
+    return plan;
+}
 
 std::string CSaveJournal::Full(const std::string& name) const { return JoinPath(m_szUserFolder, name); }
 
@@ -326,7 +371,108 @@ std::string CSaveJournal::Refusal(int folder, const CPlan& plan) const {
         if (from != 0 && from != (file ? S_IFREG : S_IFDIR)) return s.from + " " + TypeText(from);
         if (!s.remove && !file && TypeAt(folder, s.to) == S_IFLNK) return s.to + " " + TypeText(S_IFLNK);
     }
+    const std::string shape = ShapeFault(plan);
+    return shape.empty() ? StateFault(folder, plan) : shape;
+}
+
+std::string CSaveJournal::ShapeFault(const CPlan& plan) {
+    // The change the journal stands for, and the journal the game writes
+    // for it: the two must be the same, step for step.
+    std::vector<std::string> removals;
+    std::vector<std::pair<std::string, std::string>> moves, files;
+    std::string id;
+    for (const CStep& s : plan.steps) {
+        if (s.phase == 1) HiddenPlayer(s.to, HiddenPlayer(s.to, kDeleted) ? kDeleted : kMoving, &id);
+        if (s.phase == 1 && HiddenPlayer(s.to, kDeleted))
+            removals.push_back(s.from);
+        else if (s.phase == 1)
+            moves.emplace_back(s.from, CProfileBase::FolderName(PlayerNumber(s.from) - 1));
+        else if (s.phase == 2 && !HiddenPlayer(s.from, kMoving))
+            files.emplace_back(s.from, s.to);
+    }
+    const std::string order = "its steps are not those the game writes, or not in their order";
+    if (removals.empty() && moves.empty()) {
+        // A save: two or three files of one player and the list, the list
+        // first, then the game, then the plants.
+        if (files.size() < 2) return "a save of this game puts at least two files in place";
+        for (size_t i = 1; i < files.size(); i++)
+            if (FileRank(files[i - 1].second) >= FileRank(files[i].second)) return order;
+    } else {
+        // A deletion: one player's folder removed, every later player one
+        // number down, in order, and the new list.
+        if (removals.size() != 1) return "it moves players down but deletes none";
+        const int deleted = PlayerNumber(removals[0]);
+        for (size_t i = 0; i < moves.size(); i++)
+            if (PlayerNumber(moves[i].first) != deleted + 1 + int(i))
+                return "it does not move " + CProfileBase::FolderName(deleted + 1 + int(i)) +
+                       " down, and a deletion of this game moves every player after the deleted one";
+    }
+    CPlan made = MakePlan(removals, moves, files, id);
+    if (made.steps.size() != plan.steps.size()) return order;
+    for (size_t i = 0; i < made.steps.size(); i++) {
+        const CStep &a = made.steps[i], &b = plan.steps[i];
+        if (a.phase != b.phase || a.remove != b.remove || a.from != b.from || a.to != b.to) return order;
+    }
     return "";
+}
+
+std::string CSaveJournal::StateFault(int folder, const CPlan& plan) {
+    // What each name the journal acts on holds (0: nothing) before its first
+    // step; the folders of the players of a deletion from the deleted one on.
+    std::vector<std::pair<std::string, mode_t>> start;
+    int deleted = 0, last = 0;
+    for (const CStep& s : plan.steps) {
+        if (s.phase == 1) {
+            const int n = PlayerNumber(s.from);
+            if (!deleted) deleted = n;
+            last = n;
+            start.emplace_back(s.to, 0);
+        } else if (s.phase == 2 && !HiddenPlayer(s.from, kMoving)) {
+            start.emplace_back(s.from, S_IFREG);
+        }
+    }
+    if (deleted) {
+        for (int n = last + 1; n <= kPlayers; n++)
+            if (TypeAt(folder, CProfileBase::FolderName(n)) != 0)
+                return "it leaves " + CProfileBase::FolderName(n) +
+                       " where it is, and a deletion of this game moves every later player down";
+        for (int n = deleted; n <= kPlayers; n++)
+            start.emplace_back(CProfileBase::FolderName(n), n <= last ? S_IFDIR : 0);
+    }
+    std::vector<mode_t> found;
+    for (const auto& name : start) found.push_back(TypeAt(folder, name.first));
+
+    // The folder must be as the steps leave it at some point a run can stop
+    // at: phase 1 partly done ("at 1"), or all of it and phase 2 partly.
+    size_t firstOfPhase2 = 0;
+    while (firstOfPhase2 < plan.steps.size() && plan.steps[firstOfPhase2].phase == 1) firstOfPhase2++;
+    const size_t lo = plan.at == 1 ? 0 : firstOfPhase2, hi = plan.at == 1 ? firstOfPhase2 : plan.steps.size();
+    std::map<std::string, mode_t> expected;
+    for (const auto& name : start) expected[name.first] = name.second;
+    std::string closest;
+    size_t fewest = SIZE_MAX;
+    for (size_t done = 0; done <= hi; done++) {
+        if (done > 0) {
+            const CStep& s = plan.steps[done - 1];
+            if (!s.remove && expected.count(s.to) && expected.count(s.from)) expected[s.to] = expected[s.from];
+            expected[s.from] = 0;
+        }
+        if (done < lo) continue;
+        size_t wrong = 0;
+        std::string first;
+        for (size_t i = 0; i < start.size(); i++) {
+            const mode_t want = expected[start[i].first], have = found[i];
+            if (want == have) continue;
+            if (wrong++ == 0)
+                first = start[i].first + (have == 0 ? " is missing" : want == 0 ? " is there" : " " + TypeText(have));
+        }
+        if (wrong == 0) return "";
+        if (wrong < fewest) {
+            fewest = wrong;
+            closest = first;
+        }
+    }
+    return "the folder is not as any of its steps leaves it: " + closest;
 }
 
 bool CSaveJournal::Run(int folder, CPlan& plan, size_t* failed, std::string& error) {
@@ -378,7 +524,8 @@ bool CSaveJournal::Run(int folder, CPlan& plan, size_t* failed, std::string& err
             plan.at = 2;
             if (!WritePlan(folder, plan, error)) {
                 plan.at = 1;
-                *failed = plan.steps.size();
+                *failed = 0;
+                while (*failed < plan.steps.size() && plan.steps[*failed].phase == 1) ++*failed;
                 return false;
             }
         }
@@ -386,15 +533,18 @@ bool CSaveJournal::Run(int folder, CPlan& plan, size_t* failed, std::string& err
     return true;
 }
 
-bool CSaveJournal::Undo(int folder, const CPlan& plan, size_t failed) {
+size_t CSaveJournal::Undo(int folder, const CPlan& plan, size_t failed) {
     for (size_t i = std::min(failed, plan.steps.size()); i-- > 0;) {
         const CStep& s = plan.steps[i];
         if (s.phase != 1 || s.remove || TypeAt(folder, s.to) != S_IFDIR) continue;
-        if (RenameNoReplace(folder, s.to, s.from) != 0) return false;
+        if (RenameNoReplace(folder, s.to, s.from) != 0) {
+            fsync(folder);
+            return i + 1;
+        }
         Platform_WriteStep("renamed " + Full(s.to) + " to " + Full(s.from));
     }
     fsync(folder);
-    return true;
+    return 0;
 }
 
 void CSaveJournal::RemoveJournal(int folder) {
@@ -402,19 +552,15 @@ void CSaveJournal::RemoveJournal(int folder) {
     fsync(folder);
 }
 
-void CSaveJournal::RemoveDeletedFolders(int folder) {
-    // The listing gets a descriptor of its own.
-    const int listed = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* dir = listed < 0 ? nullptr : fdopendir(listed);
-    if (!dir) {
-        if (listed >= 0) close(listed);
-        return;
-    }
-    std::vector<std::string> doomed;
-    while (dirent* e = readdir(dir))
-        if (HiddenPlayer(e->d_name, kDeleted) && TypeAt(folder, e->d_name) == S_IFDIR) doomed.emplace_back(e->d_name);
-    closedir(dir);
-    for (const std::string& name : doomed) RemoveTree(folder, name);
+void CSaveJournal::TellHiddenFolders(int folder) const {
+    // Without a journal of the game's own that names them they are nobody's
+    // to remove: a player's game may be in one.
+    const std::vector<std::string> hidden = HiddenFolders(folder);
+    if (hidden.empty()) return;
+    LogAndTell("Save -- %s holds %s, put aside by a deletion that no journal names: %s kept as %s, and nothing in "
+               "%s is removed",
+               m_szUserFolder.c_str(), Listed(hidden).c_str(), hidden.size() > 1 ? "they are" : "it is",
+               hidden.size() > 1 ? "they are" : "it is", hidden.size() > 1 ? "them" : "it");
 }
 
 void CSaveJournal::RemoveStaleTemporaries() {
@@ -429,24 +575,46 @@ void CSaveJournal::RemoveStaleTemporaries() {
     }
 }
 
-std::string CSaveJournal::OnDisk(const CPlan& plan, size_t failed) const {
-    std::string done, left, aside;
-    auto add = [](std::string& list, const std::string& what) { list += (list.empty() ? "" : ", ") + what; };
-    for (size_t i = 0; i < plan.steps.size(); i++) {
-        const CStep& s = plan.steps[i];
-        if (s.remove) continue;
-        const bool isDone = s.phase < plan.at || i < failed;
-        if (s.phase == 1) {
-            if (isDone && plan.at == 1) add(aside, s.from + " (as " + s.to + ")");
-            continue;
-        }
-        add(isDone ? done : left, s.to);
+std::string CSaveJournal::OnDisk(int folder, const CPlan& plan, size_t done) const {
+    int deleted = 0;
+    for (const CStep& s : plan.steps)
+        if (s.phase == 1 && !deleted) deleted = PlayerNumber(s.from);
+    if (!deleted) {
+        // A save: which files are new and which still the old ones.
+        std::vector<std::string> now, before;
+        for (size_t i = 0; i < plan.steps.size(); i++)
+            if (!plan.steps[i].remove) (i < done ? now : before).push_back(plan.steps[i].to);
+        std::string out;
+        if (!now.empty()) out = "new: " + Listed(now);
+        if (!before.empty()) out += (out.empty() ? "" : "; ") + std::string("still as before: ") + Listed(before);
+        return "on disk now, " + out;
     }
-    std::string out;
-    if (!aside.empty()) out = "moved aside: " + aside;
-    if (!done.empty()) out += (out.empty() ? "" : "; ") + std::string("new: ") + done;
-    if (!left.empty()) out += (out.empty() ? "" : "; ") + std::string("still as before: ") + left;
-    return "on disk now, " + out;
+    // A deletion: where each player's folder is after the steps done.
+    std::map<int, std::string> at;
+    for (const CStep& s : plan.steps)
+        if (s.phase == 1) at[PlayerNumber(s.from)] = s.from;
+    bool newList = false;
+    for (size_t i = 0; i < done && i < plan.steps.size(); i++) {
+        const CStep& s = plan.steps[i];
+        if (!s.remove && s.to == CProfileList::kListFile) newList = true;
+        for (auto& [n, place] : at)
+            if (place == s.from) place = s.remove ? std::string() : s.to;
+    }
+    std::vector<std::string> inPlace, hidden;
+    for (int n = 1; n < deleted; n++)
+        if (TypeAt(folder, CProfileBase::FolderName(n)) == S_IFDIR) inPlace.push_back(CProfileBase::FolderName(n));
+    for (const auto& [n, place] : at) {
+        const std::string who = (n == deleted ? "the deleted " : "") + CProfileBase::FolderName(n);
+        if (place.empty())
+            hidden.push_back(who + " (removed)");
+        else if (place[0] == '.')
+            hidden.push_back(who + " (as " + place + ")");
+        else
+            inPlace.push_back(place == CProfileBase::FolderName(n) ? place : place + " (was " + who + ")");
+    }
+    std::string out = "on disk now, in their places: " + (inPlace.empty() ? std::string("none") : Listed(inPlace));
+    if (!hidden.empty()) out += "; in hidden folders: " + Listed(hidden);
+    return out + (newList ? "; profiles.dat is the new list" : "; profiles.dat is still the old list");
 }
 
 bool CSaveJournal::Recover() {
@@ -456,7 +624,7 @@ bool CSaveJournal::Recover() {
     if (folder.Get() < 0) return true; // no folder: nothing was begun in it
     const mode_t type = TypeAt(folder.Get(), kFileName);
     if (type == 0) {
-        RemoveDeletedFolders(folder.Get());
+        TellHiddenFolders(folder.Get());
         return true;
     }
     CPlan plan;
@@ -473,9 +641,11 @@ bool CSaveJournal::Recover() {
     if (refused.empty()) refused = Refusal(folder.Get(), plan);
     if (!refused.empty()) {
         m_bPending = true;
-        LogAndTell("Save -- will not carry out %s: %s; it stays as it is, no file it names is touched, and nothing "
-                   "is saved until it is gone",
-                   Full(kFileName).c_str(), refused.c_str());
+        const std::vector<std::string> hidden = HiddenFolders(folder.Get());
+        const std::string aside = hidden.empty() ? std::string() : "; put aside: " + Listed(hidden);
+        LogAndTell("Save -- will not carry out %s: %s; it stays as it is, no file or folder it names is touched, and "
+                   "nothing is saved until it is gone%s",
+                   Full(kFileName).c_str(), refused.c_str(), aside.c_str());
         return false;
     }
     size_t failed = 0;
@@ -483,12 +653,12 @@ bool CSaveJournal::Recover() {
         m_bPending = true;
         LogAndTell("Save -- cannot finish the save an earlier run left half done: %s; %s; nothing is saved until it "
                    "is finished (%s)",
-                   error.c_str(), OnDisk(plan, failed).c_str(), Full(kFileName).c_str());
+                   error.c_str(), OnDisk(folder.Get(), plan, failed).c_str(), Full(kFileName).c_str());
         return false;
     }
     RemoveJournal(folder.Get());
     Log(2, "Save -- the save an earlier run left half done is finished");
-    RemoveDeletedFolders(folder.Get());
+    TellHiddenFolders(folder.Get());
     return true;
 }
 
@@ -564,14 +734,9 @@ CSaveJournal::EResult CSaveJournal::Apply(const CChange& change, std::string& re
         temps.push_back(in.empty() ? tmp : in + "/" + tmp);
     }
 
-    CPlan plan;
-    const std::string id = UniqueSuffix();
-    for (const std::string& r : change.removals) plan.steps.push_back({1, false, r, HiddenName(r, kDeleted, id)});
-    for (const auto& m : change.moves) plan.steps.push_back({1, false, m.first, HiddenName(m.first, kMoving, id)});
-    for (const auto& m : change.moves) plan.steps.push_back({2, false, HiddenName(m.first, kMoving, id), m.second});
-    for (size_t i = 0; i < change.files.size(); i++) plan.steps.push_back({2, false, temps[i], change.files[i].path});
-    for (const std::string& r : change.removals) plan.steps.push_back({3, true, HiddenName(r, kDeleted, id), ""});
-    plan.at = change.moves.empty() && change.removals.empty() ? 2 : 1;
+    std::vector<std::pair<std::string, std::string>> files;
+    for (size_t i = 0; i < change.files.size(); i++) files.emplace_back(temps[i], change.files[i].path);
+    CPlan plan = MakePlan(change.removals, change.moves, files, UniqueSuffix());
 
     // The journal written is the change made.
     if (!WritePlan(folder.Get(), plan, error)) {
@@ -583,14 +748,15 @@ CSaveJournal::EResult CSaveJournal::Apply(const CChange& change, std::string& re
     size_t failed = 0;
     if (!Run(folder.Get(), plan, &failed, error)) {
         // Folders that only went aside go back, and the change is undone.
-        if (plan.at == 1 && Undo(folder.Get(), plan, failed)) {
+        if (plan.at == 1) failed = Undo(folder.Get(), plan, failed);
+        if (plan.at == 1 && failed == 0) {
             RemoveJournal(folder.Get());
             dropTemps();
             m_bPending = false;
             report = "Save -- cannot move " + error + ": nothing was changed";
             return kNothingChanged;
         }
-        report = "Save -- cannot finish the save: " + error + "; " + OnDisk(plan, failed) +
+        report = "Save -- cannot finish the save: " + error + "; " + OnDisk(folder.Get(), plan, failed) +
                  "; the game finishes it when it starts next (" + Full(kFileName) + ")";
         return kUnfinished;
     }

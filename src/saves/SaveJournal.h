@@ -17,12 +17,15 @@
 // The per-user folder is something players copy, back up and share, so a
 // journal found in it is not trusted: every step acts inside that folder
 // only (opened once, each step relative to it, no link followed on a step's
-// way: the journal, the players' folders, the temporary files), and only
-// the steps a save or a deletion writes are carried out: a temporary file
-// moved onto its own file in the same folder, "player<n>" moved aside to its
-// own ".player<n>.deleted-<id>" or ".player<n>.moving-<id>", such a moving
-// folder into "player<n-1>", and the removal of a deleted one. A journal
-// with any other step is left as it is and nothing it names is touched.
+// way: the journal, the players' folders, the temporary files), and a
+// journal is carried out only when the whole of it is one the game writes
+// (a save: one player's files and the list, each from its temporary file;
+// a deletion: "player<n>" aside to ".player<n>.deleted-<id>", every later
+// player aside to ".player<k>.moving-<id>" and into "player<k-1>", the new
+// list, the removal of the deleted one) and the folder is as its steps
+// leave it at a moment a run can be cut short at, checked before any step.
+// A journal that is not is left as it is and nothing it names is touched;
+// hidden players' folders no journal names are never removed.
 #pragma once
 
 #include <cstddef>
@@ -56,8 +59,8 @@ public:
 
     explicit CSaveJournal(const std::string& userFolder);
 
-    // Finishes a change a run cut short (the journal's steps), then removes
-    // the hidden folders of deleted players that are left. True when nothing
+    // Finishes a change a run cut short (the journal's steps), then names
+    // the hidden players' folders that are left (kept). True when nothing
     // is left half done; false (told in the log and on standard error) when a
     // journal is there that cannot be read, carried out or finished: nothing
     // is saved then until it can be (IsPending), and the temporary files it
@@ -84,6 +87,12 @@ private:
         std::vector<CStep> steps;
     };
 
+    // The journal the game writes for a change: the folders aside (the
+    // removed one first), the moved ones into place, then the files (from
+    // their temporary files), then the removals. id names the hidden folders.
+    static CPlan MakePlan(const std::vector<std::string>& removals,
+                          const std::vector<std::pair<std::string, std::string>>& moves,
+                          const std::vector<std::pair<std::string, std::string>>& files, const std::string& id);
     std::string Full(const std::string& name) const;
     // The per-user folder, opened; -1 when it cannot be.
     int OpenUserFolder() const;
@@ -92,16 +101,29 @@ private:
     // Why the plan is not one a save or a deletion writes, or why the files
     // it names may not be touched; "" when it may be carried out.
     std::string Refusal(int folder, const CPlan& plan) const;
+    // Why the plan as a whole is not the one MakePlan writes for its change:
+    // a save of one player's files and the list, or the deletion of one
+    // player with every later player one number down; "" when it is.
+    static std::string ShapeFault(const CPlan& plan);
+    // Why the folder is not as the plan's steps leave it at any point a run
+    // can stop at (every later player's folder, the hidden folders, the
+    // temporary files); "" when it is.
+    static std::string StateFault(int folder, const CPlan& plan);
     // Does the steps of the plan from its phase on; the first that fails
     // stops it (its index in *failed, the reason in error).
     bool Run(int folder, CPlan& plan, size_t* failed, std::string& error);
-    // Phase 1 steps done before failed, undone in reverse order.
-    bool Undo(int folder, const CPlan& plan, size_t failed);
+    // Phase 1 steps done before failed, undone in reverse order. The steps
+    // still done: 0 when all were undone.
+    size_t Undo(int folder, const CPlan& plan, size_t failed);
     void RemoveJournal(int folder);
-    void RemoveDeletedFolders(int folder);
-    // "player1/save.dat and profiles.dat are new, player1/dna.dat is still
-    // as it was" for the steps of phase 2 before and from failed.
-    std::string OnDisk(const CPlan& plan, size_t failed) const;
+    // Names the hidden players' folders no journal accounts for (they are
+    // kept) in the log and on standard error.
+    void TellHiddenFolders(int folder) const;
+    // What is on disk once the first done steps of the plan are done: for a
+    // save, which files are new and which still as before; for a deletion,
+    // which players' folders are in their places and which hidden, and
+    // which list is there.
+    std::string OnDisk(int folder, const CPlan& plan, size_t done) const;
 
     std::string m_szUserFolder;
     bool m_bPending = false;

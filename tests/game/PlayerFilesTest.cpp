@@ -9,12 +9,14 @@
 // plant file with wild genes grows plants of the game's own sizes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <grp.h>
 #include <map>
 #include <memory>
@@ -538,33 +540,253 @@ TEST_P(DeletionKilled, EveryPlayerKeepsTheirOwnGameInTheirOwnFolder) {
 
 INSTANTIATE_TEST_SUITE_P(EverySecondStep, DeletionKilled, testing::Values(0, 1));
 
+namespace {
+
+const char* const kPlayers[] = {"Ann", "Bob", "Cid", "Dee"};
+
+// Four players who have played: each with a game and plants of their own.
+void WriteFourPlayers(const std::string& user) {
+    CProfilesRecord list;
+    list.current = 1;
+    for (int n = 1; n <= 4; n++) {
+        strcpy(list.names[n - 1], kPlayers[n - 1]);
+        auto save = std::make_unique<CSaveData>();
+        save->seed = 1111 * n;
+        save->progress.storyLevel = save->progress.highestLevel = 2 + n;
+        save->progress.introSeen = save->progress.newLevelShown = save->progress.zoneRevealShown = 1;
+        const std::string folder = user + "/player" + std::to_string(n);
+        fs::create_directories(folder);
+        imagetest::WriteBytes(folder + "/save.dat", save.get(), sizeof(CSaveData));
+        std::vector<uint8_t> plants = PlayersPlants();
+        plants.resize(plants.size() - size_t(n - 1) * sizeof(CDNARecord));
+        imagetest::WriteBytes(folder + "/dna.dat", plants.data(), plants.size());
+    }
+    imagetest::WriteBytes(user + "/profiles.dat", &list, sizeof list);
+}
+
+// Every entry below the folder, but those named in skip, with what it is:
+// a file its bytes, a link where it points (never followed), a pipe.
+std::map<std::string, std::string> Entries(const std::string& dir, const std::vector<std::string>& skip = {}) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        const std::string rel = e.path().lexically_relative(dir).string();
+        if (std::find(skip.begin(), skip.end(), rel) != skip.end()) continue;
+        const fs::file_type type = fs::symlink_status(e.path()).type();
+        if (type == fs::file_type::symlink)
+            out[rel] = "link to " + fs::read_symlink(e.path()).string();
+        else if (type == fs::file_type::regular)
+            out[rel] = ReadFileText(e.path().string());
+        else
+            out[rel] = type == fs::file_type::directory ? "folder" : type == fs::file_type::fifo ? "pipe" : "other";
+    }
+    return out;
+}
+
+// The entries of before that after lacks or holds otherwise.
+std::string Lost(const std::map<std::string, std::string>& before, const std::map<std::string, std::string>& after) {
+    std::string lost;
+    for (const auto& [name, what] : before) {
+        const auto found = after.find(name);
+        if (found == after.end() || found->second != what) lost += " " + name;
+    }
+    return lost;
+}
+
+} // namespace
+
+TEST(PlayerFiles, ALogNameThatIsALinkOrAPipeIsLeftAsItIsAndTheGamePlaysOnLoggingToStandardError) {
+    // Four players; "verdigrove.log" is a link to a player's game, a link to
+    // a file outside the folder, a second name (hard link) of a player's
+    // game, or a pipe nobody reads. The game starts, logs to standard error
+    // and ends by itself; not a byte of any player's file or of the file
+    // outside changes, and the name stays what it was.
+    TempFolder folder;
+    const std::string user = folder.Path() + "/u", outside = folder.Path() + "/outside.txt";
+    const struct {
+        const char* what;
+        std::function<void()> lay;
+        const char* told;
+    } cases[] = {
+        {"a link to a player's game", [&] { fs::create_symlink("player2/save.dat", user + "/verdigrove.log"); },
+         "is a symbolic link"},
+        {"a link outside the folder", [&] { fs::create_symlink(outside, user + "/verdigrove.log"); },
+         "is a symbolic link"},
+        {"a hard link to a player's game",
+         [&] { fs::create_hard_link(user + "/player3/save.dat", user + "/verdigrove.log"); },
+         "has another name (a hard link)"},
+        {"a pipe", [&] { ASSERT_EQ(mkfifo((user + "/verdigrove.log").c_str(), 0600), 0); }, "is a pipe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(user);
+        WriteFourPlayers(user);
+        WriteFileText(outside, "someone else's file");
+        c.lay();
+        const auto before = Entries(user, {"settings.ini"});
+        const std::string told = "the log " + user + "/verdigrove.log " + c.told + ": it is left as it is";
+        ProgramResult r = RunScript(folder.Path(), user, Join(kLogos, {"wait 1", "quit"}));
+        EXPECT_FALSE(r.timedOut) << "the start hangs";
+        EXPECT_EQ(r.status, 0) << r.errors;
+        EXPECT_NE(r.errors.find(told), std::string::npos) << r.errors;
+        EXPECT_NE(r.errors.find("engine started"), std::string::npos) << "the log goes to standard error: " << r.errors;
+        EXPECT_EQ(Entries(user, {"settings.ini"}), before);
+        EXPECT_EQ(ReadFileText(outside), "someone else's file");
+        if (std::string(c.what) != "a pipe") continue;
+
+        // A signal to end at start-up, right after the log was turned away:
+        // the game ends as at any other moment.
+        WriteLines(folder.Path() + "/script.txt", {"wait 600"});
+        ProgramRun run;
+        run.workDir = folder.Path();
+        run.args = {"--headless", "--user-dir", user, "--script", folder.Path() + "/script.txt"};
+        run.env["HOME"] = folder.Path();
+        run.signalAfter = told;
+        run.signal = SIGTERM;
+        r = RunProgram(run);
+        EXPECT_EQ(r.signal, 0) << "the signal killed the game";
+        EXPECT_EQ(r.status, 0) << HowItEnded(run, r);
+        EXPECT_NE(r.errors.find("SIGTERM: ending as for a close"), std::string::npos) << r.errors;
+        EXPECT_EQ(Entries(user, {"settings.ini"}), before);
+    }
+}
+
+TEST(PlayerFiles, AJournalThatIsNotADeletionOfTheGamesOwnShapeTouchesNoPlayer) {
+    // Four players, and a journal of a deletion that the game never writes,
+    // with the new list's temporary file beside it (as a real one has): a
+    // deletion with a gap, a move with no deletion, a deletion that leaves
+    // a later player where it is, and a real deletion's shape without its
+    // temporary list. The start carries out none of it: every player's
+    // folder and the list stay byte for byte. With the journal removed, the
+    // next start finds every player whole. Last, the gap as an earlier game
+    // left it half done (two players in hidden folders): nothing hidden is
+    // removed, then or when the journal is gone, and the message names it.
+    const std::string tmp = "profiles.dat.tmpAbCdEf";
+    const std::string aside2 = ".player2.deleted-1a", aside3 = ".player3.moving-1a", aside4 = ".player4.moving-1a";
+    const struct {
+        const char* what;
+        std::vector<std::string> steps;
+        bool withList;   // the new list's temporary file is there
+        bool halfDone;   // player2 and player4 are in their hidden folders
+        std::string why; // in the message
+    } cases[] = {
+        {"a gap: player3 never moved",
+         {"1 move player2 " + aside2, "1 move player4 " + aside4, "2 move " + aside4 + " player3",
+          "2 move " + tmp + " profiles.dat", "3 remove " + aside2},
+         true,
+         false,
+         "it does not move player3 down"},
+        {"a move with no deletion",
+         {"1 move player4 " + aside4, "2 move " + aside4 + " player3", "2 move " + tmp + " profiles.dat"},
+         true,
+         false,
+         "it moves players down but deletes none"},
+        {"a deletion that leaves player4 in place",
+         {"1 move player2 " + aside2, "1 move player3 " + aside3, "2 move " + aside3 + " player2",
+          "2 move " + tmp + " profiles.dat", "3 remove " + aside2},
+         true,
+         false,
+         "it leaves player4 where it is"},
+        {"a real deletion without its new list",
+         {"1 move player2 " + aside2, "1 move player3 " + aside3, "1 move player4 " + aside4,
+          "2 move " + aside3 + " player2", "2 move " + aside4 + " player3", "2 move " + tmp + " profiles.dat",
+          "3 remove " + aside2},
+         false,
+         false,
+         "the folder is not as any of its steps leaves it: " + tmp + " is missing"},
+        {"the gap half done",
+         {"1 move player2 " + aside2, "1 move player4 " + aside4, "2 move " + aside4 + " player3",
+          "2 move " + tmp + " profiles.dat", "3 remove " + aside2},
+         true,
+         true,
+         "it does not move player3 down"},
+    };
+    TempFolder folder;
+    const std::string user = folder.Path() + "/u";
+    const std::string journal = user + "/" + CSaveJournal::kFileName;
+    const std::vector<std::string> script = Join(kLogos, {"wait 1", "quit"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(user);
+        WriteFourPlayers(user);
+        if (c.withList) WriteFileText(user + "/" + tmp, std::string(sizeof(CProfilesRecord), '\0'));
+        std::string text = std::string("verdigrove save journal\nat ") + (c.halfDone ? "2" : "1") + "\n";
+        for (const std::string& step : c.steps) text += step + "\n";
+        WriteFileText(journal, text + "end\n");
+        if (c.halfDone) {
+            fs::rename(user + "/player2", user + "/" + aside2);
+            fs::rename(user + "/player4", user + "/" + aside4);
+        }
+        const auto players = Entries(user, {"settings.ini", "verdigrove.log", CSaveJournal::kFileName, tmp});
+
+        ProgramResult r = RunScript(folder.Path(), user, script);
+        EXPECT_EQ(r.status, 0) << r.errors;
+        EXPECT_NE(r.errors.find("will not carry out " + journal + ": " + c.why), std::string::npos) << r.errors;
+        EXPECT_EQ(Lost(players, Entries(user)), "") << "changed or gone";
+        EXPECT_TRUE(fs::exists(journal));
+        EXPECT_EQ(fs::exists(user + "/" + tmp), c.withList);
+        if (c.halfDone) {
+            EXPECT_NE(r.errors.find("put aside: " + aside2 + ", " + aside4), std::string::npos) << r.errors;
+        }
+
+        // The journal removed, as the message asks: every player whole, and
+        // nothing hidden removed.
+        fs::remove(journal);
+        r = RunScript(folder.Path(), user, script);
+        EXPECT_EQ(r.status, 0) << r.errors;
+        EXPECT_EQ(Lost(players, Entries(user)), "") << "changed or gone";
+        if (c.halfDone) {
+            const std::string told = user + " holds " + aside2 + ", " + aside4 + ", put aside by a deletion";
+            EXPECT_NE(r.errors.find(told), std::string::npos) << r.errors;
+        }
+    }
+}
+
 TEST(PlayerFiles, DataTheGameCannotTrustStopsTheGameBeforeItTouchesAPlayersProgress) {
-    // A pack whose level data has the wrong size, or names no level: the game
-    // stops at once and says which file, and the player (at level 5) finds
-    // every file as it was, instead of a story rewritten to level 1.
+    // A pack whose level data has the wrong size or names no level, whose
+    // resource script is cut in half, whose window layout is garbage or
+    // whose plants are cut: the game stops at once and says which file, and
+    // the player (at level 5) finds every file as it was, instead of a story
+    // rewritten to level 1 or a map without its buttons.
     std::vector<uint8_t> noLevels = ReadFileBytes(Stage("gamedata.dat"));
     ASSERT_EQ(noLevels.size(), kGameDataFileSize);
     const int32_t zero = 0;
     memcpy(&noLevels[kGameDataMapOffset + 4], &zero, sizeof zero);
+    const std::string script = ReadFileText(Stage("verdigrove.res"));
+    std::string garbage(4000, '\0');
+    CRandom rnd;
+    rnd.Seed(42);
+    for (char& c : garbage) c = char(rnd.Int(1, 255));
+    const std::vector<uint8_t> plants = ReadFileBytes(Stage("dna.dat"));
     const struct {
         const char* what;
+        const char* file;
         std::string data;
         const char* says;
     } cases[] = {
-        {"the wrong size", std::string(1000, 'x'), "data/gamedata.dat is 1000 bytes long, not 1179508"},
-        {"no levels", std::string(noLevels.begin(), noLevels.end()), "data/gamedata.dat names 0 levels in 7 zones"},
+        {"the wrong size", "data/gamedata.dat", std::string(1000, 'x'),
+         "data/gamedata.dat is 1000 bytes long, not 1179508"},
+        {"no levels", "data/gamedata.dat", std::string(noLevels.begin(), noLevels.end()),
+         "data/gamedata.dat names 0 levels in 7 zones"},
+        {"a resource script cut in half", "data/verdigrove.res", script.substr(0, script.size() / 2),
+         "data/verdigrove.res is cut or is not the game's resource script: it has no "},
+        {"a window layout of random bytes", "data/window.ini", garbage,
+         "data/window.ini has incorrect format at line "},
+        {"the plants cut inside a plant", "data/dna.dat",
+         std::string(plants.begin(), plants.end() - sizeof(CDNARecord) / 2),
+         "data/dna.dat is cut: 38920 bytes are not whole plant records of 560 bytes"},
+        {"the plants cut to half of them", "data/dna.dat",
+         std::string(plants.begin(), plants.begin() + std::ptrdiff_t(plants.size() / 2)),
+         "data/dna.dat is cut: it holds 35 plants, not the 70 the zones start from"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         OwnProgramFolder own;
-        ASSERT_TRUE(own.CopyPack(nullptr, "data/gamedata.dat", c.data));
+        ASSERT_TRUE(own.CopyPack(nullptr, c.file, c.data));
         TempFolder folder;
         const std::string user = folder.Path() + "/u";
         fs::create_directories(user);
         realgame::WriteStoryPlayer(user, 5, false);
-        std::map<std::string, std::vector<uint8_t>> before;
-        for (const auto& e : fs::recursive_directory_iterator(user))
-            if (e.is_regular_file()) before[e.path().string()] = ReadFileBytes(e.path().string());
+        const auto before = Entries(user);
 
         WriteLines(folder.Path() + "/script.txt",
                    Join(kLogos, {"wait 1", Click(At().playStory), "wait 3", Click(At().mapPlay), "wait 3", "quit"}));
@@ -575,7 +797,7 @@ TEST(PlayerFiles, DataTheGameCannotTrustStopsTheGameBeforeItTouchesAPlayersProgr
         const ProgramResult r = RunProgram(run);
         EXPECT_EQ(r.status, 1) << r.errors;
         EXPECT_NE(r.errors.find(c.says), std::string::npos) << r.errors;
-        for (const auto& [path, bytes] : before) EXPECT_EQ(ReadFileBytes(path), bytes) << path;
+        EXPECT_EQ(Entries(user), before) << "the player's folder as it was, nothing added";
     }
 }
 

@@ -273,6 +273,58 @@ TEST_F(SaveJournal, AStepThatFailsInTheMiddleIsToldWithWhatIsOnDiskAndFinishedAt
     EXPECT_EQ(saved->seed, 77);
 }
 
+TEST_F(SaveJournal, ADeletionStepThatFailsSaysWhichPlayersAreHiddenAndWhichInPlace) {
+    // Four players; Bob (player 2) is deleted. Once the folders are aside,
+    // something takes the name player2, so that Cid's folder cannot come
+    // down into it: the message names who is in place and who is hidden.
+    const std::string user = User() + "/u";
+    const std::vector<std::string> players = {"Ann", "Bob", "Cid", "Dee"};
+    {
+        CProfileList list(user);
+        for (const std::string& name : players) list.AddProfile(name.c_str());
+        list.SetCurrent(1);
+        ASSERT_TRUE(list.SaveList());
+    }
+    for (size_t i = 0; i < players.size(); i++) WriteFileText(In(user, int(i + 1), "save.dat"), players[i]);
+    std::string id;
+    Platform_SetWriteStepHook([&](const std::string& what) {
+        const std::string mark = "/.player4.moving-";
+        if (what.rfind("renamed " + user + "/player4 to ", 0) != 0 || what.find(mark) == std::string::npos) return;
+        id = what.substr(what.find(mark) + mark.size());
+        fs::create_directories(user + "/player2");
+    });
+    {
+        CProfileList list(user);
+        list.LoadList();
+        EXPECT_TRUE(list.DeleteProfile(2)) << "made, to be finished at the next start";
+    }
+    Platform_SetWriteStepHook({});
+    ASSERT_FALSE(id.empty());
+    EXPECT_NE(engine.Log().find("on disk now, in their places: player1; in hidden folders: the deleted player2 (as "
+                                ".player2.deleted-" +
+                                id + "), player3 (as .player3.moving-" + id + "), player4 (as .player4.moving-" + id +
+                                "); profiles.dat is still the old list"),
+              std::string::npos)
+        << engine.Log();
+
+    // While player2 is in the way the next start touches nothing; once it
+    // is gone, the deletion is finished.
+    {
+        CProfileList next(user);
+        next.LoadList();
+        EXPECT_NE(engine.Log().find("not as any of its steps leaves it: player2 is there"), std::string::npos)
+            << engine.Log();
+        EXPECT_TRUE(fs::exists(user + "/.player3.moving-" + id + "/save.dat"));
+    }
+    fs::remove(user + "/player2");
+    CProfileList again(user);
+    again.LoadList();
+    EXPECT_EQ(again.GetNames(), (std::vector<std::string>{"Ann", "Cid", "Dee"}));
+    for (int n = 1; n <= 3; n++) EXPECT_EQ(ReadFileText(In(user, n, "save.dat")), again.GetNames()[size_t(n - 1)]);
+    EXPECT_FALSE(fs::exists(user + "/" + CSaveJournal::kFileName));
+    EXPECT_FALSE(fs::exists(user + "/.player2.deleted-" + id));
+}
+
 TEST_F(SaveJournal, AJournalTheGameCannotUnderstandTouchesNothingAndNothingIsSavedOverIt) {
     const std::string user = User() + "/u";
     {

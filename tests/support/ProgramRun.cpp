@@ -11,6 +11,7 @@
 #include <grp.h>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -80,9 +81,20 @@ ProgramResult RunProgram(const ProgramRun& run) {
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(run.timeLimit);
     int wstatus = 0;
+    bool signalled = run.signalAfter.empty() || run.signal == 0;
     for (;;) {
         pid_t done = waitpid(pid, &wstatus, WNOHANG);
         if (done == pid) break;
+        if (!signalled) {
+            // Read in place, the child's offset untouched.
+            struct stat st;
+            std::string said(fstat(errFd, &st) == 0 ? size_t(st.st_size) : 0, '\0');
+            if (pread(errFd, said.data(), said.size(), 0) == ssize_t(said.size()) &&
+                said.find(run.signalAfter) != std::string::npos) {
+                kill(pid, run.signal);
+                signalled = true;
+            }
+        }
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
             waitpid(pid, &wstatus, 0);

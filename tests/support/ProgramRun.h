@@ -26,6 +26,10 @@ struct ProgramRun {
     double timeLimit = 240;                                // seconds (the machine may be busy)
     long fileSizeLimit = 0;                                // ulimit -f in bytes; 0 none
     int user = -1, group = -1;                             // run as this user and group (from root)
+    // Once the program has written this on standard error, it is sent the
+    // signal (once): a moment of the run known without timing it.
+    std::string signalAfter;
+    int signal = 0;
 };
 
 // The built game program.

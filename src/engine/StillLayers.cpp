@@ -38,7 +38,8 @@ uint64_t HashBytes(uint64_t h, const void* p, size_t n)
         h = Mix(h, w);
     }
     uint64_t tail = 0;
-    std::memcpy(&tail, b + i, n - i);
+    if (n > i) // (none left: the pointer may be null, a command without indices)
+        std::memcpy(&tail, b + i, n - i);
     return Mix(h, tail ^ n);
 }
 
@@ -523,23 +524,44 @@ int CStillLayers::CountTiles(const Mask& m) const
     return n;
 }
 
-const std::vector<uint32_t>* CStillLayers::SeeThrough(const SDL_Texture* t, int* width, int* height)
+const CStillLayers::SeeThroughSquares* CStillLayers::SeeThrough(const SDL_Texture* t, const uint32_t** texels)
 {
     int w = 0, h = 0;
     const uint32_t* px = m_Texels ? m_Texels(t, &w, &h) : nullptr;
     if (!px || w <= 0 || h <= 0)
         return nullptr;
-    *width = w, *height = h;
+    *texels = px;
     auto found = m_SeeThrough.find(t);
-    if (found != m_SeeThrough.end())
+    if (found != m_SeeThrough.end() && found->second.width == w && found->second.height == h)
         return &found->second;
-    const size_t stride = size_t(w) + 1;
-    std::vector<uint32_t> sum(stride * (size_t(h) + 1), 0);
+    SeeThroughSquares& sq = m_SeeThrough[t];
+    sq.width = w, sq.height = h;
+    sq.words = ((w + kTexelSquare - 1) / kTexelSquare + 63) / 64;
+    sq.bits.assign(size_t(sq.words) * size_t((h + kTexelSquare - 1) / kTexelSquare), 0);
     for (size_t y = 0; y < size_t(h); ++y)
         for (size_t x = 0; x < size_t(w); ++x)
-            sum[(y + 1) * stride + x + 1] = uint32_t((px[y * size_t(w) + x] >> 24) != 0xFF) + sum[y * stride + x + 1] +
-                                            sum[(y + 1) * stride + x] - sum[y * stride + x];
-    return &m_SeeThrough.emplace(t, std::move(sum)).first->second;
+            if ((px[y * size_t(w) + x] >> 24) != 0xFF) {
+                const size_t col = x / kTexelSquare;
+                sq.bits[y / kTexelSquare * size_t(sq.words) + col / 64] |= uint64_t(1) << (col % 64);
+            }
+    return &sq;
+}
+
+bool CStillLayers::Opaque(const SeeThroughSquares& sq, const uint32_t* texels, int x0, int y0, int x1, int y1)
+{
+    for (int row = y0 / kTexelSquare; row <= y1 / kTexelSquare; ++row)
+        for (int col = x0 / kTexelSquare; col <= x1 / kTexelSquare; ++col) {
+            if (!((sq.bits[size_t(row) * size_t(sq.words) + size_t(col / 64)] >> (col % 64)) & 1))
+                continue;
+            // A square with a texel that is not opaque: is it in the rectangle?
+            const int ya = std::max(y0, row * kTexelSquare), yb = std::min(y1, row * kTexelSquare + kTexelSquare - 1);
+            const int xa = std::max(x0, col * kTexelSquare), xb = std::min(x1, col * kTexelSquare + kTexelSquare - 1);
+            for (int y = ya; y <= yb; ++y)
+                for (int x = xa; x <= xb; ++x)
+                    if ((texels[size_t(y) * size_t(sq.width) + size_t(x)] >> 24) != 0xFF)
+                        return false;
+        }
+    return true;
 }
 
 const CStillLayers::Mask& CStillLayers::Hiding(size_t k, const View& c)
@@ -571,10 +593,11 @@ const CStillLayers::Mask& CStillLayers::Hiding(size_t k, const View& c)
     // ones never.
     if (c.mode != SDL_BLENDMODE_NONE && c.mode != SDL_BLENDMODE_BLEND)
         return m;
-    int tw = 0, th = 0;
-    const std::vector<uint32_t>* see = nullptr;
-    if (c.mode == SDL_BLENDMODE_BLEND && c.tex && !(see = SeeThrough(c.tex, &tw, &th)))
+    const uint32_t* texels = nullptr;
+    const SeeThroughSquares* see = nullptr;
+    if (c.mode == SDL_BLENDMODE_BLEND && c.tex && !(see = SeeThrough(c.tex, &texels)))
         return m;
+    const int tw = see ? see->width : 0, th = see ? see->height : 0;
     const double pad = c.scale == SDL_ScaleModeLinear ? 1.0 : 0.0; // a linear blend's neighbours count too
     for (int i = 0; i + 2 < c.count; i += 3) {
         const SDL_Vertex* t[3] = {&c.v[c.indices[i]], &c.v[c.indices[i + 1]], &c.v[c.indices[i + 2]]};
@@ -614,9 +637,7 @@ const CStillLayers::Mask& CStillLayers::Hiding(size_t k, const View& c)
                     const int x1i = std::clamp(int(std::floor(u1 * tw + pad)), 0, tw - 1);
                     const int y0 = std::clamp(int(std::floor(v0 * th - pad)), 0, th - 1);
                     const int y1i = std::clamp(int(std::floor(v1 * th + pad)), 0, th - 1);
-                    const size_t stride = size_t(tw) + 1;
-                    const auto at = [&](int x, int y) { return (*see)[size_t(y) * stride + size_t(x)]; };
-                    if (at(x1i + 1, y1i + 1) - at(x0, y1i + 1) - at(x1i + 1, y0) + at(x0, y0) != 0)
+                    if (!Opaque(*see, texels, x0, y0, x1i, y1i))
                         continue;
                 }
                 set(col, row);

@@ -98,9 +98,19 @@ private:
     int CountTiles(const Mask& m) const;
     // The tiles a command covers so that nothing under them shows.
     const Mask& Hiding(size_t k, const CFrameRecord::View& c);
-    // Per texture: how many of its texels are not opaque, summed over the
-    // rectangle from the origin to each texel (null when unknown).
-    const std::vector<uint32_t>* SeeThrough(const SDL_Texture* t, int* width, int* height);
+    // Per texture: which of its squares of kTexelSquare x kTexelSquare
+    // texels hold one that is not opaque, a bit a square, row by row (a
+    // 2048th of the texture's own pixels).
+    static constexpr int kTexelSquare = 8;
+    struct SeeThroughSquares {
+        int width = 0, height = 0, words = 0; // the texture's size; words a row
+        std::vector<uint64_t> bits;
+    };
+    // The texture's squares and its texels (null when unknown).
+    const SeeThroughSquares* SeeThrough(const SDL_Texture* t, const uint32_t** texels);
+    // Every texel of the rectangle from (x0, y0) to (x1, y1), both
+    // included, is opaque.
+    static bool Opaque(const SeeThroughSquares& squares, const uint32_t* texels, int x0, int y0, int x1, int y1);
     // For a choice of still commands: the places drawn again from the
     // frame's start (m_Redrawn), and those the still picture is copied
     // back to at its end (m_Restored).
@@ -137,7 +147,9 @@ private:
     std::vector<Mask> m_Masks;
     std::vector<double> m_Costs;
     TexelSource m_Texels;
-    std::unordered_map<const SDL_Texture*, std::vector<uint32_t>> m_SeeThrough;
+    // Each texture's squares go with it (TextureChanging): what this holds
+    // is bounded by the textures alive, a 2048th of their pixels.
+    std::unordered_map<const SDL_Texture*, SeeThroughSquares> m_SeeThrough;
     std::unordered_map<uint64_t, Mask> m_Hiding; // by command hash
     Mask m_Redrawn, m_Restored;
 };

@@ -361,9 +361,10 @@ TEST(SoundMusicEngineTest, PackSoundsOnTheRealMixer) {
             EXPECT_EQ(music.GetMuffleFactor(), 1.0f);
             EXPECT_TRUE(hge->Channel_IsSliding(ch)); // sliding back up
 
-            // A fade-out stops the channel once the mixer has run through it.
+            // A fade-out stops the channel once the mixer has run through it
+            // (the device's thread, as fast as a busy machine lets it).
             music.Stop(-1, 0.05f);
-            for (int i = 0; i < 100 && hge->Channel_IsPlaying(ch); i++)
+            for (int i = 0; i < 3000 && hge->Channel_IsPlaying(ch); i++)
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             EXPECT_FALSE(hge->Channel_IsPlaying(ch));
             g_pMusicManager = nullptr;

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -94,6 +95,13 @@ std::vector<uint8_t> MonoWav(int rate, int frames, int16_t level)
     return w;
 }
 
+uintmax_t FileBytes(const char* path)
+{
+    std::error_code e;
+    const uintmax_t n = std::filesystem::file_size(path, e);
+    return e ? 0 : n;
+}
+
 void ExpectLevelClip(const std::shared_ptr<CAudioClip>& clip, size_t frames, int level)
 {
     ASSERT_NE(clip, nullptr);
@@ -150,7 +158,11 @@ TEST(AudioDevice, DiskDevicePlaysTheMixer)
 
         const uint32_t ch = audio.Mixer().Play(Tone(44100), CVoiceMixer::GROUP_EFFECT, 100, 0, 1.0f, true);
         ASSERT_NE(ch, 0u);
-        SDL_Delay(300);
+        // The device's thread writes as it plays: until it has written what
+        // is checked below, however long a busy machine makes that take.
+        for (Uint32 end = SDL_GetTicks() + 60000;
+             FileBytes(path) <= 2u * 2 * 4410 && !SDL_TICKS_PASSED(SDL_GetTicks(), end);)
+            SDL_Delay(20);
         EXPECT_TRUE(audio.Mixer().IsPlaying(ch));
         audio.Close();
         EXPECT_FALSE(audio.IsOpen());

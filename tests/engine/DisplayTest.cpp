@@ -28,6 +28,9 @@ namespace {
 
 const int kDisplayW = 1920, kDisplayH = 1080;
 const DWORD kPicture = 0xFF20A060; // what the game draws: one colour over its whole 800 x 600
+// How long a check waits for the X server and the window manager: only a
+// hang waits that long, however busy the machine.
+const Uint32 kWaitMs = 60000;
 
 struct Box {
     int x = 0, y = 0, w = 0, h = 0;
@@ -108,8 +111,9 @@ TEST_P(FullScreenOnX, PictureFitsWithBarsAndThePointerMapsBack)
     } points[] = {{0.5f, 0.5f, 400, 300}, {0.25f, 0.75f, 200, 450}, {0.0f, 0.0f, 0, 0}, {0.999f, 0.999f, 799.2f, 599.4f}};
     const float barPoint = -0.1f; // left of the picture: the bar in full screen
 
-    // Each check waits (up to 5 s of real time) for the X server and the
-    // window manager to have done their part, then asserts.
+    // Each check waits (up to kWaitMs of real time, which only a hang
+    // reaches) for the X server and the window manager to have done their
+    // part, then asserts.
     size_t step = 0, point = 0;
     // 0 settle, 1 check picture, 2 move the pointer, 3 read it back, 4 park
     // it before the switch, 5 read the parked pointer after the switch
@@ -128,7 +132,7 @@ TEST_P(FullScreenOnX, PictureFitsWithBarsAndThePointerMapsBack)
         const bool late = deadline && SDL_TICKS_PASSED(SDL_GetTicks(), deadline);
         if (phase == 0) {
             phase = 1;
-            deadline = SDL_GetTicks() + 5000;
+            deadline = SDL_GetTicks() + kWaitMs;
             return false;
         }
         if (phase == 1) {
@@ -157,7 +161,7 @@ TEST_P(FullScreenOnX, PictureFitsWithBarsAndThePointerMapsBack)
             }
             point = 0;
             phase = step > 0 ? 5 : 2;
-            deadline = SDL_GetTicks() + 5000;
+            deadline = SDL_GetTicks() + kWaitMs;
             return false;
         }
         if (phase == 5) {
@@ -180,7 +184,7 @@ TEST_P(FullScreenOnX, PictureFitsWithBarsAndThePointerMapsBack)
             float fy = point < std::size(points) ? points[point].fy : 0.5f;
             SDL_WarpMouseGlobal(int(std::lround(box.x + fx * box.w)), int(std::lround(box.y + fy * box.h)));
             phase = 3;
-            deadline = SDL_GetTicks() + 5000;
+            deadline = SDL_GetTicks() + kWaitMs;
             return false;
         }
         if (phase == 4) {
@@ -217,7 +221,7 @@ TEST_P(FullScreenOnX, PictureFitsWithBarsAndThePointerMapsBack)
         // once the game has seen it there.
         SDL_WarpMouseGlobal(int(std::lround(box.x + parkX * box.w)), int(std::lround(box.y + parkY * box.h)));
         phase = 4;
-        deadline = SDL_GetTicks() + 5000;
+        deadline = SDL_GetTicks() + kWaitMs;
         return false;
     };
     const int frames = eng.RunFrames(20000, frame, [&] {
@@ -284,9 +288,10 @@ TEST_P(WindowOnX, ShowsItsStillPictureAgainAfterBeingCoveredHiddenOrMovedAndKeep
 
     size_t step = 0;
     int phase = 0; // 0 first picture, 1 disturbed, 2 shown again, 3 still again, 4 the rate
-    Uint32 deadline = SDL_GetTicks() + 20000, capStart = 0;
+    Uint32 deadline = SDL_GetTicks() + kWaitMs, capStart = 0, quietSince = 0;
     uint64_t presentedBefore = 0;
     int capFrames = 0;
+    const int kCapFrames = 60;
     auto frame = [&](int) -> bool {
         if (phase < 4)
             SDL_Delay(10);
@@ -301,7 +306,7 @@ TEST_P(WindowOnX, ShowsItsStillPictureAgainAfterBeingCoveredHiddenOrMovedAndKeep
             if (!window.empty() && shown(&at)) {
                 phase = 1;
                 disturbances[step].away();
-                deadline = SDL_GetTicks() + 10000;
+                deadline = SDL_GetTicks() + kWaitMs;
             } else if (late) {
                 ADD_FAILURE() << "the first picture never showed (window '" << window << "')";
                 return true;
@@ -317,7 +322,7 @@ TEST_P(WindowOnX, ShowsItsStillPictureAgainAfterBeingCoveredHiddenOrMovedAndKeep
             presentedBefore = Presented();
             d.back();
             phase = 2;
-            deadline = SDL_GetTicks() + 10000;
+            deadline = SDL_GetTicks() + kWaitMs;
             return false;
         }
         if (phase == 2) {
@@ -334,31 +339,48 @@ TEST_P(WindowOnX, ShowsItsStillPictureAgainAfterBeingCoveredHiddenOrMovedAndKeep
             }
             at = now;
             phase = 3;
-            deadline = SDL_GetTicks() + 3000; // the window system settles within a second
+            presentedBefore = Presented();
+            quietSince = SDL_GetTicks();
+            deadline = SDL_GetTicks() + kWaitMs;
             return false;
         }
         if (phase == 3) {
-            if (!late)
+            // The window system settles: its events are over once nothing
+            // was presented for two seconds (the engine presents for a
+            // second after each).
+            if (Presented() != presentedBefore) {
+                presentedBefore = Presented();
+                quietSince = SDL_GetTicks();
+            }
+            const bool quiet = SDL_TICKS_PASSED(SDL_GetTicks(), quietSince + 2000);
+            if (!quiet && !late)
                 return false;
+            EXPECT_TRUE(quiet) << d.what << ": the still picture is presented on and on";
             presentedBefore = Presented();
             phase = 4;
             capStart = SDL_GetTicks();
             capFrames = 0;
+            deadline = SDL_GetTicks() + kWaitMs;
             return false;
         }
-        // phase 4: a second of still frames as fast as the loop lets them come.
-        if (!SDL_TICKS_PASSED(SDL_GetTicks(), capStart + 1000)) {
+        // phase 4: still frames as fast as the loop lets them come, a second
+        // of them at least: never more than the display's rate (a busy
+        // machine only makes them fewer).
+        if (capFrames < kCapFrames || !SDL_TICKS_PASSED(SDL_GetTicks(), capStart + 1000)) {
             ++capFrames;
-            return false;
+            if (!late)
+                return false;
         }
+        const double seconds = double(SDL_GetTicks() - capStart) / 1000.0;
         EXPECT_EQ(Presented(), presentedBefore) << d.what << ": still again, nothing more is presented";
-        EXPECT_LE(capFrames, 75) << d.what << ": frames in a second of a still picture";
-        EXPECT_GE(capFrames, 20) << d.what;
+        EXPECT_GE(capFrames, kCapFrames) << d.what << ": the loop stands";
+        EXPECT_LE(double(capFrames), 75 * seconds)
+            << d.what << ": " << capFrames << " frames of a still picture in " << seconds << " s";
         if (++step == std::size(disturbances))
             return true;
         phase = 1;
         disturbances[step].away();
-        deadline = SDL_GetTicks() + 10000;
+        deadline = SDL_GetTicks() + kWaitMs;
         return false;
     };
     eng.RunFrames(100000, frame, [&] {

@@ -5,8 +5,11 @@
 // loss on to the map, Escape and the menu's way out) the run goes back in
 // through the story map's own start of a level, and the input waits until
 // the level is shown again, so that every second counted is spent in a
-// level. The game's resident set and open descriptors are read from this
-// process (the game runs in it) after the first minute and at the end.
+// level. The game's heap, resident set and open descriptors are read from
+// this process (the game runs in it) at the same moment of two laps out of
+// the level through its menu to the main menu: the first after a minute of
+// random input at least, once the level's still picture has been made; the
+// last after the half hour.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,9 +22,11 @@
 #include <vector>
 
 #include "DataPlaces.h"
+#include "Engine.h"
 #include "HeadlessEngine.h"
 #include "LevelRunSupport.h"
 #include "Platform.h"
+#include "Random.h"
 #include "ScriptRunner.h"
 #include "app/Game.h"
 #include "app/Globals.h"
@@ -43,14 +48,22 @@ constexpr float kEntryStep = 1.0f / 30.0f;
 constexpr float kStep = 0.25f;
 constexpr int kDrawEvery = 8;
 constexpr double kFirstMinute = 60, kSoak = 30 * 60;
-// Without drawing the game's own memory stays within half a per cent once
-// the first lap has loaded everything; the software renderer's buffers and
-// textures swing the resident set by up to 8 % over minutes with what is on
-// the screen (plants, dialogs, effects), with no trend over many trips out
-// of the level and back. A leak grows with the frames and the trips: ten per
-// cent is some 3 kB a frame over the half hour, or 1 MB a trip.
-constexpr double kMargin = 10.0;
-
+// Game time by which the level's still picture has been made, and frames on
+// the screen a lap leads to before the figures are read (two drawn).
+constexpr double kStillBy = 15 * 60;
+// A lap every ten minutes of the half hour.
+constexpr double kLapEvery = 10 * 60;
+constexpr int kSettledOut = 2 * kDrawEvery;
+// What is loaded for a level and its dialogs comes and goes with the screen
+// (textures, the plants' pictures); read at the same moment of a lap, the
+// game's own heap comes back within a fraction of a per cent. A leak grows
+// with the frames and the trips: two per cent of the heap is some 170 bytes
+// a frame over the half hour, or 300 kB a trip.
+constexpr double kHeapMargin = 2.0;
+// The resident set, read once the allocator has handed back the pages it
+// holds free, is the heap with the graphics driver's own mappings and the
+// program's code beside it: it moves with the heap and with the driver.
+constexpr double kResidentMargin = 5.0;
 // Where level 1's things are, as the game's data puts them: its holes, the
 // seed slots, the tools, the trash, the clock's pause button, the menu
 // button and the menu's three buttons (back to the level, out to the map,
@@ -88,6 +101,10 @@ struct Usage {
 };
 
 Usage Measure() {
+    // Free pages the allocator keeps (in the arenas of whichever threads
+    // allocated, as the machine's timing had them) go back first: what is
+    // left resident is what is in use.
+    malloc_trim(0);
     Usage u;
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
@@ -115,22 +132,45 @@ TEST(LevelSoak, HalfAnHourOfRandomInputKeepsMemoryAndDescriptorsLevel) {
     const std::string shots = std::string(VG_BIN_DIR) + "/../artefacts/soak";
     std::filesystem::create_directories(shots);
 
-    // A first lap out of the level through its menu and back, so that the
-    // first minute's figures already hold what the way out loads.
-    CScriptRunner lap, random;
+    // The lap: out of the level through its menu (and back in, as after
+    // any way out).
+    // When the level stays (a dialog the random input left open took the
+    // clicks), Escape first and the lap again.
+    CScriptRunner firstTry, again, random;
     std::string error;
     const LevelAims aims = ReadLevelAims();
     ASSERT_EQ(aims.missing, "") << "not found in the game's data";
-    ASSERT_TRUE(lap.Parse({"wait 2", Click(aims.menu), "wait 1", Click(aims.quit)}, &error)) << error;
+    const std::vector<std::string> lapLines = {"wait 2", Click(aims.menu), "wait 1", Click(aims.quit), "wait 5"};
+    ASSERT_TRUE(firstTry.Parse(lapLines, &error)) << error;
+    std::vector<std::string> againLines = {"key Escape", "wait 1"};
+    againLines.insert(againLines.end(), lapLines.begin(), lapLines.end());
+    ASSERT_TRUE(again.Parse(againLines, &error)) << error;
+    CScriptRunner* lap = &firstTry;
     ASSERT_TRUE(random.Parse(levelrun::RandomCommands(16, int(kSoak / kStep) + 600, kStep, aims.points), &error))
         << error;
 
+    // WARM: the first minute at least; LAP: out to the main menu and back;
+    // SOAK: random input between laps.
+    enum Stage { WARM, LAP, SOAK } stage = WARM;
     bool inLevel = false;
-    double played = 0;
-    int frames = 0, returns = 0;
-    Usage first, last;
-    int lapsBeforeFirst = -1;
+    double played = 0, soakFrom = -1, lapAt = 0;
+    int frames = 0, returns = 0, lapTries = 0, outFrames = 0;
+    const CScreen* lapScreen = nullptr;
+    std::vector<Usage> laps;
+    std::vector<double> lapTimes; // seconds of the soak at each lap
+    int bakesAtFirst = 0;
     hgeCallback draw = nullptr;
+    // How many still pictures the game's engine has made.
+    auto bakes = [] { return CEngine::Instance() ? CEngine::Instance()->StillLayers().Bakes() : 0; };
+    auto startLap = [&] {
+        stage = LAP;
+        lap = &firstTry;
+        lap->Rewind();
+        lapTries = outFrames = 0;
+    };
+    std::string stuck;
+    // The game's own chances (its plants, its hazards) the same in every run.
+    CRandom::SetClockSequence(4321);
     // A new player's level 1 from the main menu, its start window closed.
     std::vector<std::string> script = levelrun::ToTheMenu();
     script.insert(script.end(), {"wait 6", "key Enter", "wait 1"});
@@ -151,54 +191,103 @@ TEST(LevelSoak, HalfAnHourOfRandomInputKeepsMemoryAndDescriptorsLevel) {
                 inLevel = true;
                 Platform_Options().dt = kStep;
             }
+            CScreenSwitcher* switcher = g_pGame->GetSwitcher();
+            auto* sink = dynamic_cast<IScriptSink*>(hge);
             if (!level) {
-                // Out of the level: back in once the screen it went to is
-                // shown, as the story map starts a level.
-                if (p && g_pGame->GetSwitcher()->GetCurrent() && !g_pGame->GetSwitcher()->IsSwitchPending()) {
-                    g_pGame->SetGameMode(CGame::MODE_STORY);
-                    g_pGame->SetCurrentLevel(std::clamp(int(p->Progress().highestLevel), 1, CGame::kLevels));
-                    g_pGame->StartLevel();
-                    returns++;
+                if (!p || !switcher->GetCurrent() || switcher->IsSwitchPending()) return false;
+                if (stage == LAP) {
+                    // Out by the lap: the figures on the screen it led to
+                    // (the main menu), the same every time, a few frames in.
+                    if (!lapScreen) lapScreen = switcher->GetCurrent();
+                    if (switcher->GetCurrent() != lapScreen) {
+                        stuck = "a lap led to another screen than the first";
+                        return true;
+                    }
+                    if (++outFrames < kSettledOut) return false;
+                    laps.push_back(Measure());
+                    if (soakFrom < 0) {
+                        soakFrom = played;
+                        bakesAtFirst = bakes();
+                    }
+                    lapTimes.push_back(played - soakFrom);
+                    if (sink) sink->ScriptShot("soak_lap" + std::to_string(laps.size()));
+                    if (played - soakFrom >= kSoak) {
+                        hge->System_SetStateFunc(HGE_RENDERFUNC, draw);
+                        return true;
+                    }
+                    stage = SOAK;
+                    lapAt = played;
                 }
+                // Back in, as the story map starts a level.
+                g_pGame->SetGameMode(CGame::MODE_STORY);
+                g_pGame->SetCurrentLevel(std::clamp(int(p->Progress().highestLevel), 1, CGame::kLevels));
+                g_pGame->StartLevel();
+                returns++;
                 return false;
             }
             played += kStep;
             frames++;
-            auto* sink = dynamic_cast<IScriptSink*>(hge);
-            if (first.residentKb < 0 && played >= kFirstMinute) {
-                first = Measure();
-                lapsBeforeFirst = returns;
-                if (sink) sink->ScriptShot("soak_first_minute");
-            }
-            if (played >= kSoak) {
-                last = Measure();
-                if (sink) sink->ScriptShot("soak_end");
-                hge->System_SetStateFunc(HGE_RENDERFUNC, draw);
-                return true;
-            }
             if (!sink) return false;
-            if (!lap.Finished()) {
-                lap.Step(*sink, kStep);
-            } else {
-                if (random.Finished()) random.Rewind();
-                random.Step(*sink, kStep);
+            switch (stage) {
+            case WARM:
+                // Random input for a minute at least, and until the level's
+                // still picture has been made.
+                if (played >= kFirstMinute && bakes() > 0) {
+                    startLap();
+                    return false;
+                }
+                if (played > kStillBy) {
+                    stuck = "the level's still picture was never made";
+                    return true;
+                }
+                break;
+            case LAP:
+                if (lap->Finished()) {
+                    // Still in the level: a dialog the random input left
+                    // open took the clicks.
+                    if (++lapTries > 5) {
+                        stuck = "the level's menu never led out of the level";
+                        return true;
+                    }
+                    lap = &again;
+                    lap->Rewind();
+                }
+                lap->Step(*sink, kStep);
+                return false;
+            case SOAK:
+                if (played - lapAt >= std::min(kLapEvery, kSoak - (lapAt - soakFrom))) {
+                    startLap();
+                    return false;
+                }
+                break;
             }
+            if (random.Finished()) random.Rewind();
+            random.Step(*sink, kStep);
             return false;
         },
         0, kEntryStep, shots);
+    CRandom::SetClockSequence(0);
     EXPECT_EQ(status, 0);
-    ASSERT_GE(played, kSoak) << "the run ended after " << played << " s in the level";
+    ASSERT_EQ(stuck, "");
+    ASSERT_GE(laps.size(), 2u) << "the run ended after " << played << " s in the level";
+    ASSERT_GE(lapTimes.back(), kSoak) << "the run ended after " << played << " s in the level";
 
-    // (A sanitizer's allocator reports no heap: 0 then.)
+    // (A sanitizer's allocator reports no heap: 0 then; and it keeps what
+    // is freed aside for a while, which the resident set then holds.)
     auto grew = [](long a, long b) { return a > 0 ? 100.0 * double(b - a) / double(a) : 0.0; };
-    std::printf("soak: %.0f s of game time in the level in %d frames, %d returns to the level\n"
-                "soak: resident set %ld kB after the first minute, %ld kB at the end (%+.1f %%)\n"
-                "soak: heap in use %ld kB after the first minute, %ld kB at the end (%+.1f %%)\n"
-                "soak: open descriptors %d after the first minute, %d at the end\n",
-                played, frames, returns, first.residentKb, last.residentKb, grew(first.residentKb, last.residentKb),
-                first.heapKb, last.heapKb, grew(first.heapKb, last.heapKb), first.descriptors, last.descriptors);
-    EXPECT_GE(lapsBeforeFirst, 1) << "the first lap did not leave the level";
-    EXPECT_LE(grew(first.residentKb, last.residentKb), kMargin) << "the resident set grew";
+    const Usage &first = laps.front(), &last = laps.back();
+    std::printf("soak: %.0f s of game time in the level in %d frames, %d returns to the level\n", played, frames,
+                returns);
+    for (size_t i = 0; i < laps.size(); i++)
+        std::printf("soak: lap %zu at %4.0f s: heap in use %ld kB (%+.1f %%), resident set %ld kB (%+.1f %%), "
+                    "%d descriptors\n",
+                    i + 1, lapTimes[i], laps[i].heapKb, grew(first.heapKb, laps[i].heapKb), laps[i].residentKb,
+                    grew(first.residentKb, laps[i].residentKb), laps[i].descriptors);
+    EXPECT_GT(bakesAtFirst, 0) << "the still picture was made before the first figures";
+    EXPECT_LE(grew(first.heapKb, last.heapKb), kHeapMargin) << "the game's heap grew";
+    if (first.heapKb > 0) {
+        EXPECT_LE(grew(first.residentKb, last.residentKb), kResidentMargin) << "the resident set grew";
+    }
     EXPECT_LE(last.descriptors, first.descriptors) << "descriptors were left open";
     EXPECT_EQ(MissingLookups(user.Path()), "") << "the run asked for resources the data lacks";
 }

@@ -76,7 +76,9 @@ XServer::XServer(bool windowManager, int width, int height) : m_width(width), m_
     close(fds[1]);
     std::string number;
     pollfd p{fds[0], POLLIN, 0};
-    while (poll(&p, 1, 10000) > 0) {
+    // Long waits, for a busy machine: only a server that cannot start
+    // waits them out.
+    while (poll(&p, 1, 60000) > 0) {
         char c;
         if (read(fds[0], &c, 1) != 1 || c == '\n')
             break;
@@ -93,7 +95,7 @@ XServer::XServer(bool windowManager, int width, int height) : m_width(width), m_
     if (windowManager) {
         const std::string ready = m_fb.Path() + "/wm-ready";
         m_wm = Spawn({"env", "DISPLAY=" + m_display, "openbox", "--startup", "touch " + ready});
-        for (int i = 0; i < 500 && !std::filesystem::exists(ready); ++i)
+        for (int i = 0; i < 3000 && !std::filesystem::exists(ready); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         if (!std::filesystem::exists(ready)) {
             m_why = "the window manager (openbox) did not start; ./scripts/deps.sh installs it";
